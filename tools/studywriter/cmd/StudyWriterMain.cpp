@@ -1,0 +1,69 @@
+// study-writer: writes study files for benchmarks, the fuzz seed corpus and
+// manual checks.
+//
+//   study-writer large FILE [--cases N] [--vars M]
+//       one dataset of N cases (default 1000000) x M numeric variables
+//       (default 100), one byte per value
+//   study-writer seeds DIR
+//       the small studies of the fuzz seed corpus
+
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+
+int Usage() {
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n"
+               "       study-writer seeds DIR\n",
+               stderr);
+    return 1;
+}
+
+bool ParseCount(const char* text, std::uint32_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno || end == text || *end || parsed > 2147483647ull || text[0] == '-')
+        return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return Usage();
+    std::string command = argv[1];
+    try {
+        if (command == "large") {
+            std::uint32_t cases = 1000000, vars = 100;
+            for (int i = 3; i < argc; ++i) {
+                std::string option = argv[i];
+                if (i + 1 >= argc)
+                    return Usage();
+                if (option == "--cases" && ParseCount(argv[i + 1], cases))
+                    ++i;
+                else if (option == "--vars" && ParseCount(argv[i + 1], vars))
+                    ++i;
+                else
+                    return Usage();
+            }
+            StudyWriter::Write(StudyWriter::LargeStudy(cases, vars), argv[2]);
+            return 0;
+        }
+        if (command == "seeds" && argc == 3) {
+            StudyWriter::WriteSeedCorpus(argv[2]);
+            return 0;
+        }
+        return Usage();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "study-writer: %s\n", error.what());
+        return 2;
+    }
+}
