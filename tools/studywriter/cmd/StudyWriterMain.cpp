@@ -4,8 +4,6 @@
 //   study-writer large FILE [--cases N] [--vars M]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value
-//   study-writer seeds DIR
-//       the small studies of the fuzz seed corpus
 
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
@@ -18,9 +16,7 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n"
-               "       study-writer seeds DIR\n",
-               stderr);
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n", stderr);
     return 1;
 }
 
@@ -55,10 +51,6 @@ int main(int argc, char** argv) {
                     return Usage();
             }
             StudyWriter::Write(StudyWriter::LargeStudy(cases, vars), argv[2]);
-            return 0;
-        }
-        if (command == "seeds" && argc == 3) {
-            StudyWriter::WriteSeedCorpus(argv[2]);
             return 0;
         }
         return Usage();
