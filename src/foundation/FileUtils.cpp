@@ -1,0 +1,187 @@
+#include "foundation/FileUtils.h"
+
+#include "foundation/FileSharing.h"
+#include "foundation/Tracker.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileUtils {
+
+namespace Sharing {
+namespace {
+
+// Every opener holds shared locks on some of four bytes far beyond any file's data:
+// one per access it has and one per sharing it refuses. A new opener checks the
+// bytes that conflict with it first. Locks of open file descriptions are released
+// by the close of the descriptor only, never by another descriptor of the file.
+constexpr off_t LockBase = 0x7FFFFFFFFFFFFF00LL;
+constexpr off_t HasRead = LockBase + 0;
+constexpr off_t HasWrite = LockBase + 1;
+constexpr off_t DeniesRead = LockBase + 2;
+constexpr off_t DeniesWrite = LockBase + 3;
+
+bool WantsRead(TAccessMode access) { return access != WRITE; }
+bool WantsWrite(TAccessMode access) { return access != READ; }
+bool SharesRead(TShareMode share) { return share != SHARE_NONE && share != SHARE_WRITE; }
+bool SharesWrite(TShareMode share) { return share != SHARE_NONE && share != SHARE_READ; }
+
+bool HeldByOthers(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0)
+        return false; // no locks on this file system: nothing to respect
+    return lock.l_type != F_UNLCK;
+}
+
+void Hold(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    // Needs a readable descriptor; a write-only one cannot announce itself.
+    (void)fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+bool Compatible(int fd, TAccessMode access, TShareMode share) {
+    if (WantsRead(access) && HeldByOthers(fd, DeniesRead))
+        return false;
+    if (WantsWrite(access) && HeldByOthers(fd, DeniesWrite))
+        return false;
+    if (!SharesRead(share) && HeldByOthers(fd, HasRead))
+        return false;
+    if (!SharesWrite(share) && HeldByOthers(fd, HasWrite))
+        return false;
+    return true;
+}
+
+void Claim(int fd, TAccessMode access, TShareMode share) {
+    if (WantsRead(access))
+        Hold(fd, HasRead);
+    if (WantsWrite(access))
+        Hold(fd, HasWrite);
+    if (!SharesRead(share))
+        Hold(fd, DeniesRead);
+    if (!SharesWrite(share))
+        Hold(fd, DeniesWrite);
+}
+
+int OpenDescriptor(const std::string& path, int flags, bool create) {
+    if (create)
+        flags |= O_CREAT;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+int Open(const std::string& path, TAccessMode access, TShareMode share, bool create, bool claim, int& error) {
+    struct stat info {};
+    if (WantsWrite(access) && ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+        error = EACCES;
+        return -1;
+    }
+    int fd = -1;
+    if (WantsWrite(access) && !WantsRead(access) && claim) {
+        // A readable descriptor can hold the shared locks that announce this opener.
+        fd = OpenDescriptor(path, O_RDWR, create);
+    }
+    if (fd < 0)
+        fd = OpenDescriptor(path, WantsWrite(access) ? (WantsRead(access) ? O_RDWR : O_WRONLY) : O_RDONLY, create);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+        return -1;
+    }
+    if (!Compatible(fd, access, share)) {
+        ::close(fd);
+        error = SharingViolation;
+        return -1;
+    }
+    if (claim)
+        Claim(fd, access, share);
+    return fd;
+}
+
+std::string ErrorText(int error) {
+    if (error == SharingViolation)
+        return "The file is in use by another program.";
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+} // namespace Sharing
+
+namespace {
+
+[[noreturn]] void InvalidOp(const std::string& message) {
+    TRACK("InvalidOp");
+    throw EFileUtilsError(EXCEPTION_INFO("InvalidOp", message));
+}
+
+void RequireExisting(const TFileName& fileName) {
+    if (!FileExists(fileName))
+        InvalidOp("File \"" + fileName.GetFullName() + "\" doesn't exist.");
+}
+
+} // namespace
+
+bool FileExists(const TFileName& fileName) {
+    TRACK("FileExists");
+    struct stat info {};
+    return ::stat(fileName.c_str(), &info) == 0;
+}
+
+bool CanOpenFile(const TFileName& fileName, TAccessMode access, TShareMode share) {
+    TRACK("CanOpenFile");
+    int error = 0;
+    int fd = Sharing::Open(fileName.GetFullName(), access, share, false, false, error);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool IsFileReadOnly(const TFileName& fileName) {
+    TRACK("IsFileReadOnly");
+    RequireExisting(fileName);
+    struct stat info {};
+    return ::stat(fileName.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
+void ClearReadOnlyAttribute(const TFileName& fileName) {
+    TRACK("ClearReadOnlyAttribute");
+    RequireExisting(fileName);
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) == 0 && (info.st_mode & 0222) == 0)
+        (void)::chmod(fileName.c_str(), (info.st_mode & 07777) | S_IWUSR);
+}
+
+void SetHiddenAttribute(const TFileName& fileName) {
+    TRACK("SetHiddenAttribute");
+    RequireExisting(fileName);
+}
+
+bool DeleteFile(const TFileName& fileName) {
+    TRACK("DeleteFile");
+    if (!FileExists(fileName))
+        return true;
+    ClearReadOnlyAttribute(fileName);
+    return ::unlink(fileName.c_str()) == 0;
+}
+
+} // namespace FileUtils

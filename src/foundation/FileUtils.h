@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/Exceptions.h"
+#include "foundation/FileName.h"
+
+namespace FileUtils {
+
+// How a file is opened. Any value other than READ and WRITE requests both.
+enum TAccessMode { READ = 0, WRITE = 1, READ_WRITE = 2 };
+
+// What other openers of the same file may do while it is open. Any value other
+// than the first three grants both.
+enum TShareMode { SHARE_NONE = 0, SHARE_READ = 1, SHARE_WRITE = 2, SHARE_READ_WRITE = 3 };
+
+DECLARE_EXCEPTION(EFileUtilsError);
+
+// True when the path's attributes can be read; a folder counts as existing.
+bool FileExists(const TFileName& fileName);
+
+// True when the existing file could be opened with that access and sharing at this
+// moment. Sharing is claimed by the files of this program (TFile) through
+// open-file-description locks; a missing file is not created.
+bool CanOpenFile(const TFileName& fileName, TAccessMode access, TShareMode share);
+
+// The read-only attribute: nobody has write permission. A missing file raises EFileUtilsError.
+bool IsFileReadOnly(const TFileName& fileName);
+// Gives the owner write permission. A missing file raises EFileUtilsError.
+void ClearReadOnlyAttribute(const TFileName& fileName);
+// This platform has no hidden attribute: only checks that the file exists.
+void SetHiddenAttribute(const TFileName& fileName);
+
+// True when the file did not exist or was deleted; a read-only file is deleted too.
+bool DeleteFile(const TFileName& fileName);
+
+} // namespace FileUtils
