@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KVTstat {
+
+// The description of one variable to add to a dataset.
+struct TNewVarInfo {
+    enum TKind : int {
+        IntegerNumeric = 0, // numeric with an integer range Min..Max
+        FloatNumeric = 1,
+        FixedString = 2,
+        DynamicString = 3,
+        Date = 4,
+    };
+
+    int Kind = FloatNumeric;
+    // Empty: the dataset generates a name.
+    std::string Name;
+    // Ends of the integer range; 2147483647 when not given.
+    int Min = 2147483647;
+    int Max = 2147483647;
+    // 1 to 255, fixed strings only.
+    int FixedStringLength = 0;
+};
+
+using TNewVarInfoList = std::vector<TNewVarInfo>;
+
+// The data type code that stores the values of a new variable; Base receives
+// the value that the integer types add to every stored value.
+int ChooseDataType(TNewVarInfo info, int& base);
+
+} // namespace KVTstat
