@@ -1,12 +1,9 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
+#include "foundation/TypeConversion.h"
 
 #include <gtest/gtest.h>
-
-namespace TypeConversion {
-DECLARE_EXCEPTION(ETypeConversionError);
-}
 
 namespace {
 
