@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+#include "foundation/XmlDocument.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace XML {
+
+// Where and why the last parse failed: expat's error code, the line (from 1)
+// and the column (from 0).
+struct TParseError {
+    int Code;
+    int Line;
+    int Column;
+};
+
+namespace Impl {
+class TParserImpl;
+}
+
+// Reads XML text into a new document over expat. A failed parse returns NULL
+// and keeps the error; nothing of the partial document survives. Character data
+// is stored normalized (TCharData), CDATA sections unchanged with every line
+// break as carriage return and line feed.
+class TParser : public TCopyProtected {
+public:
+    TParser();
+    ~TParser() override;
+
+    // Reads the stream to its end in chunks of 4096 bytes. The caller owns the result.
+    virtual TDocument* Parse(std::istream& stream);
+    // Parses the whole text in one call. The caller owns the result.
+    virtual TDocument* ParseString(const std::string& text);
+    virtual TParseError GetError() const;
+    // expat's message for the error code; empty when no parse has failed.
+    virtual std::string GetErrorString() const;
+
+private:
+    std::unique_ptr<Impl::TParserImpl> MImpl;
+};
+
+} // namespace XML

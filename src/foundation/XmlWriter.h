@@ -1,0 +1,21 @@
+#pragma once
+
+#include "foundation/XmlDocument.h"
+
+#include <ostream>
+
+// Layouts of TStreamableNode::Write (noIndent, lineBreaks):
+//   false, any   one node per line, two more spaces per nesting level
+//   true,  true  one node per line, no indentation
+//   true,  false everything on one line
+// Attributes are written in order within double quotes; markup characters of
+// texts and attribute values are escaped; what XML 1.0 forbids in text
+// (control characters other than tab, line feed and carriage return, bytes
+// that are not UTF-8, U+FFFE and U+FFFF) is written as "?", so that what the
+// writer produces parses again. Names are written as they are held.
+namespace XML {
+
+// Writes the node with an empty indent, noIndent false and lineBreaks true.
+std::ostream& operator<<(std::ostream& stream, const TStreamableNode& node);
+
+} // namespace XML

@@ -1,0 +1,216 @@
+#include "foundation/XmlParser.h"
+#include "foundation/XmlUtils.h"
+#include "foundation/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <expat.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using namespace XML;
+
+std::string OneLine(const TStreamableNode& node) {
+    std::ostringstream text;
+    node.Write(text, "", true, false);
+    return text.str();
+}
+
+std::unique_ptr<TDocument> Parse(const std::string& text) {
+    TParser parser;
+    std::unique_ptr<TDocument> document(parser.ParseString(text));
+    EXPECT_NE(document, nullptr) << parser.GetErrorString();
+    return document;
+}
+
+TEST(XmlParser, CommentsAndInstructionsOutsideTheRoot) {
+    auto document = Parse("<?xml version='1.0'?>\n<!--before-->\n<Root a='1' b=\"2\" A='3'/>\n<?after data?>\n");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(OneLine(document->GetMisc(0)), "<!--before-->");
+    EXPECT_EQ(OneLine(document->GetMisc(1)), "");
+    EXPECT_EQ(OneLine(document->GetMisc(2)), "<?after data?>");
+    EXPECT_EQ(OneLine(*document->GetRootElement()), "<Root a=\"1\" b=\"2\" A=\"3\"/>");
+}
+
+TEST(XmlParser, CharacterDataAndCdata) {
+    auto document = Parse(
+        "<R>\n  <C>a &amp; b &lt;c&gt; &#233;</C>\n  <D><![CDATA[one\ntwo\r\nthree  x]]></D><E>  x   y  </E>"
+        "<F><!--c--><![CDATA[]]></F><G>x<![CDATA[ y ]]>z</G></R>");
+    ASSERT_NE(document, nullptr);
+    const TElement& root = *document->GetRootElement();
+    EXPECT_EQ(root.GetContentCount(), 7u);  // whitespace between the first tags gives empty text nodes
+    EXPECT_EQ(root.GetElementCount(), 5u);
+    EXPECT_EQ(root.GetText().GetValue(), "");
+    const TElement& c = *root.GetElement("C");
+    EXPECT_EQ(c.GetContentCount(), 1u);
+    EXPECT_EQ(c.GetText().GetValue(), "a & b <c> \xC3\xA9");
+    EXPECT_EQ(root.GetElement("D")->GetText().GetValue(), "one\r\ntwo\r\nthree  x");
+    EXPECT_EQ(root.GetElement("E")->GetText().GetValue(), "x y");
+    EXPECT_EQ(root.GetElement("F")->GetContentCount(), 1u);
+    EXPECT_EQ(root.GetElement("G")->GetContentCount(), 3u);
+    EXPECT_EQ(root.GetElement("G")->GetText().GetValue(), "x y z");
+}
+
+TEST(XmlParser, PrefixedNamesAndNamespacesAreKeptAsWritten) {
+    auto document = Parse("<rdf:RDF xmlns:rdf='urn:x'><rdf:Description/></rdf:RDF>");
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->GetRootElement()->GetName() == "rdf:RDF");
+    EXPECT_TRUE(document->GetRootElement()->HasAttribute("xmlns:rdf"));
+    EXPECT_TRUE(document->GetRootElement()->HasElement("rdf:Description"));
+}
+
+struct TBadInput {
+    const char* Name;
+    std::string Text;
+    int Code;
+    int Line;
+    int Column;
+    const char* Message;
+};
+
+TEST(XmlParser, FailuresGiveNullAndExpatsError) {
+    const TBadInput cases[] = {
+        {"mismatched tag", "<a>\n  <b></a>", XML_ERROR_TAG_MISMATCH, 2, 7, "mismatched tag"},
+        {"empty input", "", XML_ERROR_NO_ELEMENTS, 1, 0, "no element found"},
+        {"unclosed", "<a><b>", XML_ERROR_NO_ELEMENTS, 1, 6, "no element found"},
+        {"junk after root", "<a/><b/>", XML_ERROR_JUNK_AFTER_DOC_ELEMENT, 1, 4, "junk after document element"},
+        {"undefined entity", "<a>&nope;</a>", XML_ERROR_UNDEFINED_ENTITY, 1, 3, "undefined entity"},
+        {"duplicate attribute", "<a x='1' x='2'/>", XML_ERROR_DUPLICATE_ATTRIBUTE, 1, 9, "duplicate attribute"},
+        {"invalid UTF-8", "<a>\xC3\x28</a>", XML_ERROR_INVALID_TOKEN, 1, 3, "not well-formed (invalid token)"},
+        {"unknown encoding", "<?xml version='1.0' encoding='x-nothing'?><a/>", XML_ERROR_UNKNOWN_ENCODING, 1, 30,
+         "unknown encoding"},
+        {"name with a space", "<a b/>", XML_ERROR_INVALID_TOKEN, 1, 4, "not well-formed (invalid token)"},
+    };
+    for (const auto& c : cases) {
+        TParser parser;
+        EXPECT_EQ(parser.ParseString(c.Text), nullptr) << c.Name;
+        const TParseError error = parser.GetError();
+        EXPECT_EQ(error.Code, c.Code) << c.Name;
+        EXPECT_EQ(error.Line, c.Line) << c.Name;
+        EXPECT_EQ(error.Column, c.Column) << c.Name;
+        EXPECT_EQ(parser.GetErrorString(), c.Message) << c.Name;
+    }
+}
+
+TEST(XmlParser, ErrorFieldsBeforeAndAfterASuccessfulParse) {
+    TParser parser;
+    EXPECT_EQ(parser.GetErrorString(), "");
+    EXPECT_EQ(parser.ParseString("<a/"), nullptr);
+    std::unique_ptr<TDocument> document(parser.ParseString("<a/>"));  // the parser can be used again
+    ASSERT_NE(document, nullptr);
+    const TParseError error = parser.GetError();
+    EXPECT_EQ(error.Code, 0);
+    EXPECT_EQ(error.Line, 1);
+    EXPECT_EQ(error.Column, 1);
+    EXPECT_EQ(parser.GetErrorString(), "");
+}
+
+TEST(XmlParser, StreamsInChunksOf4096Bytes) {
+    for (std::size_t size : {std::size_t(4096), std::size_t(8192), std::size_t(4095), std::size_t(10000)}) {
+        const std::string head = "<R>", tail = "</R>";
+        const std::string text = head + std::string(size - head.size() - tail.size(), 'x') + tail;
+        ASSERT_EQ(text.size(), size);
+        std::istringstream stream(text);
+        TParser parser;
+        std::unique_ptr<TDocument> document(parser.Parse(stream));
+        ASSERT_NE(document, nullptr) << size << ": " << parser.GetErrorString();
+        EXPECT_EQ(document->GetRootElement()->GetText().GetValue().size(), size - 7);
+    }
+    std::istringstream broken(std::string(5000, ' ') + "<R>\n</S>");
+    TParser parser;
+    EXPECT_EQ(parser.Parse(broken), nullptr);
+    EXPECT_EQ(parser.GetError().Line, 2);
+    EXPECT_EQ(parser.GetErrorString(), "mismatched tag");
+}
+
+TEST(XmlParser, DeepNestingParsesAndFrees) {
+    constexpr int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<d>";
+    for (int i = 0; i < depth; ++i)
+        text += "</d>";
+    TParser parser;
+    std::unique_ptr<TDocument> document(parser.ParseString(text));
+    ASSERT_NE(document, nullptr) << parser.GetErrorString();
+    const TElement* element = document->GetRootElement();
+    int levels = 1;
+    while (element->GetElementCount() > 0) {
+        element = element->GetElement(0u);
+        ++levels;
+    }
+    EXPECT_EQ(levels, depth);
+    std::unique_ptr<TElement> clone(CloneElement(*document->GetRootElement()));
+    EXPECT_EQ(clone->GetElementCount(), 1u);
+    EXPECT_EQ(parser.ParseString(text.substr(0, text.size() - 1)), nullptr);
+}
+
+TEST(XmlParser, EntityExpansionBombsFail) {
+    std::string billion = "<?xml version='1.0'?><!DOCTYPE l [<!ENTITY l0 'lollollollollollollollollollol'>";
+    for (int i = 1; i <= 9; ++i)
+        billion += "<!ENTITY l" + std::to_string(i) + " '" + [&] {
+            std::string refs;
+            for (int j = 0; j < 10; ++j)
+                refs += "&l" + std::to_string(i - 1) + ";";
+            return refs;
+        }() + "'>";
+    billion += "]><l>&l9;</l>";
+    TParser parser;
+    EXPECT_EQ(parser.ParseString(billion), nullptr);
+    EXPECT_NE(parser.GetErrorString(), "");
+
+    std::string quadratic = "<!DOCTYPE q [<!ENTITY a '" + std::string(100000, 'a') + "'>]><q>";
+    for (int i = 0; i < 10000; ++i)
+        quadratic += "&a;";
+    quadratic += "</q>";
+    EXPECT_EQ(parser.ParseString(quadratic), nullptr);
+    EXPECT_NE(parser.GetErrorString(), "");
+}
+
+TEST(XmlParser, ExternalEntitiesAreNotRead) {
+    TParser parser;
+    std::unique_ptr<TDocument> document(
+        parser.ParseString("<!DOCTYPE a [<!ENTITY e SYSTEM '/etc/passwd'>]><a>x&e;y</a>"));
+    ASSERT_NE(document, nullptr) << parser.GetErrorString();
+    EXPECT_EQ(document->GetRootElement()->GetText().GetValue(), "xy");
+}
+
+TEST(XmlUtils, CloneIsWhatAPassThroughTextMakes) {
+    auto document = Parse("<Root>\n  <Child a='x&#10;y' b='1'>one  two</Child>\n  <!--c-->\n</Root>");
+    ASSERT_NE(document, nullptr);
+    TElement* child = document->GetRootElement()->GetElement("Child");
+    child->AddElement("Lines", "first\nsecond");
+    child->AddElement("Marker")->AddContent(new TCdataSection("a]]>b"));
+    std::unique_ptr<TElement> clone(CloneElement(*document->GetRootElement()));
+    EXPECT_FALSE(clone->HasParent());
+    EXPECT_EQ(clone->GetContentCount(), 2u);  // empty text nodes are gone
+    std::unique_ptr<TElement> childClone(CloneElement(*child));
+    EXPECT_FALSE(childClone->HasParent());
+    EXPECT_EQ(childClone->GetAttributeCount(), 2u);
+    EXPECT_EQ(childClone->GetAttribute("a")->GetValue().GetValue(), "x y");
+    EXPECT_EQ(childClone->GetElement("Lines")->GetText().GetValue(), "first\r\nsecond");
+    EXPECT_EQ(childClone->GetElement("Marker")->GetContentCount(), 3u);
+    EXPECT_EQ(childClone->GetElement("Marker")->GetText().GetValue(), "a]]>b");
+    document.reset();
+    EXPECT_EQ(OneLine(*clone),
+              "<Root><Child a=\"x y\" b=\"1\">one two<Lines><![CDATA[first\nsecond]]></Lines>"
+              "<Marker><![CDATA[a]]>]]&gt;<![CDATA[b]]></Marker></Child><!--c--></Root>");
+}
+
+TEST(XmlUtils, CloneOfWhatDoesNotParseRaises) {
+    TElement element("a b");
+    try {
+        delete CloneElement(element);
+        FAIL();
+    } catch (const EDocumentError& error) {
+        EXPECT_EQ(std::string(error.what()), "Parsing failed at line 1 column 4 : not well-formed (invalid token)");
+        EXPECT_EQ(error.GetExceptionInfo().GetFunction(), "CloneElement");
+    }
+    TElement comment("c");
+    comment.AddContent(new TComment("a--b"));
+    EXPECT_THROW(delete CloneElement(comment), EDocumentError);
+}
+
+} // namespace
