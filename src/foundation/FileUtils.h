@@ -6,11 +6,11 @@
 namespace FileUtils {
 
 // How a file is opened. Any value other than READ and WRITE requests both.
-enum TAccessMode { READ = 0, WRITE = 1, READ_WRITE = 2 };
+enum TAccessMode : int { READ = 0, WRITE = 1, READ_WRITE = 2 };
 
 // What other openers of the same file may do while it is open. Any value other
 // than the first three grants both.
-enum TShareMode { SHARE_NONE = 0, SHARE_READ = 1, SHARE_WRITE = 2, SHARE_READ_WRITE = 3 };
+enum TShareMode : int { SHARE_NONE = 0, SHARE_READ = 1, SHARE_WRITE = 2, SHARE_READ_WRITE = 3 };
 
 DECLARE_EXCEPTION(EFileUtilsError);
 
