@@ -1,0 +1,36 @@
+#include "kvtstat/Dataset.h"
+
+#include "foundation/File.h"
+#include "kvtstat/DatasetImpl.h"
+
+namespace KVTstat {
+
+TDataset::TDataset(const FileUtils::TFileName& name, bool readOnly)
+    : MImpl(new TDatasetImpl(this, name, readOnly)) {}
+
+TDataset::TDataset(const FileUtils::TFileName& name, int type) : MImpl(new TDatasetImpl(this, name, type)) {}
+
+TDataset::~TDataset() noexcept(false) {
+    TDatasetImpl* impl = MImpl;
+    MImpl = nullptr;
+    // The memory is released even when the implementation's final save raises.
+    delete impl;
+}
+
+bool TDataset::Save() { return MImpl->Save(); }
+int TDataset::GetType() const { return MImpl->GetType(); }
+bool TDataset::IsReadOnly() const { return MImpl->IsReadOnly(); }
+FileUtils::TFileTime TDataset::GetLastWriteTime() const { return MImpl->GetLastWriteTime(); }
+
+TDocumentDescription& TDataset::GetDocumentDescription() { return MImpl->GetDocumentDescription(); }
+const TDocumentDescription& TDataset::GetDocumentDescription() const { return MImpl->GetDocumentDescription(); }
+TStudyDescription& TDataset::GetStudyDescription() { return MImpl->GetStudyDescription(); }
+const TStudyDescription& TDataset::GetStudyDescription() const { return MImpl->GetStudyDescription(); }
+
+int TDataset::VariableCount() const { return MImpl->VariableCount(); }
+int TDataset::CaseCount() const { return MImpl->CaseCount(); }
+bool TDataset::IsVirtualVariable(const std::string& name) const { return MImpl->IsVirtualVariable(name); }
+bool TDataset::HasVariable(const std::string& name) const { return MImpl->HasVariable(name); }
+int TDataset::GetVariableIndex(const std::string& name) const { return MImpl->GetVariableIndex(name); }
+
+} // namespace KVTstat

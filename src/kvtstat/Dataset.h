@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+namespace FileUtils {
+class TFileName;
+struct TFileTime;
+} // namespace FileUtils
+
+namespace KVTstat {
+
+class TDatasetImpl;
+class TDocumentDescription;
+class TStudyDescription;
+
+// One KVTstat dataset file. The handle owns its implementation and forwards
+// every call to it.
+//
+// The destructor saves a writable dataset and raises EOutOfDiskSpace when that
+// save fails, unless another exception is in flight; the file, its lock and the
+// memory are released in every case. Callers that must know whether the file is
+// complete call Save themselves and check its result.
+class TDataset {
+public:
+    // Opens an existing dataset file, read-only or for writing.
+    TDataset(const FileUtils::TFileName& name, bool readOnly);
+    // Creates a new dataset file of type 1 or 4; an existing file is refused.
+    TDataset(const FileUtils::TFileName& name, int type);
+    ~TDataset() noexcept(false);
+    TDataset(const TDataset&) = delete;
+    TDataset& operator=(const TDataset&) = delete;
+
+    // The two-phase save; false when the file could not take it.
+    bool Save();
+    int GetType() const;
+    bool IsReadOnly() const;
+    FileUtils::TFileTime GetLastWriteTime() const;
+
+    TDocumentDescription& GetDocumentDescription();
+    const TDocumentDescription& GetDocumentDescription() const;
+    TStudyDescription& GetStudyDescription();
+    const TStudyDescription& GetStudyDescription() const;
+
+    int VariableCount() const;
+    int CaseCount() const;
+    bool IsVirtualVariable(const std::string& name) const;
+    // Names are compared upper-cased.
+    bool HasVariable(const std::string& name) const;
+    int GetVariableIndex(const std::string& name) const;
+
+    // The implementation, for the classes of the dataset module.
+    TDatasetImpl& GetImpl() { return *MImpl; }
+    const TDatasetImpl& GetImpl() const { return *MImpl; }
+
+private:
+    TDatasetImpl* MImpl;
+};
+
+} // namespace KVTstat

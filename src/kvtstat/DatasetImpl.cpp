@@ -1,0 +1,701 @@
+#include "kvtstat/DatasetImpl.h"
+
+#include "foundation/BlockManager.h"
+#include "foundation/File.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Shell.h"
+#include "foundation/Tracker.h"
+#include "foundation/XmlElement.h"
+#include "kvtstat/AddressTable.h"
+#include "kvtstat/Citation.h"
+#include "kvtstat/Codes.h"
+#include "kvtstat/DataBuffer.h"
+#include "kvtstat/DocumentDescription.h"
+#include "kvtstat/DocumentDescriptionImpl.h"
+#include "kvtstat/Errors.h"
+#include "kvtstat/FileProbes.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/ProductionStatement.h"
+#include "kvtstat/StoredXml.h"
+#include "kvtstat/StudyDescription.h"
+#include "kvtstat/StudyDescriptionImpl.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace KVTstat {
+
+namespace {
+
+bool IsValidState(int state) {
+    return state == Clean || state == Modified || state == ValuesModified || state == DocumentationModified ||
+           state == ValuesAndDocumentationModified;
+}
+
+// Creates the file only when no file of that name exists, so that two writers
+// can never both take one name. False when the name was taken meanwhile; any
+// other refusal is left to the file's own open, which reports it.
+bool CreateExclusively(const FileUtils::TFileName& name) {
+    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno != EEXIST;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+TDatasetImpl::TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, bool readOnly) {
+    TRACK("TDatasetImpl::TDatasetImpl");
+    if (!owner)
+        InvalidOp("Owner==NULL.");
+    MOwner = owner;
+    MFileName = name;
+    if (!FileUtils::FileExists(name))
+        InvalidOp("The file " + QuotedName() + " does not exists.");
+    MReadOnly = readOnly || FileUtils::IsFileReadOnly(name);
+    if (IsFileInUse(name, MReadOnly))
+        InvalidOp("The file " + QuotedName() + " is open in another program.");
+    auto file = std::make_unique<FileUtils::TFile>(name, MReadOnly ? FileUtils::READ : FileUtils::READ_WRITE,
+                                                   MReadOnly ? FileUtils::SHARE_READ : FileUtils::SHARE_NONE);
+    if (!IsKVTstatFile(*file))
+        InvalidOp("The file " + QuotedName() + " is not a KVTstat dataset.");
+    MState = ReadDatasetState(*file);
+    if (MState == Updating)
+        InvalidOp("The dataset " + QuotedName() + " is corrupt.");
+    if (!IsCompatibleVersion(*file))
+        InvalidOp("Incompatible version of dataset " + QuotedName() +
+                  ". Version=" + std::to_string(ReadDatasetVersion(*file)) + ".");
+    MType = ReadDatasetType(*file);
+    if (MType != 1 && MType != 4)
+        InvalidOp("The dataset " + QuotedName() + " is of an unknown type(" + std::to_string(MType) +
+                  ") and cannot be used.");
+    MFile = std::move(file);
+    if (!MReadOnly && !UpgradeFormat())
+        OutOfDiskSpace();
+    MHeader = ReadHeaderBuffer(*MFile);
+    MVarRecordSize = std::max(MHeader->Read_uint16(Format::HdrRecordSize), Format::RecordSize);
+    MAddressTable = std::make_unique<TAddressTable>(*MFile, MHeader->Read_uint48(Format::HdrAddressTable));
+    Load();
+}
+
+TDatasetImpl::TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, int type) {
+    TRACK("TDatasetImpl::TDatasetImpl");
+    if (!owner)
+        InvalidOp("Owner==NULL.");
+    MOwner = owner;
+    MFileName = name;
+    MReadOnly = false;
+    MState = Clean;
+    MModified = false;
+    if (FileUtils::FileExists(name))
+        InvalidOp("The file " + QuotedName() + " already exist.");
+    MType = type;
+    if (type != 1 && type != 4)
+        InvalidOp("The dataset " + QuotedName() + " is of an unknown type(" + std::to_string(type) +
+                  ") and cannot be used.");
+    if (!CreateExclusively(name))
+        InvalidOp("The file " + QuotedName() + " already exist.");
+    // From here on the file is ours: a creation that fails removes it again.
+    try {
+        MFile = std::make_unique<FileUtils::TFile>(name, FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
+        if (!MFile->SetSize(Format::FixedHeadSize))
+            OutOfDiskSpace();
+        WriteFilePreamble();
+        CreateHeader();
+        MAddressTable = std::make_unique<TAddressTable>(*MFile);
+        MHeader->Write_uint48(Format::HdrAddressTable, MAddressTable->GetTablePosition());
+        if (!WriteHeader())
+            OutOfDiskSpace();
+        Load();
+        TDate today = Today();
+        GetDocumentDescription().GetCitation().GetProductionStatement().SetProductionDate(today);
+        GetStudyDescription().GetCitation().GetProductionStatement().SetProductionDate(today);
+        if (!Save())
+            OutOfDiskSpace();
+        ClearModified();
+    } catch (...) {
+        FreeAll();
+        FileUtils::DeleteFile(name);
+        throw;
+    }
+}
+
+TDatasetImpl::~TDatasetImpl() noexcept(false) {
+    TRACK("TDatasetImpl::~TDatasetImpl");
+    bool saved = true;
+    std::exception_ptr failure;
+    if (!MReadOnly && MFile) {
+        try {
+            saved = Save();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    FreeAll();
+    // Never a second exception while one is in flight.
+    if (std::uncaught_exceptions() > 0)
+        return;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!saved)
+        OutOfDiskSpace();
+}
+
+void TDatasetImpl::FreeAll() noexcept {
+    MDocumentDescription.reset();
+    MStudyDescription.reset();
+    MVariableIndices.clear();
+    MNameIndex.clear();
+    MNameIndexBuilt = false;
+    // Destroying the table during an update abandons the update.
+    MAddressTable.reset();
+    MHeader.reset();
+    MFile.reset();
+}
+
+void TDatasetImpl::InvalidOp(const std::string& message) {
+    KVTSTAT_RAISE(EDatasetError, "TDatasetImpl::InvalidOp", message);
+}
+
+std::string TDatasetImpl::QuotedName() const {
+    return "\"" + MFileName.GetFullName() + "\"";
+}
+
+FileUtils::TFileTime TDatasetImpl::GetLastWriteTime() const {
+    return MFile->GetLastWriteTime();
+}
+
+void TDatasetImpl::WriteFilePreamble() {
+    TDataBuffer leadIn(Format::LeadInSize);
+    leadIn.WriteString(Format::LeadInTagOffset, Format::TagLength, Format::Tag);
+    leadIn.Write_int32(Format::LeadInCheckOffset, Format::CheckNumber);
+    leadIn.Write_uint16(Format::LeadInHeaderLengthOffset, Format::HeaderSize);
+    if (!leadIn.WriteToFile(*MFile, 0))
+        OutOfDiskSpace();
+}
+
+void TDatasetImpl::CreateHeader() {
+    MHeader = std::make_unique<TDataBuffer>(Format::HeaderPosition, Format::HeaderSize);
+    MHeader->Write_int32(Format::HdrVersion, Format::CurrentVersion);
+    MHeader->Write_int32(Format::HdrCompatibility, Format::CurrentVersion);
+    MHeader->Write_int32(Format::HdrCompatibilityType4, Format::CurrentVersion);
+    MHeader->Write_uint8(Format::HdrType, DatasetTypeToCode(MType));
+    MHeader->Write_uint16(Format::HdrRecordSize, Format::RecordSize);
+    MVarRecordSize = Format::RecordSize;
+}
+
+// ---------------------------------------------------------------- loading
+
+void TDatasetImpl::Load() {
+    MVersion = MHeader->Read_int32(Format::HdrVersion);
+    MCaseCapacity = MHeader->Read_int32(Format::HdrCaseCapacity);
+    MCaseCount = MHeader->Read_int32(Format::HdrCaseCount);
+    if (MCaseCount < 0)
+        InvalidOp("Case count(" + std::to_string(MCaseCount) + ") out of bounds.");
+    if (MCaseCapacity < MCaseCount)
+        InvalidOp("Case capacity is less than case count.");
+    MVariableIndicesID = MHeader->Read_int32(Format::HdrVariableIndices);
+    MVarGroupsID = MHeader->Read_int32(Format::HdrVarGroups);
+    MDocumentDescriptionBlock.ID = MHeader->Read_int32(Format::HdrDocumentDescription);
+    MStudyDescriptionBlock.ID = MHeader->Read_int32(Format::HdrStudyDescription);
+    MFileDescriptionID = MHeader->Read_int32(Format::HdrFileDescription);
+    MOtherMaterialsID = MHeader->Read_int32(Format::HdrOtherMaterials);
+    MCaseDocumentationID = MHeader->Read_int32(Format::HdrCaseDocumentation);
+    MExtendedDatasetInfoID = MHeader->Read_int32(Format::HdrExtendedDatasetInfo);
+    MNameIndexBuilt = false;
+    LoadVariableIndices();
+}
+
+void TDatasetImpl::LoadVariableIndices() {
+    INVARIANT(MVariableIndices.empty(), "The variable definitions are loaded once.",
+              "TDatasetImpl::LoadVariableIndices");
+    if (MVariableIndicesID <= 0)
+        return;
+    std::int32_t count = MHeader->Read_int32(Format::HdrVariableCount);
+    int storedSize = MHeader->Read_uint16(Format::HdrRecordSize);
+    std::int64_t blockSize = MAddressTable->GetBlockSize(MVariableIndicesID);
+    if (count < 0 || std::int64_t(count) * storedSize != blockSize)
+        InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
+    TDataBuffer block(*MFile, MAddressTable->GetBlockPosition(MVariableIndicesID), blockSize);
+    MVariableIndices.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
+        std::memcpy(record->GetData(), block.GetData() + std::int64_t(i) * storedSize,
+                    static_cast<std::size_t>(storedSize));
+        MVariableIndices.push_back(std::move(record));
+    }
+}
+
+bool TDatasetImpl::UpgradeFormat() {
+    CheckWritable();
+    auto header = ReadHeaderBuffer(*MFile);
+    const int headerSize = header->GetSize();
+    const int storedSize = header->Read_uint16(Format::HdrRecordSize);
+    if (headerSize >= Format::HeaderSize && storedSize >= Format::RecordSize)
+        return true;
+    const std::int32_t count = header->Read_int32(Format::HdrVariableCount);
+    const std::int32_t indicesID = header->Read_int32(Format::HdrVariableIndices);
+    TAddressTable table(*MFile, header->Read_uint48(Format::HdrAddressTable));
+
+    // The file reads as being updated until the upgrade is complete.
+    header->Write_uint8(Format::HdrState, Updating);
+    if (!header->WriteToFile(*MFile, Format::HeaderPosition))
+        return false;
+    MFile->Flush();
+
+    if (indicesID > 0 && storedSize < Format::RecordSize) {
+        std::int64_t blockSize = table.GetBlockSize(indicesID);
+        if (count < 0 || std::int64_t(count) * storedSize != blockSize)
+            InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
+        TDataBuffer records(*MFile, table.GetBlockPosition(indicesID), blockSize);
+        TDataBuffer widened(std::int64_t(count) * Format::RecordSize);
+        for (std::int32_t i = 0; i < count; ++i)
+            std::memcpy(widened.GetData() + std::int64_t(i) * Format::RecordSize,
+                        records.GetData() + std::int64_t(i) * storedSize, static_cast<std::size_t>(storedSize));
+        table.BeginUpdate();
+        if (!table.ResizeBlock(indicesID, widened.GetSize())) {
+            table.CancelUpdate();
+            header->Write_uint8(Format::HdrState, MState);
+            header->WriteToFile(*MFile, Format::HeaderPosition);
+            MFile->Flush();
+            return false;
+        }
+        if (!table.EndUpdate() || !widened.WriteToFile(*MFile, table.GetBlockPosition(indicesID)))
+            return false;
+    }
+
+    if (headerSize < Format::HeaderSize) {
+        // The header grows in place; every block behind it moves by the same amount.
+        const int growth = Format::HeaderSize - headerSize;
+        if (!MFile->Insert(Format::HeaderPosition + headerSize, growth))
+            return false;
+        if (!table.MoveAllBlocks(growth))
+            return false;
+        header->SetSize(Format::HeaderSize);
+    }
+    TDataBuffer leadIn(*MFile, 0, Format::LeadInSize);
+    leadIn.Write_uint16(Format::LeadInHeaderLengthOffset, Format::HeaderSize);
+    if (!leadIn.WriteToFile(*MFile, 0))
+        return false;
+    header->Write_uint48(Format::HdrAddressTable, table.GetTablePosition());
+    header->Write_uint16(Format::HdrRecordSize, std::max(storedSize, Format::RecordSize));
+    header->Write_uint8(Format::HdrState, MState);
+    if (!header->WriteToFile(*MFile, Format::HeaderPosition))
+        return false;
+    MFile->Flush();
+    return true;
+}
+
+// ---------------------------------------------------------------- state and update mode
+
+bool TDatasetImpl::WriteHeader() {
+    return MHeader->WriteToFile(*MFile, Format::HeaderPosition);
+}
+
+bool TDatasetImpl::WriteState() {
+    MHeader->Write_uint8(Format::HdrState, IsValidState(MState) ? MState : Updating);
+    if (!WriteHeader())
+        return false;
+    MFile->Flush();
+    return true;
+}
+
+void TDatasetImpl::SetState(int state) {
+    MState = state;
+    if (!MReadOnly && !WriteState())
+        OutOfDiskSpace();
+}
+
+void TDatasetImpl::BeginUpdate() {
+    if (IsUpdating())
+        InvalidOp("Is already in update mode.");
+    MSavedState = MState;
+    MState = Updating;
+    bool written = false;
+    try {
+        written = WriteState();
+    } catch (...) {
+        MState = MSavedState;
+        throw;
+    }
+    if (!written) {
+        MState = MSavedState;
+        OutOfDiskSpace();
+    }
+    MAddressTable->BeginUpdate();
+}
+
+bool TDatasetImpl::EndUpdate() {
+    if (!MAddressTable->EndUpdate())
+        return false;
+    MHeader->Write_uint48(Format::HdrAddressTable, MAddressTable->GetTablePosition());
+    if (!WriteHeader())
+        return false;
+    MState = MSavedState;
+    return WriteState();
+}
+
+void TDatasetImpl::CancelUpdate() {
+    MAddressTable->CancelUpdate();
+    MState = MSavedState;
+    if (!WriteState())
+        OutOfDiskSpace();
+}
+
+bool TDatasetImpl::IsUpdating() const {
+    return MAddressTable->IsUpdating();
+}
+
+void TDatasetImpl::NotifyModified() {
+    MModified = true;
+    if (MState == Clean)
+        SetState(Modified);
+}
+
+void TDatasetImpl::NotifyDataPending() {
+    MModified = true;
+    int target = (MState == DocumentationModified || MState == ValuesAndDocumentationModified)
+                     ? ValuesAndDocumentationModified
+                     : ValuesModified;
+    if (MState != target && MState != Updating)
+        SetState(target);
+}
+
+void TDatasetImpl::NotifyDocumentationPending() {
+    MModified = true;
+    int target = (MState == ValuesModified || MState == ValuesAndDocumentationModified)
+                     ? ValuesAndDocumentationModified
+                     : DocumentationModified;
+    if (MState != target && MState != Updating)
+        SetState(target);
+}
+
+void TDatasetImpl::DocumentDescriptionChanged() {
+    MDocumentDescriptionBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
+void TDatasetImpl::StudyDescriptionChanged() {
+    MStudyDescriptionBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
+bool TDatasetImpl::FlushVariables(bool /*saving*/) {
+    // Variables with buffered case values write them back here.
+    int target = (MState == DocumentationModified || MState == ValuesAndDocumentationModified)
+                     ? DocumentationModified
+                     : (MModified ? Modified : Clean);
+    if (target != MState && MState != Updating)
+        SetState(target);
+    return true;
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TDatasetImpl::Save() {
+    TRACK("TDatasetImpl::Save");
+    CheckWritable();
+    if (MFailed)
+        return false;
+    try {
+        return SaveSteps();
+    } catch (const FileUtils::EFileError&) {
+        // The file refused a write or a flush; the save failed.
+        return false;
+    } catch (const EOutOfDiskSpace&) {
+        return false;
+    }
+}
+
+bool TDatasetImpl::SaveSteps() {
+    if (!MModified) {
+        MState = Clean;
+        return WriteState();
+    }
+    if (!FlushVariables(true))
+        return false;
+    BeginUpdate();
+
+    // Phase 1: every changed part reserves its block. Nothing has moved in the
+    // file yet, so any failure returns to the layout before the save.
+    bool reserved = false;
+    try {
+        reserved = ReserveDocumentationBlocks() && ReserveVariableBlocks();
+    } catch (...) {
+        try {
+            CancelUpdate();
+        } catch (...) {
+            MarkFailed();
+        }
+        throw;
+    }
+    if (!reserved) {
+        try {
+            CancelUpdate();
+        } catch (...) {
+            MarkFailed();
+            throw;
+        }
+        return false;
+    }
+
+    // Phase 2: the layout is committed and the blocks are filled. A failure from
+    // here on leaves state 2 on disk.
+    try {
+        if (SaveBlocks())
+            return true;
+    } catch (...) {
+        MarkFailed();
+        throw;
+    }
+    MarkFailed();
+    return false;
+}
+
+void TDatasetImpl::MarkFailed() {
+    MFailed = true;
+    MState = Updating;
+}
+
+bool TDatasetImpl::SaveBlocks() {
+    if (!EndUpdate())
+        return false;
+    MState = Updating;
+    if (!WriteState())
+        return false;
+    if (!WriteDocumentationBlocks() || !WriteVariableBlocks())
+        return false;
+    MState = Clean;
+    return WriteState();
+}
+
+void TDatasetImpl::ClearModified() {
+    if (MState != Clean && MState != Modified)
+        InvalidOp("Cannot call ClearModified before unsaved data has been saved.");
+    MModified = false;
+    SetState(Clean);
+}
+
+bool TDatasetImpl::ReserveDocumentationBlocks() {
+    // In the file's order: variable groups, document description, study
+    // description, file description, other materials, case documentation,
+    // extended dataset information.
+    if (MDocumentDescription && MDocumentDescriptionBlock.Modified &&
+        !CreateNewDocumentationBlock(MDocumentDescriptionBlock, MDocumentDescription->MImpl->GetElement()))
+        return false;
+    if (MStudyDescription && MStudyDescriptionBlock.Modified &&
+        !CreateNewDocumentationBlock(MStudyDescriptionBlock, MStudyDescription->MImpl->GetElement()))
+        return false;
+    return true;
+}
+
+bool TDatasetImpl::WriteDocumentationBlocks() {
+    // In the file's order: case documentation, variable groups, document
+    // description, study description, file description, other materials,
+    // extended dataset information.
+    if (MDocumentDescription && MDocumentDescriptionBlock.Modified &&
+        !SaveDocumentationBlock(MDocumentDescriptionBlock))
+        return false;
+    if (MStudyDescription && MStudyDescriptionBlock.Modified && !SaveDocumentationBlock(MStudyDescriptionBlock))
+        return false;
+    return true;
+}
+
+bool TDatasetImpl::ReserveVariableBlocks() {
+    // Every created variable reserves the blocks of its changed parts here, in index order.
+    return true;
+}
+
+bool TDatasetImpl::WriteVariableBlocks() {
+    // Every created variable writes its changed parts here, in index order.
+    return true;
+}
+
+bool TDatasetImpl::CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element) {
+    block.NewID = block.ID;
+    if (!element) {
+        block.Packed.clear();
+        if (block.NewID > 0) {
+            MAddressTable->EraseBlock(block.NewID);
+            block.NewID = 0;
+        }
+        return true;
+    }
+    block.Packed = PackDocumentation(*element);
+    std::int64_t size = static_cast<std::int64_t>(block.Packed.size());
+    if (block.NewID > 0)
+        return MAddressTable->ResizeBlock(block.NewID, size);
+    int id = MAddressTable->AllocateBlock(0, size);
+    if (id < 1)
+        return false;
+    block.NewID = id;
+    return true;
+}
+
+bool TDatasetImpl::SaveDocumentationBlock(TDocumentationBlock& block) {
+    if (!block.Packed.empty() && !MFile->Write(MAddressTable->GetBlockPosition(block.NewID), block.Packed))
+        return false;
+    if (block.NewID != block.ID) {
+        MHeader->Write_uint32(block.HeaderOffset, block.NewID);
+        if (!WriteHeader())
+            return false;
+        block.ID = block.NewID;
+    }
+    block.Packed.clear();
+    block.Modified = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- documentation parts
+
+std::unique_ptr<XML::TElement> TDatasetImpl::ReadDocumentationBlock(int id) {
+    FileUtils::TBlockInfo info = MAddressTable->GetBlockInfo(id);
+    std::string packed = MFile->ReadString(info.GetPosition(), info.GetSize());
+    std::string error;
+    auto element = ParseDocumentation(packed, error);
+    if (!element)
+        InvalidOp("Failed parsing XML structure for ID=" + std::to_string(id) + ". " + error + ".");
+    return element;
+}
+
+void TDatasetImpl::LoadDocumentDescription() {
+    INVARIANT(!MDocumentDescription, "MDocumentDescription==NULL", "TDatasetImpl::LoadDocumentDescription");
+    std::unique_ptr<TDocumentDescriptionImpl> impl;
+    if (MDocumentDescriptionBlock.ID <= 0) {
+        impl = std::make_unique<TDocumentDescriptionImpl>(this);
+    } else {
+        auto element = ReadDocumentationBlock(MDocumentDescriptionBlock.ID);
+        impl = std::make_unique<TDocumentDescriptionImpl>(this, element.get());
+        element.release();
+    }
+    MDocumentDescription = std::make_unique<TDocumentDescription>(impl.release());
+    MDocumentDescriptionBlock.Modified = false;
+}
+
+void TDatasetImpl::LoadStudyDescription() {
+    INVARIANT(!MStudyDescription, "MStudyDescription==NULL", "TDatasetImpl::LoadStudyDescription");
+    std::unique_ptr<TStudyDescriptionImpl> impl;
+    if (MStudyDescriptionBlock.ID <= 0) {
+        impl = std::make_unique<TStudyDescriptionImpl>(this);
+    } else {
+        auto element = ReadDocumentationBlock(MStudyDescriptionBlock.ID);
+        impl = std::make_unique<TStudyDescriptionImpl>(this, element.get());
+        element.release();
+    }
+    MStudyDescription = std::make_unique<TStudyDescription>(impl.release());
+    MStudyDescriptionBlock.Modified = false;
+}
+
+TDocumentDescription& TDatasetImpl::GetDocumentDescription() {
+    if (!MDocumentDescription)
+        LoadDocumentDescription();
+    return *MDocumentDescription;
+}
+
+TStudyDescription& TDatasetImpl::GetStudyDescription() {
+    if (!MStudyDescription)
+        LoadStudyDescription();
+    return *MStudyDescription;
+}
+
+// ---------------------------------------------------------------- variables
+
+TDataBuffer& TDatasetImpl::GetVariableRecord(int index) {
+    CheckVariableIndex(index);
+    return *MVariableIndices[static_cast<std::size_t>(index)];
+}
+
+bool TDatasetImpl::IsVirtualVariable(const std::string& /*name*/) const {
+    // No operation of this system adds a computed variable, so the dataset holds none.
+    return false;
+}
+
+void TDatasetImpl::BuildNameIndex() const {
+    MNameIndex.clear();
+    for (std::size_t i = 0; i < MVariableIndices.size(); ++i)
+        MNameIndex.emplace(UpperCase(MVariableIndices[i]->ReadString(Format::RecName, Format::RecNameLength)),
+                           static_cast<int>(i));
+    MNameIndexBuilt = true;
+}
+
+bool TDatasetImpl::HasVariable(const std::string& name) const {
+    if (IsVirtualVariable(name))
+        return true;
+    if (!MNameIndexBuilt)
+        BuildNameIndex();
+    return MNameIndex.count(UpperCase(name)) > 0;
+}
+
+int TDatasetImpl::GetVariableIndex(const std::string& name) const {
+    if (!MNameIndexBuilt)
+        BuildNameIndex();
+    auto found = MNameIndex.find(UpperCase(name));
+    if (found == MNameIndex.end())
+        InvalidOp("Variable '" + name + "' doesn't exist.");
+    return found->second;
+}
+
+std::string TDatasetImpl::MakeUniqueVariableName(int index) const {
+    for (std::int64_t n = std::int64_t(index) + 1;; ++n) {
+        std::string name = "V" + std::to_string(n);
+        if (!HasVariable(name))
+            return name;
+    }
+}
+
+bool TDatasetImpl::AreAllInEntryMode() const {
+    return std::none_of(MVariableIndices.begin(), MVariableIndices.end(), [](const auto& record) {
+        return CodeToDataFormat(record->Read_uint8(Format::RecDataFormat)) != 0;
+    });
+}
+
+void TDatasetImpl::SaveVariableIndex(int index) {
+    CheckWritable();
+    CheckVariableIndex(index);
+    INVARIANT(MVariableIndicesID > 0, "The dataset has a variable-definition block.", "TDatasetImpl::SaveVariableIndex");
+    std::int64_t position =
+        MAddressTable->GetBlockPosition(MVariableIndicesID) + std::int64_t(index) * MVarRecordSize;
+    if (!MVariableIndices[static_cast<std::size_t>(index)]->WriteToFile(*MFile, position))
+        OutOfDiskSpace();
+}
+
+bool TDatasetImpl::SaveVariableIndices() {
+    if (MVariableIndicesID <= 0)
+        return true;
+    std::int64_t size = std::int64_t(MVarRecordSize) * VariableCount();
+    if (MAddressTable->GetBlockSize(MVariableIndicesID) != size)
+        InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
+    TDataBuffer block(size);
+    for (std::size_t i = 0; i < MVariableIndices.size(); ++i)
+        std::memcpy(block.GetData() + std::int64_t(i) * MVarRecordSize, MVariableIndices[i]->GetData(),
+                    static_cast<std::size_t>(MVarRecordSize));
+    return block.WriteToFile(*MFile, MAddressTable->GetBlockPosition(MVariableIndicesID));
+}
+
+// ---------------------------------------------------------------- checks
+
+void TDatasetImpl::CheckWritable() const {
+    if (MReadOnly)
+        InvalidOp("Cannot modify a read-only dataset.");
+}
+
+void TDatasetImpl::CheckVariableIndex(int index) const {
+    if (index < 0 || index >= VariableCount())
+        InvalidOp("Variable index(" + std::to_string(index) + ") out of bounds.");
+}
+
+void TDatasetImpl::CheckCaseIndex(int index) const {
+    if (index < 0 || index >= MCaseCount)
+        InvalidOp("Case index(" + std::to_string(index) + ") out of bounds.");
+}
+
+} // namespace KVTstat

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "foundation/FileName.h"
+#include "kvtstat/Format.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace FileUtils {
+class TFile;
+struct TFileTime;
+} // namespace FileUtils
+
+namespace XML {
+class TElement;
+}
+
+namespace KVTstat {
+
+class TAddressTable;
+class TDataBuffer;
+class TDataset;
+class TDocumentDescription;
+class TStudyDescription;
+
+// The bookkeeping of one XML documentation piece stored in a block whose ID a
+// header field holds: the committed ID, the ID used during a save, the packed
+// bytes prepared in the save's first phase and the modified flag.
+struct TDocumentationBlock {
+    explicit TDocumentationBlock(int headerOffset) : HeaderOffset(headerOffset) {}
+    const int HeaderOffset;
+    int ID = 0;
+    int NewID = 0;
+    bool Modified = false;
+    std::string Packed;
+};
+
+// The implementation behind TDataset: one open dataset file with its header,
+// address table, variable-definition records and documentation parts.
+//
+// Every change of the file's block layout runs inside update mode, during
+// which the header's state byte reads 2 on disk. A save reserves every block
+// the changed parts need inside one update and writes them only after the
+// update is committed, so a full disk is found before anything is overwritten.
+// A failure after the commit leaves state 2 on disk and marks the dataset as
+// failed: it refuses to save again, since the file no longer matches memory.
+class TDatasetImpl {
+public:
+    // Opens an existing file.
+    TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, bool readOnly);
+    // Creates a new file (exclusively: an existing file is never touched).
+    TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, int type);
+    // Saves a writable dataset; raises EOutOfDiskSpace when that fails unless
+    // an exception is in flight, after releasing everything.
+    ~TDatasetImpl() noexcept(false);
+    TDatasetImpl(const TDatasetImpl&) = delete;
+    TDatasetImpl& operator=(const TDatasetImpl&) = delete;
+
+    TDataset* GetOwner() const { return MOwner; }
+    int GetType() const { return MType; }
+    int GetVersion() const { return MVersion; }
+    bool IsReadOnly() const { return MReadOnly; }
+    bool IsModified() const { return MModified; }
+    int GetState() const { return MState; }
+    FileUtils::TFileTime GetLastWriteTime() const;
+    FileUtils::TFile& GetFile() { return *MFile; }
+    const FileUtils::TFile& GetFile() const { return *MFile; }
+    TAddressTable& GetAddressTable() { return *MAddressTable; }
+    TDataBuffer& GetHeader() { return *MHeader; }
+    int GetRecordSize() const { return MVarRecordSize; }
+
+    // Saving.
+    bool Save();
+    void ClearModified();
+
+    // Update mode and the state byte.
+    void BeginUpdate();
+    bool EndUpdate();
+    void CancelUpdate();
+    bool IsUpdating() const;
+    // Writes the state into the header, the header to the file, and flushes; false when the file refused.
+    bool WriteState();
+    // Writes the header buffer at file offset 10; false when the file refused.
+    bool WriteHeader();
+
+    // Change notices of the variables and the documentation parts.
+    void NotifyModified();
+    void NotifyDataPending();
+    void NotifyDocumentationPending();
+    void DocumentDescriptionChanged();
+    void StudyDescriptionChanged();
+
+    // Writes the buffered case values of the variables back.
+    bool FlushVariables(bool saving);
+
+    // Documentation parts, loaded or created on first use.
+    TDocumentDescription& GetDocumentDescription();
+    TStudyDescription& GetStudyDescription();
+    // The root element of a stored documentation block, owned by the caller.
+    std::unique_ptr<XML::TElement> ReadDocumentationBlock(int id);
+
+    // Variables.
+    int VariableCount() const { return static_cast<int>(MVariableIndices.size()); }
+    int CaseCount() const { return MCaseCount; }
+    int CaseCapacity() const { return MCaseCapacity; }
+    TDataBuffer& GetVariableRecord(int index);
+    bool IsVirtualVariable(const std::string& name) const;
+    bool HasVariable(const std::string& name) const;
+    int GetVariableIndex(const std::string& name) const;
+    std::string MakeUniqueVariableName(int index) const;
+    bool AreAllInEntryMode() const;
+    // Writes one record, or all records, into the variable-definition block.
+    void SaveVariableIndex(int index);
+    bool SaveVariableIndices();
+
+    // Checks, raising the dataset's error.
+    void CheckWritable() const;
+    void CheckVariableIndex(int index) const;
+    void CheckCaseIndex(int index) const;
+
+    [[noreturn]] static void InvalidOp(const std::string& message);
+
+private:
+    void FreeAll() noexcept;
+    bool SaveSteps();
+    bool SaveBlocks();
+    // A save failed after the file's layout had started to change.
+    void MarkFailed();
+    void Load();
+    void LoadVariableIndices();
+    void BuildNameIndex() const;
+    bool UpgradeFormat();
+    void WriteFilePreamble();
+    void CreateHeader();
+    void SetState(int state);
+    std::string QuotedName() const;
+
+    // Documentation blocks.
+    void LoadDocumentDescription();
+    void LoadStudyDescription();
+    bool CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element);
+    bool SaveDocumentationBlock(TDocumentationBlock& block);
+    bool ReserveDocumentationBlocks();
+    bool WriteDocumentationBlocks();
+    bool ReserveVariableBlocks();
+    bool WriteVariableBlocks();
+
+    TDataset* MOwner = nullptr;
+    FileUtils::TFileName MFileName;
+    int MType = 0;
+    int MVersion = 0;
+    int MState = Clean;
+    int MSavedState = Clean;
+    bool MReadOnly = false;
+    bool MModified = false;
+    // A save failed after the file's layout had started to change.
+    bool MFailed = false;
+
+    std::unique_ptr<FileUtils::TFile> MFile;
+    std::unique_ptr<TDataBuffer> MHeader;
+    std::unique_ptr<TAddressTable> MAddressTable;
+    int MVarRecordSize = Format::RecordSize;
+    std::vector<std::unique_ptr<TDataBuffer>> MVariableIndices;
+    int MVariableIndicesID = 0;
+    mutable std::map<std::string, int> MNameIndex;
+    mutable bool MNameIndexBuilt = false;
+    int MCaseCapacity = 0;
+    int MCaseCount = 0;
+
+    std::unique_ptr<TDocumentDescription> MDocumentDescription;
+    TDocumentationBlock MDocumentDescriptionBlock{Format::HdrDocumentDescription};
+    std::unique_ptr<TStudyDescription> MStudyDescription;
+    TDocumentationBlock MStudyDescriptionBlock{Format::HdrStudyDescription};
+    // The block IDs of the pieces that this class does not load yet; kept so
+    // that the header and the file stay as they are.
+    int MVarGroupsID = 0;
+    int MFileDescriptionID = 0;
+    int MOtherMaterialsID = 0;
+    int MCaseDocumentationID = 0;
+    int MExtendedDatasetInfoID = 0;
+};
+
+} // namespace KVTstat
