@@ -1,5 +1,7 @@
 #include "foundation/XmlParser.h"
 
+#include "foundation/File.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
 #include "foundation/XmlImpl.h"
@@ -175,6 +177,19 @@ public:
         return Finish();
     }
 
+    virtual TDocument* ParseFile(const std::string& fileName) {
+        Tracker::TTracker guard("TParserImpl::ParseFile", __FILE__, __LINE__, fileName);
+        const FileUtils::TFileName name(fileName);
+        if (!FileUtils::FileExists(name))
+            _assert("FileExists(FileName)", __FILE__, __LINE__);
+        std::string text;
+        {
+            FileUtils::TFile file(name, FileUtils::READ, FileUtils::SHARE_READ_WRITE);
+            text = file.ReadString(0, file.GetSize());
+        }
+        return ParseString(text);
+    }
+
     virtual TDocument* ParseString(const std::string& text) {
         Tracker::TTracker guard("TParserImpl::ParseString", __FILE__, __LINE__);
         Begin();
@@ -263,6 +278,7 @@ private:
 TParser::TParser() : MImpl(new Impl::TParserImpl) {}
 TParser::~TParser() = default;
 TDocument* TParser::Parse(std::istream& stream) { return MImpl->Parse(stream); }
+TDocument* TParser::ParseFile(const std::string& fileName) { return MImpl->ParseFile(fileName); }
 TDocument* TParser::ParseString(const std::string& text) { return MImpl->ParseString(text); }
 TParseError TParser::GetError() const { return MImpl->GetError(); }
 std::string TParser::GetErrorString() const { return MImpl->GetErrorString(); }

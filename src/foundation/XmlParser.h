@@ -32,6 +32,9 @@ public:
 
     // Reads the stream to its end in chunks of 4096 bytes. The caller owns the result.
     virtual TDocument* Parse(std::istream& stream);
+    // Reads the whole file and parses it as ParseString does. The file must exist:
+    // a missing file is a broken precondition (_assert). The caller owns the result.
+    virtual TDocument* ParseFile(const std::string& fileName);
     // Parses the whole text in one call. The caller owns the result.
     virtual TDocument* ParseString(const std::string& text);
     virtual TParseError GetError() const;

@@ -2,11 +2,16 @@
 #include "foundation/XmlUtils.h"
 #include "foundation/XmlWriter.h"
 
+#include "FailedCheck.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <expat.h>
+#include <fstream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -211,6 +216,46 @@ TEST(XmlUtils, CloneOfWhatDoesNotParseRaises) {
     TElement comment("c");
     comment.AddContent(new TComment("a--b"));
     EXPECT_THROW(delete CloneElement(comment), EDocumentError);
+}
+
+} // namespace
+
+namespace {
+
+std::string TempPath(const char* stem) {
+    return "/tmp/" + std::string(stem) + std::to_string(getpid()) + ".xml";
+}
+
+TEST(XmlParser, ParseFileReadsTheWholeFile) {
+    const std::string path = TempPath("xmlparsefile");
+    const std::string body(10000, 'x');
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "<?xml version='1.0' encoding='UTF-8'?>\n<R a='\xC3\xA9'>" << body << "</R>\n";
+    }
+    XML::TParser parser;
+    std::unique_ptr<XML::TDocument> document(parser.ParseFile(path));
+    ASSERT_NE(document, nullptr) << parser.GetErrorString();
+    EXPECT_EQ(document->GetRootElement()->GetText().GetValue(), body);
+    EXPECT_EQ(document->GetRootElement()->GetAttribute("a")->GetValue().GetValue(), "\xC3\xA9");
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << "<R>\n<S></R>";
+    }
+    EXPECT_EQ(parser.ParseFile(path), nullptr);
+    EXPECT_EQ(parser.GetError().Line, 2);
+    EXPECT_EQ(parser.GetErrorString(), "mismatched tag");
+    std::remove(path.c_str());
+}
+
+TEST(XmlParser, ParseFileOfAMissingFileIsABrokenPrecondition) {
+    TCatchFailedChecks checks;
+    const std::string path = TempPath("xmlmissing");
+    XML::TParser parser;
+    const std::string text = FailedCheckText([&] { delete parser.ParseFile(path); });
+    EXPECT_EQ(text.rfind("Assertion failed: file XmlParser.cpp, line ", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(", FileExists(FileName)")) << text;
+    EXPECT_NE(access(path.c_str(), F_OK), 0);  // nothing was created
 }
 
 } // namespace
