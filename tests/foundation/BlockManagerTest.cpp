@@ -236,8 +236,9 @@ TEST_F(BlockFile, UpdateInsertingBeforeTheLastBlockCopiesNothing) {
         EXPECT_EQ(MManager->GetBlockPosition(4), 616);
         EXPECT_EQ(MManager->GetBlockPosition(5), 626);
         EXPECT_EQ(MManager->GetBlockPosition(6), 646);
-        if (keep)
+        if (keep) {
             EXPECT_EQ(Block(0), MExpected[0]);
+        }
         MExpected.erase(0);
         ExpectBlocks();
     }
