@@ -8,6 +8,7 @@
 #include "kvtstat/Format.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace KVTstat {
 
@@ -133,12 +134,19 @@ void TAddressTable::CheckUpdating(const char* message) const {
         InvalidOp(message);
 }
 
+void TAddressTable::CheckBlockSize(std::int64_t size) {
+    // The table stores sizes as 32-bit fields.
+    if (size < 1 || size > std::numeric_limits<std::int32_t>::max())
+        InvalidOp("Size(" + std::to_string(size) + ") out of bounds.");
+}
+
 bool TAddressTable::ResizeTableBlock() {
     return MBlockManager->ResizeBlock(0, GetTableSize());
 }
 
 int TAddressTable::AllocateBlock(int beforeID, std::int64_t size) {
     CheckUpdating("Block mangager must be in update mode when allocating a data block.");
+    CheckBlockSize(size);
     int id = MBlockManager->InsertBlock(beforeID, size);
     if (id > 0 && !ResizeTableBlock())
         return -1;
@@ -147,6 +155,8 @@ int TAddressTable::AllocateBlock(int beforeID, std::int64_t size) {
 
 bool TAddressTable::AllocateBlocks(int beforeID, const std::vector<std::int64_t>& sizes, std::vector<int>& ids) {
     CheckUpdating("Block mangager must be in update mode when allocating a data block.");
+    for (std::int64_t size : sizes)
+        CheckBlockSize(size);
     std::vector<std::int32_t> newIDs;
     if (!MBlockManager->InsertBlocks(beforeID, sizes, newIDs))
         return false;
@@ -168,11 +178,14 @@ void TAddressTable::EraseBlocks(const std::vector<int>& ids) {
 
 bool TAddressTable::ResizeBlock(int id, std::int64_t size) {
     CheckUpdating("Block mangager must be in update mode when changing size of a data block.");
+    CheckBlockSize(size);
     return MBlockManager->ResizeBlock(id, size);
 }
 
 bool TAddressTable::ResizeBlocks(const std::vector<int>& ids, const std::vector<std::int64_t>& sizes) {
     CheckUpdating("Block mangager must be in update mode when changing size of a data block.");
+    for (std::int64_t size : sizes)
+        CheckBlockSize(size);
     return MBlockManager->ResizeBlocks(std::vector<std::int32_t>(ids.begin(), ids.end()), sizes);
 }
 

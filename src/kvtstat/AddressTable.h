@@ -65,6 +65,7 @@ public:
 private:
     [[noreturn]] static void InvalidOp(const std::string& message);
     void CheckUpdating(const char* message) const;
+    static void CheckBlockSize(std::int64_t size);
     bool ResizeTableBlock();
     void ReadTable(std::int64_t position);
     bool WriteTable();

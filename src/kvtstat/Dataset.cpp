@@ -3,6 +3,8 @@
 #include "foundation/File.h"
 #include "kvtstat/DatasetImpl.h"
 
+#include <utility>
+
 namespace KVTstat {
 
 TDataset::TDataset(const FileUtils::TFileName& name, bool readOnly)
@@ -32,5 +34,17 @@ int TDataset::CaseCount() const { return MImpl->CaseCount(); }
 bool TDataset::IsVirtualVariable(const std::string& name) const { return MImpl->IsVirtualVariable(name); }
 bool TDataset::HasVariable(const std::string& name) const { return MImpl->HasVariable(name); }
 int TDataset::GetVariableIndex(const std::string& name) const { return MImpl->GetVariableIndex(name); }
+
+std::vector<std::string> GetVariableNamesBetween(const TDataset& dataset, const std::string& first,
+                                                 const std::string& last) {
+    int from = dataset.GetVariableIndex(first);
+    int to = dataset.GetVariableIndex(last);
+    if (to < from)
+        std::swap(from, to);
+    std::vector<std::string> names;
+    for (int i = from; i <= to; ++i)
+        names.push_back(dataset.GetImpl().GetVariableName(i));
+    return names;
+}
 
 } // namespace KVTstat

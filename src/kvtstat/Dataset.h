@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace FileUtils {
 class TFileName;
@@ -55,5 +56,10 @@ public:
 private:
     TDatasetImpl* MImpl;
 };
+
+// The names of the variables from the first named one to the second, in index
+// order, whichever of the two comes first in the dataset.
+std::vector<std::string> GetVariableNamesBetween(const TDataset& dataset, const std::string& first,
+                                                 const std::string& last);
 
 } // namespace KVTstat

@@ -355,6 +355,31 @@ bool TDatasetImpl::IsUpdating() const {
     return MAddressTable->IsUpdating();
 }
 
+void TDatasetImpl::EraseDeletedBlocks() {
+    if (IsUpdating()) {
+        MAddressTable->EraseDeletedBlocks();
+        return;
+    }
+    BeginUpdate();
+    try {
+        MAddressTable->EraseDeletedBlocks();
+    } catch (...) {
+        CancelUpdate();
+        throw;
+    }
+    bool ended = false;
+    try {
+        ended = EndUpdate();
+    } catch (...) {
+        MarkFailed();
+        throw;
+    }
+    if (!ended) {
+        MarkFailed();
+        OutOfDiskSpace();
+    }
+}
+
 void TDatasetImpl::NotifyModified() {
     MModified = true;
     if (MState == Clean)
@@ -614,6 +639,15 @@ TDataBuffer& TDatasetImpl::GetVariableRecord(int index) {
     return *MVariableIndices[static_cast<std::size_t>(index)];
 }
 
+const TDataBuffer& TDatasetImpl::GetVariableRecord(int index) const {
+    CheckVariableIndex(index);
+    return *MVariableIndices[static_cast<std::size_t>(index)];
+}
+
+std::string TDatasetImpl::GetVariableName(int index) const {
+    return GetVariableRecord(index).ReadString(Format::RecName, Format::RecNameLength);
+}
+
 bool TDatasetImpl::IsVirtualVariable(const std::string& /*name*/) const {
     // No operation of this system adds a computed variable, so the dataset holds none.
     return false;
@@ -621,9 +655,8 @@ bool TDatasetImpl::IsVirtualVariable(const std::string& /*name*/) const {
 
 void TDatasetImpl::BuildNameIndex() const {
     MNameIndex.clear();
-    for (std::size_t i = 0; i < MVariableIndices.size(); ++i)
-        MNameIndex.emplace(UpperCase(MVariableIndices[i]->ReadString(Format::RecName, Format::RecNameLength)),
-                           static_cast<int>(i));
+    for (int i = 0; i < VariableCount(); ++i)
+        MNameIndex.emplace(UpperCase(GetVariableName(i)), i);
     MNameIndexBuilt = true;
 }
 

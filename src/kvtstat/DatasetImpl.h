@@ -93,6 +93,10 @@ public:
     void DocumentDescriptionChanged();
     void StudyDescriptionChanged();
 
+    // Erases the blocks that arrived with the deleted mark, inside an update of
+    // its own unless one is open.
+    void EraseDeletedBlocks();
+
     // Writes the buffered case values of the variables back.
     bool FlushVariables(bool saving);
 
@@ -107,6 +111,9 @@ public:
     int CaseCount() const { return MCaseCount; }
     int CaseCapacity() const { return MCaseCapacity; }
     TDataBuffer& GetVariableRecord(int index);
+    const TDataBuffer& GetVariableRecord(int index) const;
+    // The name field of the variable's record.
+    std::string GetVariableName(int index) const;
     bool IsVirtualVariable(const std::string& name) const;
     bool HasVariable(const std::string& name) const;
     int GetVariableIndex(const std::string& name) const;

@@ -59,6 +59,14 @@ TEST(KVTstatAddressTable, ChangesOutsideAnUpdateAreRefused) {
     EXPECT_EQ(RaisedMessage<EDatasetError>([&] { table.EraseDeletedBlocks(); }),
               "Block mangager must be in update mode when erasing deleted blocks.");
     EXPECT_EQ(file.GetSize(), 80);
+
+    // Sizes travel as 32-bit fields: nothing larger is taken, nothing wraps.
+    table.BeginUpdate();
+    EXPECT_EQ(RaisedMessage<EDatasetError>([&] { table.AllocateBlock(0, std::int64_t(1) << 31); }),
+              "Size(2147483648) out of bounds.");
+    EXPECT_EQ(RaisedMessage<EDatasetError>([&] { table.AllocateBlock(0, 0); }), "Size(0) out of bounds.");
+    table.CancelUpdate();
+    EXPECT_EQ(file.GetSize(), 80);
 }
 
 TEST(KVTstatAddressTable, DeletedMarksSurviveUntilErased) {

@@ -189,6 +189,37 @@ TEST(KVTstatDataset, NameLookups) {
     EXPECT_TRUE(impl.AreAllInEntryMode());
     EXPECT_EQ(RaisedMessage<EDatasetError>([&] { impl.GetVariableRecord(3); }), "Variable index(3) out of bounds.");
     EXPECT_EQ(RaisedMessage<EDatasetError>([&] { impl.CheckCaseIndex(-1); }), "Case index(-1) out of bounds.");
+
+    using TNames = std::vector<std::string>;
+    EXPECT_EQ(GetVariableNamesBetween(dataset, "age", "v3"), (TNames{"age", "AGE", "V3"}));
+    EXPECT_EQ(GetVariableNamesBetween(dataset, "V3", "AGE"), (TNames{"age", "AGE", "V3"}));
+    EXPECT_EQ(GetVariableNamesBetween(dataset, "V3", "v3"), (TNames{"V3"}));
+    EXPECT_EQ(RaisedMessage<EDatasetError>([&] { GetVariableNamesBetween(dataset, "age", "x"); }),
+              "Variable 'x' doesn't exist.");
+}
+
+TEST(KVTstatDataset, RecordsAreWrittenBackInPlace) {
+    TTempFolder folder;
+    TRawDataset raw;
+    raw.SetI32(13, 2);
+    raw.SetI32(50, 4);
+    raw.Blocks = {{4, RawRecord("first") + RawRecord("second")}};
+    std::string path = folder.Write("records.KVTstat", raw.Build());
+    {
+        TDataset dataset(path, false);
+        TDatasetImpl& impl = dataset.GetImpl();
+        impl.GetVariableRecord(1).Write_uint8(100, 7);
+        impl.SaveVariableIndex(1);
+        std::string block = BlockBytes(TTempFolder::Read(path), 4);
+        EXPECT_EQ(block.substr(0, 128), RawRecord("first"));
+        EXPECT_EQ(block[128 + 100], 7);
+        impl.GetVariableRecord(0).Write_uint8(100, 9);
+        EXPECT_TRUE(impl.SaveVariableIndices());
+        EXPECT_EQ(BlockBytes(TTempFolder::Read(path), 4)[100], 9);
+    }
+    TDataset readOnly(path, true);
+    EXPECT_EQ(RaisedMessage<EDatasetError>([&] { readOnly.GetImpl().SaveVariableIndex(0); }),
+              "Cannot modify a read-only dataset.");
 }
 
 TEST(KVTstatDataset, ShortRecordsReadWidenedAndAreUpgradedForWriting) {
@@ -433,8 +464,19 @@ TEST(KVTstatDataset, DeletedMarksSurviveASave) {
         DocProduction(dataset).SetProductionDate(MakeDate(2000));
         EXPECT_TRUE(dataset.Save());
     }
+    {
+        TDataset dataset(path, false);
+        EXPECT_EQ(dataset.GetImpl().GetAddressTable().GetDeletedBlocks(), std::set<int>{3});
+        EXPECT_EQ(DocProduction(dataset).GetProductionDate(), MakeDate(2000));
+        std::string before = TTempFolder::Read(path);
+        dataset.GetImpl().EraseDeletedBlocks();
+        std::string after = TTempFolder::Read(path);
+        EXPECT_EQ(TableCount(after), TableCount(before) - 1);
+        EXPECT_EQ(after.size(), before.size() - 3 - 15);
+        EXPECT_EQ(HeaderField(after, 47, 1), 0);
+    }
     TDataset dataset(path, true);
-    EXPECT_EQ(dataset.GetImpl().GetAddressTable().GetDeletedBlocks(), std::set<int>{3});
+    EXPECT_TRUE(dataset.GetImpl().GetAddressTable().GetDeletedBlocks().empty());
     EXPECT_EQ(DocProduction(dataset).GetProductionDate(), MakeDate(2000));
 }
 
