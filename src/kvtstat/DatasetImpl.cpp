@@ -246,38 +246,51 @@ bool TDatasetImpl::UpgradeFormat() {
     const std::int32_t indicesID = header->Read_int32(Format::HdrVariableIndices);
     TAddressTable table(*MFile, header->Read_uint48(Format::HdrAddressTable));
 
+    // Everything is read and checked before the file changes.
+    const bool widenRecords = indicesID > 0 && storedSize < Format::RecordSize;
+    std::unique_ptr<TDataBuffer> widened;
+    if (widenRecords) {
+        std::int64_t blockSize = table.GetBlockSize(indicesID);
+        if (count < 0 || std::int64_t(count) * storedSize != blockSize)
+            InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
+        TDataBuffer records(*MFile, table.GetBlockPosition(indicesID), blockSize);
+        widened = std::make_unique<TDataBuffer>(std::int64_t(count) * Format::RecordSize);
+        for (std::int32_t i = 0; i < count; ++i)
+            std::memcpy(widened->GetData() + std::int64_t(i) * Format::RecordSize,
+                        records.GetData() + std::int64_t(i) * storedSize, static_cast<std::size_t>(storedSize));
+    }
+
     // The file reads as being updated until the upgrade is complete.
     header->Write_uint8(Format::HdrState, Updating);
     if (!header->WriteToFile(*MFile, Format::HeaderPosition))
         return false;
     MFile->Flush();
 
-    if (indicesID > 0 && storedSize < Format::RecordSize) {
-        std::int64_t blockSize = table.GetBlockSize(indicesID);
-        if (count < 0 || std::int64_t(count) * storedSize != blockSize)
-            InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
-        TDataBuffer records(*MFile, table.GetBlockPosition(indicesID), blockSize);
-        TDataBuffer widened(std::int64_t(count) * Format::RecordSize);
-        for (std::int32_t i = 0; i < count; ++i)
-            std::memcpy(widened.GetData() + std::int64_t(i) * Format::RecordSize,
-                        records.GetData() + std::int64_t(i) * storedSize, static_cast<std::size_t>(storedSize));
+    if (widenRecords) {
         table.BeginUpdate();
-        if (!table.ResizeBlock(indicesID, widened.GetSize())) {
+        if (!table.ResizeBlock(indicesID, widened->GetSize())) {
             table.CancelUpdate();
             header->Write_uint8(Format::HdrState, MState);
             header->WriteToFile(*MFile, Format::HeaderPosition);
             MFile->Flush();
             return false;
         }
-        if (!table.EndUpdate() || !widened.WriteToFile(*MFile, table.GetBlockPosition(indicesID)))
+        if (!table.EndUpdate() || !widened->WriteToFile(*MFile, table.GetBlockPosition(indicesID)))
             return false;
     }
 
     if (headerSize < Format::HeaderSize) {
         // The header grows in place; every block behind it moves by the same amount.
         const int growth = Format::HeaderSize - headerSize;
-        if (!MFile->Insert(Format::HeaderPosition + headerSize, growth))
+        if (!MFile->Insert(Format::HeaderPosition + headerSize, growth)) {
+            // Nothing has changed when the records needed no widening.
+            if (!widenRecords) {
+                header->Write_uint8(Format::HdrState, MState);
+                header->WriteToFile(*MFile, Format::HeaderPosition);
+                MFile->Flush();
+            }
             return false;
+        }
         if (!table.MoveAllBlocks(growth))
             return false;
         header->SetSize(Format::HeaderSize);

@@ -137,6 +137,14 @@ TEST(KVTstatDataset, OpeningChecksInOrder) {
              d.Blocks = {{1, RawRecord("a") + RawRecord("b") + RawRecord("c")}};
          }),
          "=Variable indices are corrupted. Estimated block size != actual size."},
+        // Opened for writing, the upgrade of short records finds the same before it changes anything.
+        {"shortindices", raw([](TRawDataset& d) {
+             d.SetI32(13, 4);
+             d.SetI32(50, 1);
+             d.SetU16(48, 100);
+             d.Blocks = {{1, std::string(300, 'r')}};
+         }),
+         "=Variable indices are corrupted. Estimated block size != actual size."},
     };
     for (const auto& c : cases) {
         for (bool readOnly : {true, false}) {
