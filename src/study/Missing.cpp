@@ -1,5 +1,7 @@
 #include "study/Missing.h"
 
+#include "foundation/Date.h"
+
 #include <limits>
 
 namespace {
@@ -12,3 +14,5 @@ bool IsSysMissing(double value) { return value == SysMissing; }
 int GetIntMissing() { return IntMissing; }
 bool IsIntMissing(int value) { return value == IntMissing; }
 bool IsStringMissing(const TUnicode& value) { return value.IsEmpty(); }
+
+bool IsDateMissing(const Utils::TDate& value) { return value == Utils::TDate(); }

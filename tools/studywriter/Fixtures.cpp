@@ -1,5 +1,7 @@
 #include "studywriter/Fixtures.h"
 
+#include "foundation/XmlElement.h"
+
 namespace StudyWriter {
 
 TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount) {
@@ -18,6 +20,94 @@ TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount) {
         variable.Values = [v](std::uint32_t i) { return static_cast<double>((i * 31u + v * 7u) % 200u + 1u); };
     }
     return study;
+}
+
+} // namespace StudyWriter
+
+namespace StudyWriter {
+
+namespace {
+
+std::shared_ptr<TNumericVariable> Numeric(std::uint32_t id, const std::u16string& name, std::uint8_t dataType,
+                                          std::vector<double> values) {
+    auto variable = std::make_shared<TNumericVariable>(id, name);
+    variable->DataType = dataType;
+    variable->SetValues(std::move(values));
+    return variable;
+}
+
+TBlock XmlBlock(const std::string& name, const std::string& child = "", const std::string& text = "") {
+    XML::TElement element(name);
+    if (!child.empty())
+        element.AddElement(child, text);
+    return TBlock::Xml(element);
+}
+
+} // namespace
+
+TStudy SmallStudy() {
+    TStudy study;
+    study.DocumentDescription = XmlBlock("DocDesc", "Notes", "Documentation of the survey");
+    study.StudyDescription = XmlBlock("StudyDesc", "Abstract", "A small survey");
+    study.OtherMaterials = XmlBlock("OtherMaterials");
+
+    TDataset& people = study.Datasets.emplace_back();
+    people.ID = 1;
+    people.CaseCount = 5;
+    people.FileDescription = XmlBlock("FileDesc", "FileName", "people");
+    auto& age = people.Add(Numeric(1, u"age", 3, {34, 51, SysMissing, 19, 70}));
+    age.Label = "Age in years";
+    age.Decimals = 0;
+    age.Measure = 3;
+    age.Minimum = 19;
+    age.Maximum = 70;
+    age.Missing[0] = {MISSING_DISCRETE, 99};
+    auto& sex = people.Add(Numeric(2, u"sex", 2, {1, 2, 2, 1, SysMissing}));
+    sex.Label = "Sex";
+    sex.Measure = 1;
+    auto& income = people.Add(Numeric(3, u"income", 10, {1200.5, 0, -3.25, SysMissing, 1e9}));
+    income.Decimals = 2;
+    income.Missing[0] = {MISSING_INTERVAL, -99};
+    income.Missing[1] = {MISSING_INTERVAL, -1};
+    auto& weight = people.Add(Numeric(4, u"weight", 5, {1, 2, 3, 4, 5}));
+    weight.Offset = -2;
+
+    TDataset& households = study.Datasets.emplace_back();
+    households.ID = 2;
+    households.CaseCount = 2;
+    households.FileDescription = XmlBlock("FileDesc", "FileName", "households");
+    households.Add(Numeric(10, u"size", 9, {3, 1}));
+
+    study.NamedData.push_back({TemplatesID, 0, 0, "<Templates/>"});
+    study.NamedData.push_back({ResDescTemplatesID, 0, 0, "<ResDescTemplates/>"});
+    return study;
+}
+
+void WriteSeedCorpus(const std::string& folder) {
+    auto path = [&](const std::string& name) { return folder + "/" + name + ".Dravono"; };
+    Write(TStudy{}, path("empty"));
+    Write(SmallStudy(), path("small"));
+
+    TStudy shortRecords = SmallStudy();
+    shortRecords.Header.DatasetRecordSize = 22;
+    shortRecords.Header.Status = 5;
+    Write(shortRecords, path("short-records"));
+
+    TStudy wide;
+    TDataset& dataset = wide.Datasets.emplace_back();
+    dataset.CaseCount = 3;
+    dataset.CaseCapacity = 10;
+    dataset.VarRecordSize = 200;
+    dataset.ExtendedInfo = XmlBlock("ExtDatasetInfo");
+    for (std::uint8_t type = 0; type <= 10; ++type) {
+        if (type == 1)
+            continue;
+        std::string name = "t" + std::to_string(type);
+        dataset.Add(Numeric(100 + type, std::u16string(name.begin(), name.end()), type, {1, 0, SysMissing}));
+    }
+    wide.VarGroups = XmlBlock("VarGroups");
+    wide.ExternalResources = XmlBlock("ExternalResources");
+    Write(wide, path("data-types"));
 }
 
 } // namespace StudyWriter

@@ -10,4 +10,11 @@ namespace StudyWriter {
 // type 3 (one byte per value), IDs 1 to varCount, named V1, V2, ...
 TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount);
 
+// Two datasets with numeric variables of several data types, labels,
+// documentation blocks and both embedded templates documents.
+TStudy SmallStudy();
+
+// Writes the small studies of the fuzz seed corpus into a folder.
+void WriteSeedCorpus(const std::string& folder);
+
 } // namespace StudyWriter

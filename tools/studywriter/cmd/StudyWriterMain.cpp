@@ -4,6 +4,8 @@
 //   study-writer large FILE [--cases N] [--vars M]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value
+//   study-writer seeds DIR
+//       the small studies of the fuzz seed corpus
 
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
@@ -16,7 +18,9 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n", stderr);
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n"
+               "       study-writer seeds DIR\n",
+               stderr);
     return 1;
 }
 
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
                     return Usage();
             }
             StudyWriter::Write(StudyWriter::LargeStudy(cases, vars), argv[2]);
+            return 0;
+        }
+        if (command == "seeds" && argc == 3) {
+            StudyWriter::WriteSeedCorpus(argv[2]);
             return 0;
         }
         return Usage();

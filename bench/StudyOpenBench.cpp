@@ -1,0 +1,68 @@
+// Opening a large study and listing its datasets and variables reads only
+// the headers, the address table and the index records: its time and the
+// resident memory it adds do not grow with the case data.
+//
+// Counters: peak_rss_growth_MB is how far the peak resident size rose above
+// the resident size before the first open.
+
+#include "foundation/FileName.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/Variable.h"
+#include "studywriter/Fixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM").
+long StatusKB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// The study of 1,000,000 cases x 100 numeric variables, written once per run.
+const std::string& LargeStudyPath() {
+    static const std::string path = [] {
+        std::string file = (std::filesystem::temp_directory_path() /
+                            ("dravono-bench-" + std::to_string(::getpid()) + ".Dravono"))
+                               .string();
+        StudyWriter::Write(StudyWriter::LargeStudy(1000000, 100), file);
+        std::atexit([] { std::filesystem::remove(LargeStudyPath()); });
+        return file;
+    }();
+    return path;
+}
+
+void BM_OpenLargeStudyAndListVariables(benchmark::State& state) {
+    FileUtils::TFileName file(LargeStudyPath());
+    // Resets the peak resident size to the current one.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long before = StatusKB("VmRSS");
+    for (auto _ : state) {
+        Dravono::TStudy study(file, true);
+        int names = 0;
+        for (int d = 0; d < study.DatasetCount(); ++d) {
+            const Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
+            for (int v = 0; v < dataset.VarCount(); ++v)
+                names += !dataset.GetVarAtIndex(v).GetName().IsEmpty();
+        }
+        benchmark::DoNotOptimize(names);
+        if (names != 100)
+            state.SkipWithError("wrong number of variables");
+    }
+    state.counters["peak_rss_growth_MB"] = static_cast<double>(StatusKB("VmHWM") - before) / 1024.0;
+}
+BENCHMARK(BM_OpenLargeStudyAndListVariables)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,95 @@
+// Feeds mutated study files to the checks the main window runs first and,
+// when they pass, to the opener and every read of the model: datasets,
+// variables, documentation blocks and named data. Refusals are exceptions;
+// a failed invariant or assertion aborts so that libFuzzer keeps the input.
+
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Shell.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/Variable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string& InputPath() {
+    static const std::string path = "/tmp/study-fuzz-" + std::to_string(::getpid()) + ".Dravono";
+    return path;
+}
+
+bool WriteInput(const std::uint8_t* data, std::size_t size) {
+    int fd = ::open(InputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    return ok;
+}
+
+template <class F>
+void Try(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void ReadEverything(Dravono::TStudy& study) {
+    for (Dravono::TStudyPart part : {Dravono::PART_VAR_GROUPS, Dravono::PART_EXTERNAL_RESOURCES,
+                                     Dravono::PART_DOCUMENT_DESCRIPTION, Dravono::PART_STUDY_DESCRIPTION,
+                                     Dravono::PART_OTHER_MATERIALS})
+        Try([&] { study.GetPartElement(part); });
+    for (const std::string& id : {Dravono::EmbeddedTemplateID, Dravono::EmbeddedResDescTemplateID})
+        Try([&] {
+            if (study.HasProgramSpecificData(id, 0, 0))
+                study.GetProgramSpecificData(id);
+        });
+    for (int d = 0; d < study.DatasetCount(); ++d) {
+        Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
+        Try([&] { dataset.GetFileDescriptionElement(); });
+        Try([&] { dataset.GetExtendedInfoElement(); });
+        for (int v = 0; v < dataset.VarCount(); ++v)
+            Try([&] {
+                Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
+                // Lookups by ID go through the study as the model's users do.
+                if (study.GetDataset(dataset.GetID()).ContainsVar(variable.GetID()))
+                    study.GetVar(variable.GetID()).GetName();
+            });
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Shell::SetFatalHandler([](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::abort();
+    });
+    std::atexit([] { ::unlink(InputPath().c_str()); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!WriteInput(data, size))
+        return 0;
+    FileUtils::TFileName file(InputPath());
+    Try([&] {
+        // The main window's checks, in its order.
+        if (!FileUtils::FileExists(file) || Dravono::IsStudyOpen(file, true) || !Dravono::IsStudy(file) ||
+            Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID || !Dravono::CompatibleStudyVersion(file))
+            return;
+        Dravono::TStudy study(file, true);
+        ReadEverything(study);
+    });
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+
+namespace XML {
+class TElement;
+}
+
+namespace DravonoImpl {
+class TDatasetImpl;
+}
+
+namespace Dravono {
+
+class TVariable;
+
+// One dataset of a study: its variables over its cases. Owned by the study.
+class TDataset : public TCopyProtected {
+public:
+    // Takes the implementation and makes itself its handle.
+    explicit TDataset(DravonoImpl::TDatasetImpl* Impl);
+    ~TDataset() override;
+
+    int GetID() const;
+    int GetIndex() const;
+    int VarCount() const;
+    int CaseCount() const;
+    bool ContainsVar(int ID) const;
+    TVariable& GetVar(int ID);
+    const TVariable& GetVar(int ID) const;
+    TVariable& GetVarAtIndex(int Index);
+    const TVariable& GetVarAtIndex(int Index) const;
+
+    // The root elements of the dataset's file description and extended
+    // information blocks, read on first use and kept; null when the study
+    // stores no block for them.
+    const XML::TElement* GetFileDescriptionElement() const;
+    const XML::TElement* GetExtendedInfoElement() const;
+
+    DravonoImpl::TDatasetImpl& GetImpl() const { return *MImpl; }
+
+private:
+    DravonoImpl::TDatasetImpl* MImpl;
+};
+
+} // namespace Dravono

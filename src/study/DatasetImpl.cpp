@@ -1,0 +1,184 @@
+#include "study/DatasetImpl.h"
+
+#include "foundation/DataBuffer.h"
+#include "foundation/Shell.h"
+#include "foundation/Tracker.h"
+#include "foundation/Unicode.h"
+#include "foundation/XmlElement.h"
+#include "study/Exceptions.h"
+#include "study/StudyImpl.h"
+#include "study/Variable.h"
+#include "study/VariableFactory.h"
+
+#include <climits>
+
+namespace DravonoImpl {
+namespace {
+
+// The fields of a variable record that the dataset reads; the variable
+// classes read the rest, up to byte 160.
+constexpr int MinVarRecordSize = 160;
+
+// Variable names are unique without regard to the case of ASCII letters only.
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetIDs, std::set<int>& VarIDs)
+    : MIndex(Index), MOwner(Owner) {
+    TRACK_MSG("TDatasetImpl::TDatasetImpl", std::to_string(Index));
+    INVARIANT(Owner!=NULL, "Invalid parameter.", "TDatasetImpl::TDatasetImpl");
+    FileUtils::TDataBuffer& record = MOwner->GetDatasetIndexBuffer(Index);
+    MID = static_cast<std::int32_t>(record.Read_uint32(0));
+    if (!DatasetIDs.insert(MID).second)
+        Dravono::InvalidFile("There exists two datasets with ID=" + std::to_string(MID) + ".");
+
+    std::int64_t capacity = record.Read_uint32(12);
+    std::int64_t caseCount = record.Read_uint32(8);
+    if (caseCount > INT_MAX)
+        Dravono::InvalidFile("Case count(" + std::to_string(caseCount) + ") out of bounds.");
+    if (capacity > INT_MAX)
+        Dravono::InvalidFile("Case capacity(" + std::to_string(capacity) + ") out of bounds.");
+    MCaseCapacity = static_cast<int>(capacity);
+    MCaseCount = static_cast<int>(caseCount);
+    if (MCaseCapacity < MCaseCount)
+        Dravono::InvalidFile("Case capacity is less than case count.");
+
+    MVarIndicesID = static_cast<std::int32_t>(record.Read_uint32(22));
+    MFileDescription.BlockID = static_cast<std::int32_t>(record.Read_uint32(16));
+    MFileDescription.RootName = "FileDesc";
+    MExtendedInfo.BlockID = static_cast<std::int32_t>(record.Read_uint32(26));
+    MExtendedInfo.RootName = "ExtDatasetInfo";
+    MVarRecordSize = record.Read_uint16(20);
+    MTablesBuilt = false;
+    ReadVars(VarIDs);
+}
+
+TDatasetImpl::~TDatasetImpl() {
+    TRACK_MSG("TDatasetImpl::~TDatasetImpl", std::to_string(MID));
+    MVars.clear();
+    MVarIndices.clear();
+}
+
+void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {
+    TRACK("TDatasetImpl::ReadVars");
+    INVARIANT(MVarIndices.empty(), "Variables have already been loaded.", "TDatasetImpl::ReadVars");
+    if (MVarIndicesID <= 0)
+        return;
+    FileUtils::TBlockInfo info = MOwner->GetBlockInfo(MVarIndicesID);
+    FileUtils::TDataBuffer& record = MOwner->GetDatasetIndexBuffer(MIndex);
+    std::int64_t count = record.Read_uint32(4);
+    std::int64_t recordSize = record.Read_uint16(20);
+    // 64-bit product: a crafted count cannot wrap around to the block size.
+    if (count * recordSize != info.GetSize())
+        Dravono::InvalidFile("Variable indices are corrupted. Estimated block size is differnt from actual size.");
+    if (count > INT_MAX)
+        Dravono::InvalidFile("VarCount doesn't match with actual number of variables in the file.");
+    if (recordSize < MinVarRecordSize)
+        Dravono::InvalidFile("Variable record size(" + std::to_string(recordSize) + ") is less than " +
+                             std::to_string(MinVarRecordSize) + ".");
+
+    MVarIndices.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto buffer = std::make_unique<FileUtils::TDataBuffer>(MOwner->GetFile(), info.GetPosition() + i * recordSize,
+                                                               static_cast<int>(recordSize));
+        int id = static_cast<std::int32_t>(buffer->Read_uint32(0));
+        if (!VarIDs.insert(id).second)
+            Dravono::InvalidFile("There exists two variables with ID=" + std::to_string(id) + ".");
+        MVarIndices.push_back(std::move(buffer));
+    }
+    MVars.resize(MVarIndices.size());
+}
+
+bool TDatasetImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
+
+FileUtils::TDataBuffer& TDatasetImpl::GetVarIndexBuffer(int Index) const {
+    INVARIANT(Index>=0&&Index<VarCount(), "Variable index(" + std::to_string(Index) + ") out of bounds.",
+              "TDatasetImpl::GetVarIndexBuffer");
+    return *MVarIndices[Index];
+}
+
+void TDatasetImpl::BuildTables() const {
+    if (MTablesBuilt)
+        return;
+    MVarNameTable.clear();
+    MVarIDTable.clear();
+    try {
+        for (int i = 0; i < VarCount(); ++i) {
+            const FileUtils::TDataBuffer& record = *MVarIndices[i];
+            int id = static_cast<std::int32_t>(record.Read_uint32(0));
+            std::string key = UpperAscii(Unicode::WideToUTF8(record.ReadWCStr(63, 32)));
+            MVarIDTable.emplace(id, i);
+            if (!MVarNameTable.emplace(key, id).second)
+                Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
+        }
+    } catch (...) {
+        MVarNameTable.clear();
+        MVarIDTable.clear();
+        throw;
+    }
+    MTablesBuilt = true;
+}
+
+bool TDatasetImpl::ContainsVar(int ID) const {
+    BuildTables();
+    return MVarIDTable.count(ID) != 0;
+}
+
+int TDatasetImpl::GetVarIndex(int ID) const {
+    BuildTables();
+    auto i = MVarIDTable.find(ID);
+    INVARIANT(i!=MVarIDTable.end(), "There does not exist a indexed variable with ID=" + std::to_string(ID) + ".",
+              "TDatasetImpl::GetVarIndex");
+    return i->second;
+}
+
+void TDatasetImpl::LoadVar(int Index) const {
+    TRACK_MSG("TDatasetImpl::LoadVar", std::to_string(Index));
+    INVARIANT(Index>=0&&Index<VarCount(), "Index(" + std::to_string(Index) + ") out of bounds.",
+              "TDatasetImpl::LoadVar");
+    INVARIANT(MVars.at(Index)==NULL, "Variable has already been loaded.", "TDatasetImpl::LoadVar");
+    const FileUtils::TDataBuffer& record = *MVarIndices[Index];
+    int id = static_cast<std::int32_t>(record.Read_uint32(0));
+    int kind = record.Read_uint8(4);
+    if (kind > 3)
+        Dravono::InvalidFile("Unsupported var type(" + std::to_string(kind) + ").");
+    MVars[Index].reset(CreateVariable(const_cast<TDatasetImpl*>(this), id, kind));
+}
+
+Dravono::TVariable& TDatasetImpl::GetVarAtIndex(int Index) const {
+    INVARIANT(Index>=0&&Index<VarCount(), "Variable index(" + std::to_string(Index) + ") out of bounds.",
+              "TDatasetImpl::GetVarAtIndex");
+    if (!MVars[Index])
+        LoadVar(Index);
+    return *MVars[Index];
+}
+
+Dravono::TVariable& TDatasetImpl::GetVar(int ID) const { return GetVarAtIndex(GetVarIndex(ID)); }
+
+const XML::TElement* TDatasetImpl::LoadPart(TPartSlot& Slot) const {
+    if (!Slot.Loaded) {
+        TRACK_MSG("TDatasetImpl::LoadPart", Slot.RootName);
+        std::unique_ptr<XML::TElement> element;
+        if (Slot.BlockID > 0) {
+            element = MOwner->ReadXMLBlock(Slot.BlockID);
+            std::string name = element->GetName().GetValue();
+            if (name != Slot.RootName)
+                Dravono::InvalidFile(std::string("Expected '") + Slot.RootName + "' element, got '" + name +
+                                     "' element.");
+        }
+        Slot.Element = std::move(element);
+        Slot.Loaded = true;
+    }
+    return Slot.Element.get();
+}
+
+const XML::TElement* TDatasetImpl::GetFileDescriptionElement() const { return LoadPart(MFileDescription); }
+const XML::TElement* TDatasetImpl::GetExtendedInfoElement() const { return LoadPart(MExtendedInfo); }
+
+} // namespace DravonoImpl

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace FileUtils {
+class TDataBuffer;
+}
+
+namespace XML {
+class TElement;
+}
+
+namespace Dravono {
+class TDataset;
+class TVariable;
+} // namespace Dravono
+
+namespace DravonoImpl {
+
+class TStudyImpl;
+
+// One dataset: its index record, the records of its variable index, and the
+// variables, each created on first access.
+class TDatasetImpl : public TCopyProtected {
+public:
+    // Reads the dataset's index record and its variable index. DatasetIDs and
+    // VarIDs are shared by every dataset of the study, so that IDs are unique
+    // study-wide.
+    TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetIDs, std::set<int>& VarIDs);
+    ~TDatasetImpl() override;
+
+    int GetID() const { return MID; }
+    int GetIndex() const { return MIndex; }
+    int VarCount() const { return static_cast<int>(MVarIndices.size()); }
+    int CaseCount() const { return MCaseCount; }
+    bool ContainsVar(int ID) const;
+    Dravono::TVariable& GetVar(int ID) const;
+    Dravono::TVariable& GetVarAtIndex(int Index) const;
+    const XML::TElement* GetFileDescriptionElement() const;
+    const XML::TElement* GetExtendedInfoElement() const;
+
+    // Services for the variables.
+    TStudyImpl& GetStudy() const { return *MOwner; }
+    bool IsReadOnly() const;
+    Dravono::TDataset& GetHandle() const { return *MHandle; }
+    void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
+    int GetVarIndex(int ID) const;
+    FileUtils::TDataBuffer& GetVarIndexBuffer(int Index) const;
+
+private:
+    struct TPartSlot {
+        int BlockID = 0;
+        const char* RootName = "";
+        std::unique_ptr<XML::TElement> Element;
+        bool Loaded = false;
+    };
+
+    void ReadVars(std::set<int>& VarIDs);
+    void LoadVar(int Index) const;
+    void BuildTables() const;
+    const XML::TElement* LoadPart(TPartSlot& Slot) const;
+
+    int MID = 0;
+    int MIndex;
+    TStudyImpl* MOwner;
+    Dravono::TDataset* MHandle = nullptr;
+    int MVarRecordSize = 0;
+    std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MVarIndices;
+    int MVarIndicesID = 0;
+    mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
+    mutable std::map<std::string, int> MVarNameTable;
+    mutable std::map<int, int> MVarIDTable;
+    mutable bool MTablesBuilt = false;
+    int MCaseCapacity = 0;
+    int MCaseCount = 0;
+    mutable TPartSlot MFileDescription;
+    mutable TPartSlot MExtendedInfo;
+};
+
+} // namespace DravonoImpl

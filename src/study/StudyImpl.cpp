@@ -1,0 +1,270 @@
+#include "study/StudyImpl.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/Huffman.h"
+#include "foundation/Shell.h"
+#include "foundation/Tracker.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlParser.h"
+#include "study/AddressTable.h"
+#include "study/Dataset.h"
+#include "study/DatasetImpl.h"
+#include "study/Exceptions.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace FileUtils;
+
+namespace DravonoImpl {
+namespace {
+
+std::string Quoted(const TFileName& FileName) { return "\"" + FileName.GetFullName() + "\""; }
+
+const char* const StudyPartRoots[] = {"VarGroups", "ExternalResources", "DocDesc", "StudyDesc", "OtherMaterials"};
+
+} // namespace
+
+TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool ReadOnly)
+    : MOwner(Owner), MReadOnly(ReadOnly), MProgress(new Progress::TProgress) {
+    TRACK_MSG("TStudyImpl::TStudyImpl", FileName.GetFullName());
+    INVARIANT(Owner!=NULL, "Invalid parameter.", "TStudyImpl::TStudyImpl");
+    INVARIANT(FileExists(FileName), "The file " + Quoted(FileName) + " does not exists.", "TStudyImpl::TStudyImpl");
+    MReadOnly = ReadOnly || IsFileReadOnly(FileName);
+    INVARIANT(!Dravono::IsStudyOpen(FileName,MReadOnly), "The file " + Quoted(FileName) + " is open in another program.",
+              "TStudyImpl::TStudyImpl");
+    MFile = std::make_unique<TFile>(FileName, MReadOnly ? READ : READ_WRITE, MReadOnly ? SHARE_READ : SHARE_NONE);
+    INVARIANT(Dravono::IsStudy(*MFile), "The file " + Quoted(FileName) + " is not a Dravono study.",
+              "TStudyImpl::TStudyImpl");
+    // A header that cannot be read is refused before its status is looked at,
+    // which would read as INVALID and hide the real fault.
+    MHeader = Dravono::ReadStudyHeader(*MFile);
+    if (Dravono::GetStudyStatus(*MFile) == Dravono::STATUS_INVALID)
+        Dravono::InvalidFile("The Study " + Quoted(FileName) + " is corrupt. The file status flag was set to INVALID.");
+    INVARIANT(Dravono::CompatibleStudyVersion(*MFile),
+              "Incompatible version of Study " + Quoted(FileName) + ". Version=" +
+                  std::to_string(Dravono::GetStudyVersion(*MFile)) + ".",
+              "TStudyImpl::TStudyImpl");
+    if (!MReadOnly) {
+        INVARIANT(!IsReadOnly(), "Cannot modify a read-only study.", "TStudyImpl::ConvertToCurrentVersion");
+        if (!ConvertToCurrentVersion())
+            Dravono::OutOfDiskSpace();
+    }
+    MDatasetRecordSize = std::max<int>(MHeader->Read_uint16(18), 30);
+    MAddressTable = std::make_unique<TAddressTable>(MFile.get(), MHeader->Read_uint48(10));
+
+    MVersion = MHeader->Read_uint32(0);
+    MDatasetIndicesID = static_cast<std::int32_t>(MHeader->Read_uint32(20));
+    const int partOffsets[] = {40, 44, 28, 32, 36};
+    for (int i = 0; i < 5; ++i) {
+        MParts[i].BlockID = static_cast<std::int32_t>(MHeader->Read_uint32(partOffsets[i]));
+        MParts[i].RootName = StudyPartRoots[i];
+    }
+    MExtendedStudyInfoID = static_cast<std::int32_t>(MHeader->Read_uint32(56));
+    MPSDIndicesID = static_cast<std::int32_t>(MHeader->Read_uint32(52));
+    MDatasetIDTableBuilt = false;
+    ReadDatasets();
+}
+
+TStudyImpl::~TStudyImpl() {
+    TRACK("TStudyImpl::~TStudyImpl");
+    // Nothing is ever changed through this model, so there is nothing to save.
+    MDatasets.clear();
+    MDatasetIndices.clear();
+    MPSDIndices.clear();
+    for (TPartSlot& slot : MParts)
+        slot.Element.reset();
+    MAddressTable.reset();
+    MHeader.reset();
+    MFile.reset();
+}
+
+bool TStudyImpl::ConvertToCurrentVersion() {
+    // Format version 200401 is the current one: nothing to convert.
+    return true;
+}
+
+void TStudyImpl::ReadDatasets() {
+    TRACK("TStudyImpl::ReadDatasets");
+    INVARIANT(MDatasetIndices.empty(), "Datasets have already been loaded.", "TStudyImpl::ReadDatasets");
+    if (MDatasetIndicesID <= 0)
+        return;
+    std::int64_t count = MHeader->Read_uint16(16);
+    std::int64_t recordSize = MHeader->Read_uint16(18);
+    TBlockInfo info = GetBlockInfo(MDatasetIndicesID);
+    if (count * recordSize != info.GetSize())
+        Dravono::InvalidFile("Dataset indices are corrupted. Estimated block size is differnt from actual size.");
+
+    std::set<int> datasetIDs, varIDs;
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<TDataBuffer>(*MFile, info.GetPosition() + i * recordSize,
+                                                    static_cast<int>(recordSize));
+        if (recordSize < MDatasetRecordSize)
+            record->SetSize(MDatasetRecordSize);
+        MDatasetIndices.push_back(std::move(record));
+        auto* impl = new TDatasetImpl(this, static_cast<int>(i), datasetIDs, varIDs);
+        MDatasets.push_back(std::make_unique<Dravono::TDataset>(impl));
+    }
+}
+
+FileUtils::TDataBuffer& TStudyImpl::GetDatasetIndexBuffer(int Index) const {
+    // Asked while the datasets are being created, so the record buffers count.
+    INVARIANT(Index>=0&&Index<static_cast<int>(MDatasetIndices.size()),
+              "Dataset index(" + std::to_string(Index) + ") out of bounds.", "TStudyImpl::GetDatasetIndexBuffer");
+    return *MDatasetIndices[Index];
+}
+
+Dravono::TDataset& TStudyImpl::GetDatasetAtIndex(int Index) const {
+    INVARIANT(Index>=0&&Index<DatasetCount(), "Dataset index(" + std::to_string(Index) + ") out of bounds.",
+              "TStudyImpl::GetDatasetAtIndex");
+    return *MDatasets[Index];
+}
+
+void TStudyImpl::BuildDatasetIDTable() const {
+    if (MDatasetIDTableBuilt)
+        return;
+    MDatasetIDTable.clear();
+    for (int i = 0; i < DatasetCount(); ++i)
+        MDatasetIDTable.emplace(MDatasets[i]->GetID(), i);
+    MDatasetIDTableBuilt = true;
+}
+
+int TStudyImpl::GetDatasetIndex(int ID) const {
+    BuildDatasetIDTable();
+    auto i = MDatasetIDTable.find(ID);
+    INVARIANT(i!=MDatasetIDTable.end(), "There does not exist a indexed dataset with ID=" + std::to_string(ID) + ".",
+              "TStudyImpl::GetDatasetIndex");
+    return i->second;
+}
+
+bool TStudyImpl::ContainsDataset(int ID) const {
+    BuildDatasetIDTable();
+    return MDatasetIDTable.count(ID) != 0;
+}
+
+Dravono::TDataset& TStudyImpl::GetDataset(int ID) const { return GetDatasetAtIndex(GetDatasetIndex(ID)); }
+
+bool TStudyImpl::ContainsVar(int ID) const {
+    for (const auto& dataset : MDatasets)
+        if (dataset->ContainsVar(ID))
+            return true;
+    return false;
+}
+
+Dravono::TVariable& TStudyImpl::GetVar(int ID) const {
+    for (const auto& dataset : MDatasets)
+        if (dataset->ContainsVar(ID))
+            return dataset->GetVar(ID);
+    INVARIANT(false, "There is no variable with ID='" + std::to_string(ID) + "'.", "TStudyImpl::GetVar");
+    __builtin_unreachable();
+}
+
+FileUtils::TBlockInfo TStudyImpl::GetBlockInfo(int ID) const {
+    // Block 0 is the address table itself, never a part's data.
+    if (ID <= 0)
+        Dravono::InvalidFile("Block ID=" + std::to_string(ID) + " does not name a data block.");
+    return MAddressTable->GetBlockInfo(ID);
+}
+
+std::unique_ptr<XML::TElement> TStudyImpl::ReadXMLBlock(int ID) const {
+    TRACK_MSG("TStudyImpl::ReadXMLBlock", std::to_string(ID));
+    TBlockInfo info = GetBlockInfo(ID);
+    if (info.GetSize() > INT_MAX)
+        Dravono::InvalidFile("The XML block ID=" + std::to_string(ID) + " is too large (" +
+                             std::to_string(info.GetSize()) + " bytes).");
+    std::string compressed = MFile->ReadString(info.GetPosition(), info.GetSize());
+    Compression::THuffman huffman;
+    std::string text = Compression::DecompressToString(huffman, compressed);
+    XML::TParser parser;
+    std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
+    if (!document) {
+        auto error = parser.GetError();
+        Dravono::InvalidFile("Failed parsing XML structure for ID=" + std::to_string(ID) +
+                             ". Parsing failed at line " + std::to_string(error.Line) + " column " +
+                             std::to_string(error.Column) + " : " + parser.GetErrorString() + ".");
+    }
+    return std::unique_ptr<XML::TElement>(document->ReleaseRootElement());
+}
+
+const XML::TElement* TStudyImpl::GetPartElement(Dravono::TStudyPart Part) const {
+    TPartSlot& slot = MParts[Part];
+    if (!slot.Loaded) {
+        TRACK_MSG("TStudyImpl::GetPartElement", slot.RootName);
+        std::unique_ptr<XML::TElement> element;
+        if (slot.BlockID > 0) {
+            element = ReadXMLBlock(slot.BlockID);
+            std::string name = element->GetName().GetValue();
+            if (name != slot.RootName)
+                Dravono::InvalidFile(std::string("Expected '") + slot.RootName + "' element, got '" + name +
+                                     "' element.");
+        }
+        slot.Element = std::move(element);
+        slot.Loaded = true;
+    }
+    return slot.Element.get();
+}
+
+FileUtils::TFileName TStudyImpl::GetFileName() const { return MFile->GetFileName(); }
+
+FileUtils::TFileName TStudyImpl::GetDisplayFileName() const {
+    return MAlternativeFileName.IsEmpty() ? GetFileName() : MAlternativeFileName;
+}
+
+// --- program-specific data ----------------------------------------------------------
+
+void TStudyImpl::ReadPSD() const {
+    TRACK("TStudyImpl::ReadPSD");
+    INVARIANT(!MPSDLoaded, "Program specific data have already been loaded.", "TStudyImpl::ReadPSD");
+    INVARIANT(MPSDIndices.empty(), "Program specific data have already been loaded.", "TStudyImpl::ReadPSD");
+    INVARIANT(MPSDIDTable.empty(), "PSDIDTable has already been initialized.", "TStudyImpl::ReadPSD");
+    if (MPSDIndicesID > 0) {
+        TBlockInfo info = GetBlockInfo(MPSDIndicesID);
+        // A block of one byte cannot even hold the count.
+        std::int64_t count = info.GetSize() >= 2 ? TDataBuffer(*MFile, info.GetPosition(), 2).Read_uint16(0) : -1;
+        if (count < 0 || 2 + 76 * count != info.GetSize())
+            Dravono::InvalidFile("PSD indices are corrupted. Estimated block size is differnt from actual size.");
+        try {
+            for (std::int64_t i = 0; i < count; ++i) {
+                auto record = std::make_unique<TDataBuffer>(*MFile, info.GetPosition() + 2 + 76 * i, 76);
+                MPSDIDTable[record->ReadCStr(0, 64)] = static_cast<int>(i);
+                MPSDIndices.push_back(std::move(record));
+            }
+        } catch (...) {
+            MPSDIndices.clear();
+            MPSDIDTable.clear();
+            throw;
+        }
+    }
+    MPSDLoaded = true;
+}
+
+bool TStudyImpl::HasProgramSpecificData(const std::string& ID, int ProgramVersion, int MinDataVersion) const {
+    if (!MPSDLoaded)
+        ReadPSD();
+    auto it = MPSDIDTable.find(ID);
+    if (it == MPSDIDTable.end())
+        return false;
+    const TDataBuffer& record = *MPSDIndices[it->second];
+    std::int32_t version = static_cast<std::int32_t>(record.Read_uint32(64));
+    if (ProgramVersion == 0 || version == 0 || MinDataVersion == 0)
+        return true;
+    if (version < MinDataVersion)
+        return false;
+    return static_cast<std::int32_t>(record.Read_uint32(68)) <= ProgramVersion;
+}
+
+Memory::TShared<FileUtils::TDataBuffer> TStudyImpl::GetProgramSpecificData(const std::string& ID) const {
+    TRACK_MSG("TStudyImpl::GetProgramSpecificData", ID);
+    if (!MPSDLoaded)
+        ReadPSD();
+    auto it = MPSDIDTable.find(ID);
+    INVARIANT(it!=MPSDIDTable.end(), "There is no PSD with ID='" + ID + "'.", "TStudyImpl::GetProgramSpecificData");
+    int blockID = static_cast<std::int32_t>(MPSDIndices[it->second]->Read_uint32(72));
+    TBlockInfo info = GetBlockInfo(blockID);
+    if (info.GetSize() > INT_MAX)
+        Dravono::InvalidFile("The data block ID=" + std::to_string(blockID) + " of \"" + ID + "\" is too large (" +
+                             std::to_string(info.GetSize()) + " bytes).");
+    return Memory::TShared<TDataBuffer>(new TDataBuffer(*MFile, info.GetPosition(), static_cast<int>(info.GetSize())));
+}
+
+} // namespace DravonoImpl

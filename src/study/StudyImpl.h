@@ -1,0 +1,97 @@
+#pragma once
+
+#include "foundation/BlockManager.h"
+#include "foundation/CopyProtected.h"
+#include "foundation/DataBuffer.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "foundation/Progress.h"
+#include "foundation/Shared.h"
+#include "study/Study.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace XML {
+class TElement;
+}
+
+namespace DravonoImpl {
+
+class TAddressTable;
+
+// The opened study file and the owner of everything read from it.
+class TStudyImpl : public TCopyProtected {
+public:
+    TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
+    ~TStudyImpl() override;
+
+    int DatasetCount() const { return static_cast<int>(MDatasets.size()); }
+    Dravono::TDataset& GetDataset(int ID) const;
+    Dravono::TDataset& GetDatasetAtIndex(int Index) const;
+    Dravono::TVariable& GetVar(int ID) const;
+
+    const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
+
+    FileUtils::TFileName GetFileName() const;
+    FileUtils::TFileName GetDisplayFileName() const;
+    std::uint32_t GetVersion() const { return MVersion; }
+
+    bool HasProgramSpecificData(const std::string& ID, int ProgramVersion, int MinDataVersion) const;
+    Memory::TShared<FileUtils::TDataBuffer> GetProgramSpecificData(const std::string& ID) const;
+
+    Memory::TShared<Progress::TProgress> GetProgress() const { return MProgress; }
+
+    // Services for the datasets and variables.
+    FileUtils::TDataBuffer& GetDatasetIndexBuffer(int Index) const;
+    // The record of a data block. IDs of 0 or less name no block and are
+    // refused with EInvalidFile, as is an ID that the table does not hold.
+    FileUtils::TBlockInfo GetBlockInfo(int ID) const;
+    // Reads a compressed XML block; the caller owns the root element.
+    std::unique_ptr<XML::TElement> ReadXMLBlock(int ID) const;
+    FileUtils::TFile& GetFile() const { return *MFile; }
+    bool IsReadOnly() const { return MReadOnly; }
+    bool ContainsVar(int ID) const;
+    bool ContainsDataset(int ID) const;
+    int GetDatasetIndex(int ID) const;
+
+private:
+    struct TPartSlot {
+        int BlockID = 0;
+        const char* RootName = "";
+        std::unique_ptr<XML::TElement> Element;
+        bool Loaded = false;
+    };
+
+    void ReadDatasets();
+    void BuildDatasetIDTable() const;
+    void ReadPSD() const;
+    bool ConvertToCurrentVersion();
+
+    [[maybe_unused]] Dravono::TStudy* MOwner;
+    std::uint32_t MVersion = 0;
+    bool MReadOnly;
+    FileUtils::TFileName MAlternativeFileName;
+    std::unique_ptr<FileUtils::TFile> MFile;
+    std::unique_ptr<FileUtils::TDataBuffer> MHeader;
+    std::unique_ptr<TAddressTable> MAddressTable;
+    Memory::TShared<Progress::TProgress> MProgress;
+    int MDatasetRecordSize = 30;
+    std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MDatasetIndices;
+    int MDatasetIndicesID = 0;
+    std::vector<std::unique_ptr<Dravono::TDataset>> MDatasets;
+    mutable std::map<int, int> MDatasetIDTable;
+    mutable bool MDatasetIDTableBuilt = false;
+    mutable TPartSlot MParts[5];
+    int MExtendedStudyInfoID = 0;
+    mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;
+    int MPSDIndicesID = 0;
+    mutable std::map<std::string, int> MPSDIDTable;
+    mutable bool MPSDLoaded = false;
+};
+
+} // namespace DravonoImpl

@@ -1,0 +1,138 @@
+#include "study/XMLIO.h"
+
+#include "foundation/Huffman.h"
+#include "foundation/TypeConversion.h"
+#include "foundation/XmlElement.h"
+#include "study/Exceptions.h"
+
+#include <sstream>
+
+namespace DravonoImpl {
+namespace {
+
+// The element has neither attributes nor content nodes left.
+bool IsEmptyElement(const XML::TElement& element) {
+    return element.GetAttributeCount() == 0 && element.GetContentCount() == 0;
+}
+
+} // namespace
+
+std::string ReadAttribute(XML::TElement* Element, const std::string& Name) {
+    if (!Element->HasAttribute(Name))
+        return "";
+    std::string value = Element->GetAttribute(Name)->GetValue().GetValue();
+    Element->RemoveAttribute(Name);
+    return value;
+}
+
+void InsertAttribute(XML::TElement* Element, const std::string& Name, const std::string& Value) {
+    if (Value.empty()) {
+        if (Element->HasAttribute(Name))
+            Element->RemoveAttribute(Name);
+    } else if (Element->HasAttribute(Name)) {
+        Element->GetAttribute(Name)->SetValue(Value);
+    } else {
+        Element->AddAttribute(Name, Value);
+    }
+}
+
+bool ReadBoolAttribute(XML::TElement* Element, const std::string& Name, bool Default) {
+    if (!Element->HasAttribute(Name))
+        return Default;
+    return ReadAttribute(Element, Name) != "FALSE";
+}
+
+Utils::TDate ReadDate(XML::TElement* Element, const std::string& Name, bool Remove) {
+    Utils::TDate date;
+    if (!Element->HasElement(Name))
+        return date;
+    XML::TElement* child = Element->GetElement(Name);
+    try {
+        auto number = [&](const char* attribute) {
+            return TypeConversion::FromString<int>(child->GetAttribute(attribute)->GetValue().GetValue());
+        };
+        if (child->HasAttribute("y")) {
+            int year = number("y");
+            if (year >= Utils::TDate::GetMinYear() && year <= Utils::TDate::GetMaxYear()) {
+                date.SetYear(year);
+                if (child->HasAttribute("m")) {
+                    int month = number("m");
+                    if (month < 1 || month > 12) {
+                        date = Utils::TDate();
+                    } else {
+                        date.SetMonth(month);
+                        if (child->HasAttribute("d")) {
+                            int day = number("d");
+                            if (Utils::IsLegalDate(year, month, day))
+                                date.SetDay(day);
+                            else
+                                date = Utils::TDate();
+                        }
+                    }
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        date = Utils::TDate();
+    }
+    if (Remove)
+        Element->RemoveElement(Name);
+    return date;
+}
+
+Utils::TDate ReadDate(XML::TElement* Element) { return ReadDate(Element, "Date", true); }
+
+void InsertDate(XML::TElement* ParentElement, const std::string& Name, const Utils::TDate& Date) {
+    if (!Date.HasYear())
+        return;
+    XML::TElement* child = ParentElement->AddElement(Name);
+    child->AddAttribute("y", std::to_string(Date.GetYear()));
+    if (Date.HasMonth())
+        child->AddAttribute("m", std::to_string(Date.GetMonth()));
+    if (Date.HasDay())
+        child->AddAttribute("d", std::to_string(Date.GetDay()));
+}
+
+void InsertDate(XML::TElement* ParentElement, const Utils::TDate& Date) { InsertDate(ParentElement, "Date", Date); }
+
+TUnicode ReadElementText(XML::TElement* Element, const std::string& Name) {
+    if (!Element->HasElement(Name))
+        return TUnicode();
+    XML::TElement* child = Element->GetElement(Name);
+    TUnicode text = child->GetText();
+    child->SetText(TUnicode());
+    if (IsEmptyElement(*child))
+        Element->RemoveElement(Name);
+    return text;
+}
+
+void InsertElementText(const TUnicode& Value, XML::TElement* Element, const std::string& Name) {
+    if (Value.IsEmpty())
+        return;
+    if (Element->HasElement(Name))
+        Element->GetElement(Name)->SetText(Value);
+    else
+        Element->AddElement(Name, Value);
+}
+
+std::string BoolToString(bool Value) { return Value ? "TRUE" : "FALSE"; }
+
+bool StringToBool(const std::string& Text) {
+    if (Text == "TRUE")
+        return true;
+    if (Text == "FALSE")
+        return false;
+    Dravono::InvalidFile("\"" + Text + "\" is not a legal value for a boolean attribute.");
+}
+
+std::string CompressElement(const XML::TElement* Element) {
+    std::ostringstream text;
+    text << "<?xml version='1.0'?>";
+    Element->Write(text, "", true, true);
+    Compression::THuffman huffman;
+    int size = 0;
+    std::unique_ptr<unsigned char[]> bytes = Compression::CompressString(huffman, text.str(), size);
+    return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<std::size_t>(size));
+}
+
+} // namespace DravonoImpl

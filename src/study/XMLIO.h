@@ -1,0 +1,52 @@
+#pragma once
+
+// Storage of single documentation values in XML elements. The read routines
+// consume: they remove from the element what they have read, so that what is
+// left is the content a part does not know. The insert routines write nothing
+// for an empty value.
+
+#include "foundation/Date.h"
+#include "foundation/Unicode.h"
+
+#include <string>
+
+namespace XML {
+class TElement;
+}
+
+namespace DravonoImpl {
+
+// The attribute's value, or "" when there is none; the attribute is removed.
+std::string ReadAttribute(XML::TElement* Element, const std::string& Name);
+// An empty value removes the attribute; otherwise it is replaced in place or appended.
+void InsertAttribute(XML::TElement* Element, const std::string& Name, const std::string& Value);
+// Default when the attribute is missing; otherwise true unless exactly "FALSE";
+// the attribute is removed.
+bool ReadBoolAttribute(XML::TElement* Element, const std::string& Name, bool Default);
+
+// The date of the first child of that name ("y", "m", "d" attributes); the
+// empty date for a missing child or any value that is not legal. With Remove,
+// the child is deleted afterwards with everything in it.
+Utils::TDate ReadDate(XML::TElement* Element, const std::string& Name, bool Remove);
+Utils::TDate ReadDate(XML::TElement* Element);
+// Appends a child of that name with "y", then "m" and "d" as far as they are
+// set; nothing for a date without a year.
+void InsertDate(XML::TElement* ParentElement, const std::string& Name, const Utils::TDate& Date);
+void InsertDate(XML::TElement* ParentElement, const Utils::TDate& Date);
+
+// The text of the first child of that name, "" when there is none; its text
+// is removed, and the child too when nothing is left in it.
+TUnicode ReadElementText(XML::TElement* Element, const std::string& Name);
+// Replaces the text of the first child of that name, or appends a new child
+// holding it; nothing for an empty value.
+void InsertElementText(const TUnicode& Value, XML::TElement* Element, const std::string& Name);
+
+std::string BoolToString(bool Value);
+// "TRUE" or "FALSE"; any other text is refused with EInvalidFile.
+bool StringToBool(const std::string& Text);
+
+// "<?xml version='1.0'?>" and the element written without indentation,
+// Huffman-compressed: the content of a study file's XML block.
+std::string CompressElement(const XML::TElement* Element);
+
+} // namespace DravonoImpl

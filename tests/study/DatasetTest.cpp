@@ -1,0 +1,182 @@
+// Datasets from the dataset index, their variable indices and variable lookups.
+
+#include "StudyFixture.h"
+
+#include "study/Dataset.h"
+#include "study/Variable.h"
+
+using namespace Dravono;
+
+TEST_F(StudyTest, DatasetsAreListedInIndexOrderAndFoundById) {
+    Write(TwoDatasets());
+    auto study = Open();
+    ASSERT_EQ(study->DatasetCount(), 2);
+    EXPECT_EQ(study->GetDatasetAtIndex(0).GetID(), 7);
+    EXPECT_EQ(study->GetDatasetAtIndex(1).GetID(), 3);
+    EXPECT_EQ(study->GetDataset(3).GetIndex(), 1);
+    EXPECT_EQ(&study->GetDataset(7), &study->GetDatasetAtIndex(0));
+    EXPECT_EQ(study->GetDatasetAtIndex(0).VarCount(), 2);
+    EXPECT_EQ(study->GetDatasetAtIndex(0).CaseCount(), 4);
+    EXPECT_EQ(study->GetDatasetAtIndex(1).VarCount(), 1);
+    EXPECT_EQ(study->GetDatasetAtIndex(1).CaseCount(), 2);
+
+    TCatchFailedChecks catching;
+    EXPECT_NE(FailedCheckText([&] { study->GetDatasetAtIndex(2); }).find("Dataset index(2) out of bounds."),
+              std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { study->GetDataset(5); }).find("There does not exist a indexed dataset with ID=5."),
+              std::string::npos);
+}
+
+TEST_F(StudyTest, VariablesAreFoundByIndexByStudyWideIdAndKeptOnce) {
+    Write(TwoDatasets());
+    auto study = Open();
+    TDataset& first = study->GetDatasetAtIndex(0);
+    TVariable& income = first.GetVarAtIndex(1);
+    EXPECT_EQ(income.GetID(), 11);
+    EXPECT_EQ(income.GetName().GetValue(), "Income");
+    EXPECT_EQ(income.GetType(), TVariable::NUMERIC);
+    EXPECT_EQ(&income.GetDataset(), &first);
+    EXPECT_EQ(&first.GetVarAtIndex(1), &income);
+    EXPECT_EQ(&first.GetVar(11), &income);
+    EXPECT_EQ(&study->GetVar(11), &income);
+    EXPECT_EQ(&study->GetVar(20), &study->GetDatasetAtIndex(1).GetVarAtIndex(0));
+    EXPECT_TRUE(first.ContainsVar(10));
+    EXPECT_FALSE(first.ContainsVar(20));
+
+    TCatchFailedChecks catching;
+    EXPECT_NE(FailedCheckText([&] { study->GetVar(99); }).find("There is no variable with ID='99'."), std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { first.GetVarAtIndex(2); }).find("Variable index(2) out of bounds."),
+              std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { first.GetVar(20); }).find("There does not exist a indexed variable with ID=20."),
+              std::string::npos);
+}
+
+TEST_F(StudyTest, NoDatasetIndexBlockMeansNoDatasetsWhateverTheCount) {
+    Write(TwoDatasets());
+    PatchHeader(20, 0, 4);
+    auto study = Open();
+    EXPECT_EQ(study->DatasetCount(), 0);
+    TCatchFailedChecks catching;
+    EXPECT_NE(FailedCheckText([&] { study->GetVar(10); }), "");
+}
+
+TEST_F(StudyTest, ShortDatasetRecordsAreWidenedWithZeros) {
+    TWriterStudy study = TwoDatasets();
+    study.Header.DatasetRecordSize = 22;
+    Write(study);
+    auto opened = Open();
+    ASSERT_EQ(opened->DatasetCount(), 2);
+    // Bytes 22 to 29 read as 0: no variable index, no extended information.
+    EXPECT_EQ(opened->GetDatasetAtIndex(0).VarCount(), 0);
+    EXPECT_EQ(opened->GetDatasetAtIndex(0).CaseCount(), 4);
+    EXPECT_EQ(opened->GetDatasetAtIndex(0).GetExtendedInfoElement(), nullptr);
+}
+
+TEST_F(StudyTest, DamagedDatasetAndVariableIndicesAreRefused) {
+    const struct {
+        const char* What;
+        std::function<void(StudyTest&)> Damage;
+        std::string Message;
+    } cases[] = {
+        {"dataset index size", [](StudyTest& t) { t.PatchHeader(16, 3, 2); },
+         "Dataset indices are corrupted. Estimated block size is differnt from actual size."},
+        {"dataset record size", [](StudyTest& t) { t.PatchHeader(18, 31, 2); },
+         "Dataset indices are corrupted. Estimated block size is differnt from actual size."},
+        {"duplicate dataset", [](StudyTest& t) { t.PatchBlock("dataset-index", 30, 7, 4); },
+         "There exists two datasets with ID=7."},
+        {"duplicate variable across datasets", [](StudyTest& t) { t.PatchBlock("dataset1.var-index", 0, 10, 4); },
+         "There exists two variables with ID=10."},
+        {"capacity below count", [](StudyTest& t) { t.PatchBlock("dataset-index", 12, 3, 4); },
+         "Case capacity is less than case count."},
+        {"case count above INT32_MAX",
+         [](StudyTest& t) {
+             t.PatchBlock("dataset-index", 8, 0x80000000u, 4);
+             t.PatchBlock("dataset-index", 12, 0x80000000u, 4);
+         },
+         "Case count(2147483648) out of bounds."},
+        {"capacity above INT32_MAX", [](StudyTest& t) { t.PatchBlock("dataset-index", 12, 0xFFFFFFFFu, 4); },
+         "Case capacity(4294967295) out of bounds."},
+        {"variable count", [](StudyTest& t) { t.PatchBlock("dataset-index", 4, 3, 4); },
+         "Variable indices are corrupted. Estimated block size is differnt from actual size."},
+        // 16777217 x 256 wraps to 256 in 32 bits: the size of the one record stored.
+        {"variable count wrapping in 32 bits",
+         [](StudyTest& t) {
+             t.PatchBlock("dataset-index", 30 + 4, 16777217, 4);
+             t.PatchBlock("dataset-index", 30 + 20, 256, 2);
+         },
+         "Variable indices are corrupted. Estimated block size is differnt from actual size."},
+        {"variable record size below 160",
+         [](StudyTest& t) {
+             t.PatchBlock("dataset-index", 30 + 4, 2, 4);
+             t.PatchBlock("dataset-index", 30 + 20, 80, 2);
+         },
+         "Variable record size(80) is less than 160."},
+    };
+    for (const auto& c : cases) {
+        TWriterStudy study = TwoDatasets();
+        study.Datasets[1].VarRecordSize = 256;
+        if (std::string(c.What) == "variable record size below 160")
+            study.Datasets[1].VarRecordSize = 160;
+        Write(study);
+        c.Damage(*this);
+        EXPECT_EQ(InvalidFileMessage([&] { Open(); }), c.Message) << c.What;
+    }
+}
+
+TEST_F(StudyTest, CaseCapacityEqualToTheCaseCountIsAccepted) {
+    TWriterStudy study = TwoDatasets();
+    study.Datasets[0].CaseCapacity = 4;
+    study.Datasets[1].CaseCapacity = 100;
+    Write(study);
+    EXPECT_EQ(Open()->GetDatasetAtIndex(1).CaseCount(), 2);
+}
+
+TEST_F(StudyTest, AVariableIndexOneByteLongerIsRefused) {
+    Write(TwoDatasets());
+    // The table entry of the variable index block (ID 2) grows by one byte into the next block.
+    std::int64_t entry = MLayout.TablePosition + 4 + 15 * 1;
+    Patch(entry + 10, StudyWriter::LE(2 * 160 + 1, 4));
+    EXPECT_EQ(InvalidFileMessage([&] { Open(); }),
+              "Variable indices are corrupted. Estimated block size is differnt from actual size.");
+}
+
+TEST_F(StudyTest, AnUnknownKindIsRefusedOnEveryAccessToThatVariable) {
+    Write(TwoDatasets());
+    PatchBlock("dataset0.var-index", 160 + 4, 7, 1);
+    auto study = Open();
+    TDataset& dataset = study->GetDatasetAtIndex(0);
+    EXPECT_EQ(InvalidFileMessage([&] { dataset.GetVarAtIndex(1); }), "Unsupported var type(7).");
+    EXPECT_EQ(InvalidFileMessage([&] { dataset.GetVar(11); }), "Unsupported var type(7).");
+    EXPECT_EQ(dataset.GetVarAtIndex(0).GetID(), 10);
+}
+
+TEST_F(StudyTest, NamesDifferingOnlyInAsciiCaseAreRefusedOnFirstLookup) {
+    TWriterStudy study;
+    StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+    dataset.Add(Numeric(1, u"age"));
+    dataset.Add(Numeric(2, u"AGE"));
+    Write(study);
+    auto opened = Open();  // the names are not checked when the study opens
+    TDataset& first = opened->GetDatasetAtIndex(0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(InvalidFileMessage([&] { first.ContainsVar(1); }), "The dataset contains two variables named \"AGE\".");
+        EXPECT_EQ(InvalidFileMessage([&] { first.GetVarAtIndex(0); }), "The dataset contains two variables named \"AGE\".");
+    }
+
+    TWriterStudy other;
+    StudyWriter::TDataset& accents = other.Datasets.emplace_back();
+    accents.Add(Numeric(1, u"\u00e9t\u00e9"));
+    accents.Add(Numeric(2, u"\u00c9T\u00c9"));
+    Write(other);
+    auto distinct = Open();
+    EXPECT_EQ(distinct->GetDatasetAtIndex(0).GetVar(2).GetName().GetValue(), "\xc3\x89T\xc3\x89");
+}
+
+TEST_F(StudyTest, ADatasetWithoutVariablesHasNone) {
+    TWriterStudy study;
+    study.Datasets.emplace_back().ID = 4;
+    Write(study);
+    auto opened = Open();
+    EXPECT_EQ(opened->GetDatasetAtIndex(0).VarCount(), 0);
+    EXPECT_FALSE(opened->GetDatasetAtIndex(0).ContainsVar(1));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace StudyDump {
+
+// Writes JSON text with two spaces of indentation per level. Numbers are
+// written in the "C" form whatever the locale; texts that are not valid
+// UTF-8 get U+FFFD for each bad byte.
+class TJsonWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    void Key(const std::string& name);
+    void String(const std::string& text);
+    void Number(double value);
+    void Integer(std::int64_t value);
+    void Bool(bool value);
+    void Null();
+
+    const std::string& Text() const { return MText; }
+
+private:
+    void BeforeValue();
+    void NewLine();
+
+    std::string MText;
+    std::vector<bool> MFirst;  // per open container: no member written yet
+    bool MAfterKey = false;
+};
+
+std::string JsonQuoted(const std::string& text);
+
+} // namespace StudyDump

@@ -1,0 +1,215 @@
+// study-dump: opens a study as the reader does and prints it as JSON.
+//
+//   study-dump [--cases N] [--docs] FILE
+//
+// The file goes through the reader's checks first (exists, not in use, is a
+// study, status not INVALID, compatible version) and is then opened read-only
+// through Dravono::TStudy. A refused file prints the reader's message on
+// standard error and exits with code 2; wrong arguments exit with code 1.
+
+#include "foundation/DataBuffer.h"
+#include "foundation/FileName.h"
+#include "foundation/FileUtils.h"
+#include "foundation/XmlElement.h"
+#include "foundation/XmlWriter.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/StudyImpl.h"
+#include "study/Variable.h"
+#include "studydump/Json.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using StudyDump::TJsonWriter;
+
+struct TOptions {
+    std::string File;
+    long Cases = 0;
+    bool Docs = false;
+};
+
+int Usage() {
+    std::fputs("usage: study-dump [--cases N] [--docs] FILE\n", stderr);
+    return 1;
+}
+
+bool ParseArguments(int argc, char** argv, TOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "--docs") {
+            options.Docs = true;
+        } else if (argument == "--cases" && i + 1 < argc) {
+            char* end = nullptr;
+            errno = 0;
+            options.Cases = std::strtol(argv[++i], &end, 10);
+            if (errno || *end || end == argv[i] || options.Cases < 0)
+                return false;
+        } else if (!argument.empty() && argument[0] != '-' && options.File.empty()) {
+            options.File = argument;
+        } else {
+            return false;
+        }
+    }
+    return !options.File.empty();
+}
+
+// The main window's checks, in its order and with its messages; "" when the
+// file may be opened.
+std::string CheckFile(const FileUtils::TFileName& file) {
+    std::string path = file.GetFullName();
+    if (!FileUtils::FileExists(file))
+        return "Cannot find the file \"" + path + "\".";
+    if (Dravono::IsStudyOpen(file, true))
+        return "The study \"" + path + "\" cannot be opened because it is in use by another program.";
+    if (!Dravono::IsStudy(file))
+        return "The file \"" + path + "\" is not a Dravono study.";
+    if (Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID)
+        return "The study \"" + path + "\" has been corrupted and cannot be used.";
+    if (!Dravono::CompatibleStudyVersion(file))
+        return "The study \"" + path + "\" is not compatible with this version of the program.\n"
+               "You must upgrade to a newer version of the program to be able to use this study.";
+    return "";
+}
+
+std::string XmlText(const XML::TElement& element) {
+    std::ostringstream text;
+    text << element;
+    return text.str();
+}
+
+const char* KindName(Dravono::TVariable::TType type) {
+    switch (type) {
+    case Dravono::TVariable::NUMERIC: return "numeric";
+    case Dravono::TVariable::FIXED_STRING: return "fixed string";
+    case Dravono::TVariable::DYNAMIC_STRING: return "dynamic string";
+    case Dravono::TVariable::DATE: return "date";
+    }
+    return "unknown";
+}
+
+void DumpVariable(TJsonWriter& json, const Dravono::TVariable& variable) {
+    json.BeginObject();
+    json.Key("id");
+    json.Integer(variable.GetID());
+    json.Key("name");
+    json.String(variable.GetName().GetValue());
+    json.Key("kind");
+    json.String(KindName(variable.GetType()));
+    json.EndObject();
+}
+
+// The dataset's name: the file name of its file description.
+std::string DatasetName(const Dravono::TDataset& dataset) {
+    const XML::TElement* description = dataset.GetFileDescriptionElement();
+    if (!description || !description->HasElement("FileName"))
+        return "";
+    return description->GetElement("FileName")->GetText().GetValue();
+}
+
+std::string Dump(const Dravono::TStudy& study, const TOptions& options) {
+    TJsonWriter json;
+    json.BeginObject();
+    json.Key("file");
+    json.String(study.GetFileName().GetFullName());
+    {
+        auto header = Dravono::ReadStudyHeader(study.GetImpl().GetFile());
+        json.Key("header");
+        json.BeginObject();
+        json.Key("version");
+        json.Integer(header->Read_uint32(0));
+        json.Key("readerVersion");
+        json.Integer(header->Read_uint32(4));
+        json.Key("status");
+        json.Integer(Dravono::GetStudyStatus(study.GetImpl().GetFile()));
+        json.Key("datasetCount");
+        json.Integer(study.DatasetCount());
+        json.EndObject();
+    }
+    json.Key("datasets");
+    json.BeginArray();
+    for (int d = 0; d < study.DatasetCount(); ++d) {
+        const Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
+        json.BeginObject();
+        json.Key("id");
+        json.Integer(dataset.GetID());
+        json.Key("name");
+        json.String(DatasetName(dataset));
+        json.Key("caseCount");
+        json.Integer(dataset.CaseCount());
+        json.Key("variableCount");
+        json.Integer(dataset.VarCount());
+        json.Key("variables");
+        json.BeginArray();
+        for (int v = 0; v < dataset.VarCount(); ++v)
+            DumpVariable(json, dataset.GetVarAtIndex(v));
+        json.EndArray();
+        if (options.Docs) {
+            json.Key("documentation");
+            json.BeginObject();
+            if (const XML::TElement* element = dataset.GetFileDescriptionElement()) {
+                json.Key("FileDesc");
+                json.String(XmlText(*element));
+            }
+            if (const XML::TElement* element = dataset.GetExtendedInfoElement()) {
+                json.Key("ExtDatasetInfo");
+                json.String(XmlText(*element));
+            }
+            json.EndObject();
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    if (options.Docs) {
+        const struct {
+            Dravono::TStudyPart Part;
+            const char* Name;
+        } parts[] = {
+            {Dravono::PART_DOCUMENT_DESCRIPTION, "DocDesc"},
+            {Dravono::PART_STUDY_DESCRIPTION, "StudyDesc"},
+            {Dravono::PART_OTHER_MATERIALS, "OtherMaterials"},
+            {Dravono::PART_VAR_GROUPS, "VarGroups"},
+            {Dravono::PART_EXTERNAL_RESOURCES, "ExternalResources"},
+        };
+        json.Key("documentation");
+        json.BeginObject();
+        for (const auto& part : parts) {
+            if (const XML::TElement* element = study.GetPartElement(part.Part)) {
+                json.Key(part.Name);
+                json.String(XmlText(*element));
+            }
+        }
+        json.EndObject();
+    }
+    json.EndObject();
+    return json.Text();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TOptions options;
+    if (!ParseArguments(argc, argv, options))
+        return Usage();
+    try {
+        FileUtils::TFileName file(options.File);
+        std::string refusal = CheckFile(file);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "%s\n", refusal.c_str());
+            return 2;
+        }
+        Dravono::TStudy study(file, true);
+        std::string text = Dump(study, options);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+}
