@@ -1,6 +1,7 @@
 #include "studywriter/Fixtures.h"
 
 #include "foundation/XmlElement.h"
+#include "studywriter/TemplatesDocument.h"
 
 namespace StudyWriter {
 
@@ -78,7 +79,7 @@ TStudy SmallStudy() {
     households.FileDescription = XmlBlock("FileDesc", "FileName", "households");
     households.Add(Numeric(10, u"size", 9, {3, 1}));
 
-    study.NamedData.push_back({TemplatesID, 0, 0, "<Templates/>"});
+    AddTemplates(study);
     study.NamedData.push_back({ResDescTemplatesID, 0, 0, "<ResDescTemplates/>"});
     return study;
 }
