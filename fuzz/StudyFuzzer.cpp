@@ -84,10 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FileUtils::TFileName file(InputPath());
     Try([&] {
-        // The main window's checks, in its order.
-        if (!FileUtils::FileExists(file) || Dravono::IsStudyOpen(file, true) || !Dravono::IsStudy(file) ||
-            Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID || !Dravono::CompatibleStudyVersion(file))
+        // The main window's checks, in its order. The status and version are
+        // asked of one open file: the file-name forms open it once more each
+        // and read the same bytes the same way.
+        if (!FileUtils::FileExists(file) || Dravono::IsStudyOpen(file, true))
             return;
+        {
+            FileUtils::TFile probe(file, FileUtils::READ, FileUtils::SHARE_READ);
+            if (!Dravono::IsStudy(probe) || Dravono::GetStudyStatus(probe) == Dravono::STATUS_INVALID ||
+                !Dravono::CompatibleStudyVersion(probe))
+                return;
+        }
         Dravono::TStudy study(file, true);
         ReadEverything(study);
     });

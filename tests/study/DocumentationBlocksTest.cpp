@@ -95,3 +95,20 @@ TEST_F(StudyTest, CorruptCompressedBlocksAreRefused) {
         EXPECT_THROW(opened->GetPartElement(PART_OTHER_MATERIALS), Compression::ECorruptDataError) << c.What;
     }
 }
+
+TEST_F(StudyTest, DeeplyNestedDocumentationIsReadAndReleasedSafely) {
+    const int depth = 200000;
+    std::string text = "<?xml version='1.0'?><DocDesc>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    text += "</DocDesc>";
+    TWriterStudy study = TwoDatasets();
+    study.DocumentDescription = TBlock::CompressedText(text);
+    Write(study);
+    auto opened = Open();
+    const XML::TElement* element = opened->GetPartElement(PART_DOCUMENT_DESCRIPTION);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetElementCount(), 1u);
+}

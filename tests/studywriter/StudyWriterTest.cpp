@@ -193,3 +193,49 @@ TEST_F(StudyWriterTest, ShortRecordSizesCutTheRecords) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace StudyWriter;
+
+class StudyWriterLargeTest : public StudyWriterTest {};
+
+TEST_F(StudyWriterLargeTest, StatusReadsInvalidUntilTheFileIsComplete) {
+    TStudy study;
+    study.Header.Status = 1;
+    TDataset& dataset = study.Datasets.emplace_back();
+    dataset.CaseCount = 1;
+    std::string path = Path("status.Dravono");
+    int statusWhileWriting = -1;
+    dataset.Add(std::make_shared<TNumericVariable>(1, u"v")).Values = [&](std::uint32_t) {
+        statusWhileWriting = static_cast<unsigned char>(ReadAll(path + ".writing").at(27 + 9));
+        return 1.0;
+    };
+    Write(study, path);
+    EXPECT_EQ(statusWhileWriting, 2);
+    EXPECT_EQ(static_cast<unsigned char>(ReadAll(path).at(27 + 9)), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+}
+
+TEST_F(StudyWriterLargeTest, TheTableIsWrittenInChunksWithoutGaps) {
+    // 139809 label blocks, the dataset index and the variable index: one full
+    // chunk of 139810 entries and a chunk of one.
+    TStudy study;
+    TDataset& dataset = study.Datasets.emplace_back();
+    for (std::uint32_t id = 1; id <= 139809; ++id)
+        dataset.Add(std::make_shared<TNumericVariable>(id, u"v")).Label = "x";
+    TLayout layout = Write(study, Path("chunks.Dravono"));
+    ASSERT_EQ(layout.Blocks.size(), TableChunkEntries + 1);
+    std::string file = ReadAll(Path("chunks.Dravono"));
+    std::string table = file.substr(layout.TablePosition);
+    ASSERT_EQ(table.size(), 4 + 15 * (TableChunkEntries + 1));
+    EXPECT_EQ(Hex(table.substr(0, 4)), "23 22 02 00");
+    for (std::size_t k : {std::size_t(0), TableChunkEntries - 1, TableChunkEntries}) {
+        const TBlockEntry& entry = layout.Blocks[k];
+        EXPECT_EQ(table.substr(4 + 15 * k, 15),
+                  LE(entry.ID, 4) + LE(entry.Position, 6) + LE(entry.Size, 4) + std::string(1, '\0'))
+            << k;
+    }
+}
+
+} // namespace

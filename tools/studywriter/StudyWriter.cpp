@@ -40,6 +40,10 @@ public:
         MWritten += static_cast<std::int64_t>(size);
     }
     void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+    void Flush() {
+        if (std::fflush(MFile) != 0)
+            Fail("TOutFile::Flush", "Cannot write \"" + MPath + "\": " + std::strerror(errno));
+    }
     std::int64_t Written() const { return MWritten; }
 
     void WriteAt(std::int64_t position, const std::string& bytes) {
@@ -274,9 +278,7 @@ void PatchFile(const std::string& path, std::int64_t offset, const std::string& 
 namespace {
 
 std::string StudyHeaderBytes(const TStudy& study, std::uint8_t status, std::int64_t tablePosition,
-                             std::int32_t datasetIndexID, std::int32_t psdIndexID, const TBlockPlanner& planner,
-                             const std::int32_t docIDs[6]) {
-    (void)planner;
+                             std::int32_t datasetIndexID, std::int32_t psdIndexID, const std::int32_t docIDs[6]) {
     TBytes header(std::max<std::size_t>(study.Header.Length, StudyHeaderSize));
     header.U32(0, study.Header.Version);
     header.U32(4, study.Header.ReaderVersion);
@@ -446,7 +448,8 @@ TLayout Write(const TStudy& study, const std::string& path) {
         fileHeader.U16(25, study.Header.Length);
         out.Write(fileHeader.Data());
         // Status 2 until the file is complete.
-        out.Write(StudyHeaderBytes(study, 2, layout.TablePosition, datasetIndexID, psdIndexID, planner, docIDs));
+        out.Write(StudyHeaderBytes(study, 2, layout.TablePosition, datasetIndexID, psdIndexID, docIDs));
+        out.Flush();
 
         for (auto& block : planner.Blocks()) {
             if (block.Fill) {
@@ -482,7 +485,7 @@ TLayout Write(const TStudy& study, const std::string& path) {
 
         // Complete: the study header is rewritten with the final status.
         out.WriteAt(FileHeaderSize, StudyHeaderBytes(study, study.Header.Status, layout.TablePosition, datasetIndexID,
-                                                     psdIndexID, planner, docIDs));
+                                                     psdIndexID, docIDs));
         out.Close();
         if (std::rename(temporary.c_str(), path.c_str()) != 0)
             Fail("StudyWriter::Write", "Cannot rename \"" + temporary + "\" to \"" + path + "\": " + std::strerror(errno));
