@@ -1,8 +1,10 @@
 #include "foundation/Shell.h"
 
+#include "foundation/CrashReport.h"
+#include "foundation/ShellHooks.h"
 #include "foundation/Tracker.h"
 
-#include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -14,10 +16,28 @@ TFatalHandler& InstalledHandler() {
     return handler;
 }
 
+void WriteToStandardError(const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(STDERR_FILENO, data, left);
+        if (written <= 0)
+            return;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+// Writes the crash report and starts the reporter. The text also goes to
+// standard error, so that a tool or test that fails says why. Nothing leaves
+// this function as an exception.
 void DefaultFatal(const std::string& text) {
-    std::string report = text + "\n\n" + Tracker::GetTrace();
-    std::fwrite(report.data(), 1, report.size(), stderr);
-    std::fflush(stderr);
+    try {
+        WriteToStandardError(text + "\n");
+        ReportText(text, GetProgramInfo());
+    } catch (...) {
+        WriteToStandardError("The crash report could not be written.\n");
+    }
 }
 
 } // namespace
@@ -29,10 +49,16 @@ TFatalHandler SetFatalHandler(TFatalHandler handler) {
 }
 
 void Fatal(const std::string& text) {
-    if (InstalledHandler())
+    // A check that fails while a report is being made ends the program at
+    // once, without a second report.
+    static std::atomic<bool> reporting{false};
+    if (InstalledHandler()) {
         InstalledHandler()(text);
-    else
+    } else if (!reporting.exchange(true)) {
         DefaultFatal(text);
+    } else {
+        WriteToStandardError("A check failed while the crash report was made: " + text + "\n");
+    }
     std::_Exit(3);
 }
 

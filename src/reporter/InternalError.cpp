@@ -1,0 +1,68 @@
+#include "reporter/InternalError.h"
+
+#include "foundation/ShellHooks.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* const Opening =
+    "There was an internal error in the program and the program has to be shut down.\n"
+    "Please report this error to the software vendor.\n"
+    "\n";
+
+// This platform keeps no record of the most recent throw's source position,
+// so the lines that would name it are left out, as before the first throw.
+
+} // namespace
+
+std::string InternalErrorText(const Exceptions::TExceptionInfo& info) {
+    return std::string(Opening) + "Error: " + info.GetMessageText() + "\n" +
+           "Exception name: " + info.GetExceptionName() + "\n" + "Thrown from function: " + info.GetFunction() +
+           "\n" + "Thrown from file: " + info.GetFile() + "\n" + "Thrown from line: " +
+           std::to_string(info.GetLine()) + "\n" + "File complied at: " + info.GetCompileDate() + " " +
+           info.GetCompileTime() + "\n";
+}
+
+std::string InternalErrorText(const std::exception& exception) {
+    const char* message = exception.what();
+    return std::string(Opening) + "Error: " + (message ? message : "") + "\n" +
+           "Exception name: " + Exceptions::QualifiedTypeName(typeid(exception)) + "\n";
+}
+
+std::string InternalErrorText(const std::string& message) {
+    return std::string(Opening) + "Error: " + message + "\n";
+}
+
+void ShowInternalError(const Exceptions::TExceptionInfo& info) { ShowErrorBox(InternalErrorText(info), InternalErrorCaption); }
+
+void ShowInternalError(const std::exception& exception) {
+    ShowErrorBox(InternalErrorText(exception), InternalErrorCaption);
+}
+
+void ShowInternalError(const std::string& message) { ShowErrorBox(InternalErrorText(message), InternalErrorCaption); }
+
+void FatalInternalError(const std::string& message) {
+    try {
+        ShowInternalError(message);
+    } catch (...) {
+    }
+    std::exit(3);
+}
+
+void FatalCurrentException() {
+    try {
+        try {
+            throw;
+        } catch (const Exceptions::EException&) {
+            ShowInternalError(Exceptions::GetLastExceptionInfo());
+        } catch (const std::exception& error) {
+            ShowInternalError(std::string(error.what()));
+        } catch (...) {
+            ShowInternalError(std::string("Unknown error."));
+        }
+    } catch (...) {
+        // The box could not be shown; the exit code still tells.
+    }
+    std::exit(3);
+}
