@@ -25,6 +25,7 @@ class TStudyImpl;
 namespace Dravono {
 
 class TDataset;
+class TExternalResources;
 class TVariable;
 
 // The format version of study files that this reader writes and understands.
@@ -94,6 +95,8 @@ public:
     // The root element of a documentation part's XML block, read on first use
     // and kept; null when the study stores no block for the part.
     const XML::TElement* GetPartElement(TStudyPart Part) const;
+    // The external resources, read on first use.
+    TExternalResources& GetExternalResources() const;
 
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetDisplayFileName() const;

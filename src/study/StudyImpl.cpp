@@ -10,6 +10,7 @@
 #include "study/Dataset.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
+#include "study/ExternalResources.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,6 +70,7 @@ TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool R
 TStudyImpl::~TStudyImpl() {
     TRACK("TStudyImpl::~TStudyImpl");
     // Nothing is ever changed through this model, so there is nothing to save.
+    MExternalResources.reset();
     MDatasets.clear();
     MDatasetIndices.clear();
     MPSDIndices.clear();

@@ -7,6 +7,7 @@
 #include "foundation/FileName.h"
 #include "foundation/Progress.h"
 #include "foundation/Shared.h"
+#include "study/CollectionOwners.h"
 #include "study/Study.h"
 
 #include <cstdint>
@@ -20,12 +21,16 @@ namespace XML {
 class TElement;
 }
 
+namespace Dravono {
+class TExternalResources;
+}
+
 namespace DravonoImpl {
 
 class TAddressTable;
 
 // The opened study file and the owner of everything read from it.
-class TStudyImpl : public TCopyProtected {
+class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner {
 public:
     TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudyImpl() override;
@@ -36,6 +41,11 @@ public:
     Dravono::TVariable& GetVar(int ID) const;
 
     const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
+    // The external resources, read from their block on first use (empty when
+    // the study has none). A read that fails leaves nothing behind, and the
+    // next call reads again.
+    Dravono::TExternalResources& GetExternalResources() const;
+    void ExternalResourcesChanged() override;
 
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetDisplayFileName() const;
@@ -52,7 +62,7 @@ public:
     // refused with EInvalidFile, as is an ID that the table does not hold.
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
     // Reads a compressed XML block; the caller owns the root element.
-    std::unique_ptr<XML::TElement> ReadXMLBlock(int ID) const;
+    std::unique_ptr<XML::TElement> ReadXMLBlock(int ID) const override;
     FileUtils::TFile& GetFile() const { return *MFile; }
     bool IsReadOnly() const { return MReadOnly; }
     bool ContainsVar(int ID) const;
@@ -87,6 +97,7 @@ private:
     mutable std::map<int, int> MDatasetIDTable;
     mutable bool MDatasetIDTableBuilt = false;
     mutable TPartSlot MParts[5];
+    mutable std::unique_ptr<Dravono::TExternalResources> MExternalResources;
     int MExtendedStudyInfoID = 0;
     mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;
     int MPSDIndicesID = 0;

@@ -333,13 +333,19 @@ TLayout Write(const TStudy& study, const std::string& path) {
             varIDs[d][v].Label = planner.Add(DatasetRole(d) + ".var" + std::to_string(v) + ".label",
                                              study.Datasets[d].Variables[v]->Label);
 
-    // Compressed XML blocks: the study's, then each dataset's and its variables'.
+    // Compressed XML blocks: the resource descriptions, the study's, then
+    // each dataset's and its variables'.
+    std::vector<std::int32_t> resourceDescriptionIDs;
+    for (std::size_t i = 0; i < study.ResourceDescriptions.size(); ++i)
+        resourceDescriptionIDs.push_back(planner.Add("res-desc" + std::to_string(i), study.ResourceDescriptions[i]));
+    const TBlock externalResources =
+        study.ExternalResourcesOf ? study.ExternalResourcesOf(resourceDescriptionIDs) : study.ExternalResources;
     std::int32_t docIDs[6] = {
         planner.Add("doc-desc", study.DocumentDescription),
         planner.Add("study-desc", study.StudyDescription),
         planner.Add("other-materials", study.OtherMaterials),
         planner.Add("var-groups", study.VarGroups),
-        planner.Add("external-resources", study.ExternalResources),
+        planner.Add("external-resources", externalResources),
         planner.Add("ext-study-info", study.ExtendedStudyInfo),
     };
     std::vector<std::pair<std::int32_t, std::int32_t>> datasetDocIDs;

@@ -207,11 +207,17 @@ struct TStudy {
     TBlock ExtendedStudyInfo;
     std::vector<TDataset> Datasets;
     std::vector<TNamedData> NamedData;
+    // Resource descriptions, one block each (roles "res-desc0", "res-desc1",
+    // ...), written before the study's own XML blocks. When
+    // ExternalResourcesOf is set, it builds the external-resources block from
+    // their IDs (0 for an empty block) in place of ExternalResources.
+    std::vector<TBlock> ResourceDescriptions;
+    std::function<TBlock(const std::vector<std::int32_t>& resourceDescriptionIDs)> ExternalResourcesOf;
 };
 
 // Where the writer put each block, by role: "dataset-index", "psd-index",
 // "doc-desc", "study-desc", "other-materials", "var-groups",
-// "external-resources", "ext-study-info", "dataset0.var-index",
+// "external-resources", "ext-study-info", "res-desc0", "dataset0.var-index",
 // "dataset0.file-desc", "dataset0.ext-info", "dataset0.var1.data",
 // "dataset0.var1.label", ".categories", ".documentation", ".ext-info", "psd0".
 struct TBlockEntry {

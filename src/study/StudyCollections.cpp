@@ -1,0 +1,28 @@
+// The study's variable groups and external resources: loaded from their
+// blocks on first use and owned by the study.
+
+#include "foundation/Tracker.h"
+#include "foundation/XmlElement.h"
+#include "study/ExternalResources.h"
+#include "study/ExternalResourcesImpl.h"
+#include "study/StudyImpl.h"
+
+namespace DravonoImpl {
+
+Dravono::TExternalResources& TStudyImpl::GetExternalResources() const {
+    if (!MExternalResources) {
+        TRACK("TStudyImpl::LoadExternalResources");
+        auto* self = const_cast<TStudyImpl*>(this);
+        int blockID = MParts[Dravono::PART_EXTERNAL_RESOURCES].BlockID;
+        TExternalResourcesImpl* impl = blockID > 0 ? new TExternalResourcesImpl(self, ReadXMLBlock(blockID).release())
+                                                   : new TExternalResourcesImpl(self);
+        MExternalResources = std::make_unique<Dravono::TExternalResources>(impl);
+    }
+    return *MExternalResources;
+}
+
+// The reader opens every study read-only and changes nothing in it, so a
+// notice has no status to update.
+void TStudyImpl::ExternalResourcesChanged() {}
+
+} // namespace DravonoImpl
