@@ -35,6 +35,26 @@ bool TDataset::IsVirtualVariable(const std::string& name) const { return MImpl->
 bool TDataset::HasVariable(const std::string& name) const { return MImpl->HasVariable(name); }
 int TDataset::GetVariableIndex(const std::string& name) const { return MImpl->GetVariableIndex(name); }
 
+bool TDataset::AddVariables(const TNewVarInfoList& list, bool initialise) {
+    return MImpl->AddVariables(list, initialise);
+}
+bool TDataset::AddCases(int count, bool initialise) { return MImpl->AddCases(count, initialise); }
+TVariable* TDataset::GetVariable(int index) { return MImpl->GetVariable(index); }
+const TVariable* TDataset::GetVariable(int index) const { return MImpl->GetVariable(index); }
+TVariable* TDataset::GetVariable(const std::string& name) { return MImpl->GetVariable(name); }
+const TVariable* TDataset::GetVariable(const std::string& name) const { return MImpl->GetVariable(name); }
+int TDataset::GetVariableType(int index) const { return MImpl->GetVariableType(index); }
+bool TDataset::IsNumericVariable(int index) const { return MImpl->IsNumericVariable(index); }
+bool TDataset::IsNumericVariable(const std::string& name) const { return MImpl->IsNumericVariable(name); }
+TNumericVariable* TDataset::GetNumericVariable(int index) const { return MImpl->GetNumericVariable(index); }
+TFixedStringVariable* TDataset::GetFixedStringVariable(int index) const {
+    return MImpl->GetFixedStringVariable(index);
+}
+TDynamicStringVariable* TDataset::GetDynamicStringVariable(int index) const {
+    return MImpl->GetDynamicStringVariable(index);
+}
+TDateVariable* TDataset::GetDateVariable(int index) const { return MImpl->GetDateVariable(index); }
+
 std::vector<std::string> GetVariableNamesBetween(const TDataset& dataset, const std::string& first,
                                                  const std::string& last) {
     int from = dataset.GetVariableIndex(first);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kvtstat/NewVarInfo.h"
+#include "kvtstat/Variable.h"
+
 #include <string>
 #include <vector>
 
@@ -48,6 +51,26 @@ public:
     // Names are compared upper-cased.
     bool HasVariable(const std::string& name) const;
     int GetVariableIndex(const std::string& name) const;
+
+    // Appends one variable per description; false when the file cannot grow.
+    // Initialise sets the values of the present cases to missing (the
+    // dynamic-string values are always made empty).
+    bool AddVariables(const TNewVarInfoList& list, bool initialise);
+    // Appends Count cases; false when the file cannot grow.
+    bool AddCases(int count, bool initialise);
+    // The handles stay valid while the dataset exists; the dataset owns them.
+    TVariable* GetVariable(int index);
+    const TVariable* GetVariable(int index) const;
+    TVariable* GetVariable(const std::string& name);
+    const TVariable* GetVariable(const std::string& name) const;
+    // TVariable::TType of a variable.
+    int GetVariableType(int index) const;
+    bool IsNumericVariable(int index) const;
+    bool IsNumericVariable(const std::string& name) const;
+    TNumericVariable* GetNumericVariable(int index) const;
+    TFixedStringVariable* GetFixedStringVariable(int index) const;
+    TDynamicStringVariable* GetDynamicStringVariable(int index) const;
+    TDateVariable* GetDateVariable(int index) const;
 
     // The implementation, for the classes of the dataset module.
     TDatasetImpl& GetImpl() { return *MImpl; }

@@ -151,6 +151,8 @@ TDatasetImpl::~TDatasetImpl() noexcept(false) {
 }
 
 void TDatasetImpl::FreeAll() noexcept {
+    // The variables write their windows back while the file is still open.
+    MVariables.clear();
     MDocumentDescription.reset();
     MStudyDescription.reset();
     MVariableIndices.clear();
@@ -233,6 +235,7 @@ void TDatasetImpl::LoadVariableIndices() {
                     static_cast<std::size_t>(storedSize));
         MVariableIndices.push_back(std::move(record));
     }
+    MVariables.resize(MVariableIndices.size());
 }
 
 bool TDatasetImpl::UpgradeFormat() {
@@ -427,16 +430,6 @@ void TDatasetImpl::StudyDescriptionChanged() {
     NotifyDocumentationPending();
 }
 
-bool TDatasetImpl::FlushVariables(bool /*saving*/) {
-    // Variables with buffered case values write them back here.
-    int target = (MState == DocumentationModified || MState == ValuesAndDocumentationModified)
-                     ? DocumentationModified
-                     : (MModified ? Modified : Clean);
-    if (target != MState && MState != Updating)
-        SetState(target);
-    return true;
-}
-
 // ---------------------------------------------------------------- saving
 
 bool TDatasetImpl::Save() {
@@ -545,16 +538,6 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
         return false;
     if (MStudyDescription && MStudyDescriptionBlock.Modified && !SaveDocumentationBlock(MStudyDescriptionBlock))
         return false;
-    return true;
-}
-
-bool TDatasetImpl::ReserveVariableBlocks() {
-    // Every created variable reserves the blocks of its changed parts here, in index order.
-    return true;
-}
-
-bool TDatasetImpl::WriteVariableBlocks() {
-    // Every created variable writes its changed parts here, in index order.
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,19 @@ class TElement;
 
 namespace KVTstat {
 
+class AVariableImpl;
 class TAddressTable;
 class TDataBuffer;
 class TDataset;
+class TDateVariable;
 class TDocumentDescription;
+class TDynamicStringVariable;
+class TFixedStringVariable;
+class TNumericVariable;
 class TStudyDescription;
+class TVariable;
+class TVariableImpl;
+struct TNewVarInfo;
 
 // The bookkeeping of one XML documentation piece stored in a block whose ID a
 // header field holds: the committed ID, the ID used during a save, the packed
@@ -97,7 +106,10 @@ public:
     // its own unless one is open.
     void EraseDeletedBlocks();
 
-    // Writes the buffered case values of the variables back.
+    // Writes the buffered case values of the created variables back and
+    // drops their windows; the windows of dynamic-string variables only when
+    // not saving (the save writes those itself). False when a dynamic-string
+    // window could not be written for lack of space.
     bool FlushVariables(bool saving);
 
     // Documentation parts, loaded or created on first use.
@@ -123,6 +135,44 @@ public:
     void SaveVariableIndex(int index);
     bool SaveVariableIndices();
 
+    // Appends one variable per description, in one update of the block
+    // layout; false when the file cannot grow (nothing has changed then).
+    bool AddVariables(const std::vector<TNewVarInfo>& list, bool initialise);
+    // The handles, made on first access and owned by the dataset.
+    TVariable* GetVariable(int index);
+    const TVariable* GetVariable(int index) const;
+    TVariable* GetVariable(const std::string& name);
+    const TVariable* GetVariable(const std::string& name) const;
+    // TVariable::TType of a variable.
+    int GetVariableType(int index) const;
+    int GetVariableType(const std::string& name) const;
+    bool IsNumericVariable(int index) const;
+    bool IsNumericVariable(const std::string& name) const;
+    // The handle of a variable of that kind; other kinds are refused.
+    TNumericVariable* GetNumericVariable(int index) const;
+    TFixedStringVariable* GetFixedStringVariable(int index) const;
+    TDynamicStringVariable* GetDynamicStringVariable(int index) const;
+    TDateVariable* GetDateVariable(int index) const;
+    // Each name must be a variable without weights of its own.
+    void CheckWeightVariables(const std::set<std::string>& names) const;
+    // Keep the name index and everything that names variables in step with a rename.
+    void RenameVariable(const std::string& oldName, const std::string& newName);
+    void RenameWeightReferences(const std::string& oldName, const std::string& newName);
+
+    // Cases.
+    // Sizes every case-data block for Capacity cases; false when the file cannot grow.
+    bool SetCaseCapacity(int capacity);
+    bool AddCases(int count, bool initialise);
+    // Inserts Count cases before Position; the new cases are missing when
+    // Initialise is set, else only their dynamic-string entries are cleared.
+    bool InsertCases(int position, int count, bool initialise);
+    // Copies the values of Count cases of every variable from Source to Target.
+    void MoveCases(int source, int target, int count);
+    // Sets Count cases from First of every variable, or of one, to missing.
+    void InitNewCases(int first, int count);
+    void ClearDynamicStringEntries(int first, int count);
+    void InitVariableCases(int index, int first, int count);
+
     // Checks, raising the dataset's error.
     void CheckWritable() const;
     void CheckVariableIndex(int index) const;
@@ -139,6 +189,11 @@ private:
     void Load();
     void LoadVariableIndices();
     void BuildNameIndex() const;
+    void CreateVariableHandle(int index) const;
+    // The bytes of the case-data block of a variable of that record for Capacity cases.
+    std::int64_t CaseDataSize(const TDataBuffer& record, std::int64_t capacity) const;
+    // Fills Length bytes of a variable's case-data block from Offset with one byte value.
+    void FillCaseData(int index, std::int64_t offset, std::int64_t length, char byte);
     bool UpgradeFormat();
     void WriteFilePreamble();
     void CreateHeader();
@@ -171,6 +226,19 @@ private:
     std::unique_ptr<TAddressTable> MAddressTable;
     int MVarRecordSize = Format::RecordSize;
     std::vector<std::unique_ptr<TDataBuffer>> MVariableIndices;
+    // One slot per variable, empty until the variable is asked for: the
+    // handle, which owns both parts, and the kind that tells the typed part.
+    struct TVariableSlot {
+        TVariableSlot();
+        TVariableSlot(TVariableSlot&&) noexcept;
+        TVariableSlot& operator=(TVariableSlot&&) noexcept;
+        ~TVariableSlot();
+        std::unique_ptr<TVariable> Handle;
+        TVariableImpl* Common = nullptr;
+        AVariableImpl* Typed = nullptr;
+        int Kind = -1;
+    };
+    mutable std::vector<TVariableSlot> MVariables;
     int MVariableIndicesID = 0;
     mutable std::map<std::string, int> MNameIndex;
     mutable bool MNameIndexBuilt = false;

@@ -1,0 +1,372 @@
+// The variables of a dataset: adding them in bulk, the handles and their
+// kinds, name changes, and the variables' share of saving.
+#include "kvtstat/DatasetImpl.h"
+
+#include "foundation/Shell.h"
+#include "foundation/Tracker.h"
+#include "kvtstat/AddressTable.h"
+#include "kvtstat/Codes.h"
+#include "kvtstat/DataBuffer.h"
+#include "kvtstat/DateVariableImpl.h"
+#include "kvtstat/DynamicStringVariableImpl.h"
+#include "kvtstat/Errors.h"
+#include "kvtstat/FixedStringVariableImpl.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/NewVarInfo.h"
+#include "kvtstat/NumericVariableImpl.h"
+#include "kvtstat/Variable.h"
+#include "kvtstat/VariableImpl.h"
+
+#include <utility>
+
+namespace KVTstat {
+
+TDatasetImpl::TVariableSlot::TVariableSlot() = default;
+TDatasetImpl::TVariableSlot::TVariableSlot(TVariableSlot&&) noexcept = default;
+TDatasetImpl::TVariableSlot& TDatasetImpl::TVariableSlot::operator=(TVariableSlot&&) noexcept = default;
+TDatasetImpl::TVariableSlot::~TVariableSlot() = default;
+
+// ---------------------------------------------------------------- adding variables
+
+std::int64_t TDatasetImpl::CaseDataSize(const TDataBuffer& record, std::int64_t capacity) const {
+    const int type = record.Read_uint8(Format::RecDataType);
+    switch (type) {
+    case UINT4: return (capacity + 1) / 2;
+    case FIXED_STRING: {
+        int length = record.Read_uint8(Format::RecFixedStringLength);
+        return capacity * (length == 0 ? 8 : length);
+    }
+    default: return capacity * GetDataTypeWidth(type);
+    }
+}
+
+bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
+    TRACK("TDatasetImpl::AddVariables");
+    if (list.empty())
+        return true;
+    CheckWritable();
+    if (!MNameIndexBuilt)
+        BuildNameIndex();
+
+    // Everything is checked, and every record made, before the file changes.
+    std::set<std::string> taken;
+    for (const TNewVarInfo& info : list) {
+        if (info.Name.empty())
+            continue;
+        CheckVarName(info.Name);
+        if (HasVariable(info.Name))
+            InvalidOp("Already contains a variable named '" + info.Name + "'");
+        if (!taken.insert(UpperCase(info.Name)).second)
+            InvalidOp("The new variables contain the name '" + info.Name + "' more than once.");
+    }
+    const int oldCount = VariableCount();
+    std::vector<std::unique_ptr<TDataBuffer>> records;
+    std::vector<std::int64_t> caseDataSizes;
+    records.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TNewVarInfo& info = list[i];
+        if (info.Kind < TNewVarInfo::IntegerNumeric || info.Kind > TNewVarInfo::Date)
+            InvalidOp("Kind(" + std::to_string(info.Kind) + ") of a new variable out of bounds.");
+        if (info.Kind == TNewVarInfo::FixedString && (info.FixedStringLength < 1 || info.FixedStringLength > 255))
+            InvalidOp("FixedStringLength(" + std::to_string(info.FixedStringLength) + ") out of bounds.");
+        int base = 0;
+        const int type = ChooseDataType(info, base);
+        // A made-up name is unique among the dataset's variables and the whole list.
+        std::string name = info.Name;
+        for (std::int64_t n = std::int64_t(oldCount) + std::int64_t(i) + 1; name.empty(); ++n) {
+            std::string candidate = "V" + std::to_string(n);
+            if (!HasVariable(candidate) && taken.insert(UpperCase(candidate)).second)
+                name = candidate;
+        }
+        auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
+        record->Write_uint8(Format::RecDataType, type);
+        record->Write_int32(Format::RecBase, base);
+        record->Write_uint8(Format::RecMeasure, NOMINAL);
+        record->WriteString(Format::RecName, Format::RecNameLength, name);
+        record->Write_uint32(Format::RecRecord, IntNotSet());
+        record->Write_uint32(Format::RecStartPos, IntNotSet());
+        record->Write_uint32(Format::RecWidth, IntNotSet());
+        if (type <= FLOAT64) {
+            for (int offset : {Format::RecMin, Format::RecMax, Format::RecMissing1, Format::RecMissing2,
+                               Format::RecMissing3})
+                record->Write_float8(offset, SysMiss());
+        } else if (type == FIXED_STRING) {
+            record->Write_uint8(Format::RecFixedStringLength, info.FixedStringLength);
+        } else if (type == DATE) {
+            record->WriteDate(Format::RecMin, TDate());
+            record->WriteDate(Format::RecMax, TDate());
+        }
+        if (MCaseCapacity > 0)
+            caseDataSizes.push_back(CaseDataSize(*record, MCaseCapacity));
+        records.push_back(std::move(record));
+    }
+    const std::int64_t indicesSize = (std::int64_t(oldCount) + std::int64_t(list.size())) * MVarRecordSize;
+
+    const int savedState = MState;
+    BeginUpdate();
+    int indicesID = MVariableIndicesID;
+    std::vector<int> caseDataIDs;
+    bool reserved = false;
+    try {
+        if (indicesID < 1) {
+            indicesID = MAddressTable->AllocateBlock(0, indicesSize);
+            reserved = indicesID >= 1;
+        } else {
+            reserved = MAddressTable->ResizeBlock(indicesID, indicesSize);
+        }
+        // The case-data blocks lie in front of the definition block.
+        if (reserved && !caseDataSizes.empty())
+            reserved = MAddressTable->AllocateBlocks(indicesID, caseDataSizes, caseDataIDs);
+    } catch (...) {
+        CancelUpdate();
+        throw;
+    }
+    if (!reserved) {
+        CancelUpdate();
+        return false;
+    }
+    if (!EndUpdate()) {
+        MarkFailed();
+        OutOfDiskSpace();
+    }
+    SetState(Updating);
+    MVariableIndicesID = indicesID;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->Write_uint32(Format::RecCaseData, caseDataIDs.empty() ? 0 : caseDataIDs[i]);
+        MVariableIndices.push_back(std::move(records[i]));
+    }
+    MVariables.resize(MVariableIndices.size());
+    if (!SaveVariableIndices())
+        OutOfDiskSpace();
+    MHeader->Write_uint32(Format::HdrVariableCount, VariableCount());
+    MHeader->Write_uint32(Format::HdrVariableIndices, MVariableIndicesID);
+    if (!WriteHeader())
+        OutOfDiskSpace();
+    BuildNameIndex();
+    if (MCaseCount > 0) {
+        for (int k = oldCount; k < VariableCount(); ++k)
+            if (initialise || GetVariableRecord(k).Read_uint8(Format::RecDataType) == DYNAMIC_STRING)
+                InitVariableCases(k, 0, MCaseCount);
+    }
+    SetState(savedState);
+    NotifyModified();
+    // The statistics options of the new variables (no minimum and maximum
+    // except for dates, no means and standard deviations) are set here once
+    // the extended variable information is part of the module.
+    return true;
+}
+
+// ---------------------------------------------------------------- handles
+
+void TDatasetImpl::CreateVariableHandle(int index) const {
+    TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
+    TDatasetImpl* self = const_cast<TDatasetImpl*>(this);
+    auto common = std::make_unique<TVariableImpl>(self, index);
+    // A data type code above 8 is refused here with the common part's message.
+    const int kind = common->GetType();
+    std::unique_ptr<TVariable> handle;
+    AVariableImpl* typed = nullptr;
+    switch (kind) {
+    case TVariable::NUMERIC: {
+        auto part = std::make_unique<TNumericVariableImpl>(self, index);
+        typed = part.get();
+        handle = std::make_unique<TNumericVariable>(common.get(), part.release());
+        break;
+    }
+    case TVariable::FIXED_STRING: {
+        auto part = std::make_unique<TFixedStringVariableImpl>(self, index);
+        typed = part.get();
+        handle = std::make_unique<TFixedStringVariable>(common.get(), part.release());
+        break;
+    }
+    case TVariable::DYNAMIC_STRING: {
+        auto part = std::make_unique<TDynamicStringVariableImpl>(self, index);
+        typed = part.get();
+        handle = std::make_unique<TDynamicStringVariable>(common.get(), part.release());
+        break;
+    }
+    default: {
+        auto part = std::make_unique<TDateVariableImpl>(self, index);
+        typed = part.get();
+        handle = std::make_unique<TDateVariable>(common.get(), part.release());
+        break;
+    }
+    }
+    slot.Common = common.release();
+    slot.Typed = typed;
+    slot.Kind = kind;
+    slot.Handle = std::move(handle);
+}
+
+TVariable* TDatasetImpl::GetVariable(int index) {
+    return const_cast<TVariable*>(static_cast<const TDatasetImpl*>(this)->GetVariable(index));
+}
+
+const TVariable* TDatasetImpl::GetVariable(int index) const {
+    CheckVariableIndex(index);
+    if (!MVariables[static_cast<std::size_t>(index)].Handle)
+        CreateVariableHandle(index);
+    return MVariables[static_cast<std::size_t>(index)].Handle.get();
+}
+
+TVariable* TDatasetImpl::GetVariable(const std::string& name) {
+    return GetVariable(GetVariableIndex(name));
+}
+
+const TVariable* TDatasetImpl::GetVariable(const std::string& name) const {
+    return GetVariable(GetVariableIndex(name));
+}
+
+int TDatasetImpl::GetVariableType(int index) const {
+    return GetVariable(index)->GetType();
+}
+
+int TDatasetImpl::GetVariableType(const std::string& name) const {
+    return GetVariable(name)->GetType();
+}
+
+bool TDatasetImpl::IsNumericVariable(int index) const {
+    return GetVariableType(index) == TVariable::NUMERIC;
+}
+
+bool TDatasetImpl::IsNumericVariable(const std::string& name) const {
+    return GetVariableType(name) == TVariable::NUMERIC;
+}
+
+TNumericVariable* TDatasetImpl::GetNumericVariable(int index) const {
+    auto* variable = dynamic_cast<TNumericVariable*>(const_cast<TVariable*>(GetVariable(index)));
+    if (!variable)
+        InvalidOp("Tried to call GetNumericVariable on a non-numeric variable. Index=" + std::to_string(index) + ".");
+    return variable;
+}
+
+TFixedStringVariable* TDatasetImpl::GetFixedStringVariable(int index) const {
+    if (GetVariableType(index) != TVariable::FIXED_STRING)
+        InvalidOp("Trying to call GetFixedStringVariable on a non-FixedString variable. Index=" +
+                  std::to_string(index) + ".");
+    auto* variable = dynamic_cast<TFixedStringVariable*>(const_cast<TVariable*>(GetVariable(index)));
+    DRV_ASSERT(variable != nullptr);
+    return variable;
+}
+
+TDynamicStringVariable* TDatasetImpl::GetDynamicStringVariable(int index) const {
+    if (GetVariableType(index) != TVariable::DYNAMIC_STRING)
+        InvalidOp("Trying to call GetDynamicStringVariable on a non-String variable. Index=" + std::to_string(index) +
+                  ".");
+    auto* variable = dynamic_cast<TDynamicStringVariable*>(const_cast<TVariable*>(GetVariable(index)));
+    DRV_ASSERT(variable != nullptr);
+    return variable;
+}
+
+TDateVariable* TDatasetImpl::GetDateVariable(int index) const {
+    if (GetVariableType(index) != TVariable::DATE)
+        InvalidOp("Trying to call GetDateVariable on a non-Date variable. Index=" + std::to_string(index) + ".");
+    auto* variable = dynamic_cast<TDateVariable*>(const_cast<TVariable*>(GetVariable(index)));
+    DRV_ASSERT(variable != nullptr);
+    return variable;
+}
+
+// ---------------------------------------------------------------- names and weights
+
+void TDatasetImpl::CheckWeightVariables(const std::set<std::string>& names) const {
+    for (const std::string& name : names) {
+        GetVariable(name);
+        const TVariableSlot& slot = MVariables[static_cast<std::size_t>(GetVariableIndex(name))];
+        if (!slot.Common->GetWeighting().empty())
+            InvalidOp("Variable '" + name + "' cannot be used as a weight variable because it has weights.");
+    }
+}
+
+void TDatasetImpl::RenameVariable(const std::string& /*oldName*/, const std::string& /*newName*/) {
+    // The records hold the new name already; the index is rebuilt from them on
+    // the next lookup, so that names stored twice in a foreign file cannot
+    // send the index to the wrong variable. The variable groups rename their
+    // entries here once they are part of the module.
+    MNameIndexBuilt = false;
+}
+
+void TDatasetImpl::RenameWeightReferences(const std::string& /*oldName*/, const std::string& /*newName*/) {
+    // The weighting lists of the dataset and of every variable follow a rename
+    // here once the extended dataset and variable information are part of the module.
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TDatasetImpl::FlushVariables(bool saving) {
+    for (TVariableSlot& slot : MVariables) {
+        if (!slot.Handle)
+            continue;
+        switch (slot.Kind) {
+        case TVariable::NUMERIC: static_cast<TNumericVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+        case TVariable::FIXED_STRING: static_cast<TFixedStringVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+        case TVariable::DATE: static_cast<TDateVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+        case TVariable::DYNAMIC_STRING:
+            if (!saving && !static_cast<TDynamicStringVariableImpl*>(slot.Typed)->ReleaseCaseBlock())
+                return false;
+            break;
+        default: InvalidOp("Unknown variable class.");
+        }
+    }
+    int target = (MState == DocumentationModified || MState == ValuesAndDocumentationModified)
+                     ? DocumentationModified
+                     : (MModified ? Modified : Clean);
+    if (target != MState && MState != Updating)
+        SetState(target);
+    return true;
+}
+
+bool TDatasetImpl::ReserveVariableBlocks() {
+    for (TVariableSlot& slot : MVariables) {
+        if (!slot.Handle)
+            continue;
+        if (!slot.Common->PrepareBlocks())
+            return false;
+        switch (slot.Kind) {
+        case TVariable::NUMERIC:
+            if (!static_cast<TNumericVariableImpl*>(slot.Typed)->PrepareCategories())
+                return false;
+            break;
+        case TVariable::FIXED_STRING:
+            if (!static_cast<TFixedStringVariableImpl*>(slot.Typed)->PrepareCategories())
+                return false;
+            break;
+        case TVariable::DYNAMIC_STRING:
+            if (!static_cast<TDynamicStringVariableImpl*>(slot.Typed)->PrepareBlocks())
+                return false;
+            break;
+        case TVariable::DATE: break;
+        default: InvalidOp("Unknown variable class.");
+        }
+    }
+    return true;
+}
+
+bool TDatasetImpl::WriteVariableBlocks() {
+    for (TVariableSlot& slot : MVariables) {
+        if (!slot.Handle)
+            continue;
+        if (!slot.Common->SaveBlocks())
+            return false;
+        switch (slot.Kind) {
+        case TVariable::NUMERIC:
+            if (!static_cast<TNumericVariableImpl*>(slot.Typed)->SaveCategories())
+                return false;
+            break;
+        case TVariable::FIXED_STRING:
+            if (!static_cast<TFixedStringVariableImpl*>(slot.Typed)->SaveCategories())
+                return false;
+            break;
+        case TVariable::DYNAMIC_STRING: {
+            auto* part = static_cast<TDynamicStringVariableImpl*>(slot.Typed);
+            if (!part->SaveBlocks() || !part->ReleaseCaseBlock())
+                return false;
+            break;
+        }
+        case TVariable::DATE: static_cast<TDateVariableImpl*>(slot.Typed)->FlushCaseBlock(); break;
+        default: InvalidOp("Unknown variable class.");
+        }
+    }
+    return true;
+}
+
+} // namespace KVTstat

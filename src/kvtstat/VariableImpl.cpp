@@ -1,0 +1,237 @@
+#include "kvtstat/VariableImpl.h"
+
+#include "foundation/File.h"
+#include "foundation/StringUtils.h"
+#include "kvtstat/AddressTable.h"
+#include "kvtstat/DataBuffer.h"
+#include "kvtstat/DatasetImpl.h"
+#include "kvtstat/Errors.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/Variable.h"
+
+namespace KVTstat {
+
+// ---------------------------------------------------------------- AVariableImpl
+
+AVariableImpl::AVariableImpl(TDatasetImpl* dataset, int index) : MDataset(dataset), MIndex(index) {
+    if (!dataset)
+        InvalidOp("Owner==NULL.");
+    if (index == -1)
+        InvalidOp("Index==-1.");
+}
+
+AVariableImpl::~AVariableImpl() = default;
+
+int AVariableImpl::SetIndex(int index) {
+    MIndex = index;
+    return MIndex;
+}
+
+void AVariableImpl::InvalidOp(const std::string& message) {
+    KVTSTAT_RAISE(EVariableError, "AVariableImpl::InvalidOp", message);
+}
+
+void AVariableImpl::CheckWritable() const {
+    if (MDataset->IsReadOnly())
+        InvalidOp("Cannot modify a read-only dataset.");
+}
+
+void AVariableImpl::CheckCaseIndex(int index) const {
+    if (index < 0 || index >= MDataset->CaseCount())
+        InvalidOp("Index(" + std::to_string(index) + ") out of bounds.");
+}
+
+TDataBuffer& AVariableImpl::Record() const {
+    return MDataset->GetVariableRecord(MIndex);
+}
+
+void AVariableImpl::SaveRecord() const {
+    MDataset->SaveVariableIndex(MIndex);
+}
+
+std::int64_t AVariableImpl::BlockPosition(int id) const {
+    return MDataset->GetAddressTable().GetBlockPosition(id);
+}
+
+bool AVariableImpl::ReserveBlock(TVariableBlock& block, std::string content) const {
+    TAddressTable& table = MDataset->GetAddressTable();
+    block.NewID = block.ID;
+    if (content.empty()) {
+        block.Packed.clear();
+        if (block.NewID > 0) {
+            table.EraseBlock(block.NewID);
+            block.NewID = 0;
+        }
+        return true;
+    }
+    block.Packed = std::move(content);
+    std::int64_t size = static_cast<std::int64_t>(block.Packed.size());
+    if (block.NewID > 0)
+        return table.ResizeBlock(block.NewID, size);
+    int id = table.AllocateBlock(0, size);
+    if (id < 1)
+        return false;
+    block.NewID = id;
+    return true;
+}
+
+bool AVariableImpl::WriteBlock(TVariableBlock& block) const {
+    if (!block.Packed.empty() && !MDataset->GetFile().Write(BlockPosition(block.NewID), block.Packed))
+        return false;
+    if (block.NewID != block.ID) {
+        Record().Write_uint32(block.RecordOffset, block.NewID);
+        SaveRecord();
+        block.ID = block.NewID;
+    }
+    block.Packed.clear();
+    block.Modified = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- TVariableImpl
+
+TVariableImpl::TVariableImpl(TDatasetImpl* dataset, int index) : AVariableImpl(dataset, index) {
+    LoadDefinition();
+}
+
+TVariableImpl::~TVariableImpl() = default;
+
+void TVariableImpl::LoadDefinition() {
+    const TDataBuffer& record = Record();
+    MName = record.ReadString(Format::RecName, Format::RecNameLength);
+    MDataType = record.Read_uint8(Format::RecDataType);
+    MRecord = record.Read_int32(Format::RecRecord);
+    MStartPos = record.Read_int32(Format::RecStartPos);
+    MWidth = record.Read_int32(Format::RecWidth);
+    MFormatCode = record.Read_uint8(Format::RecFormatCode);
+    MLabelBlock.ID = record.Read_int32(Format::RecLabel);
+    MDocumentationBlock.ID = record.Read_int32(Format::RecDocumentation);
+    MExtendedVarInfoBlock.ID = record.Read_int32(Format::RecExtendedVarInfo);
+}
+
+void TVariableImpl::DocumentationChanged() {
+    MDocumentationBlock.Modified = true;
+    GetDataset()->NotifyDocumentationPending();
+}
+
+void TVariableImpl::ExtendedVarInfoChanged() {
+    MExtendedVarInfoBlock.Modified = true;
+    GetDataset()->NotifyDocumentationPending();
+}
+
+void TVariableImpl::SetName(const std::string& name) {
+    if (name == MName)
+        return;
+    CheckWritable();
+    if (UpperCase(name) != UpperCase(MName)) {
+        CheckVarName(name);
+        if (GetDataset()->HasVariable(name))
+            InvalidOp("Variable name must be unique. Name='" + name + "'.");
+    }
+    Record().WriteString(Format::RecName, Format::RecNameLength, name);
+    SaveRecord();
+    std::string old = MName;
+    GetDataset()->RenameWeightReferences(old, name);
+    MName = name;
+    GetDataset()->RenameVariable(old, name);
+    GetDataset()->NotifyModified();
+}
+
+void TVariableImpl::LoadLabel() const {
+    if (MLabelBlock.ID < 1)
+        MLabel = std::make_unique<std::string>();
+    else
+        MLabel = std::make_unique<std::string>(GetDataset()->GetFile().ReadString(
+            BlockPosition(MLabelBlock.ID), GetDataset()->GetAddressTable().GetBlockSize(MLabelBlock.ID)));
+    MLabelBlock.Modified = false;
+}
+
+std::string TVariableImpl::GetLabel() const {
+    if (!MLabel)
+        LoadLabel();
+    return *MLabel;
+}
+
+void TVariableImpl::SetLabel(const std::string& label) {
+    if (MLabel && !StringsDiffer(*MLabel, label))
+        return;
+    CheckWritable();
+    if (!MLabel)
+        LoadLabel();
+    *MLabel = label;
+    MLabelBlock.Modified = true;
+    GetDataset()->NotifyDocumentationPending();
+}
+
+std::set<std::string> TVariableImpl::GetWeighting() const {
+    // The weighting is kept in the extended variable information; until that
+    // class joins the module no variable has weights.
+    return {};
+}
+
+int TVariableImpl::GetType() const {
+    if (MDataType >= NODATA && MDataType <= FLOAT64)
+        return TVariable::NUMERIC;
+    switch (MDataType) {
+    case FIXED_STRING: return TVariable::FIXED_STRING;
+    case DYNAMIC_STRING: return TVariable::DYNAMIC_STRING;
+    case DATE: return TVariable::DATE;
+    default: InvalidOp("Invalid variable type (" + std::to_string(MDataType) + ").");
+    }
+}
+
+int TVariableImpl::GetMeasure() const {
+    return CodeToMeasure(Record().Read_uint8(Format::RecMeasure));
+}
+
+void TVariableImpl::SetRecordField(int offset, int value, int& member) {
+    if (value == member)
+        return;
+    CheckWritable();
+    Record().Write_uint32(offset, value);
+    SaveRecord();
+    member = value;
+    GetDataset()->NotifyModified();
+}
+
+void TVariableImpl::SetRecord(int record) {
+    if (record <= 0)
+        InvalidOp("Record(" + std::to_string(record) + ") out of bounds.");
+    SetRecordField(Format::RecRecord, record, MRecord);
+}
+
+void TVariableImpl::SetStartPos(int position) {
+    if (position <= 0)
+        InvalidOp("Position(" + std::to_string(position) + ") out of bounds.");
+    SetRecordField(Format::RecStartPos, position, MStartPos);
+}
+
+void TVariableImpl::SetWidth(int width) {
+    SetRecordField(Format::RecWidth, width, MWidth);
+}
+
+void TVariableImpl::SetFormatCode(int code) {
+    if (code == MFormatCode)
+        return;
+    CheckWritable();
+    Record().Write_uint8(Format::RecFormatCode, code);
+    SaveRecord();
+    MFormatCode = code;
+    GetDataset()->NotifyModified();
+}
+
+bool TVariableImpl::PrepareBlocks() {
+    if (MLabel && MLabelBlock.Modified && !ReserveBlock(MLabelBlock, *MLabel))
+        return false;
+    // The extended information and the documentation reserve their blocks
+    // here, in this order, once their classes are part of the module.
+    return true;
+}
+
+bool TVariableImpl::SaveBlocks() {
+    if (MLabel && MLabelBlock.Modified && !WriteBlock(MLabelBlock))
+        return false;
+    return true;
+}
+
+} // namespace KVTstat

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+#include "kvtstat/Format.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace KVTstat {
+
+class TDatasetImpl;
+class TDataBuffer;
+
+// The most cases a variable holds in memory at once; a dynamic-string variable
+// loads a larger window when it is written.
+inline constexpr int CaseBlockSize = 6144;
+inline constexpr int WriteCaseBlockSize = 307200;
+
+// The bookkeeping of one piece of a variable that is stored in a block of its
+// own whose ID a field of the variable record holds: the committed ID, the ID
+// chosen during a save, the bytes prepared in the save's first phase and the
+// modified flag.
+struct TVariableBlock {
+    explicit TVariableBlock(int recordOffset) : RecordOffset(recordOffset) {}
+    const int RecordOffset;
+    int ID = 0;
+    int NewID = 0;
+    bool Modified = false;
+    std::string Packed;
+};
+
+// The base of the two implementation parts of a stored variable: it ties a
+// part to its dataset and to the variable's index (which is also the index of
+// its definition record) and holds the checks and the error raiser that all
+// parts share.
+class AVariableImpl : public TCopyProtected {
+public:
+    // Raises "Owner==NULL." for no dataset and "Index==-1." for index -1.
+    AVariableImpl(TDatasetImpl* dataset, int index);
+    ~AVariableImpl() override;
+
+    // The change notices of the pieces a variable owns (value labels,
+    // documentation, extended information).
+    virtual void CategoriesChanged() = 0;
+    virtual void DocumentationChanged() = 0;
+    virtual void ExtendedVarInfoChanged() = 0;
+
+    int GetIndex() const { return MIndex; }
+    int SetIndex(int index);
+    TDatasetImpl* GetDataset() const { return MDataset; }
+
+    // "Cannot modify a read-only dataset."
+    void CheckWritable() const;
+    // "Index(n) out of bounds." outside 0 .. case count - 1.
+    void CheckCaseIndex(int index) const;
+
+    // Raises EVariableError with the message. Never returns.
+    [[noreturn]] static void InvalidOp(const std::string& message);
+
+protected:
+    // The variable's definition record, kept by the dataset.
+    TDataBuffer& Record() const;
+    // Writes the record back into the variable-definition block.
+    void SaveRecord() const;
+    // The position in the file of a block, and of the block whose ID the
+    // record holds at the offset.
+    std::int64_t BlockPosition(int id) const;
+
+    // The first save phase of a stored piece: an empty content frees the
+    // block, any other resizes it or allocates one. False when the file
+    // cannot grow.
+    bool ReserveBlock(TVariableBlock& block, std::string content) const;
+    // The second phase: writes the prepared bytes and a changed block ID into
+    // the record. False when the file refused a write.
+    bool WriteBlock(TVariableBlock& block) const;
+
+private:
+    TDatasetImpl* MDataset;
+    int MIndex;
+};
+
+// The common part of every stored variable: name, label, source layout and
+// the format code, and the blocks of the label, the variable documentation and
+// the extended variable information.
+class TVariableImpl : public AVariableImpl {
+public:
+    TVariableImpl(TDatasetImpl* dataset, int index);
+    ~TVariableImpl() override;
+
+    void CategoriesChanged() override {}
+    void DocumentationChanged() override;
+    void ExtendedVarInfoChanged() override;
+
+    const std::string& GetName() const { return MName; }
+    // A new name passes the name rule and must be unique without regard to
+    // case; a change of letter case alone is always allowed.
+    void SetName(const std::string& name);
+    // The label is read from its block on first use.
+    std::string GetLabel() const;
+    void SetLabel(const std::string& label);
+
+    // The names of the variable's weight variables.
+    std::set<std::string> GetWeighting() const;
+
+    // TVariable::TType of the data type code; "Invalid variable type (n)." for
+    // a code above 8.
+    int GetType() const;
+    int GetMeasure() const;
+
+    int GetRecord() const { return MRecord; }
+    int GetStartPos() const { return MStartPos; }
+    int GetWidth() const { return MWidth; }
+    int GetFormatCode() const { return MFormatCode; }
+    // Above 0.
+    void SetRecord(int record);
+    void SetStartPos(int position);
+    // 0 or more.
+    void SetWidth(int width);
+    // 0 to 255.
+    void SetFormatCode(int code);
+
+    // The two save phases of the label, the documentation and the extended information.
+    bool PrepareBlocks();
+    bool SaveBlocks();
+
+private:
+    void LoadDefinition();
+    void LoadLabel() const;
+    void SetRecordField(int offset, int value, int& member);
+
+    std::string MName;
+    int MDataType = 0;
+    int MRecord = 0;
+    int MStartPos = 0;
+    int MWidth = 0;
+    int MFormatCode = 0;
+    mutable std::unique_ptr<std::string> MLabel;
+    mutable TVariableBlock MLabelBlock{Format::RecLabel};
+    // The blocks of the pieces whose classes are not part of this module yet;
+    // their IDs stay in the record as they are.
+    TVariableBlock MExtendedVarInfoBlock{Format::RecExtendedVarInfo};
+    TVariableBlock MDocumentationBlock{Format::RecDocumentation};
+};
+
+} // namespace KVTstat

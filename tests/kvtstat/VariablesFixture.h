@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DatasetFixture.h"
+#include "Expect.h"
+#include "kvtstat/DatasetImpl.h"
+#include "kvtstat/Errors.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/NewVarInfo.h"
+#include "kvtstat/Variable.h"
+
+#include <string>
+#include <vector>
+
+inline KVTstat::TNewVarInfo NewVar(int kind, const std::string& name, int min = 2147483647, int max = 2147483647,
+                                   int length = 0) {
+    KVTstat::TNewVarInfo info;
+    info.Kind = kind;
+    info.Name = name;
+    info.Min = min;
+    info.Max = max;
+    info.FixedStringLength = length;
+    return info;
+}
+
+inline KVTstat::TNewVarInfo IntVar(const std::string& name, int min, int max) {
+    return NewVar(KVTstat::TNewVarInfo::IntegerNumeric, name, min, max);
+}
+inline KVTstat::TNewVarInfo FloatVar(const std::string& name) {
+    return NewVar(KVTstat::TNewVarInfo::FloatNumeric, name);
+}
+inline KVTstat::TNewVarInfo FixedVar(const std::string& name, int length) {
+    return NewVar(KVTstat::TNewVarInfo::FixedString, name, 2147483647, 2147483647, length);
+}
+inline KVTstat::TNewVarInfo DynamicVar(const std::string& name) {
+    return NewVar(KVTstat::TNewVarInfo::DynamicString, name);
+}
+inline KVTstat::TNewVarInfo DateVar(const std::string& name) {
+    return NewVar(KVTstat::TNewVarInfo::Date, name);
+}
+
+// The stored definition record of variable Index, as the file holds it.
+inline std::string StoredRecord(const std::string& path, int index) {
+    std::string file = TTempFolder::Read(path);
+    return BlockBytes(file, HeaderI32(file, 50)).substr(static_cast<std::size_t>(index) * 128, 128);
+}
+
+// The bytes of the case-data block of variable Index.
+inline std::string StoredCaseData(const std::string& path, int index) {
+    std::string file = TTempFolder::Read(path);
+    std::string record = BlockBytes(file, HeaderI32(file, 50)).substr(static_cast<std::size_t>(index) * 128, 128);
+    return BlockBytes(file, static_cast<int>(GetLE(record, 6, 4)));
+}
+
+inline double RecordDouble(const std::string& record, int offset) {
+    std::uint64_t bits = GetLE(record, offset, 8);
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+// A new dataset of type 1 with Cases cases and the given variables.
+inline std::string MakeDataset(const TTempFolder& folder, const std::string& name, int cases,
+                               const KVTstat::TNewVarInfoList& variables) {
+    std::string path = folder.Path(name);
+    KVTstat::TDataset dataset(path, 1);
+    if (cases > 0)
+        EXPECT_TRUE(dataset.AddCases(cases, false));
+    EXPECT_TRUE(dataset.AddVariables(variables, true));
+    return path;
+}
