@@ -1,14 +1,13 @@
 #include "templates/TemplateItemsDescIO.h"
 
+#include "foundation/TempFolder.h"
 #include "templates/FieldKindTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <sys/wait.h>
 
@@ -16,32 +15,6 @@ namespace {
 
 using namespace Templates;
 namespace fs = std::filesystem;
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "itemdesc-XXXXXX").string();
-        MPath = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(MPath); }
-    std::string Write(const std::string& name, const std::string& content) const {
-        const std::string path = (MPath / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-    fs::path Path() const { return MPath; }
-
-private:
-    fs::path MPath;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string ErrorOf(const std::function<void()>& f) {
     try {
@@ -69,7 +42,7 @@ TEST(ItemsDesc, ModelErrors) {
 }
 
 TEST(ItemsDesc, ReadsEntries) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string path = folder.Write(
         "c.TIDescLib",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TemplateItemsDesc Version=\"7\">"
@@ -91,7 +64,7 @@ TEST(ItemsDesc, ReadsEntries) {
 }
 
 TEST(ItemsDesc, FileFaults) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string parse = "TemplateItemsDescIO::EParseError: ";
     const struct {
         std::string Content;
@@ -120,7 +93,7 @@ TEST(ItemsDesc, FileFaults) {
     const std::string message = ErrorOf([&] { TemplateItemsDescIO::ReadItemsDesc(broken); });
     EXPECT_EQ(message.rfind(parse + "Parsing failed at line ", 0), 0u) << message;
 
-    const std::string missing = (folder.Path() / "missing.TIDescLib").string();
+    const std::string missing = folder.Path("missing.TIDescLib");
     EXPECT_EQ(ErrorOf([&] { TemplateItemsDescIO::ReadItemsDesc(missing); }),
               "TemplateItemsDescIO::ETemplateItemsDescIOError: Can't find file '" + missing + "'");
 }
@@ -154,15 +127,15 @@ int Compile(const std::string& source, const std::string& output) {
 }
 
 TEST(ItemDescCompiler, WritesWhatTheReaderReadsAndEscapesMarkup) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string source = folder.Write(
         "s.desc", "# comment\n\n[B_Field]\nLabel = Bee & <Co>\nText =  Says \"hi\" ]]> \xC3\xA9t\xC3\xA9  \r\n"
                   "DDINO = 1.2\nDublinCore = TRUE\n[A_Field]\nLabel=Aye\n");
-    const std::string output = (folder.Path() / "out.TIDescLib").string();
+    const std::string output = folder.Path("out.TIDescLib");
     ASSERT_EQ(Compile(source, output), 0);
-    const std::string first = ReadFile(output);
+    const std::string first = TTempFolder::Read(output);
     ASSERT_EQ(Compile(source, output), 0);
-    EXPECT_EQ(ReadFile(output), first);
+    EXPECT_EQ(TTempFolder::Read(output), first);
 
     auto catalogue = TemplateItemsDescIO::ReadItemsDesc(output);
     ASSERT_EQ(catalogue->Count(), 2);
@@ -178,7 +151,7 @@ TEST(ItemDescCompiler, WritesWhatTheReaderReadsAndEscapesMarkup) {
 }
 
 TEST(ItemDescCompiler, RefusesFaultySourcesAndWritesNothing) {
-    TempFolder folder;
+    TTempFolder folder;
     const char* sources[] = {
         "Label = x\n",                          // before the first entry
         "[A]\nLabel = x\n[A]\nLabel = y\n",     // duplicate ID
@@ -191,13 +164,13 @@ TEST(ItemDescCompiler, RefusesFaultySourcesAndWritesNothing) {
         "[A]\njust words\n",                    // no key
         "# nothing\n",                          // no entries
     };
-    const std::string output = (folder.Path() / "out.TIDescLib").string();
+    const std::string output = folder.Path("out.TIDescLib");
     for (const char* content : sources) {
         EXPECT_EQ(Compile(folder.Write("s.desc", content), output), 1) << content;
         EXPECT_FALSE(fs::exists(output)) << content;
         EXPECT_FALSE(fs::exists(output + ".part")) << content;
     }
-    EXPECT_EQ(Compile((folder.Path() / "absent.desc").string(), output), 1);
+    EXPECT_EQ(Compile(folder.Path("absent.desc"), output), 1);
 }
 
 } // namespace
