@@ -1,9 +1,15 @@
 #include "study/XMLIO.h"
 
 #include "foundation/Huffman.h"
+#include "foundation/Shell.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
+#include "foundation/XmlUtils.h"
 #include "study/Exceptions.h"
+#include "study/LinkManager.h"
+#include "study/LinkedText.h"
+#include "study/LinkedTextImpl.h"
+#include "study/LinkedTextList.h"
 
 #include <sstream>
 
@@ -16,6 +22,55 @@ bool IsEmptyElement(const XML::TElement& element) {
 }
 
 } // namespace
+
+Dravono::TLinkedText* ReadLinkedText(TLinkManager* LinkManager, XML::TElement* Element, const std::string& Name) {
+    if (!Element->HasElement(Name))
+        return CreateLinkedText(LinkManager);
+    XML::TElement* child = Element->GetElement(Name);
+    std::unique_ptr<Dravono::TLinkedText> linkedText(
+        child->HasElement("ExtLink") ? CreateLinkedText(LinkManager, child->ExtractElement("ExtLink"))
+                                     : CreateLinkedText(LinkManager));
+    linkedText->SetText(child->GetText());
+    child->SetText(TUnicode());
+    if (IsEmptyElement(*child))
+        Element->RemoveElement(Name);
+    return linkedText.release();
+}
+
+// The conditions are the texts that the checks report.
+// clang-format off
+void InsertLinkedText(TLinkManager* LinkManager, const Dravono::TLinkedText* LinkedText,
+                      XML::TElement* ParentElement, const std::string& ElementName) {
+    INVARIANT(LinkManager!=NULL, "Invalid parameter.", "InsertLinkedText");
+    INVARIANT(LinkedText!=NULL, "Invalid parameter.", "InsertLinkedText");
+    INVARIANT(ParentElement!=NULL, "Invalid parameter.", "InsertLinkedText");
+    INVARIANT(!ElementName.empty(), "Invalid parameter.", "InsertLinkedText");
+    if (!LinkedText->HasContent())
+        return;
+    if (!ParentElement->HasElement(ElementName))
+        ParentElement->AddElement(ElementName);
+    XML::TElement* child = ParentElement->GetElement(ElementName);
+    if (LinkedText->GetLink().HasContent())
+        child->AppendElement(XML::CloneElement(*LinkManager->GetLinkElement(*LinkedText)));
+    child->SetText(LinkedText->GetText());
+}
+
+void InsertLinkedTextList(TLinkManager* LinkManager, const Dravono::TLinkedTextList* LinkedTextList,
+                          XML::TElement* ParentElement, const std::string& ElementName) {
+    INVARIANT(LinkManager!=NULL, "Invalid parameter.", "InsertLinkedTextList");
+    INVARIANT(LinkedTextList!=NULL, "Invalid parameter.", "InsertLinkedTextList");
+    INVARIANT(ParentElement!=NULL, "Invalid parameter.", "InsertLinkedTextList");
+    INVARIANT(!ElementName.empty(), "Invalid parameter.", "InsertLinkedTextList");
+    for (int i = 0; i < LinkedTextList->Count(); ++i) {
+        const Dravono::TLinkedText& item = LinkedTextList->Get(i);
+        if (!item.HasContent())
+            continue;
+        XML::TElement* child = ParentElement->AddElement(ElementName, item.GetText());
+        if (item.GetLink().HasContent())
+            child->AppendElement(XML::CloneElement(*LinkManager->GetLinkElement(item)));
+    }
+}
+// clang-format on
 
 std::string ReadAttribute(XML::TElement* Element, const std::string& Name) {
     if (!Element->HasAttribute(Name))

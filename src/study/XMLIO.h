@@ -13,8 +13,28 @@
 namespace XML {
 class TElement;
 }
+namespace Dravono {
+class TLinkedText;
+class TLinkedTextList;
+} // namespace Dravono
 
 namespace DravonoImpl {
+
+class TLinkManager;
+
+// The linked text of the first child of that name: its first ExtLink child
+// becomes the link, its character data the text; the child is removed when
+// nothing else is left in it. Empty when there is no such child. The new
+// linked text belongs to the link manager; the caller owns it.
+Dravono::TLinkedText* ReadLinkedText(TLinkManager* LinkManager, XML::TElement* Element, const std::string& Name);
+// Writes a linked text with content into the first child of that name, or a
+// new one: a copy of its ExtLink element, then the text.
+void InsertLinkedText(TLinkManager* LinkManager, const Dravono::TLinkedText* LinkedText,
+                      XML::TElement* ParentElement, const std::string& ElementName);
+// Appends one new child of that name per item with content: the text, then a
+// copy of the item's ExtLink element.
+void InsertLinkedTextList(TLinkManager* LinkManager, const Dravono::TLinkedTextList* LinkedTextList,
+                          XML::TElement* ParentElement, const std::string& ElementName);
 
 // The attribute's value, or "" when there is none; the attribute is removed.
 std::string ReadAttribute(XML::TElement* Element, const std::string& Name);

@@ -1,0 +1,82 @@
+#include "study/LinkedTextListImpl.h"
+
+#include "foundation/Shell.h"
+#include "foundation/XmlDocument.h"
+#include "study/LinkedTextImpl.h"
+
+#include <string>
+
+namespace DravonoImpl {
+
+TLinkedTextListImpl::TLinkedTextListImpl() = default;
+
+TLinkedTextListImpl::TLinkedTextListImpl(TLinkManager* owner) : MOwner(owner) {}
+
+TLinkedTextListImpl::TLinkedTextListImpl(TLinkManager* owner, XML::TElement* parent, const std::string& name) {
+    // The owner is set once the items are read, so reading notifies nobody.
+    std::vector<unsigned> read;
+    for (unsigned i = 0; i < parent->GetElementCount(); ++i) {
+        XML::TElement* child = parent->GetElement(i);
+        if (child->GetName().GetValue() != name)
+            continue;
+        read.push_back(i);
+        std::unique_ptr<Dravono::TLinkedText> item(child->HasElement("ExtLink")
+                                                       ? CreateLinkedText(this, child->ExtractElement("ExtLink"))
+                                                       : CreateLinkedText(this));
+        item->SetText(child->GetText());
+        MItems.push_back(std::move(item));
+    }
+    for (auto i = read.rbegin(); i != read.rend(); ++i)
+        parent->RemoveElement(*i);
+    MOwner = owner;
+}
+
+TLinkedTextListImpl::TLinkedTextListImpl(const TLinkedTextListImpl& other) : APartOwner(), TLinkManager() {
+    for (const auto& item : other.MItems)
+        Add(*item);
+}
+
+TLinkedTextListImpl::~TLinkedTextListImpl() = default;
+
+void TLinkedTextListImpl::Assign(const TLinkedTextListImpl& other) {
+    if (this == &other)
+        return;
+    const bool hadItems = !MItems.empty();
+    MItems.clear();
+    for (const auto& item : other.MItems)
+        Add(*item);
+    if (hadItems && MItems.empty())
+        NotifyOwner();
+}
+
+void TLinkedTextListImpl::Add(const Dravono::TLinkedText& linkedText) {
+    std::unique_ptr<Dravono::TLinkedText> item(CreateLinkedText(this));
+    *item = linkedText;
+    MItems.push_back(std::move(item));
+    NotifyOwner();
+}
+
+bool TLinkedTextListImpl::HasContent() const {
+    for (const auto& item : MItems)
+        if (item->HasContent())
+            return true;
+    return false;
+}
+
+Dravono::TLinkedText& TLinkedTextListImpl::Get(int Index) const {
+    // The condition is the text that the check reports.
+    // clang-format off
+    INVARIANT(Index>=0&&Index<Count(), "Index(" + std::to_string(Index) + ") out of bounds.",
+              "TLinkedTextListImpl::Get");
+    // clang-format on
+    return *MItems[Index];
+}
+
+void TLinkedTextListImpl::Changed() { NotifyOwner(); }
+
+void TLinkedTextListImpl::NotifyOwner() {
+    if (MOwner != nullptr)
+        MOwner->Changed();
+}
+
+} // namespace DravonoImpl
