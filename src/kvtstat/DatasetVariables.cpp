@@ -293,6 +293,7 @@ void TDatasetImpl::RenameWeightReferences(const std::string& /*oldName*/, const 
 // ---------------------------------------------------------------- saving
 
 bool TDatasetImpl::FlushVariables(bool saving) {
+    bool pending = false;
     for (TVariableSlot& slot : MVariables) {
         if (!slot.Handle)
             continue;
@@ -303,10 +304,15 @@ bool TDatasetImpl::FlushVariables(bool saving) {
         case TVariable::DYNAMIC_STRING:
             if (!saving && !static_cast<TDynamicStringVariableImpl*>(slot.Typed)->ReleaseCaseBlock())
                 return false;
+            pending = pending || static_cast<TDynamicStringVariableImpl*>(slot.Typed)->HasPendingValues();
             break;
         default: InvalidOp("Unknown variable class.");
         }
     }
+    // Texts that the save writes itself are still pending until it has: a
+    // save that fails must not leave a state that says they are in the file.
+    if (pending)
+        return true;
     int target = (MState == DocumentationModified || MState == ValuesAndDocumentationModified)
                      ? DocumentationModified
                      : (MModified ? Modified : Clean);

@@ -39,6 +39,8 @@ public:
     bool FlushCaseBlock();
     // Writes the window back and drops it; false (keeping it) when the write failed.
     bool ReleaseCaseBlock();
+    // The window holds values that are not in the file yet.
+    bool HasPendingValues() const { return MCaseBlock && MBlockModified; }
 
 private:
     void LoadCaseBlock(int index, bool forReading);

@@ -8,6 +8,8 @@
 #include "kvtstat/Errors.h"
 #include "kvtstat/FileProbes.h"
 #include "kvtstat/Module.h"
+#include "kvtstat/NewVarInfo.h"
+#include "kvtstat/Variable.h"
 
 #include <cerrno>
 #include <csignal>
@@ -194,6 +196,46 @@ std::string CreateOnAFullDisk(TDiskLimit& disk, TFileSizeLimit* sizeLimit) {
     return "";
 }
 
+std::string VariablesAndCasesOnAFullDisk(TDiskLimit& disk, TFileSizeLimit* sizeLimit) {
+    std::string path = disk.Folder() + "/grow.KVTstat";
+    {
+        TDataset dataset(path, 1);
+        CHECK(dataset.AddCases(100, false));
+        TNewVarInfo text;
+        text.Kind = TNewVarInfo::DynamicString;
+        text.Name = "text";
+        CHECK(dataset.AddVariables({text}, false));
+        CHECK(dataset.Save());
+        dataset.GetImpl().ClearModified();
+        PadToPage(dataset, path);
+        std::string before = TTempFolder::Read(path);
+        if (sizeLimit)
+            sizeLimit->SetLimit(before.size());
+        disk.Limit();
+        // Neither new variables nor new cases fit: both answer false and change nothing.
+        TNewVarInfo wide;
+        wide.Kind = TNewVarInfo::FixedString;
+        wide.FixedStringLength = 200;
+        CHECK(!dataset.AddVariables({wide}, true));
+        CHECK(dataset.VariableCount() == 1);
+        CHECK(!dataset.AddCases(10000, true));
+        CHECK(dataset.CaseCount() == 100);
+        CHECK(TTempFolder::Read(path) == before);
+        // New texts need blocks of their own: the save fails, the texts stay in memory.
+        dataset.GetDynamicStringVariable(0)->SetValues(std::vector<std::string>(100, std::string(300, 't')));
+        CHECK(!dataset.Save());
+        CHECK(StateOnDisk(path) == 3);
+        disk.Release();
+        CHECK(dataset.Save());
+        CHECK(dataset.AddVariables({wide}, true));
+    }
+    TDataset reopened(path, true);
+    CHECK(reopened.VariableCount() == 2);
+    CHECK(reopened.GetDynamicStringVariable(0)->GetValue(99) == std::string(300, 't'));
+    CHECK(reopened.GetFixedStringVariable(1)->GetValue(99).empty());
+    return "";
+}
+
 using TScenario = std::string (*)(TDiskLimit&, TFileSizeLimit*);
 
 // Runs the scenario on a small tmpfs, or in a child process under a file-size limit.
@@ -235,4 +277,8 @@ TEST(KVTstatFullDisk, TheDestructorRaisesOnceAndAlwaysFreesTheFile) {
 
 TEST(KVTstatFullDisk, CreationOnAFullDiskLeavesNoFile) {
     RunOnAFullDisk(CreateOnAFullDisk);
+}
+
+TEST(KVTstatFullDisk, VariablesAndCasesThatDoNotFitChangeNothing) {
+    RunOnAFullDisk(VariablesAndCasesOnAFullDisk);
 }
