@@ -23,14 +23,15 @@ class TElement;
 
 namespace Dravono {
 class TExternalResources;
-}
+class TVarGroups;
+} // namespace Dravono
 
 namespace DravonoImpl {
 
 class TAddressTable;
 
 // The opened study file and the owner of everything read from it.
-class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner {
+class TStudyImpl : public TCopyProtected, public AVarGroupsOwner, public AExternalResourcesOwner {
 public:
     TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudyImpl() override;
@@ -41,10 +42,12 @@ public:
     Dravono::TVariable& GetVar(int ID) const;
 
     const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
-    // The external resources, read from their block on first use (empty when
-    // the study has none). A read that fails leaves nothing behind, and the
-    // next call reads again.
+    // The variable groups and external resources, read from their blocks on
+    // first use (empty when the study has none). A read that fails leaves
+    // nothing behind, and the next call reads again.
+    Dravono::TVarGroups& GetVarGroups() const;
     Dravono::TExternalResources& GetExternalResources() const;
+    void VarGroupsChanged() override;
     void ExternalResourcesChanged() override;
 
     FileUtils::TFileName GetFileName() const;
@@ -97,6 +100,7 @@ private:
     mutable std::map<int, int> MDatasetIDTable;
     mutable bool MDatasetIDTableBuilt = false;
     mutable TPartSlot MParts[5];
+    mutable std::unique_ptr<Dravono::TVarGroups> MVarGroups;
     mutable std::unique_ptr<Dravono::TExternalResources> MExternalResources;
     int MExtendedStudyInfoID = 0;
     mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;
