@@ -13,6 +13,10 @@ class TDatasetImpl;
 namespace Dravono {
 
 class TVariable;
+class TNumericVar;
+class TFixedStringVar;
+class TDynamicStringVar;
+class TDateVar;
 
 // One dataset of a study: its variables over its cases. Owned by the study.
 class TDataset : public TCopyProtected {
@@ -30,6 +34,24 @@ public:
     const TVariable& GetVar(int ID) const;
     TVariable& GetVarAtIndex(int Index);
     const TVariable& GetVarAtIndex(int Index) const;
+    // A variable of the given kind, by ID or position; a variable of another
+    // kind is a broken precondition.
+    TNumericVar& GetNumericVar(int ID);
+    const TNumericVar& GetNumericVar(int ID) const;
+    TNumericVar& GetNumericVarAtIndex(int Index);
+    const TNumericVar& GetNumericVarAtIndex(int Index) const;
+    TFixedStringVar& GetFixedStringVar(int ID);
+    const TFixedStringVar& GetFixedStringVar(int ID) const;
+    TFixedStringVar& GetFixedStringVarAtIndex(int Index);
+    const TFixedStringVar& GetFixedStringVarAtIndex(int Index) const;
+    TDynamicStringVar& GetDynamicStringVar(int ID);
+    const TDynamicStringVar& GetDynamicStringVar(int ID) const;
+    TDynamicStringVar& GetDynamicStringVarAtIndex(int Index);
+    const TDynamicStringVar& GetDynamicStringVarAtIndex(int Index) const;
+    TDateVar& GetDateVar(int ID);
+    const TDateVar& GetDateVar(int ID) const;
+    TDateVar& GetDateVarAtIndex(int Index);
+    const TDateVar& GetDateVarAtIndex(int Index) const;
 
     // The root elements of the dataset's file description and extended
     // information blocks, read on first use and kept; null when the study

@@ -52,6 +52,10 @@ public:
     void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
     int GetVarIndex(int ID) const;
     FileUtils::TDataBuffer& GetVarIndexBuffer(int Index) const;
+    // Change notices of the variables (their documentation and categories, or
+    // anything else). A study opened read-only keeps no record of changes.
+    void DocumentationChanged() const {}
+    void Changed() const {}
 
 private:
     struct TPartSlot {

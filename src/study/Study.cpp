@@ -122,7 +122,6 @@ const TDataset& TStudy::GetDatasetAtIndex(int Index) const { return MImpl->GetDa
 TVariable& TStudy::GetVar(int ID) { return MImpl->GetVar(ID); }
 const TVariable& TStudy::GetVar(int ID) const { return MImpl->GetVar(ID); }
 const XML::TElement* TStudy::GetPartElement(TStudyPart Part) const { return MImpl->GetPartElement(Part); }
-TVarGroups& TStudy::GetVarGroups() const { return MImpl->GetVarGroups(); }
 TExternalResources& TStudy::GetExternalResources() const { return MImpl->GetExternalResources(); }
 TFileName TStudy::GetFileName() const { return MImpl->GetFileName(); }
 TFileName TStudy::GetDisplayFileName() const { return MImpl->GetDisplayFileName(); }

@@ -26,7 +26,6 @@ namespace Dravono {
 
 class TDataset;
 class TExternalResources;
-class TVarGroups;
 class TVariable;
 
 // The format version of study files that this reader writes and understands.
@@ -96,8 +95,7 @@ public:
     // The root element of a documentation part's XML block, read on first use
     // and kept; null when the study stores no block for the part.
     const XML::TElement* GetPartElement(TStudyPart Part) const;
-    // The variable groups and the external resources, read on first use.
-    TVarGroups& GetVarGroups() const;
+    // The external resources, read on first use.
     TExternalResources& GetExternalResources() const;
 
     FileUtils::TFileName GetFileName() const;

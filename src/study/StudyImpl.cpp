@@ -11,7 +11,6 @@
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
 #include "study/ExternalResources.h"
-#include "study/VarGroups.h"
 
 #include <algorithm>
 #include <climits>
@@ -72,7 +71,6 @@ TStudyImpl::~TStudyImpl() {
     TRACK("TStudyImpl::~TStudyImpl");
     // Nothing is ever changed through this model, so there is nothing to save.
     MExternalResources.reset();
-    MVarGroups.reset();
     MDatasets.clear();
     MDatasetIndices.clear();
     MPSDIndices.clear();

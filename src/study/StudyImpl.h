@@ -23,15 +23,14 @@ class TElement;
 
 namespace Dravono {
 class TExternalResources;
-class TVarGroups;
-} // namespace Dravono
+}
 
 namespace DravonoImpl {
 
 class TAddressTable;
 
 // The opened study file and the owner of everything read from it.
-class TStudyImpl : public TCopyProtected, public AVarGroupsOwner, public AExternalResourcesOwner {
+class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner {
 public:
     TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudyImpl() override;
@@ -42,12 +41,10 @@ public:
     Dravono::TVariable& GetVar(int ID) const;
 
     const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
-    // The variable groups and external resources, read from their blocks on
-    // first use (empty when the study has none). A read that fails leaves
-    // nothing behind, and the next call reads again.
-    Dravono::TVarGroups& GetVarGroups() const;
+    // The external resources, read from their block on first use (empty when
+    // the study has none). A read that fails leaves nothing behind, and the
+    // next call reads again.
     Dravono::TExternalResources& GetExternalResources() const;
-    void VarGroupsChanged() override;
     void ExternalResourcesChanged() override;
 
     FileUtils::TFileName GetFileName() const;
@@ -100,7 +97,6 @@ private:
     mutable std::map<int, int> MDatasetIDTable;
     mutable bool MDatasetIDTableBuilt = false;
     mutable TPartSlot MParts[5];
-    mutable std::unique_ptr<Dravono::TVarGroups> MVarGroups;
     mutable std::unique_ptr<Dravono::TExternalResources> MExternalResources;
     int MExtendedStudyInfoID = 0;
     mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;

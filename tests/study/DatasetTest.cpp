@@ -169,7 +169,10 @@ TEST_F(StudyTest, NamesDifferingOnlyInAsciiCaseAreRefusedOnFirstLookup) {
     accents.Add(Numeric(2, u"\u00c9T\u00c9"));
     Write(other);
     auto distinct = Open();
-    EXPECT_EQ(distinct->GetDatasetAtIndex(0).GetVar(2).GetName().GetValue(), "\xc3\x89T\xc3\x89");
+    EXPECT_TRUE(distinct->GetDatasetAtIndex(0).ContainsVar(2));
+    // Such names pass the lookup, but the variable itself refuses them.
+    EXPECT_EQ(InvalidFileMessage([&] { distinct->GetDatasetAtIndex(0).GetVar(2); }),
+              "The first character in the name must be one of the following: [a-z,A-Z].");
 }
 
 TEST_F(StudyTest, ADatasetWithoutVariablesHasNone) {

@@ -1,6 +1,7 @@
 // Lists of weight variables ("Vars"), read and validated against a dataset.
 
 #include "StudyFixture.h"
+#include "studywriter/Kinds.h"
 
 #include "foundation/Date.h"
 #include "foundation/XmlElement.h"
@@ -50,11 +51,10 @@ TEST_F(StudyTest, MalformedWeightListsAreRefused) {
     TWriterStudy study;
     StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
     dataset.Add(Numeric(3, u"a"));
-    dataset.Add(Numeric(4, u"s"));
+    dataset.Add(std::make_shared<StudyWriter::TFixedStringVariable>(4, u"s", 1));
     study.Datasets.emplace_back().ID = 2;
     study.Datasets[1].Add(Numeric(9, u"other"));
     Write(study);
-    PatchBlock("dataset0.var-index", 160 + 4, 1, 1);  // variable 4 becomes a fixed-string variable
     auto opened = Open();
     TDatasetImpl* impl = &opened->GetDatasetAtIndex(0).GetImpl();
     const struct {

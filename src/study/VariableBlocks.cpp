@@ -1,0 +1,30 @@
+#include "study/VariableBlocks.h"
+
+#include "foundation/BlockManager.h"
+#include "foundation/XmlElement.h"
+#include "study/DatasetImpl.h"
+#include "study/Exceptions.h"
+#include "study/StudyImpl.h"
+
+namespace DravonoImpl {
+
+std::unique_ptr<XML::TElement> ReadVariablePart(const TDatasetImpl& Dataset, int BlockID, const std::string& RootName) {
+    std::unique_ptr<XML::TElement> element = Dataset.GetStudy().ReadXMLBlock(BlockID);
+    std::string name = element->GetName().GetValue();
+    if (name != RootName)
+        Dravono::InvalidFile("Expected '" + RootName + "' element, got '" + name + "' element.");
+    return element;
+}
+
+void CheckCaseDataBlock(const TDatasetImpl& Dataset, int VariableID, int BlockID, std::int64_t NeededBytes) {
+    if (NeededBytes <= 0)
+        return;
+    std::int64_t size = Dataset.GetStudy().GetBlockInfo(BlockID).GetSize();
+    if (size < NeededBytes)
+        Dravono::InvalidFile("The case data block ID=" + std::to_string(BlockID) + " of the variable with ID=" +
+                             std::to_string(VariableID) + " holds " + std::to_string(size) + " bytes, but its " +
+                             std::to_string(Dataset.CaseCount()) + " cases need " + std::to_string(NeededBytes) +
+                             " bytes.");
+}
+
+} // namespace DravonoImpl
