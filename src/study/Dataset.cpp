@@ -18,5 +18,11 @@ TVariable& TDataset::GetVarAtIndex(int Index) { return MImpl->GetVarAtIndex(Inde
 const TVariable& TDataset::GetVarAtIndex(int Index) const { return MImpl->GetVarAtIndex(Index); }
 const XML::TElement* TDataset::GetFileDescriptionElement() const { return MImpl->GetFileDescriptionElement(); }
 const XML::TElement* TDataset::GetExtendedInfoElement() const { return MImpl->GetExtendedInfoElement(); }
+TFileDescription& TDataset::GetFileDescription() const { return MImpl->GetFileDescription(); }
+std::set<int> TDataset::GetWeighting() const { return MImpl->GetWeighting(); }
+int TDataset::GetDefaultMapVar() const { return MImpl->GetDefaultMapVar(); }
+std::vector<int> TDataset::GetRelations() const { return MImpl->GetRelations(); }
+std::set<int> TDataset::GetBaseKeys() const { return MImpl->GetBaseKeys(); }
+std::set<int> TDataset::GetExternalKeys() const { return MImpl->GetExternalKeys(); }
 
 } // namespace Dravono

@@ -2,6 +2,9 @@
 
 #include "foundation/CopyProtected.h"
 
+#include <set>
+#include <vector>
+
 namespace XML {
 class TElement;
 }
@@ -12,6 +15,7 @@ class TDatasetImpl;
 
 namespace Dravono {
 
+class TFileDescription;
 class TVariable;
 class TNumericVar;
 class TFixedStringVar;
@@ -58,6 +62,17 @@ public:
     // stores no block for them.
     const XML::TElement* GetFileDescriptionElement() const;
     const XML::TElement* GetExtendedInfoElement() const;
+
+    // The file description, read from its block on first use.
+    TFileDescription& GetFileDescription() const;
+    // The extended dataset information, read from its block on first use:
+    // the weight variables, the default map variable (0 for none), the IDs of
+    // related datasets in stored order, and the base and external keys.
+    std::set<int> GetWeighting() const;
+    int GetDefaultMapVar() const;
+    std::vector<int> GetRelations() const;
+    std::set<int> GetBaseKeys() const;
+    std::set<int> GetExternalKeys() const;
 
     DravonoImpl::TDatasetImpl& GetImpl() const { return *MImpl; }
 

@@ -6,6 +6,8 @@
 #include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
 #include "study/Exceptions.h"
+#include "study/ExtendedDatasetInfo.h"
+#include "study/FileDescription.h"
 #include "study/StudyImpl.h"
 #include "study/Variable.h"
 #include "study/VariableFactory.h"
@@ -63,6 +65,8 @@ TDatasetImpl::~TDatasetImpl() {
     TRACK_MSG("TDatasetImpl::~TDatasetImpl", std::to_string(MID));
     MVars.clear();
     MVarIndices.clear();
+    MFileDescriptionPart.reset();
+    MExtendedDatasetInfo.reset();
 }
 
 void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CopyProtected.h"
+#include "study/PartOwners.h"
 
 #include <map>
 #include <memory>
@@ -18,16 +19,18 @@ class TElement;
 
 namespace Dravono {
 class TDataset;
+class TFileDescription;
 class TVariable;
 } // namespace Dravono
 
 namespace DravonoImpl {
 
+class TExtendedDatasetInfo;
 class TStudyImpl;
 
 // One dataset: its index record, the records of its variable index, and the
 // variables, each created on first access.
-class TDatasetImpl : public TCopyProtected {
+class TDatasetImpl : public TCopyProtected, public ADatasetPartsOwner {
 public:
     // Reads the dataset's index record and its variable index. DatasetIDs and
     // VarIDs are shared by every dataset of the study, so that IDs are unique
@@ -44,6 +47,24 @@ public:
     Dravono::TVariable& GetVarAtIndex(int Index) const;
     const XML::TElement* GetFileDescriptionElement() const;
     const XML::TElement* GetExtendedInfoElement() const;
+
+    // The file description, read from its block on first use (empty when the
+    // dataset has none). A block that cannot be read raises EInvalidFile and
+    // leaves nothing behind; the next call reads it again.
+    Dravono::TFileDescription& GetFileDescription() const;
+    // Copies of the extended dataset information, read from its block on
+    // first use in the same way; the values are checked against this dataset
+    // and the study.
+    std::set<int> GetWeighting() const;
+    int GetDefaultMapVar() const;
+    std::vector<int> GetRelations() const;
+    std::set<int> GetBaseKeys() const;
+    std::set<int> GetExternalKeys() const;
+
+    // Change notices: the file description's changed flag, then the study's
+    // documentation flags.
+    void FileDescriptionChanged() override;
+    void DocumentationChanged();
 
     // Services for the variables.
     TStudyImpl& GetStudy() const { return *MOwner; }
@@ -69,6 +90,11 @@ private:
     void LoadVar(int Index) const;
     void BuildTables() const;
     const XML::TElement* LoadPart(TPartSlot& Slot) const;
+    // The root element of a slot's block, checked for the slot's root name.
+    std::unique_ptr<XML::TElement> ReadPartBlock(const TPartSlot& Slot) const;
+    void LoadFileDescription() const;
+    TExtendedDatasetInfo& ExtendedDatasetInfo() const;
+    void LoadExtendedDatasetInfo() const;
 
     int MID = 0;
     int MIndex;
@@ -85,6 +111,9 @@ private:
     int MCaseCount = 0;
     mutable TPartSlot MFileDescription;
     mutable TPartSlot MExtendedInfo;
+    mutable std::unique_ptr<Dravono::TFileDescription> MFileDescriptionPart;
+    mutable bool MFileDescriptionChanged = false;
+    mutable std::unique_ptr<TExtendedDatasetInfo> MExtendedDatasetInfo;
 };
 
 } // namespace DravonoImpl

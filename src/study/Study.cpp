@@ -123,6 +123,9 @@ TVariable& TStudy::GetVar(int ID) { return MImpl->GetVar(ID); }
 const TVariable& TStudy::GetVar(int ID) const { return MImpl->GetVar(ID); }
 const XML::TElement* TStudy::GetPartElement(TStudyPart Part) const { return MImpl->GetPartElement(Part); }
 TExternalResources& TStudy::GetExternalResources() const { return MImpl->GetExternalResources(); }
+TDocumentDescription& TStudy::GetDocumentDescription() const { return MImpl->GetDocumentDescription(); }
+TStudyDescription& TStudy::GetStudyDescription() const { return MImpl->GetStudyDescription(); }
+TOtherMaterials& TStudy::GetOtherMaterials() const { return MImpl->GetOtherMaterials(); }
 TFileName TStudy::GetFileName() const { return MImpl->GetFileName(); }
 TFileName TStudy::GetDisplayFileName() const { return MImpl->GetDisplayFileName(); }
 std::uint32_t TStudy::GetVersion() const { return MImpl->GetVersion(); }

@@ -25,7 +25,10 @@ class TStudyImpl;
 namespace Dravono {
 
 class TDataset;
+class TDocumentDescription;
 class TExternalResources;
+class TOtherMaterials;
+class TStudyDescription;
 class TVariable;
 
 // The format version of study files that this reader writes and understands.
@@ -97,6 +100,14 @@ public:
     const XML::TElement* GetPartElement(TStudyPart Part) const;
     // The external resources, read on first use.
     TExternalResources& GetExternalResources() const;
+
+    // The documentation parts kept in the study's own blocks, read on first
+    // use (empty when the study has no block for a part). A block that cannot
+    // be read raises EInvalidFile and leaves nothing behind; the next call
+    // reads it again.
+    TDocumentDescription& GetDocumentDescription() const;
+    TStudyDescription& GetStudyDescription() const;
+    TOtherMaterials& GetOtherMaterials() const;
 
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetDisplayFileName() const;

@@ -9,8 +9,11 @@
 #include "study/AddressTable.h"
 #include "study/Dataset.h"
 #include "study/DatasetImpl.h"
+#include "study/DocumentDescription.h"
 #include "study/Exceptions.h"
 #include "study/ExternalResources.h"
+#include "study/OtherMaterials.h"
+#include "study/StudyDescription.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,6 +77,9 @@ TStudyImpl::~TStudyImpl() {
     MDatasets.clear();
     MDatasetIndices.clear();
     MPSDIndices.clear();
+    MDocumentDescription.reset();
+    MStudyDescription.reset();
+    MOtherMaterials.reset();
     for (TPartSlot& slot : MParts)
         slot.Element.reset();
     MAddressTable.reset();

@@ -8,6 +8,7 @@
 #include "foundation/Progress.h"
 #include "foundation/Shared.h"
 #include "study/CollectionOwners.h"
+#include "study/PartOwners.h"
 #include "study/Study.h"
 
 #include <cstdint>
@@ -22,15 +23,18 @@ class TElement;
 }
 
 namespace Dravono {
+class TDocumentDescription;
 class TExternalResources;
-}
+class TOtherMaterials;
+class TStudyDescription;
+} // namespace Dravono
 
 namespace DravonoImpl {
 
 class TAddressTable;
 
 // The opened study file and the owner of everything read from it.
-class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner {
+class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner, public AStudyPartsOwner {
 public:
     TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudyImpl() override;
@@ -46,6 +50,19 @@ public:
     // next call reads again.
     Dravono::TExternalResources& GetExternalResources() const;
     void ExternalResourcesChanged() override;
+
+    // The documentation parts of the study's own blocks, read on first use.
+    Dravono::TDocumentDescription& GetDocumentDescription() const;
+    Dravono::TStudyDescription& GetStudyDescription() const;
+    Dravono::TOtherMaterials& GetOtherMaterials() const;
+    // Change notices of the documentation: the part's changed flag, then the
+    // study's. Datasets send DocumentationChanged for their own documentation.
+    void DocumentDescriptionChanged() override;
+    void StudyDescriptionChanged() override;
+    void OtherMaterialsChanged() override;
+    void DocumentationChanged();
+    bool IsModified() const { return MModified; }
+    bool IsDocumentationModified() const { return MDocumentationModified; }
 
     FileUtils::TFileName GetFileName() const;
     FileUtils::TFileName GetDisplayFileName() const;
@@ -78,6 +95,13 @@ private:
     };
 
     void ReadDatasets();
+    // A documentation part of the slot: read from its block, or new and empty
+    // when the slot names no block.
+    template <class THandle, class TImpl>
+    std::unique_ptr<THandle> LoadDocumentationPart(const TPartSlot& Slot) const;
+    void LoadDocumentDescription() const;
+    void LoadStudyDescription() const;
+    void LoadOtherMaterials() const;
     void BuildDatasetIDTable() const;
     void ReadPSD() const;
     bool ConvertToCurrentVersion();
@@ -97,6 +121,13 @@ private:
     mutable std::map<int, int> MDatasetIDTable;
     mutable bool MDatasetIDTableBuilt = false;
     mutable TPartSlot MParts[5];
+    mutable std::unique_ptr<Dravono::TDocumentDescription> MDocumentDescription;
+    mutable std::unique_ptr<Dravono::TStudyDescription> MStudyDescription;
+    mutable std::unique_ptr<Dravono::TOtherMaterials> MOtherMaterials;
+    // The changed flags of the three parts, and the study's own.
+    mutable bool MPartChanged[5] = {};
+    bool MModified = false;
+    bool MDocumentationModified = false;
     mutable std::unique_ptr<Dravono::TExternalResources> MExternalResources;
     int MExtendedStudyInfoID = 0;
     mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;
