@@ -5,6 +5,7 @@
 
 #include "foundation/TempFolder.h"
 #include "study/Dataset.h"
+#include "study/Link.h"
 #include "study/LinkedText.h"
 #include "study/LinkedTextList.h"
 #include "study/ListParts.h"
@@ -211,6 +212,52 @@ TEST_F(AccessorValues, EachAccessorReadsAndWritesItsOwnField) {
         if (kind != 0)
             EXPECT_TRUE(seen.insert(value).second) << id << " shares its value " << value;
     }
+}
+
+// Fields of the written documentation read back through their accessors,
+// from each of the three citations, the study description's parts and both
+// datasets' file descriptions.
+TEST_F(AccessorValues, ReadTheWrittenDocumentation) {
+    auto study = Open();
+    const int first = (**study).GetDatasetAtIndex(0).GetID();
+    const int second = (**study).GetDatasetAtIndex(1).GetID();
+    const std::pair<const char*, const char*> written[] = {
+        {"DocumentDescription_Citation_TitleStatement_Title", "Codebook: Regional Living Conditions Survey 2004"},
+        {"DocumentDescription_Citation_SeriesName", "Regional Living Conditions Surveys"},
+        {"DocumentDescription_Citation_Version_Responsibility", "Ingrid Dahl"},
+        {"DocumentDescription_Guide", "Variables are listed in the order of the questionnaire."},
+        {"DocumentDescription_DocSource_TitleStatement_Title", "Field report of the Regional Living Conditions Survey 2004"},
+        {"DocumentDescription_DocSource_TitleStatement_IDNumber", "RSO-FR-2004-9"},
+        {"StudyDescription_Citation_TitleStatement_Title", "Regional Living Conditions Survey 2004"},
+        {"StudyDescription_Citation_TitleStatement_IDNumber", "RLCS-2004"},
+        {"StudyDescription_Methodology_TimeMethod", "Repeated cross-section"},
+        {"StudyDescription_AccessConditions_Availability_Media", "Download"},
+        {"StudyDescription_AccessConditions_UseStatement_Restrictions", "Data may not be linked to other registers."},
+        {"StudyDescription_AccessConditions_UseStatement_CitationRequirement",
+         "Publications cite the study and the archive."},
+        {"FileDescription_FileContents", "Interview data, one case per respondent."},
+        {"FileDescription_Version_Type", "release"},
+        {"FileDescription_Version_Text", "2.0"},
+        {"FileDescription_Version_Notes", "Second release"},
+    };
+    for (const auto& [id, text] : written)
+        EXPECT_EQ(Get(*study, first, id, StudyFieldKinds().at(id)), text) << id;
+    EXPECT_EQ(Get(*study, first, "FileDescription_Version_Date", 21), "2005-6-1");
+    EXPECT_EQ(As<TDatasetLinkedTextEdit>("FileDescription_FileContents").GetValue(*study, first).GetLink().GetURI().GetValue(),
+              "http://nda.example.org/117/contents");
+
+    // One accessor serves every dataset: a change to one file description
+    // leaves the other's alone.
+    const std::string before = Get(*study, second, "FileDescription_MissingData", 20);
+    SetOnReadOnly(*study, first, "FileDescription_MissingData", 20, DistinctValue("FileDescription_MissingData", 1));
+    EXPECT_EQ(Get(*study, second, "FileDescription_MissingData", 20), before);
+    EXPECT_EQ(Get(*study, first, "FileDescription_MissingData", 20), "value of FileDescription_MissingData");
+
+    // A copy kind hands out an independent value.
+    Dravono::TLinkedText copy = As<TStudyLinkedTextEdit>("DocumentDescription_Guide").GetValue(*study);
+    copy.SetText("changed copy");
+    EXPECT_EQ(Get(*study, first, "DocumentDescription_Guide", 4),
+              "Variables are listed in the order of the questionnaire.");
 }
 
 // Lists are read in place: each field has its own list object, and the same
