@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Unicode.h"
 #include "kvtstat/PartsManager.h"
 
 #include <memory>
@@ -11,10 +12,19 @@ class TElement;
 namespace KVTstat {
 
 class TCitationImpl;
+class TTitleStatement;
 class TProductionStatement;
+class TAuthors;
+class TAcknowledgments;
+class TDistributorStatement;
+class TVersion;
+class THoldings;
+class TLinkedText;
 
-// The citation of a study or a document, element "Citation", held by the
-// document and study descriptions through their parts manager.
+// The citation of a study or a document, element "Citation": title,
+// production and distributor statements, authors, acknowledgments, series,
+// version, bibliographic citation, holdings and notes. The document and study
+// descriptions hold citations through their parts manager.
 class TCitation {
 public:
     explicit TCitation(TCitationImpl* impl);
@@ -22,12 +32,25 @@ public:
     TCitation(const TCitation&) = delete;
     TCitation& operator=(const TCitation&) = delete;
 
+    void SetSeriesURI(const TUnicode& uri);
+    void SetSeriesName(const TUnicode& name);
+    void SetSeriesInformation(const TLinkedText& information);
+    void SetBiblCitation(const TLinkedText& citation);
+    void SetNotes(const TLinkedText& notes);
     bool HasContent() const;
+
+    TTitleStatement& GetTitleStatement();
     TProductionStatement& GetProductionStatement();
+    TAuthors& GetAuthors();
+    TAcknowledgments& GetAcknowledgments();
+    TDistributorStatement& GetDistributorStatement();
+    TVersion& GetVersion();
+    THoldings& GetHoldings();
 
 private:
     template <class, class>
     friend class TPartsManager;
+    friend struct TPartAccess;
     TCitationImpl* MImpl;
 };
 

@@ -28,6 +28,10 @@ TDocumentDescription& TDataset::GetDocumentDescription() { return MImpl->GetDocu
 const TDocumentDescription& TDataset::GetDocumentDescription() const { return MImpl->GetDocumentDescription(); }
 TStudyDescription& TDataset::GetStudyDescription() { return MImpl->GetStudyDescription(); }
 const TStudyDescription& TDataset::GetStudyDescription() const { return MImpl->GetStudyDescription(); }
+TFileDescription& TDataset::GetFileDescription() { return MImpl->GetFileDescription(); }
+const TFileDescription& TDataset::GetFileDescription() const { return MImpl->GetFileDescription(); }
+TOtherMaterials& TDataset::GetOtherMaterials() { return MImpl->GetOtherMaterials(); }
+const TOtherMaterials& TDataset::GetOtherMaterials() const { return MImpl->GetOtherMaterials(); }
 
 int TDataset::VariableCount() const { return MImpl->VariableCount(); }
 int TDataset::CaseCount() const { return MImpl->CaseCount(); }

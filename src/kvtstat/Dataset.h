@@ -16,6 +16,8 @@ namespace KVTstat {
 class TDatasetImpl;
 class TDocumentDescription;
 class TStudyDescription;
+class TFileDescription;
+class TOtherMaterials;
 
 // One KVTstat dataset file. The handle owns its implementation and forwards
 // every call to it.
@@ -44,6 +46,10 @@ public:
     const TDocumentDescription& GetDocumentDescription() const;
     TStudyDescription& GetStudyDescription();
     const TStudyDescription& GetStudyDescription() const;
+    TFileDescription& GetFileDescription();
+    const TFileDescription& GetFileDescription() const;
+    TOtherMaterials& GetOtherMaterials();
+    const TOtherMaterials& GetOtherMaterials() const;
 
     int VariableCount() const;
     int CaseCount() const;

@@ -17,6 +17,10 @@
 #include "kvtstat/Module.h"
 #include "kvtstat/ProductionStatement.h"
 #include "kvtstat/StoredXml.h"
+#include "kvtstat/FileDescription.h"
+#include "kvtstat/FileDescriptionImpl.h"
+#include "kvtstat/OtherMaterials.h"
+#include "kvtstat/OtherMaterialsImpl.h"
 #include "kvtstat/StudyDescription.h"
 #include "kvtstat/StudyDescriptionImpl.h"
 
@@ -155,6 +159,8 @@ void TDatasetImpl::FreeAll() noexcept {
     MVariables.clear();
     MDocumentDescription.reset();
     MStudyDescription.reset();
+    MFileDescription.reset();
+    MOtherMaterials.reset();
     MVariableIndices.clear();
     MNameIndex.clear();
     MNameIndexBuilt = false;
@@ -209,8 +215,8 @@ void TDatasetImpl::Load() {
     MVarGroupsID = MHeader->Read_int32(Format::HdrVarGroups);
     MDocumentDescriptionBlock.ID = MHeader->Read_int32(Format::HdrDocumentDescription);
     MStudyDescriptionBlock.ID = MHeader->Read_int32(Format::HdrStudyDescription);
-    MFileDescriptionID = MHeader->Read_int32(Format::HdrFileDescription);
-    MOtherMaterialsID = MHeader->Read_int32(Format::HdrOtherMaterials);
+    MFileDescriptionBlock.ID = MHeader->Read_int32(Format::HdrFileDescription);
+    MOtherMaterialsBlock.ID = MHeader->Read_int32(Format::HdrOtherMaterials);
     MCaseDocumentationID = MHeader->Read_int32(Format::HdrCaseDocumentation);
     MExtendedDatasetInfoID = MHeader->Read_int32(Format::HdrExtendedDatasetInfo);
     MNameIndexBuilt = false;
@@ -430,6 +436,16 @@ void TDatasetImpl::StudyDescriptionChanged() {
     NotifyDocumentationPending();
 }
 
+void TDatasetImpl::FileDescriptionChanged() {
+    MFileDescriptionBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
+void TDatasetImpl::OtherMaterialsChanged() {
+    MOtherMaterialsBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
 // ---------------------------------------------------------------- saving
 
 bool TDatasetImpl::Save() {
@@ -526,6 +542,12 @@ bool TDatasetImpl::ReserveDocumentationBlocks() {
     if (MStudyDescription && MStudyDescriptionBlock.Modified &&
         !CreateNewDocumentationBlock(MStudyDescriptionBlock, MStudyDescription->MImpl->GetElement()))
         return false;
+    if (MFileDescription && MFileDescriptionBlock.Modified &&
+        !CreateNewDocumentationBlock(MFileDescriptionBlock, MFileDescription->MImpl->GetElement()))
+        return false;
+    if (MOtherMaterials && MOtherMaterialsBlock.Modified &&
+        !CreateNewDocumentationBlock(MOtherMaterialsBlock, MOtherMaterials->MImpl->GetElement()))
+        return false;
     return true;
 }
 
@@ -537,6 +559,10 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
         !SaveDocumentationBlock(MDocumentDescriptionBlock))
         return false;
     if (MStudyDescription && MStudyDescriptionBlock.Modified && !SaveDocumentationBlock(MStudyDescriptionBlock))
+        return false;
+    if (MFileDescription && MFileDescriptionBlock.Modified && !SaveDocumentationBlock(MFileDescriptionBlock))
+        return false;
+    if (MOtherMaterials && MOtherMaterialsBlock.Modified && !SaveDocumentationBlock(MOtherMaterialsBlock))
         return false;
     return true;
 }
@@ -622,10 +648,50 @@ TDocumentDescription& TDatasetImpl::GetDocumentDescription() {
     return *MDocumentDescription;
 }
 
+void TDatasetImpl::LoadFileDescription() {
+    INVARIANT(!MFileDescription, "MFileDescription==NULL", "TDatasetImpl::LoadFileDescription");
+    std::unique_ptr<TFileDescriptionImpl> impl;
+    if (MFileDescriptionBlock.ID <= 0) {
+        impl = std::make_unique<TFileDescriptionImpl>(this);
+    } else {
+        auto element = ReadDocumentationBlock(MFileDescriptionBlock.ID);
+        impl = std::make_unique<TFileDescriptionImpl>(this, element.get());
+        element.release();
+    }
+    MFileDescription = std::make_unique<TFileDescription>(impl.release());
+    MFileDescriptionBlock.Modified = false;
+}
+
+void TDatasetImpl::LoadOtherMaterials() {
+    INVARIANT(!MOtherMaterials, "MOtherMaterials==NULL", "TDatasetImpl::LoadOtherMaterials");
+    std::unique_ptr<TOtherMaterialsImpl> impl;
+    if (MOtherMaterialsBlock.ID <= 0) {
+        impl = std::make_unique<TOtherMaterialsImpl>(this);
+    } else {
+        auto element = ReadDocumentationBlock(MOtherMaterialsBlock.ID);
+        impl = std::make_unique<TOtherMaterialsImpl>(this, element.get());
+        element.release();
+    }
+    MOtherMaterials = std::make_unique<TOtherMaterials>(impl.release());
+    MOtherMaterialsBlock.Modified = false;
+}
+
 TStudyDescription& TDatasetImpl::GetStudyDescription() {
     if (!MStudyDescription)
         LoadStudyDescription();
     return *MStudyDescription;
+}
+
+TFileDescription& TDatasetImpl::GetFileDescription() {
+    if (!MFileDescription)
+        LoadFileDescription();
+    return *MFileDescription;
+}
+
+TOtherMaterials& TDatasetImpl::GetOtherMaterials() {
+    if (!MOtherMaterials)
+        LoadOtherMaterials();
+    return *MOtherMaterials;
 }
 
 // ---------------------------------------------------------------- variables

@@ -31,6 +31,8 @@ class TDynamicStringVariable;
 class TFixedStringVariable;
 class TNumericVariable;
 class TStudyDescription;
+class TFileDescription;
+class TOtherMaterials;
 class TVariable;
 class TVariableImpl;
 struct TNewVarInfo;
@@ -101,6 +103,8 @@ public:
     void NotifyDocumentationPending();
     void DocumentDescriptionChanged();
     void StudyDescriptionChanged();
+    void FileDescriptionChanged();
+    void OtherMaterialsChanged();
 
     // Erases the blocks that arrived with the deleted mark, inside an update of
     // its own unless one is open.
@@ -115,6 +119,8 @@ public:
     // Documentation parts, loaded or created on first use.
     TDocumentDescription& GetDocumentDescription();
     TStudyDescription& GetStudyDescription();
+    TFileDescription& GetFileDescription();
+    TOtherMaterials& GetOtherMaterials();
     // The root element of a stored documentation block, owned by the caller.
     std::unique_ptr<XML::TElement> ReadDocumentationBlock(int id);
 
@@ -203,6 +209,8 @@ private:
     // Documentation blocks.
     void LoadDocumentDescription();
     void LoadStudyDescription();
+    void LoadFileDescription();
+    void LoadOtherMaterials();
     bool CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element);
     bool SaveDocumentationBlock(TDocumentationBlock& block);
     bool ReserveDocumentationBlocks();
@@ -249,11 +257,13 @@ private:
     TDocumentationBlock MDocumentDescriptionBlock{Format::HdrDocumentDescription};
     std::unique_ptr<TStudyDescription> MStudyDescription;
     TDocumentationBlock MStudyDescriptionBlock{Format::HdrStudyDescription};
+    std::unique_ptr<TFileDescription> MFileDescription;
+    TDocumentationBlock MFileDescriptionBlock{Format::HdrFileDescription};
+    std::unique_ptr<TOtherMaterials> MOtherMaterials;
+    TDocumentationBlock MOtherMaterialsBlock{Format::HdrOtherMaterials};
     // The block IDs of the pieces that this class does not load yet; kept so
     // that the header and the file stay as they are.
     int MVarGroupsID = 0;
-    int MFileDescriptionID = 0;
-    int MOtherMaterialsID = 0;
     int MCaseDocumentationID = 0;
     int MExtendedDatasetInfoID = 0;
 };

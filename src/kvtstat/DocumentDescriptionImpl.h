@@ -1,18 +1,19 @@
 #pragma once
 
 #include "kvtstat/Citation.h"
+#include "kvtstat/DocumentDescription.h"
 #include "kvtstat/DocumentationPart.h"
+#include "kvtstat/LinkManager.h"
 
 #include <memory>
+#include <string>
 
 namespace KVTstat {
 
 class TDatasetImpl;
 
-// Reads the citation ("Citation") of a "DocDesc" element; the rest of the
-// element is kept and written back ahead of it. Every change ends in the
-// dataset's change entry for this part.
-class TDocumentDescriptionImpl : public TCitationsManager {
+// Every change ends in the dataset's change entry for this part.
+class TDocumentDescriptionImpl : public TLinkManager, public TCitationsManager {
 public:
     explicit TDocumentDescriptionImpl(TDatasetImpl* owner);
     // Takes the element over on success.
@@ -21,7 +22,11 @@ public:
     TDocumentDescriptionImpl(const TDocumentDescriptionImpl&) = delete;
     TDocumentDescriptionImpl& operator=(const TDocumentDescriptionImpl&) = delete;
 
+    void SetGuide(const TLinkedText& guide);
+    void SetStatus(const TLinkedText& status);
+    void SetNotes(const TLinkedText& notes);
     TCitation& GetCitation() { return *MCitation; }
+    TCitation& GetDocSource() { return *MSourceCitation; }
 
     bool HasContent() const;
     XML::TElement* GetElement();
@@ -35,6 +40,10 @@ private:
     TDatasetImpl* MOwner = nullptr;
     TPartElements MElements;
     std::unique_ptr<TCitation> MCitation;
+    std::unique_ptr<TLinkedText> MGuide;
+    std::unique_ptr<TLinkedText> MStatus;
+    std::unique_ptr<TCitation> MSourceCitation;
+    std::unique_ptr<TLinkedText> MNotes;
 };
 
 } // namespace KVTstat

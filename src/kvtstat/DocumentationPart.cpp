@@ -6,28 +6,30 @@
 
 namespace KVTstat {
 
+bool ElementHasContent(const XML::TElement& element) {
+    if (element.GetAttributeCount() > 0 || element.GetElementCount() > 0)
+        return true;
+    if (element.GetContentCount() == 0)
+        return false;
+    if (!element.GetText().IsEmpty())
+        return true;
+    // What is left may be character data without text; comments, processing
+    // instructions and CDATA sections (even empty ones) do count.
+    std::ostringstream written;
+    element.Write(written, "", true, false);
+    return written.str() != "<" + element.GetName().GetValue() + "/>";
+}
+
 TPartElements::TPartElements() = default;
+
+TPartElements::~TPartElements() = default;
 
 void TPartElements::CreateSource(const char* name) {
     MSource = std::make_unique<XML::TElement>(TName(name));
 }
 
-
-TPartElements::~TPartElements() = default;
-
-bool TPartElements::RemainderHasContent() const {
-    if (MSource->GetAttributeCount() > 0 || MSource->GetElementCount() > 0)
-        return true;
-    if (MSource->GetContentCount() == 0)
-        return false;
-    if (!MSource->GetText().IsEmpty())
-        return true;
-    // What is left may be character data without text, as the line breaks of
-    // a stored block become when it is read; such nodes are written as nothing
-    // and count as nothing. Comments and processing instructions do count.
-    std::ostringstream written;
-    MSource->Write(written, "", true, false);
-    return written.str() != "<" + MSource->GetName().GetValue() + "/>";
+void TPartElements::CopySource(const XML::TElement& source) {
+    MSource.reset(XML::CloneElement(source));
 }
 
 XML::TElement& TPartElements::StartBuild() {

@@ -2,6 +2,7 @@
 
 #include "kvtstat/CitationImpl.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/ProducersImpl.h"
 #include "kvtstat/ProductionStatementImpl.h"
 #include "kvtstat/XmlFields.h"
 
@@ -9,7 +10,6 @@ namespace KVTstat {
 
 namespace {
 
-constexpr char Function[] = "TProductionStatementImpl::InvalidOp";
 constexpr char ElementName[] = "ProdStmt";
 
 } // namespace
@@ -18,6 +18,9 @@ TProductionStatementImpl::TProductionStatementImpl(TCitationImpl* owner) {
     CheckPartOwner(InvalidOp, owner);
     MOwner = owner;
     MElements.CreateSource(ElementName);
+    MProducers = MakePart<TProducers, TProducersImpl>(this, nullptr);
+    MProductionPlace = CreateLinkedText(this);
+    MFundings = MakePart<TFundings, TFundingsImpl>(this, nullptr);
 }
 
 TProductionStatementImpl::TProductionStatementImpl(TCitationImpl* owner, XML::TElement* element) {
@@ -30,29 +33,46 @@ TProductionStatementImpl::TProductionStatementImpl(TCitationImpl* owner, XML::TE
 TProductionStatementImpl::~TProductionStatementImpl() = default;
 
 void TProductionStatementImpl::InvalidOp(const std::string& message) {
-    KVTSTAT_RAISE(ECitationError, Function, message);
+    KVTSTAT_RAISE(ECitationError, "TProductionStatementImpl::InvalidOp", message);
 }
 
 void TProductionStatementImpl::Initialize() {
-    MProductionDate = ReadDate(MElements.Source(), "ProdDate", true);
+    XML::TElement& source = MElements.Source();
+    MProducers = MakePart<TProducers, TProducersImpl>(this, ExtractChild(source, "Producers"));
+    MCopyright = ReadAttribute(source, "Copyright");
+    MProductionDate = ReadDate(source, "ProdDate", true);
+    MProductionPlace = ReadLinkedText(this, source, "ProdPlace");
+    MFundings = MakePart<TFundings, TFundingsImpl>(this, ExtractChild(source, "Fundings"));
+}
+
+void TProductionStatementImpl::SetCopyright(const TUnicode& copyright) {
+    if (StoreIfDiffers(MCopyright, copyright))
+        Changed();
 }
 
 void TProductionStatementImpl::SetProductionDate(const TDate& date) {
-    if (date != MProductionDate) {
-        MProductionDate = date;
+    if (StoreIfDiffers(MProductionDate, date))
         Changed();
-    }
+}
+
+void TProductionStatementImpl::SetProductionPlace(const TLinkedText& place) {
+    *MProductionPlace = place;
 }
 
 bool TProductionStatementImpl::HasContent() const {
-    return MElements.RemainderHasContent() || MProductionDate.HasYear();
+    return MElements.RemainderHasContent() || PartHasContent(*MProducers) || !MCopyright.IsEmpty() ||
+           MProductionDate.HasYear() || MProductionPlace->HasContent() || PartHasContent(*MFundings);
 }
 
 void TProductionStatementImpl::BuildElement() {
     if (MElements.Built() || !HasContent())
         return;
     XML::TElement& built = MElements.StartBuild();
+    AppendPart(built, *MProducers);
+    InsertAttribute(built, "Copyright", MCopyright);
     InsertDate(built, "ProdDate", MProductionDate);
+    InsertLinkedText(this, MProductionPlace.get(), &built, "ProdPlace");
+    AppendPart(built, *MFundings);
 }
 
 XML::TElement* TProductionStatementImpl::GetElement() {
@@ -72,12 +92,28 @@ TProductionStatement::~TProductionStatement() {
     delete MImpl;
 }
 
+void TProductionStatement::SetCopyright(const TUnicode& copyright) {
+    MImpl->SetCopyright(copyright);
+}
+
 void TProductionStatement::SetProductionDate(const TDate& date) {
     MImpl->SetProductionDate(date);
 }
 
 const TDate& TProductionStatement::GetProductionDate() const {
     return MImpl->GetProductionDate();
+}
+
+void TProductionStatement::SetProductionPlace(const TLinkedText& place) {
+    MImpl->SetProductionPlace(place);
+}
+
+TProducers& TProductionStatement::GetProducers() {
+    return MImpl->GetProducers();
+}
+
+TFundings& TProductionStatement::GetFundings() {
+    return MImpl->GetFundings();
 }
 
 bool TProductionStatement::HasContent() const {

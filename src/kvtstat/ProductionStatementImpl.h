@@ -2,6 +2,10 @@
 
 #include "kvtstat/Date.h"
 #include "kvtstat/DocumentationPart.h"
+#include "kvtstat/LinkManager.h"
+#include "kvtstat/LinkedText.h"
+#include "kvtstat/Producers.h"
+#include "kvtstat/ProductionStatement.h"
 
 #include <memory>
 
@@ -13,24 +17,26 @@ namespace KVTstat {
 
 class TCitationImpl;
 
-// Reads the production date ("ProdDate") of a "ProdStmt" element; everything
-// else of the element is kept and written back ahead of it.
-class TProductionStatementImpl {
+class TProductionStatementImpl : public TLinkManager {
 public:
     explicit TProductionStatementImpl(TCitationImpl* owner);
     // Takes the element over on success.
     TProductionStatementImpl(TCitationImpl* owner, XML::TElement* element);
-    ~TProductionStatementImpl();
+    ~TProductionStatementImpl() override;
     TProductionStatementImpl(const TProductionStatementImpl&) = delete;
     TProductionStatementImpl& operator=(const TProductionStatementImpl&) = delete;
 
+    void SetCopyright(const TUnicode& copyright);
     void SetProductionDate(const TDate& date);
     const TDate& GetProductionDate() const { return MProductionDate; }
+    void SetProductionPlace(const TLinkedText& place);
+    TProducers& GetProducers() { return *MProducers; }
+    TFundings& GetFundings() { return *MFundings; }
 
     bool HasContent() const;
     // The built element, owned by the part; null when the part has no content.
     XML::TElement* GetElement();
-    void Changed();
+    void Changed() override;
 
 private:
     [[noreturn]] static void InvalidOp(const std::string& message);
@@ -39,7 +45,11 @@ private:
 
     TCitationImpl* MOwner = nullptr;
     TPartElements MElements;
+    std::unique_ptr<TProducers> MProducers;
+    TUnicode MCopyright;
     TDate MProductionDate;
+    std::unique_ptr<TLinkedText> MProductionPlace;
+    std::unique_ptr<TFundings> MFundings;
 };
 
 } // namespace KVTstat

@@ -1,9 +1,13 @@
 #include "kvtstat/StudyDescription.h"
 
+#include "kvtstat/AccessConditionsImpl.h"
 #include "kvtstat/CitationImpl.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/MethodologyImpl.h"
+#include "kvtstat/OtherMaterialsImpl.h"
 #include "kvtstat/StudyDescriptionImpl.h"
+#include "kvtstat/StudyScopeImpl.h"
 
 namespace KVTstat {
 
@@ -18,6 +22,10 @@ TStudyDescriptionImpl::TStudyDescriptionImpl(TDatasetImpl* owner) {
     MOwner = owner;
     MElements.CreateSource(ElementName);
     MCitation = CreateCitation(this);
+    MScope = MakePart<TStudyScope, TStudyScopeImpl>(this, nullptr);
+    MMethodology = MakePart<TMethodology, TMethodologyImpl>(this, nullptr);
+    MAccessConditions = MakePart<TAccessConditions, TAccessConditionsImpl>(this, nullptr);
+    MOtherStudyMaterials = MakePart<TOtherStudyMaterials, TOtherStudyMaterialsImpl>(this, nullptr);
 }
 
 TStudyDescriptionImpl::TStudyDescriptionImpl(TDatasetImpl* owner, XML::TElement* element) {
@@ -33,24 +41,37 @@ void TStudyDescriptionImpl::InvalidOp(const std::string& message) {
 }
 
 void TStudyDescriptionImpl::Initialize() {
-    if (auto child = ExtractChild(MElements.Source(), "Citation")) {
+    XML::TElement& source = MElements.Source();
+    if (auto child = ExtractChild(source, "Citation")) {
         MCitation = CreateCitation(this, child.get());
-        child.release();
+        (void)child.release();
     } else {
         MCitation = CreateCitation(this);
     }
+    MScope = MakePart<TStudyScope, TStudyScopeImpl>(this, ExtractChild(source, "Scope"));
+    MMethodology = MakePart<TMethodology, TMethodologyImpl>(this, ExtractChild(source, "Methodology"));
+    MAccessConditions =
+        MakePart<TAccessConditions, TAccessConditionsImpl>(this, ExtractChild(source, "AccessConditions"));
+    MOtherStudyMaterials =
+        MakePart<TOtherStudyMaterials, TOtherStudyMaterialsImpl>(this, ExtractChild(source, "OtherStudyMaterials"));
 }
 
 bool TStudyDescriptionImpl::HasContent() const {
-    return MElements.RemainderHasContent() || TCitationsManager::HasContent(*MCitation);
+    return MElements.RemainderHasContent() || MCitation->HasContent() || PartHasContent(*MScope) ||
+           PartHasContent(*MMethodology) || PartHasContent(*MAccessConditions) ||
+           PartHasContent(*MOtherStudyMaterials);
 }
 
 void TStudyDescriptionImpl::BuildElement() {
     if (MElements.Built() || !HasContent())
         return;
     XML::TElement& built = MElements.StartBuild();
-    if (TCitationsManager::HasContent(*MCitation))
+    if (MCitation->HasContent())
         AppendCopy(built, *TCitationsManager::GetElement(*MCitation));
+    AppendPart(built, *MScope);
+    AppendPart(built, *MMethodology);
+    AppendPart(built, *MAccessConditions);
+    AppendPart(built, *MOtherStudyMaterials);
 }
 
 XML::TElement* TStudyDescriptionImpl::GetElement() {
@@ -72,6 +93,26 @@ TStudyDescription::~TStudyDescription() {
 
 TCitation& TStudyDescription::GetCitation() {
     return MImpl->GetCitation();
+}
+
+TStudyScope& TStudyDescription::GetScope() {
+    return MImpl->GetScope();
+}
+
+const TStudyScope& TStudyDescription::GetScope() const {
+    return MImpl->GetScope();
+}
+
+TMethodology& TStudyDescription::GetMethodology() {
+    return MImpl->GetMethodology();
+}
+
+TAccessConditions& TStudyDescription::GetAccessConditions() {
+    return MImpl->GetAccessConditions();
+}
+
+TOtherStudyMaterials& TStudyDescription::GetOtherStudyMaterials() {
+    return MImpl->GetOtherStudyMaterials();
 }
 
 } // namespace KVTstat

@@ -5,8 +5,14 @@ namespace KVTstat {
 class TStudyDescriptionImpl;
 class TDatasetImpl;
 class TCitation;
+class TStudyScope;
+class TMethodology;
+class TAccessConditions;
+class TOtherStudyMaterials;
 
-// The study description, element "StudyDesc": describes the study. The dataset owns it and stores it in a block of its own.
+// The study description, element "StudyDesc": the study's citation, scope,
+// methodology, access conditions and other materials. The dataset owns it and
+// stores it in a block of its own.
 class TStudyDescription {
 public:
     explicit TStudyDescription(TStudyDescriptionImpl* impl);
@@ -15,9 +21,15 @@ public:
     TStudyDescription& operator=(const TStudyDescription&) = delete;
 
     TCitation& GetCitation();
+    TStudyScope& GetScope();
+    const TStudyScope& GetScope() const;
+    TMethodology& GetMethodology();
+    TAccessConditions& GetAccessConditions();
+    TOtherStudyMaterials& GetOtherStudyMaterials();
 
 private:
     friend class TDatasetImpl;
+    friend struct TPartAccess;
     TStudyDescriptionImpl* MImpl;
 };
 

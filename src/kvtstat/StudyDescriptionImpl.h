@@ -2,16 +2,16 @@
 
 #include "kvtstat/Citation.h"
 #include "kvtstat/DocumentationPart.h"
+#include "kvtstat/StudyDescription.h"
 
 #include <memory>
+#include <string>
 
 namespace KVTstat {
 
 class TDatasetImpl;
 
-// Reads the citation ("Citation") of a "StudyDesc" element; the rest of the
-// element is kept and written back ahead of it. Every change ends in the
-// dataset's change entry for this part.
+// Every change ends in the dataset's change entry for this part.
 class TStudyDescriptionImpl : public TCitationsManager {
 public:
     explicit TStudyDescriptionImpl(TDatasetImpl* owner);
@@ -22,6 +22,10 @@ public:
     TStudyDescriptionImpl& operator=(const TStudyDescriptionImpl&) = delete;
 
     TCitation& GetCitation() { return *MCitation; }
+    TStudyScope& GetScope() { return *MScope; }
+    TMethodology& GetMethodology() { return *MMethodology; }
+    TAccessConditions& GetAccessConditions() { return *MAccessConditions; }
+    TOtherStudyMaterials& GetOtherStudyMaterials() { return *MOtherStudyMaterials; }
 
     bool HasContent() const;
     XML::TElement* GetElement();
@@ -35,6 +39,10 @@ private:
     TDatasetImpl* MOwner = nullptr;
     TPartElements MElements;
     std::unique_ptr<TCitation> MCitation;
+    std::unique_ptr<TStudyScope> MScope;
+    std::unique_ptr<TMethodology> MMethodology;
+    std::unique_ptr<TAccessConditions> MAccessConditions;
+    std::unique_ptr<TOtherStudyMaterials> MOtherStudyMaterials;
 };
 
 } // namespace KVTstat

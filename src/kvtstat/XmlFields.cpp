@@ -1,8 +1,13 @@
 #include "kvtstat/XmlFields.h"
 
+#include "foundation/Shell.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
+#include "foundation/XmlUtils.h"
+#include "kvtstat/DocumentationPart.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/LinkManager.h"
+#include "kvtstat/LinkedText.h"
 
 namespace KVTstat {
 
@@ -67,6 +72,131 @@ void InsertDate(XML::TElement& element, const std::string& name, const TDate& da
 
 void InsertDate(XML::TElement& element, const TDate& date) {
     InsertDate(element, "Date", date);
+}
+
+TUnicode ReadAttribute(XML::TElement& element, const std::string& name) {
+    const TName attribute(name);
+    if (!element.HasAttribute(attribute))
+        return TUnicode();
+    TUnicode value(element.GetAttribute(attribute)->GetValue().GetValue());
+    element.RemoveAttribute(attribute);
+    return value;
+}
+
+void InsertAttribute(XML::TElement& element, const std::string& name, const TUnicode& value) {
+    const TName attribute(name);
+    if (value.IsEmpty()) {
+        if (element.HasAttribute(attribute))
+            element.RemoveAttribute(attribute);
+    } else if (element.HasAttribute(attribute)) {
+        element.GetAttribute(attribute)->SetValue(TAttributeValue(value.GetValue()));
+    } else {
+        element.AddAttribute(attribute, TAttributeValue(value.GetValue()));
+    }
+}
+
+bool ReadFlagAttribute(XML::TElement& element, const std::string& name, bool defaultValue) {
+    const TName attribute(name);
+    if (!element.HasAttribute(attribute))
+        return defaultValue;
+    bool value = element.GetAttribute(attribute)->GetValue().GetValue() != "FALSE";
+    element.RemoveAttribute(attribute);
+    return value;
+}
+
+bool AttributeToBool(const std::string& text) {
+    if (text == "true")
+        return true;
+    if (text == "false")
+        return false;
+    InvalidOp("\"" + text + "\" is not a legal value for a boolean attribute.");
+}
+
+std::string BoolToAttribute(bool value) {
+    return value ? "true" : "false";
+}
+
+TUnicode ReadElementText(XML::TElement& element, const std::string& name) {
+    const TName childName(name);
+    if (!element.HasElement(childName))
+        return TUnicode();
+    XML::TElement* child = element.GetElement(childName);
+    TUnicode text = child->GetText();
+    child->SetText(TUnicode());
+    if (!ElementHasContent(*child))
+        element.RemoveElement(child);
+    return text;
+}
+
+void InsertElementText(const TUnicode& text, XML::TElement& element, const std::string& name) {
+    if (text.IsEmpty())
+        return;
+    const TName childName(name);
+    if (element.HasElement(childName))
+        element.GetElement(childName)->SetText(text);
+    else
+        element.AddElement(childName, text);
+}
+
+std::unique_ptr<TLinkedText> ReadLinkedText(TLinkManager* manager, XML::TElement& element, const std::string& name) {
+    const TName childName(name);
+    if (!element.HasElement(childName))
+        return CreateLinkedText(manager);
+    XML::TElement* child = element.GetElement(childName);
+    std::unique_ptr<TLinkedText> text;
+    if (auto link = ExtractChild(*child, "ExtLink")) {
+        text = CreateLinkedText(manager, link.get());
+        link.release();
+    } else {
+        text = CreateLinkedText(manager);
+    }
+    text->SetText(child->GetText());
+    child->SetText(TUnicode());
+    if (!ElementHasContent(*child))
+        element.RemoveElement(child);
+    return text;
+}
+
+void InsertLinkedText(TLinkManager* manager, const TLinkedText* text, XML::TElement* parent,
+                      const std::string& name) {
+    if (!manager)
+        _assert("LinkManager!=NULL", __FILE__, __LINE__);
+    if (!text)
+        _assert("LinkedText!=NULL", __FILE__, __LINE__);
+    if (!parent)
+        _assert("ParentElement!=NULL", __FILE__, __LINE__);
+    if (name.empty())
+        _assert("!ElementName.empty()", __FILE__, __LINE__);
+    if (!text->HasContent())
+        return;
+    const TName childName(name);
+    if (!parent->HasElement(childName))
+        parent->AddElement(childName);
+    XML::TElement* child = parent->GetElement(childName);
+    if (text->GetLink().HasContent())
+        AppendCopy(*child, TLinkManager::GetLinkElement(*text));
+    child->SetText(text->GetText());
+}
+
+void InsertLinkedTextList(TLinkManager* manager, const TLinkedTextList* list, XML::TElement* parent,
+                          const std::string& name) {
+    if (!manager)
+        _assert("LinkManager!=NULL", __FILE__, __LINE__);
+    if (!list)
+        _assert("LinkedTextList!=NULL", __FILE__, __LINE__);
+    if (!parent)
+        _assert("ParentElement!=NULL", __FILE__, __LINE__);
+    if (name.empty())
+        _assert("!ElementName.empty()", __FILE__, __LINE__);
+    const TName childName(name);
+    for (int i = 0; i < list->Count(); ++i) {
+        const TLinkedText& item = list->Get(i);
+        if (!item.HasContent())
+            continue;
+        XML::TElement* child = parent->AddElement(childName, item.GetText());
+        if (item.GetLink().HasContent())
+            AppendCopy(*child, TLinkManager::GetLinkElement(item));
+    }
 }
 
 } // namespace KVTstat

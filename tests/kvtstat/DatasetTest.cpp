@@ -420,7 +420,7 @@ TEST(KVTstatDataset, DocumentationKeepsWhatItDoesNotRead) {
     TTempFolder folder;
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(
-        "<DocDesc a=\"1\"><Guide>g</Guide><Citation z=\"q\"><TitleStmt Title=\"T\"/>"
+        "<DocDesc a=\"1\"><Guide>g</Guide><Other k=\"v\"/><Citation z=\"q\"><TitleStmt Title=\"T\"/>"
         "<ProdStmt Copyright=\"c\"><ProdDate y=\"1999\"/><Producers/></ProdStmt></Citation></DocDesc>"));
     ASSERT_TRUE(document);
     TRawDataset raw;
@@ -432,10 +432,12 @@ TEST(KVTstatDataset, DocumentationKeepsWhatItDoesNotRead) {
         EXPECT_EQ(DocProduction(dataset).GetProductionDate(), MakeDate(1999));
         DocProduction(dataset).SetProductionDate(MakeDate(2004, 5, 7));
     }
+    // What no part reads comes first; the parts follow in their order, and
+    // the empty producer list is not written.
     EXPECT_EQ(UnpackDocumentationText(BlockBytes(TTempFolder::Read(path), 1)),
-              "<?xml version='1.0'?><DocDesc a=\"1\">\n<Guide>\ng\n</Guide>\n<Citation z=\"q\">\n"
-              "<TitleStmt Title=\"T\"/>\n<ProdStmt Copyright=\"c\">\n<Producers/>\n"
-              "<ProdDate y=\"2004\" m=\"5\" d=\"7\"/>\n</ProdStmt>\n</Citation>\n</DocDesc>");
+              "<?xml version='1.0'?><DocDesc a=\"1\">\n<Other k=\"v\"/>\n<Citation z=\"q\">\n"
+              "<TitleStmt Title=\"T\"/>\n<ProdStmt Copyright=\"c\">\n"
+              "<ProdDate y=\"2004\" m=\"5\" d=\"7\"/>\n</ProdStmt>\n</Citation>\n<Guide>\ng\n</Guide>\n</DocDesc>");
 }
 
 TEST(KVTstatDataset, DamagedDocumentationBlocks) {

@@ -136,7 +136,9 @@ TEST(KVTstatDocumentation, WhatCountsAsContent) {
         {"<ProdStmt><?pi data?></ProdStmt>", true},
         {"<ProdStmt><![CDATA[ ]]></ProdStmt>", true},
         {"<ProdStmt a=\"\"/>", true},
-        {"<ProdStmt><Producers/></ProdStmt>", true},
+        // An empty list is read and leaves nothing; an unknown child stays.
+        {"<ProdStmt><Producers/></ProdStmt>", false},
+        {"<ProdStmt><Other/></ProdStmt>", true},
         {"<ProdStmt><ProdDate y=\"2001\"/></ProdStmt>", true},
     };
     for (const auto& c : cases) {
