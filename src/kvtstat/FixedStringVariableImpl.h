@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kvtstat/Categories.h"
 #include "kvtstat/Missing.h"
 #include "kvtstat/VariableImpl.h"
 
@@ -33,6 +34,9 @@ public:
     void SetValue(int index, const std::string& value);
     void SetValues(int first, const std::vector<std::string>& values);
 
+    // The value labels, loaded from their block on first use.
+    TCategories& GetCategories();
+
     bool PrepareCategories();
     bool SaveCategories();
 
@@ -49,6 +53,7 @@ private:
     int MLength = 8;
     std::array<TStringMissing, 3> MMissing;
     TVariableBlock MCategoriesBlock{Format::RecCategories};
+    std::unique_ptr<TCategories> MCategories;
 
     int MBlockFirst = 0;
     int MBlockCount = 0;

@@ -1,12 +1,15 @@
 #include "kvtstat/NumericVariableImpl.h"
 
 #include "foundation/File.h"
+#include "foundation/XmlElement.h"
 #include "foundation/TypeConversion.h"
 #include "kvtstat/AddressTable.h"
+#include "kvtstat/CategoriesImpl.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/StoredXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,15 +273,31 @@ void TNumericVariableImpl::CategoriesChanged() {
     GetDataset()->NotifyDocumentationPending();
 }
 
+TCategories& TNumericVariableImpl::GetCategories() {
+    if (!MCategories) {
+        std::unique_ptr<TCategoriesImpl> impl;
+        if (MCategoriesBlock.ID <= 0)
+            impl = std::make_unique<TCategoriesImpl>(this);
+        else
+            impl = std::make_unique<TCategoriesImpl>(this, GetDataset()->ReadDocumentationBlock(MCategoriesBlock.ID));
+        MCategories = std::make_unique<TCategories>(impl.release());
+        MCategoriesBlock.Modified = false;
+    }
+    return *MCategories;
+}
+
 bool TNumericVariableImpl::PrepareCategories() {
-    // The value labels reserve their block here once the categories object
-    // is part of the module; until then they are never loaded or changed.
-    return true;
+    if (!MCategories || !MCategoriesBlock.Modified)
+        return true;
+    const XML::TElement* element = MCategories->GetImpl().GetElement();
+    return ReserveBlock(MCategoriesBlock, element ? PackDocumentation(*element) : std::string());
 }
 
 bool TNumericVariableImpl::SaveCategories() {
     FlushCaseBlock();
-    return true;
+    if (!MCategories || !MCategoriesBlock.Modified)
+        return true;
+    return WriteBlock(MCategoriesBlock);
 }
 
 // ---------------------------------------------------------------- case values

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kvtstat/Categories.h"
 #include "kvtstat/Missing.h"
 #include "kvtstat/VariableImpl.h"
 
@@ -53,6 +54,9 @@ public:
     void SetValues(int first, const std::vector<double>& values);
 
     // The save phases of the value labels; the second also writes the window back.
+    // The value labels, loaded from their block on first use.
+    TCategories& GetCategories();
+
     bool PrepareCategories();
     bool SaveCategories();
 
@@ -93,8 +97,8 @@ private:
     bool MImplicitDecimals = false;
     std::array<TMissing, 3> MMissing;
 
-    // The value labels; the categories object joins with the variable documentation.
     TVariableBlock MCategoriesBlock{Format::RecCategories};
+    std::unique_ptr<TCategories> MCategories;
 
     int MBlockFirst = 0;
     int MBlockCount = 0;

@@ -36,6 +36,9 @@ TNumericVariable::TNumericVariable(TVariableImpl* common, TNumericVariableImpl* 
 TNumericVariable::~TNumericVariable() = default;
 
 int TNumericVariable::GetMeasure() const { return MNumeric->GetMeasure(); }
+TCategories& TNumericVariable::GetCategories() { return MNumeric->GetCategories(); }
+const TCategories& TNumericVariable::GetCategories() const { return MNumeric->GetCategories(); }
+void TNumericVariable::SetGeoMap(const TGeoMap& map) { MNumeric->GetCategories().GetLevelDescriptions().SetGeoMap(-1, map); }
 int TNumericVariable::SetIndex(int index) {
     TVariable::SetIndex(index);
     return MNumeric->SetIndex(index);
@@ -71,6 +74,8 @@ int TFixedStringVariable::SetIndex(int index) {
     return MFixed->SetIndex(index);
 }
 int TFixedStringVariable::GetLength() const { return MFixed->GetLength(); }
+TCategories& TFixedStringVariable::GetCategories() { return MFixed->GetCategories(); }
+const TCategories& TFixedStringVariable::GetCategories() const { return MFixed->GetCategories(); }
 void TFixedStringVariable::SetMissing(int index, const TStringMissing& missing) { MFixed->SetMissing(index, missing); }
 TStringMissing TFixedStringVariable::GetMissing(int index) const { return MFixed->GetMissing(index); }
 std::string TFixedStringVariable::GetValue(int index) const { return MFixed->GetValue(index); }

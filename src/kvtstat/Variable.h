@@ -14,6 +14,9 @@
 // and all storage live in the parts.
 namespace KVTstat {
 
+class TCategories;
+class TGeoMap;
+
 class TVariableImpl;
 class TNumericVariableImpl;
 class TFixedStringVariableImpl;
@@ -94,6 +97,12 @@ public:
     // The system-missing value, or a value that one of the definitions covers.
     bool IsMissing(double value) const;
 
+    // The value labels, loaded on first use.
+    TCategories& GetCategories();
+    const TCategories& GetCategories() const;
+    // The variable's own map: the map of level -1 of its categories' level descriptions.
+    void SetGeoMap(const TGeoMap& map);
+
     double GetValue(int index) const;
     void SetValue(int index, double value);
     // Writes the values to the cases from case 0, or from First.
@@ -119,6 +128,10 @@ public:
     int GetLength() const;
     void SetMissing(int index, const TStringMissing& missing);
     TStringMissing GetMissing(int index) const;
+
+    // The value labels, loaded on first use.
+    TCategories& GetCategories();
+    const TCategories& GetCategories() const;
 
     std::string GetValue(int index) const;
     void SetValue(int index, const std::string& value);
