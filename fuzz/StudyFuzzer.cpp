@@ -7,8 +7,14 @@
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Shell.h"
+#include "foundation/XmlElement.h"
 #include "study/Dataset.h"
+#include "study/ExternalResources.h"
+#include "study/ResourceDescription.h"
+#include "study/ResourceDescriptionIO.h"
 #include "study/Study.h"
+#include "study/VarGroups.h"
+#include "study/VarGroupsImpl.h"
 #include "study/Variable.h"
 
 #include <cstdint>
@@ -49,6 +55,20 @@ void ReadEverything(Dravono::TStudy& study) {
                                      Dravono::PART_DOCUMENT_DESCRIPTION, Dravono::PART_STUDY_DESCRIPTION,
                                      Dravono::PART_OTHER_MATERIALS})
         Try([&] { study.GetPartElement(part); });
+    Try([&] {
+        Dravono::TVarGroups& groups = study.GetVarGroups();
+        Dravono::ForEachVarGroup(groups, [](const Dravono::TVarGroupVisit&) {});
+        groups.GetImpl()->GetElement();
+    });
+    Try([&] {
+        Dravono::TExternalResources& resources = study.GetExternalResources();
+        Dravono::ForEachExtRes(resources, [](const Dravono::TExtResVisit&) {});
+        for (int i = 0; i < resources.ExtResDefCount(); ++i)
+            Try([&] {
+                auto description = resources.GetExtResDef(i)->GetResourceDescription();
+                Dravono::ResourceDescriptionIO::WriteResourceDescription(description.GetPointer());
+            });
+    });
     for (const std::string& id : {Dravono::EmbeddedTemplateID, Dravono::EmbeddedResDescTemplateID})
         Try([&] {
             if (study.HasProgramSpecificData(id, 0, 0))

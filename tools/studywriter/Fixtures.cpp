@@ -1,6 +1,7 @@
 #include "studywriter/Fixtures.h"
 
 #include "foundation/XmlElement.h"
+#include "studywriter/Resources.h"
 #include "studywriter/TemplatesDocument.h"
 
 namespace StudyWriter {
@@ -88,6 +89,7 @@ void WriteSeedCorpus(const std::string& folder) {
     auto path = [&](const std::string& name) { return folder + "/" + name + ".Dravono"; };
     Write(TStudy{}, path("empty"));
     Write(SmallStudy(), path("small"));
+    Write(StudyWithResources(), path("resources"));
 
     TStudy shortRecords = SmallStudy();
     shortRecords.Header.DatasetRecordSize = 22;
