@@ -122,6 +122,7 @@ const TDataset& TStudy::GetDatasetAtIndex(int Index) const { return MImpl->GetDa
 TVariable& TStudy::GetVar(int ID) { return MImpl->GetVar(ID); }
 const TVariable& TStudy::GetVar(int ID) const { return MImpl->GetVar(ID); }
 const XML::TElement* TStudy::GetPartElement(TStudyPart Part) const { return MImpl->GetPartElement(Part); }
+TVarGroups& TStudy::GetVarGroups() const { return MImpl->GetVarGroups(); }
 TExternalResources& TStudy::GetExternalResources() const { return MImpl->GetExternalResources(); }
 TDocumentDescription& TStudy::GetDocumentDescription() const { return MImpl->GetDocumentDescription(); }
 TStudyDescription& TStudy::GetStudyDescription() const { return MImpl->GetStudyDescription(); }

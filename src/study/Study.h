@@ -29,6 +29,7 @@ class TDocumentDescription;
 class TExternalResources;
 class TOtherMaterials;
 class TStudyDescription;
+class TVarGroups;
 class TVariable;
 
 // The format version of study files that this reader writes and understands.
@@ -98,7 +99,8 @@ public:
     // The root element of a documentation part's XML block, read on first use
     // and kept; null when the study stores no block for the part.
     const XML::TElement* GetPartElement(TStudyPart Part) const;
-    // The external resources, read on first use.
+    // The variable groups and the external resources, read on first use.
+    TVarGroups& GetVarGroups() const;
     TExternalResources& GetExternalResources() const;
 
     // The documentation parts kept in the study's own blocks, read on first

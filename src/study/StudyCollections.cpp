@@ -6,8 +6,22 @@
 #include "study/ExternalResources.h"
 #include "study/ExternalResourcesImpl.h"
 #include "study/StudyImpl.h"
+#include "study/VarGroups.h"
+#include "study/VarGroupsImpl.h"
 
 namespace DravonoImpl {
+
+Dravono::TVarGroups& TStudyImpl::GetVarGroups() const {
+    if (!MVarGroups) {
+        TRACK("TStudyImpl::LoadVarGroups");
+        auto* self = const_cast<TStudyImpl*>(this);
+        int blockID = MParts[Dravono::PART_VAR_GROUPS].BlockID;
+        TVarGroupsImpl* impl =
+            blockID > 0 ? new TVarGroupsImpl(self, ReadXMLBlock(blockID).release()) : new TVarGroupsImpl(self);
+        MVarGroups = std::make_unique<Dravono::TVarGroups>(impl);
+    }
+    return *MVarGroups;
+}
 
 Dravono::TExternalResources& TStudyImpl::GetExternalResources() const {
     if (!MExternalResources) {
@@ -23,6 +37,7 @@ Dravono::TExternalResources& TStudyImpl::GetExternalResources() const {
 
 // The reader opens every study read-only and changes nothing in it, so a
 // notice has no status to update.
+void TStudyImpl::VarGroupsChanged() {}
 void TStudyImpl::ExternalResourcesChanged() {}
 
 } // namespace DravonoImpl

@@ -14,6 +14,7 @@
 #include "study/ExternalResources.h"
 #include "study/OtherMaterials.h"
 #include "study/StudyDescription.h"
+#include "study/VarGroups.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,6 +75,7 @@ TStudyImpl::~TStudyImpl() {
     TRACK("TStudyImpl::~TStudyImpl");
     // Nothing is ever changed through this model, so there is nothing to save.
     MExternalResources.reset();
+    MVarGroups.reset();
     MDatasets.clear();
     MDatasetIndices.clear();
     MPSDIndices.clear();

@@ -27,6 +27,7 @@ class TDocumentDescription;
 class TExternalResources;
 class TOtherMaterials;
 class TStudyDescription;
+class TVarGroups;
 } // namespace Dravono
 
 namespace DravonoImpl {
@@ -34,7 +35,10 @@ namespace DravonoImpl {
 class TAddressTable;
 
 // The opened study file and the owner of everything read from it.
-class TStudyImpl : public TCopyProtected, public AExternalResourcesOwner, public AStudyPartsOwner {
+class TStudyImpl : public TCopyProtected,
+                   public AVarGroupsOwner,
+                   public AExternalResourcesOwner,
+                   public AStudyPartsOwner {
 public:
     TStudyImpl(Dravono::TStudy* Owner, const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudyImpl() override;
@@ -45,10 +49,12 @@ public:
     Dravono::TVariable& GetVar(int ID) const;
 
     const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
-    // The external resources, read from their block on first use (empty when
-    // the study has none). A read that fails leaves nothing behind, and the
-    // next call reads again.
+    // The variable groups and external resources, read from their blocks on
+    // first use (empty when the study has none). A read that fails leaves
+    // nothing behind, and the next call reads again.
+    Dravono::TVarGroups& GetVarGroups() const;
     Dravono::TExternalResources& GetExternalResources() const;
+    void VarGroupsChanged() override;
     void ExternalResourcesChanged() override;
 
     // The documentation parts of the study's own blocks, read on first use.
@@ -128,6 +134,7 @@ private:
     mutable bool MPartChanged[5] = {};
     bool MModified = false;
     bool MDocumentationModified = false;
+    mutable std::unique_ptr<Dravono::TVarGroups> MVarGroups;
     mutable std::unique_ptr<Dravono::TExternalResources> MExternalResources;
     int MExtendedStudyInfoID = 0;
     mutable std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MPSDIndices;

@@ -6,6 +6,10 @@
 #include "study/ExternalResourcesImpl.h"
 #include "study/ResourceDescription.h"
 #include "study/ResourceDescriptionIO.h"
+#include "study/StudyImpl.h"
+#include "study/VarGroups.h"
+#include "study/VarGroupsImpl.h"
+#include "study/Variable.h"
 #include "foundation/XmlElement.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/Resources.h"
@@ -54,11 +58,63 @@ TEST_F(StudyResources, ReadsDefinitionsOccurrencesAndDescriptions) {
     EXPECT_EQ(ResourceDescriptionIO::ReadResourceDescription(written.get())->GetStatus().GetValue(), "final");
 }
 
-TEST_F(StudyResources, AStudyWithoutResourcesHasAnEmptyCollection) {
+TEST_F(StudyResources, ReadsNestedVariableGroupsWithUniverses) {
+    Write(StudyWriter::StudyWithResources());
+    auto study = Open();
+    TVarGroups& groups = study->GetVarGroups();
+    EXPECT_EQ(&study->GetVarGroups(), &groups) << "loaded once";
+    ASSERT_EQ(groups.VarGroupDefCount(), 3);
+    ASSERT_EQ(groups.VarGroupCount(), 2);
+
+    const TVarGroupDef* person = groups.GetVarGroup(0).GetVarGroupDef();
+    EXPECT_EQ(person->GetType(), VARGROUP_SECTION);
+    EXPECT_EQ(person->GetLabel().GetValue(), "Person");
+    EXPECT_EQ(person->GetText().GetText().GetValue(), "Characteristics of the respondent");
+    EXPECT_EQ(person->GetDefinition().GetLink().GetRole().GetValue(), "definition");
+    EXPECT_EQ(person->GetNotes().GetText().GetValue(), "Asked in every wave");
+    EXPECT_TRUE(person->GetUniverse().IsIncludedInUniverse());
+    EXPECT_EQ(person->GetUniverse().GetText().GetText().GetValue(), "Adults living in private households");
+    EXPECT_EQ(person->GetUniverse().GetText().GetLink().GetURI().GetValue(), "http://example.org/universe");
+    ASSERT_EQ(person->VarCount(), 2);
+    EXPECT_EQ(study->GetVar(person->GetVar(1)).GetName().GetValue(), "sex");
+
+    const TVarGroupDef* economy = person->GetVarGroup(0).GetVarGroupDef();
+    EXPECT_EQ(economy->GetType(), VARGROUP_ANALYSIS);
+    EXPECT_FALSE(economy->GetUniverse().IsIncludedInUniverse());
+    EXPECT_EQ(economy->GetUsageCount(), 2) << "nested under both top-level groups";
+    ASSERT_EQ(economy->VarCount(), 3);
+    EXPECT_EQ(economy->GetVar(2), 77) << "an ID that no dataset holds is kept";
+    EXPECT_FALSE(study->GetImpl().ContainsVar(77));
+    const TVarGroupDef* household = groups.GetVarGroup(1).GetVarGroupDef();
+    EXPECT_EQ(household->GetVarGroup(0).GetVarGroupDef(), economy);
+
+    int visits = 0;
+    ForEachVarGroup(groups, [&](const TVarGroupVisit&) { ++visits; });
+    EXPECT_EQ(visits, 4);
+}
+
+TEST_F(StudyResources, FaultyVariableGroupsAreRefusedOnEveryAccess) {
+    TWriterStudy written = TwoDatasets();
+    StudyWriter::TVarGroupsSpec spec;
+    StudyWriter::TVarGroupDefSpec def;
+    def.ID = "g";
+    def.Type = "Grid";
+    spec.Defs.push_back(def);
+    written.VarGroups = StudyWriter::VarGroupsBlock(spec);
+    Write(written);
+    auto study = Open();
+    const std::string message = "\"Grid\" is not a legal value for a group type attribute.";
+    EXPECT_EQ(InvalidFileMessage([&] { study->GetVarGroups(); }), message);
+    EXPECT_EQ(InvalidFileMessage([&] { study->GetVarGroups(); }), message);
+}
+
+TEST_F(StudyResources, AStudyWithoutThemHasEmptyCollections) {
     Write(StudyWriter::SmallStudy());
     auto study = Open();
     EXPECT_EQ(study->GetExternalResources().ExtResDefCount(), 0);
     EXPECT_EQ(study->GetExternalResources().GetImpl()->GetElement(), nullptr);
+    EXPECT_EQ(study->GetVarGroups().VarGroupDefCount(), 0);
+    EXPECT_EQ(study->GetVarGroups().GetImpl()->GetElement(), nullptr);
 }
 
 TEST_F(StudyResources, AFaultyCollectionIsRefusedOnEveryAccess) {
