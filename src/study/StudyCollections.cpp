@@ -19,6 +19,7 @@ Dravono::TVarGroups& TStudyImpl::GetVarGroups() const {
         TVarGroupsImpl* impl =
             blockID > 0 ? new TVarGroupsImpl(self, ReadXMLBlock(blockID).release()) : new TVarGroupsImpl(self);
         MVarGroups = std::make_unique<Dravono::TVarGroups>(impl);
+        MPartChanged[Dravono::PART_VAR_GROUPS] = false;
     }
     return *MVarGroups;
 }
@@ -31,13 +32,19 @@ Dravono::TExternalResources& TStudyImpl::GetExternalResources() const {
         TExternalResourcesImpl* impl = blockID > 0 ? new TExternalResourcesImpl(self, ReadXMLBlock(blockID).release())
                                                    : new TExternalResourcesImpl(self);
         MExternalResources = std::make_unique<Dravono::TExternalResources>(impl);
+        MPartChanged[Dravono::PART_EXTERNAL_RESOURCES] = false;
     }
     return *MExternalResources;
 }
 
-// The reader opens every study read-only and changes nothing in it, so a
-// notice has no status to update.
-void TStudyImpl::VarGroupsChanged() {}
-void TStudyImpl::ExternalResourcesChanged() {}
+void TStudyImpl::VarGroupsChanged() {
+    MPartChanged[Dravono::PART_VAR_GROUPS] = true;
+    DocumentationChanged();
+}
+
+void TStudyImpl::ExternalResourcesChanged() {
+    MPartChanged[Dravono::PART_EXTERNAL_RESOURCES] = true;
+    DocumentationChanged();
+}
 
 } // namespace DravonoImpl

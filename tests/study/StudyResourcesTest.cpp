@@ -93,14 +93,30 @@ TEST_F(StudyResources, ReadsNestedVariableGroupsWithUniverses) {
     EXPECT_EQ(visits, 4);
 }
 
+TEST_F(StudyResources, ChangesMarkTheStudysDocumentationChanged) {
+    Write(StudyWriter::StudyWithResources());
+    auto groupsStudy = Open();
+    groupsStudy->GetVarGroups().GetVarGroupDef(0)->SetLabel("Person");
+    EXPECT_FALSE(groupsStudy->GetImpl().IsDocumentationModified()) << "loading and equal values change nothing";
+    groupsStudy->GetVarGroups().GetVarGroupDef(0)->SetLabel("People");
+    EXPECT_TRUE(groupsStudy->GetImpl().IsDocumentationModified());
+
+    auto resourcesStudy = Open();
+    Memory::TSafePointer<TResourceDescription> description =
+        resourcesStudy->GetExternalResources().GetExtResDef(0)->GetResourceDescription();
+    EXPECT_FALSE(resourcesStudy->GetImpl().IsDocumentationModified());
+    description->SetStatus("draft");
+    EXPECT_TRUE(resourcesStudy->GetImpl().IsDocumentationModified());
+}
+
 TEST_F(StudyResources, FaultyVariableGroupsAreRefusedOnEveryAccess) {
     TWriterStudy written = TwoDatasets();
-    StudyWriter::TVarGroupsSpec spec;
-    StudyWriter::TVarGroupDefSpec def;
+    StudyWriter::TVarGroups plan;
+    StudyWriter::TVarGroupDef def;
     def.ID = "g";
     def.Type = "Grid";
-    spec.Defs.push_back(def);
-    written.VarGroups = StudyWriter::VarGroupsBlock(spec);
+    plan.Defs.push_back(def);
+    written.VarGroups = StudyWriter::VarGroupsBlock(plan);
     Write(written);
     auto study = Open();
     const std::string message = "\"Grid\" is not a legal value for a group type attribute.";
@@ -119,9 +135,9 @@ TEST_F(StudyResources, AStudyWithoutThemHasEmptyCollections) {
 
 TEST_F(StudyResources, AFaultyCollectionIsRefusedOnEveryAccess) {
     TWriterStudy written = TwoDatasets();
-    StudyWriter::TExternalResourcesSpec spec;
-    spec.Defs.push_back({"a", "A", {}, "0", "0"});
-    StudyWriter::SetExternalResources(written, spec);
+    StudyWriter::TExternalResources plan;
+    plan.Defs.push_back({"a", "A", {}, "0", "0"});
+    StudyWriter::SetExternalResources(written, plan);
     Write(written);
     auto study = Open();
     const std::string message = "ResID attribute for ExtResDef element has an out of bounds value(0).";
@@ -131,12 +147,12 @@ TEST_F(StudyResources, AFaultyCollectionIsRefusedOnEveryAccess) {
 
 TEST_F(StudyResources, ADamagedDescriptionFailsOnlyWhenAskedFor) {
     TWriterStudy written = TwoDatasets();
-    StudyWriter::TExternalResourcesSpec spec;
-    spec.Defs.push_back({"bad", "Not XML", StudyWriter::TBlock::CompressedText("<ResourceDescription"), "", "0"});
-    spec.Defs.push_back({"other", "Other root", StudyWriter::XmlTextBlock("<Description Version=\"1.02\"/>"), "", "0"});
-    spec.Defs.push_back({"missing", "No block", {}, "999", "0"});
-    spec.Resources = {"bad", "other", "missing"};
-    StudyWriter::SetExternalResources(written, spec);
+    StudyWriter::TExternalResources plan;
+    plan.Defs.push_back({"bad", "Not XML", StudyWriter::TBlock::CompressedText("<ResourceDescription"), "", "0"});
+    plan.Defs.push_back({"other", "Other root", StudyWriter::XmlTextBlock("<Description Version=\"1.02\"/>"), "", "0"});
+    plan.Defs.push_back({"missing", "No block", {}, "999", "0"});
+    plan.Resources = {"bad", "other", "missing"};
+    StudyWriter::SetExternalResources(written, plan);
     Write(written);
     auto study = Open();
     TExternalResources& resources = study->GetExternalResources();

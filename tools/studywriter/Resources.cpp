@@ -13,10 +13,10 @@ void AddAttribute(XML::TElement& element, const char* name, const std::string& v
     element.AddAttribute(TName(name), TAttributeValue(value));
 }
 
-bool HasLink(const TLinkedTextSpec& text) { return !text.URI.empty() || !text.Title.empty() || !text.Role.empty(); }
+bool HasLink(const TLinkedText& text) { return !text.URI.empty() || !text.Title.empty() || !text.Role.empty(); }
 
 // The text as character data, then the ExtLink when there is one.
-void FillLinkedText(XML::TElement& element, const TLinkedTextSpec& text) {
+void FillLinkedText(XML::TElement& element, const TLinkedText& text) {
     element.SetText(TUnicode(text.Text));
     if (!HasLink(text))
         return;
@@ -29,7 +29,7 @@ void FillLinkedText(XML::TElement& element, const TLinkedTextSpec& text) {
         AddAttribute(*extLink, "Role", text.Role);
 }
 
-void AddLinkedText(XML::TElement& parent, const char* name, const TLinkedTextSpec& text) {
+void AddLinkedText(XML::TElement& parent, const char* name, const TLinkedText& text) {
     if (!text.Text.empty() || HasLink(text))
         FillLinkedText(*parent.AddElement(TName(name)), text);
 }
@@ -41,10 +41,10 @@ void AddReferences(XML::TElement& parent, const char* name, const std::vector<st
 
 } // namespace
 
-TBlock VarGroupsBlock(const TVarGroupsSpec& spec) {
+TBlock VarGroupsBlock(const TVarGroups& groups) {
     XML::TElement root(TName("VarGroups"));
     XML::TElement* defs = root.AddElement(TName("VarGroupDefs"));
-    for (const TVarGroupDefSpec& def : spec.Defs) {
+    for (const TVarGroupDef& def : groups.Defs) {
         XML::TElement* element = defs->AddElement(TName("VarGroupDef"));
         AddAttribute(*element, "DEFID", def.ID);
         XML::TElement* description = element->AddElement(TName("Description"));
@@ -68,15 +68,15 @@ TBlock VarGroupsBlock(const TVarGroupsSpec& spec) {
         }
         AddReferences(*element, "VarGroup", def.Groups);
     }
-    AddReferences(root, "VarGroup", spec.Groups);
+    AddReferences(root, "VarGroup", groups.Groups);
     return TBlock::Xml(root);
 }
 
-void SetExternalResources(TStudy& study, const TExternalResourcesSpec& spec) {
+void SetExternalResources(TStudy& study, const TExternalResources& resources) {
     // Each definition with a description gets the next resource-description block.
     std::vector<int> descriptionIndex;
     std::size_t first = study.ResourceDescriptions.size();
-    for (const TExtResDefSpec& def : spec.Defs) {
+    for (const TExtResDef& def : resources.Defs) {
         if (def.Description.Empty()) {
             descriptionIndex.push_back(-1);
             continue;
@@ -84,11 +84,11 @@ void SetExternalResources(TStudy& study, const TExternalResourcesSpec& spec) {
         descriptionIndex.push_back(static_cast<int>(study.ResourceDescriptions.size() - first));
         study.ResourceDescriptions.push_back(def.Description);
     }
-    study.ExternalResourcesOf = [spec, descriptionIndex, first](const std::vector<std::int32_t>& ids) {
+    study.ExternalResourcesOf = [resources, descriptionIndex, first](const std::vector<std::int32_t>& ids) {
         XML::TElement root(TName("ExternalResources"));
-        if (!spec.GroupDefs.empty()) {
+        if (!resources.GroupDefs.empty()) {
             XML::TElement* defs = root.AddElement(TName("ExtResGroupDefs"));
-            for (const TExtResGroupDefSpec& def : spec.GroupDefs) {
+            for (const TExtResGroupDef& def : resources.GroupDefs) {
                 XML::TElement* element = defs->AddElement(TName("ExtResGroupDef"));
                 AddAttribute(*element, "DEFID", def.ID);
                 XML::TElement* description = element->AddElement(TName("Description"));
@@ -100,10 +100,10 @@ void SetExternalResources(TStudy& study, const TExternalResourcesSpec& spec) {
                 AddReferences(*element, "ExtRes", def.Resources);
             }
         }
-        if (!spec.Defs.empty()) {
+        if (!resources.Defs.empty()) {
             XML::TElement* defs = root.AddElement(TName("ExtResDefs"));
-            for (std::size_t i = 0; i < spec.Defs.size(); ++i) {
-                const TExtResDefSpec& def = spec.Defs[i];
+            for (std::size_t i = 0; i < resources.Defs.size(); ++i) {
+                const TExtResDef& def = resources.Defs[i];
                 XML::TElement* element = defs->AddElement(TName("ExtResDef"));
                 AddAttribute(*element, "DEFID", def.ID);
                 std::string resID = descriptionIndex[i] < 0
@@ -115,8 +115,8 @@ void SetExternalResources(TStudy& study, const TExternalResourcesSpec& spec) {
                     AddAttribute(*element, "Label", def.Label);
             }
         }
-        AddReferences(root, "ExtResGroup", spec.Groups);
-        AddReferences(root, "ExtRes", spec.Resources);
+        AddReferences(root, "ExtResGroup", resources.Groups);
+        AddReferences(root, "ExtRes", resources.Resources);
         return TBlock::Xml(root);
     };
 }
@@ -126,25 +126,25 @@ TBlock XmlTextBlock(const std::string& text) { return TBlock::CompressedText("<?
 TStudy StudyWithResources() {
     TStudy study = SmallStudy();
 
-    TVarGroupsSpec groups;
-    TVarGroupDefSpec person;
+    TVarGroups groups;
+    TVarGroupDef person;
     person.ID = "person";
     person.Type = "section";
     person.Label = "Person";
     person.Text = {"Characteristics of the respondent", "", "", ""};
     person.Definition = {"Demographic variables", "http://example.org/demography", "Demography", "definition"};
-    person.Universe = TUniverseSpec{{"Adults living in private households", "http://example.org/universe", "", ""},
+    person.Universe = TUniverse{{"Adults living in private households", "http://example.org/universe", "", ""},
                                     "TRUE"};
     person.Notes = {"Asked in every wave", "", "", ""};
     person.Vars = {"1", "2"};
     person.Groups = {"economy"};
-    TVarGroupDefSpec economy;
+    TVarGroupDef economy;
     economy.ID = "economy";
     economy.Type = "analysis";
     economy.Label = "Economic situation";
-    economy.Universe = TUniverseSpec{{"Persons without income", "", "", ""}, "FALSE"};
+    economy.Universe = TUniverse{{"Persons without income", "", "", ""}, "FALSE"};
     economy.Vars = {"3", "4", "77"};
-    TVarGroupDefSpec household;
+    TVarGroupDef household;
     household.ID = "household";
     household.Type = "record";
     household.Label = "Household";
@@ -154,10 +154,10 @@ TStudy StudyWithResources() {
     groups.Groups = {"person", "household"};
     study.VarGroups = VarGroupsBlock(groups);
 
-    TExternalResourcesSpec resources;
+    TExternalResources resources;
     resources.GroupDefs.push_back({"questionnaires", "Questionnaires", "Field instruments of the survey", {},
                                    {"q", "codebook"}});
-    TExtResDefSpec questionnaire;
+    TExtResDef questionnaire;
     questionnaire.ID = "q";
     questionnaire.Label = "Questionnaire";
     questionnaire.FileID = "0";
@@ -169,7 +169,7 @@ TStudy StudyWithResources() {
         "Minutes=\"30\"/></DateCreated></Dates>"
         "<Languages><Language>en</Language></Languages>"
         "</ResourceDescription>");
-    TExtResDefSpec codebook;
+    TExtResDef codebook;
     codebook.ID = "codebook";
     codebook.Label = "Codebook";
     codebook.Description = XmlTextBlock(

@@ -15,40 +15,40 @@ namespace StudyWriter {
 
 // A documentation text with an optional ExtLink (written when URI, Title or
 // Role is set).
-struct TLinkedTextSpec {
+struct TLinkedText {
     std::string Text;
     std::string URI;
     std::string Title;
     std::string Role;
 };
 
-struct TUniverseSpec {
-    TLinkedTextSpec Text;
+struct TUniverse {
+    TLinkedText Text;
     // Empty: no IncludedInUniverse attribute; else its value ("TRUE", "FALSE", ...).
     std::string Included = "TRUE";
 };
 
-struct TVarGroupDefSpec {
+struct TVarGroupDef {
     std::string ID;
     std::string Type = "subject";  // empty: no Type attribute
     std::string Label;
-    TLinkedTextSpec Text;
-    TLinkedTextSpec Definition;
-    std::optional<TUniverseSpec> Universe;
-    TLinkedTextSpec Notes;
+    TLinkedText Text;
+    TLinkedText Definition;
+    std::optional<TUniverse> Universe;
+    TLinkedText Notes;
     std::vector<std::string> Vars;    // ID attributes of the member variables
     std::vector<std::string> Groups;  // DEFREFs of the child groups
 };
 
-struct TVarGroupsSpec {
-    std::vector<TVarGroupDefSpec> Defs;
+struct TVarGroups {
+    std::vector<TVarGroupDef> Defs;
     std::vector<std::string> Groups;  // DEFREFs of the top-level groups
 };
 
 // The "VarGroups" block.
-TBlock VarGroupsBlock(const TVarGroupsSpec& spec);
+TBlock VarGroupsBlock(const TVarGroups& groups);
 
-struct TExtResDefSpec {
+struct TExtResDef {
     std::string ID;
     std::string Label;
     // The stored resource description, written to a block of its own whose ID
@@ -58,7 +58,7 @@ struct TExtResDefSpec {
     std::string FileID = "0";
 };
 
-struct TExtResGroupDefSpec {
+struct TExtResGroupDef {
     std::string ID;
     std::string Label;
     std::string Text;
@@ -66,15 +66,15 @@ struct TExtResGroupDefSpec {
     std::vector<std::string> Resources;  // DEFREFs of the child resources
 };
 
-struct TExternalResourcesSpec {
-    std::vector<TExtResGroupDefSpec> GroupDefs;
-    std::vector<TExtResDefSpec> Defs;
+struct TExternalResources {
+    std::vector<TExtResGroupDef> GroupDefs;
+    std::vector<TExtResDef> Defs;
     std::vector<std::string> Groups;
     std::vector<std::string> Resources;
 };
 
 // Makes the study write these external resources with their descriptions.
-void SetExternalResources(TStudy& study, const TExternalResourcesSpec& spec);
+void SetExternalResources(TStudy& study, const TExternalResources& resources);
 
 // An XML block from document text; the text is stored as it is.
 TBlock XmlTextBlock(const std::string& text);
