@@ -50,6 +50,9 @@ public:
         delete object;
     }
 
+    // True while the shared cell holds no object (never set, or deleted).
+    bool IsNull() const { return MValue->Value == nullptr; }
+
     T* GetPointer() const {
         INVARIANT(MValue->Value!=NULL, "Trying to access an deallocated object.", "TSafePointer<T>::GetPointer");
         return MValue->Value;

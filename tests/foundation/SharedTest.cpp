@@ -109,8 +109,11 @@ TEST(SafePointer, CopiesBeforeAndAfterSetPointerReachTheObject) {
     {
         Memory::TSafePointer<TBase> owner;
         Memory::TSafePointer<TBase> earlier(owner);
+        EXPECT_TRUE(earlier.IsNull());
         owner.SetPointer(new TCounted(&deletions, 5));
         Memory::TSafePointer<TBase> later(owner);
+        EXPECT_FALSE(earlier.IsNull());
+        EXPECT_FALSE(later.IsNull());
         EXPECT_EQ(earlier->Value(), 5);
         EXPECT_EQ(later.GetPointer(), owner.GetPointer());
         const TBase& ref = later;
@@ -133,6 +136,7 @@ TEST(SafePointer, OwnerGoneLeavesCopiesFailingAndHarmless) {
         }
         owner.reset();
         EXPECT_EQ(deletions, 1);
+        EXPECT_TRUE(copy->IsNull());
         EXPECT_EQ(FailedCheckText([&] { (*copy)->Value(); }).rfind(AccessFailure("operator ->"), 0), 0u);
         copy->DeletePointer();
         copy.reset();
