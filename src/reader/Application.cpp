@@ -1,0 +1,82 @@
+#include "reader/Application.h"
+
+#include "reader/MainForm.h"
+
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Reader {
+namespace {
+
+bool Terminated = false;
+int SignalPipe[2] = {-1, -1};
+
+void OnCloseSignal(int) {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] ssize_t written = ::write(SignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void TReaderApplication::CatchCloseRequests() {
+    if (SignalPipe[0] >= 0 || ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+TReaderApplication::TReaderApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Terminated = false;
+    setQuitOnLastWindowClosed(false);
+    if (SignalPipe[0] >= 0) {
+        auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &TReaderApplication::CloseRequested);
+    }
+}
+
+TReaderApplication::~TReaderApplication() = default;
+
+bool TReaderApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        TMainForm::ApplicationEventsException();
+    }
+}
+
+void TReaderApplication::Terminate() {
+    Terminated = true;
+    QCoreApplication::exit(0);
+}
+
+bool TReaderApplication::IsTerminated() { return Terminated; }
+
+int TReaderApplication::Run() {
+    if (Terminated)
+        return 0;
+    return exec();
+}
+
+void TReaderApplication::CloseRequested() {
+    char buffer[64];
+    while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    // Closes the windows as the user would (a question is answered as by its
+    // close box), and ends the program even when a window refuses to close,
+    // such as the splash window while the program starts up.
+    closeAllWindows();
+    Terminate();
+}
+
+} // namespace Reader

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+#include "platform/settings/RegistryKey.h"
+
+// The program's global data: the settings branch under which the reader keeps
+// every setting. It exists before the main window and outlives it.
+class TGlobalsModule : public TCopyProtected {
+public:
+    static constexpr const char* SettingsKey = "Software\\Dravono\\Data Reader\\";
+
+    TGlobalsModule() : RegistryKey(SettingsKey) {}
+
+    Settings::TRegistryKey RegistryKey;
+};

@@ -1,0 +1,12 @@
+#include "reader/Program.h"
+
+TGlobalsModule* GlobalsModule = nullptr;
+TMainForm* MainForm = nullptr;
+
+namespace {
+bool StartingUp = true;
+}
+
+bool IsStartingUp() { return StartingUp; }
+
+void SetStartingUp(bool startingUp) { StartingUp = startingUp; }

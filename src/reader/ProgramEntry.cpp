@@ -1,0 +1,113 @@
+#include "reader/ProgramEntry.h"
+
+#include "foundation/CrashReport.h"
+#include "foundation/Exceptions.h"
+#include "foundation/ShellHooks.h"
+#include "foundation/ToString.h"
+#include "foundation/Tracker.h"
+#include "reader/Application.h"
+#include "reader/ComponentSavers.h"
+#include "reader/Dialogs.h"
+#include "reader/FatalErrors.h"
+#include "reader/GlobalsModule.h"
+#include "reader/Identity.h"
+#include "reader/MainForm.h"
+#include "reader/Program.h"
+#include "reader/SplashForm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+void RegisterComponentSavers() {
+    TRACK("RegisterComponentSavers");
+    TFormStateSaver::RegisterComponentSaver<TFormSaver>();
+    TFormStateSaver::RegisterComponentSaver<TButtonControlSaver>();
+    TFormStateSaver::RegisterComponentSaver<TSplitterSaver>();
+    TFormStateSaver::RegisterComponentSaver<TPageControlSaver>();
+}
+
+namespace {
+
+// The work area of the primary screen, without panels and docks; empty
+// without a screen.
+QSize DesktopWorkArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(0, 0);
+}
+
+} // namespace
+
+int ReaderMain(int& argc, char** argv) {
+    std::set_terminate(ExceptionViolation);
+    Reader::TReaderApplication::CatchCloseRequests();
+    TRACK("WinMain");
+    try {
+        Reader::TReaderApplication application(argc, argv);
+        static Reader::TReaderShellHooks hooks;
+        Shell::SetShellHooks(&hooks);
+        std::vector<std::string> arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.push_back(argv[i]);
+        Identity::SetArguments(arguments);
+
+        std::unique_ptr<TSplashForm> splash;
+        QCoreApplication::setApplicationName(QString::fromStdString(Identity::GetAppNameAndVersion()));
+
+        QSize area = DesktopWorkArea();
+        if (area.width() < MinimumDesktopWidth || area.height() < MinimumDesktopHeight) {
+            ShowErrorBox("The minimum desktop area is to small for running " + Identity::GetAppName() +
+                             ".\nMinimum size is " + ToString(MinimumDesktopWidth) + " by " +
+                             ToString(MinimumDesktopHeight) + " pixels.\nTry increasing your screen resolution.",
+                         "Could not start " + Identity::GetAppName());
+            return 1;
+        }
+
+        RegisterComponentSavers();
+        GlobalsModule = new TGlobalsModule();
+
+        if (Identity::ShowSplash()) {
+            splash = std::make_unique<TSplashForm>();
+            splash->show();
+            splash->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        MainForm = new TMainForm();
+        {
+            TRACK("WinMain");
+            if (Identity::ShowSplash()) {
+                MainForm->setEnabled(false);
+                QThread::msleep(1000);
+            }
+            MainForm->Initialize();
+            application.Run();
+        }
+        {
+            TRACK("WinMain");
+            delete MainForm;
+            MainForm = nullptr;
+        }
+        {
+            TRACK("WinMain");
+            delete GlobalsModule;
+            GlobalsModule = nullptr;
+        }
+        splash.reset();
+        Shell::SetShellHooks(nullptr);
+        return 0;
+    } catch (const Exceptions::EException& exception) {
+        TRACK("WinMain");
+        ReportException(exception.GetExceptionInfo(), GetProgramInfo());
+    } catch (const std::exception& exception) {
+        TRACK("WinMain");
+        ReportText(exception.what(), GetProgramInfo());
+    } catch (...) {
+        TRACK("WinMain");
+        ReportText("Unknown error.", GetProgramInfo());
+    }
+    std::_Exit(3);
+}

@@ -1,0 +1,213 @@
+#include "ReaderFixture.h"
+
+#include "foundation/Exceptions.h"
+#include "platform/settings/Registry.h"
+#include "reader/ComponentSavers.h"
+#include "reader/FormStateSaver.h"
+#include "reader/GlobalsModule.h"
+#include "reader/Identity.h"
+#include "reader/MainForm.h"
+#include "reader/Program.h"
+#include "reader/ProgramEntry.h"
+#include "templates/TemplateItemsDesc.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+class MainFormTest : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        TFormStateSaver::UnRegisterComponentSavers();
+        RegisterComponentSavers();
+        GlobalsModule = new TGlobalsModule();
+    }
+    void TearDown() override {
+        delete GlobalsModule;
+        GlobalsModule = nullptr;
+        TFormStateSaver::UnRegisterComponentSavers();
+        Identity::SetArguments({});
+        SetStartingUp(true);
+        ReaderTest::TearDown();
+    }
+};
+
+std::vector<std::string> MenuTexts(QMenu* menu) {
+    std::vector<std::string> texts;
+    for (QAction* action : menu->actions())
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+}
+
+// Drags the data onto the window and drops it there.
+void Drop(QWidget& window, QMimeData& data) {
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+}
+
+} // namespace
+
+TEST_F(MainFormTest, FrameMenusCommandsAndToolBar) {
+    TMainForm form;
+    EXPECT_EQ(form.windowTitle(), "Dravono Data Reader");
+    EXPECT_EQ(form.size(), QSize(755, 607));
+    EXPECT_EQ(form.minimumSize(), QSize(550, 462));
+    ASSERT_NE(form.GetTemplateItemsDesc(), nullptr);
+    EXPECT_GT(form.GetTemplateItemsDesc()->Count(), 0);
+
+    std::vector<std::string> menus;
+    for (QAction* action : form.menuBar()->actions())
+        menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "Help"}));
+    EXPECT_EQ(MenuTexts(form.FileMenu),
+              (std::vector<std::string>{"Open...", "Reopen", "-", "Export Dataset...", "Export DDI...",
+                                        "Export Dublin Core...", "Export all to Dublin Core...", "-", "Exit"}));
+    EXPECT_EQ(MenuTexts(form.EditMenu), (std::vector<std::string>{"Copy", "Select All"}));
+    EXPECT_EQ(MenuTexts(form.HelpMenu), (std::vector<std::string>{"About"}));
+
+    struct {
+        QAction* Action;
+        const char* Caption;
+        const char* Hint;
+        const char* Shortcut;
+        bool Enabled;
+    } commands[] = {
+        {form.OpenAction, "Open...", "Open Study...", "Ctrl+O", true},
+        {form.ExportDatasetAction, "Export Dataset...", "Export Selected Dataset", "Ctrl+E", false},
+        {form.ExportDDIAction, "Export DDI...", "Export DDI...", "Ctrl+Alt+E", false},
+        {form.ExportDCAction, "Export Dublin Core...", "Export Dublin Core...", "", false},
+        {form.ExportAllDCAction, "Export all to Dublin Core...", "Export all to Dublin Core...", "", false},
+        {form.ExitAction, "Exit", "Close the program", "", true},
+        {form.CopyAction, "Copy", "Copy", "Ctrl+C", false},
+        {form.SelectAllAction, "Select All", "Select All", "Ctrl+A", false},
+        {form.AboutAction, "About", "About", "", true},
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(command.Action->text(), command.Caption);
+        EXPECT_EQ(command.Action->toolTip(), command.Hint) << command.Caption;
+        EXPECT_EQ(command.Action->shortcut(), QKeySequence(command.Shortcut)) << command.Caption;
+        EXPECT_EQ(command.Action->isEnabled(), command.Enabled) << command.Caption;
+    }
+
+    std::vector<std::string> toolBar;
+    for (QAction* action : form.MainToolBar->actions())
+        toolBar.push_back(action->isSeparator() ? "-" : form.MainToolBar->widgetForAction(action)->objectName().toStdString());
+    EXPECT_EQ(toolBar, (std::vector<std::string>{"-", "OpenBtn", "-", "CopyBtn", "-", "ExportDatasetBtn", "-",
+                                                 "ExportDDIBtn"}));
+    EXPECT_EQ(form.MainToolBar->widgetForAction(form.OpenAction)->size(), QSize(22, 23));
+    EXPECT_TRUE(form.acceptDrops());
+}
+
+TEST_F(MainFormTest, ScreenshotOfTheMainWindowIsNotBlank) {
+    TMainForm form;
+    form.show();
+    QImage shot = form.grab().toImage();
+    ASSERT_EQ(shot.size(), form.size());
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u) << "the window shows hardly anything";
+}
+
+TEST_F(MainFormTest, StartsWithTheOpenDialogWhenNoFileIsGivenAndShowsItsCaption) {
+    TMainForm form;
+    form.Initialize();
+    EXPECT_FALSE(IsStartingUp());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(MDialogs.OpenDialogs.size(), 1u);
+    const Reader::TFileDialogSettings& dialog = MDialogs.OpenDialogs[0];
+    EXPECT_EQ(dialog.Title, "Select file to open");
+    ASSERT_EQ(dialog.Filters.size(), 1u);
+    EXPECT_EQ(dialog.Filters[0].Description, "Dravono Study");
+    EXPECT_EQ(dialog.Filters[0].Patterns, "*.Dravono");
+    EXPECT_EQ(form.windowTitle(), "Dravono Rivaravi v3.5 Beta 6");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Dravono Rivaravi v3.5 Beta 6");
+    EXPECT_TRUE(MDialogs.Messages.empty());
+}
+
+TEST_F(MainFormTest, ARefusedFileLeadsBackToTheOpenDialog) {
+    MFolder.Write("not a study.Dravono", "plain text");
+    MDialogs.OpenAnswers = {MFolder.Path("not a study.Dravono")};
+    TMainForm form;
+    form.OpenAction->trigger();
+    ASSERT_EQ(MDialogs.Messages.size(), 1u);
+    EXPECT_EQ(MDialogs.Messages[0].Caption, "Open Study");
+    EXPECT_EQ(MDialogs.OpenDialogs.size(), 2u);
+    EXPECT_EQ(form.windowTitle(), "Dravono Data Reader");
+}
+
+TEST_F(MainFormTest, CommandLineAndDroppedFilesOpenOnlyTheFirst) {
+    MFolder.Write("b.Dravono", "x");
+    MFolder.Write("A.Dravono", "x");
+    Identity::SetArguments({MFolder.Path("b.Dravono"), MFolder.Path("A.Dravono")});
+    TMainForm form;
+    form.Initialize();
+    ASSERT_EQ(MDialogs.Messages.size(), 1u);
+    EXPECT_NE(MDialogs.Messages[0].Text.find(MFolder.Path("A.Dravono")), std::string::npos);
+    EXPECT_EQ(MDialogs.OpenDialogs.size(), 1u); // the refused file leads to the open dialog
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(MFolder.Path("b.Dravono"))),
+                  QUrl::fromLocalFile(QString::fromStdString(MFolder.Path("A.Dravono")))});
+    Drop(form, data);
+    ASSERT_EQ(MDialogs.Messages.size(), 2u);
+    EXPECT_NE(MDialogs.Messages[1].Text.find(MFolder.Path("b.Dravono")), std::string::npos);
+
+    QMimeData text;
+    text.setText("no files");
+    Drop(form, text);
+    EXPECT_EQ(MDialogs.Messages.size(), 2u);
+}
+
+TEST_F(MainFormTest, ClosingEndsTheMessageLoopButKeepsTheWindow) {
+    TMainForm form;
+    form.show();
+    QTimer::singleShot(0, &form, [&] { form.ExitAction->trigger(); });
+    TestApplication().Run();
+    EXPECT_TRUE(Reader::TReaderApplication::IsTerminated());
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainFormTest, LayoutIsSavedWhenTheWindowGoesAndRestoredWhenItIsBuilt) {
+    {
+        TMainForm form;
+        form.show();
+        form.setGeometry(30, 40, 700, 560);
+        form.Splitter->setSizes({320, 375});
+    }
+    QObject named;
+    named.setObjectName("MainForm");
+    Settings::TRegistry registry;
+    EXPECT_TRUE(registry.KeyExists(std::string(TGlobalsModule::SettingsKey) + "MainForm\\" + ResolutionKeyName(&named)));
+    TMainForm form;
+    EXPECT_EQ(form.geometry(), QRect(30, 40, 700, 560));
+    form.show();
+    EXPECT_EQ(form.Splitter->sizes().first(), 320);
+}
+
+TEST_F(MainFormTest, AMissingCatalogueStopsTheWindowBeingBuilt) {
+    Shell::SetProgramPath(MFolder.Path("DravonoDataReader"));
+    try {
+        TMainForm form;
+        FAIL() << "built without a catalogue";
+    } catch (const Exceptions::EException& error) {
+        EXPECT_NE(std::string(error.what()).find(MFolder.Path("TItemsDescEng.TIDescLib")), std::string::npos)
+            << error.what();
+    }
+}

@@ -1,0 +1,151 @@
+// Runs the built reader as a process and checks how it ends.
+#include "foundation/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const std::string Program = DRAVONO_BIN_DIR "/DravonoDataReader";
+
+class TReaderProcess {
+public:
+    TReaderProcess(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment) {
+        std::vector<std::string> all{program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string text = *entry;
+            std::string name = text.substr(0, text.find('='));
+            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+                name != "XDG_CONFIG_HOME")
+                env.push_back(text);
+        }
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&MPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            MPid = -1;
+    }
+    ~TReaderProcess() {
+        if (MPid > 0 && !MStatus) {
+            ::kill(MPid, SIGKILL);
+            ::waitpid(MPid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return MPid > 0; }
+
+    // True once the process handles close requests itself.
+    bool CatchesCloseRequests() const {
+        std::ifstream status("/proc/" + std::to_string(MPid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
+    }
+
+    // Asks the reader to close as the system does at the end of a session.
+    void RequestClose() {
+        for (int i = 0; i < 400 && !CatchesCloseRequests(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(CatchesCloseRequests());
+        ::kill(MPid, SIGTERM);
+    }
+
+    // The exit code, or -1 when it was killed or did not end in time.
+    int Wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            pid_t done = ::waitpid(MPid, &status, WNOHANG);
+            if (done == MPid) {
+                MStatus = status;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t MPid = -1;
+    std::optional<int> MStatus;
+};
+
+std::vector<std::string> Environment(const TTempFolder& folder, const std::string& platform = "offscreen") {
+    return {"QT_QPA_PLATFORM=" + platform, "XDG_CONFIG_HOME=" + folder.Path("config"),
+            "XDG_RUNTIME_DIR=" + folder.Path("")};
+}
+
+// An offscreen platform with one screen of that size.
+std::string ScreenOf(const TTempFolder& folder, int width, int height) {
+    std::string file = folder.Write("screen.json", "{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" +
+                                                       std::to_string(width) + ",\"height\":" +
+                                                       std::to_string(height) + ",\"logicalDpi\":96}]}");
+    return "offscreen:configfile=" + file;
+}
+
+} // namespace
+
+TEST(ProcessTest, ClosingTheMainWindowEndsWith0AndKeepsTheLayout) {
+    TTempFolder folder;
+    TReaderProcess reader(Program, {}, Environment(folder));
+    ASSERT_TRUE(reader.Started());
+    reader.RequestClose();
+    EXPECT_EQ(reader.Wait(), 0);
+    std::string settings = TTempFolder::Read(folder.Path("config/Dravono/Data Reader.ini"));
+    EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Splitter%20at%20"), std::string::npos) << settings;
+}
+
+TEST(ProcessTest, ADesktopBelow550By333EndsWith1) {
+    struct {
+        int Width, Height, ExitCode;
+    } cases[] = {{549, 800, 1}, {800, 332, 1}, {550, 333, 0}};
+    for (const auto& c : cases) {
+        TTempFolder folder;
+        TReaderProcess reader(Program, {"/NS"}, Environment(folder, ScreenOf(folder, c.Width, c.Height)));
+        ASSERT_TRUE(reader.Started());
+        reader.RequestClose(); // answers the message box, or closes the main window
+        EXPECT_EQ(reader.Wait(), c.ExitCode) << c.Width << " x " << c.Height;
+        EXPECT_EQ(std::filesystem::exists(folder.Path("config/Dravono/Data Reader.ini")), c.ExitCode == 0);
+    }
+}
+
+TEST(ProcessTest, AMissingCatalogueIsACrashReportAndExitCode3) {
+    TTempFolder folder;
+    std::string copy = folder.Path("DravonoDataReader");
+    std::filesystem::copy_file(Program, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    TReaderProcess reader(copy, {"/NS"}, Environment(folder));
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(), 3);
+    std::string report = TTempFolder::Read(folder.Path("Mishlog.msg"));
+    EXPECT_NE(report.find("Can't find file"), std::string::npos) << report;
+    EXPECT_NE(report.find("TItemsDescEng.TIDescLib"), std::string::npos) << report;
+    EXPECT_NE(report.find("Dravono Rivaravi v3.5 Beta 6"), std::string::npos) << report;
+    EXPECT_NE(report.find("TMainForm::LoadTemplateItemsDesc"), std::string::npos) << "the trace travels with it";
+}
