@@ -139,6 +139,10 @@ Memory::TShared<TDataBuffer> TStudy::GetProgramSpecificData(const std::string& I
     return MImpl->GetProgramSpecificData(ID);
 }
 
+std::int64_t TStudy::GetProgramSpecificDataSize(const std::string& ID) const {
+    return MImpl->GetProgramSpecificDataSize(ID);
+}
+
 Memory::TShared<Progress::TProgress> TStudy::GetProgress() const { return MImpl->GetProgress(); }
 
 } // namespace Dravono

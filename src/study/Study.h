@@ -118,6 +118,9 @@ public:
     // Named data blocks.
     bool HasProgramSpecificData(const std::string& ID, int ProgramVersion, int MinDataVersion) const;
     Memory::TShared<FileUtils::TDataBuffer> GetProgramSpecificData(const std::string& ID) const;
+    // The size in bytes of a named data block; 0 when its record names no data
+    // block (block ID 0 or less), whose data are empty.
+    std::int64_t GetProgramSpecificDataSize(const std::string& ID) const;
 
     Memory::TShared<Progress::TProgress> GetProgress() const;
 

@@ -277,4 +277,14 @@ Memory::TShared<FileUtils::TDataBuffer> TStudyImpl::GetProgramSpecificData(const
     return Memory::TShared<TDataBuffer>(new TDataBuffer(*MFile, info.GetPosition(), static_cast<int>(info.GetSize())));
 }
 
+std::int64_t TStudyImpl::GetProgramSpecificDataSize(const std::string& ID) const {
+    TRACK_MSG("TStudyImpl::GetProgramSpecificDataSize", ID);
+    if (!MPSDLoaded)
+        ReadPSD();
+    auto it = MPSDIDTable.find(ID);
+    INVARIANT(it!=MPSDIDTable.end(), "There is no PSD with ID='" + ID + "'.", "TStudyImpl::GetProgramSpecificDataSize");
+    int blockID = static_cast<std::int32_t>(MPSDIndices[it->second]->Read_uint32(72));
+    return blockID <= 0 ? 0 : static_cast<std::int64_t>(GetBlockInfo(blockID).GetSize());
+}
+
 } // namespace DravonoImpl

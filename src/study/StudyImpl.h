@@ -76,6 +76,7 @@ public:
 
     bool HasProgramSpecificData(const std::string& ID, int ProgramVersion, int MinDataVersion) const;
     Memory::TShared<FileUtils::TDataBuffer> GetProgramSpecificData(const std::string& ID) const;
+    std::int64_t GetProgramSpecificDataSize(const std::string& ID) const;
 
     Memory::TShared<Progress::TProgress> GetProgress() const { return MProgress; }
 
