@@ -6,6 +6,7 @@
 #include "studywriter/TemplatesDocument.h"
 #include "templates/FieldKindTable.h"
 #include "templates/TabItems.h"
+#include "templates/TemplateEditItems.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ const TFieldKindTable Kinds;
 
 class StudyTemplates : public ::testing::Test {
 public:
-    std::unique_ptr<TTemplates> ReadFrom(const StudyWriter::TStudy& study) {
+    std::unique_ptr<TTemplates> ReadFrom(const StudyWriter::TStudy& study, const AFieldKinds& kinds = Kinds) {
         StudyWriter::Write(study, MPath);
         Dravono::TStudy opened(FileUtils::TFileName(MPath), true);
-        return TemplateIO::ReadStudyTemplates(opened, Kinds);
+        return TemplateIO::ReadStudyTemplates(opened, kinds);
     }
 
     static StudyWriter::TStudy WithBlock(const std::string& data) {
@@ -35,6 +36,20 @@ public:
     std::string MPath = MFolder.Path("study.Dravono");
 };
 
+// The tab item kind of a field kind: dataset and variable fields share the
+// item kinds of the study fields of the same value type.
+int ItemKindOf(int fieldKind) {
+    switch (fieldKind) {
+    case 19: case 22: return 1;
+    case 23: return 3;
+    case 20: case 24: return 4;
+    case 21: case 25: return 6;
+    case 26: return 18;
+    case 27: return 13;
+    default: return fieldKind;
+    }
+}
+
 std::vector<std::string> TabNames(const TTabGroup& group) {
     std::vector<std::string> names;
     for (int i = 0; i < group.TabCount(); ++i)
@@ -42,8 +57,10 @@ std::vector<std::string> TabNames(const TTabGroup& group) {
     return names;
 }
 
+// Read as the reader reads it, with the field-accessor registry.
 TEST_F(StudyTemplates, TheWritersDocumentReadsBack) {
-    auto templates = ReadFrom(StudyWriter::SmallStudy());
+    std::unique_ptr<TItemEditManager> registry(CreateItemEditManager());
+    auto templates = ReadFrom(StudyWriter::SmallStudy(), *registry);
     ASSERT_NE(templates, nullptr);
     ASSERT_EQ(templates->Count(), 2);
     EXPECT_EQ(templates->GetDefault().GetValue(), "Standard Study Template");
@@ -65,7 +82,8 @@ TEST_F(StudyTemplates, TheWritersDocumentReadsBack) {
         for (int t = 0; t < group->TabCount(); ++t)
             for (int i = 0; i < group->Tab(t).ItemCount(); ++i) {
                 auto item = group->Tab(t).Item(i);
-                ASSERT_TRUE(Kinds.Contains(item->GetID())) << item->GetID();
+                ASSERT_TRUE(registry->Contains(item->GetID())) << item->GetID();
+                EXPECT_EQ(item->GetKind(), ItemKindOf(registry->GetKind(item->GetID()))) << item->GetID();
                 kinds.insert(item->GetKind());
                 ++items;
             }
