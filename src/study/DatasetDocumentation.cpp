@@ -76,5 +76,6 @@ void TDatasetImpl::FileDescriptionChanged() {
 }
 
 void TDatasetImpl::DocumentationChanged() { MOwner->DocumentationChanged(); }
+void TDatasetImpl::Changed() { MOwner->Changed(); }
 
 } // namespace DravonoImpl

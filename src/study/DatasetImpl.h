@@ -65,6 +65,8 @@ public:
     // documentation flags.
     void FileDescriptionChanged() override;
     void DocumentationChanged();
+    // A change of a variable other than of its documentation: marks the study modified.
+    void Changed();
 
     // Services for the variables.
     TStudyImpl& GetStudy() const { return *MOwner; }
@@ -73,10 +75,6 @@ public:
     void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
     int GetVarIndex(int ID) const;
     FileUtils::TDataBuffer& GetVarIndexBuffer(int Index) const;
-    // Change notices of the variables (their documentation and categories, or
-    // anything else). A study opened read-only keeps no record of changes.
-    void DocumentationChanged() const {}
-    void Changed() const {}
 
 private:
     struct TPartSlot {

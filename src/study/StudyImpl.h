@@ -67,6 +67,8 @@ public:
     void StudyDescriptionChanged() override;
     void OtherMaterialsChanged() override;
     void DocumentationChanged();
+    // A change other than of the documentation.
+    void Changed() { MModified = true; }
     bool IsModified() const { return MModified; }
     bool IsDocumentationModified() const { return MDocumentationModified; }
 

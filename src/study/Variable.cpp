@@ -15,11 +15,15 @@ int TVariable::GetID() const { return MVarImpl->GetID(); }
 TVariable::TType TVariable::GetType() const { return MVarImpl->GetType(); }
 TUnicode TVariable::GetName() const { return MVarImpl->GetName(); }
 TUnicode TVariable::GetLabel() const { return MVarImpl->GetLabel(); }
+const TVariableDocumentation& TVariable::GetDocumentation() const { return MVarImpl->GetDocumentation(); }
+TVariableDocumentation& TVariable::GetDocumentation() { return MVarImpl->GetDocumentation(); }
 
 bool TVariable::IsUsedAsWeight() const {
     if (MVarImpl->IsVirtual())
         return false;
-    return MVarImpl->GetExtendedVarInfo().GetUsedAsWeightCount() > 0;
+    if (MVarImpl->GetExtendedVarInfo().GetUsedAsWeightCount() > 0)
+        return true;
+    return MVarImpl->GetOwner().GetWeighting().count(GetID()) > 0;
 }
 
 std::set<int> TVariable::GetWeighting() const {

@@ -14,6 +14,7 @@ namespace Dravono {
 
 class TDataset;
 class TStatisticsOptions;
+class TVariableDocumentation;
 
 // A variable of a dataset, created by the dataset on first access and owned
 // by it. The four kinds derive from it; this base owns the part they share.
@@ -35,6 +36,8 @@ public:
     TType GetType() const;
     TUnicode GetName() const;
     TUnicode GetLabel() const;
+    const TVariableDocumentation& GetDocumentation() const;
+    TVariableDocumentation& GetDocumentation();
     // The variable weights others, or is one of its dataset's weight variables.
     bool IsUsedAsWeight() const;
     // The IDs of the variables that weight this one, ascending.

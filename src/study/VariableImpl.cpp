@@ -11,6 +11,8 @@
 #include "study/ExtendedVarInfo.h"
 #include "study/StudyImpl.h"
 #include "study/VariableBlocks.h"
+#include "study/VariableDocumentation.h"
+#include "study/VariableDocumentationImpl.h"
 
 #include <set>
 
@@ -76,6 +78,24 @@ void TVariableImpl::LoadLabel() {
     TStudyImpl& study = MOwner->GetStudy();
     FileUtils::TBlockInfo info = study.GetBlockInfo(MLabelID);
     MLabel = std::make_unique<TUnicode>(study.GetFile().ReadString(info.GetPosition(), info.GetSize()));
+}
+
+Dravono::TVariableDocumentation& TVariableImpl::GetDocumentation() {
+    if (!MDocumentation)
+        LoadDocumentation();
+    return *MDocumentation;
+}
+
+void TVariableImpl::LoadDocumentation() {
+    INVARIANT(MDocumentation==NULL, "Documentation already loaded.", "TVariableImpl::LoadDocumentation");
+    if (MDocumentationID <= 0) {
+        MDocumentation = std::make_unique<Dravono::TVariableDocumentation>(new TVariableDocumentationImpl(this));
+    } else {
+        std::unique_ptr<XML::TElement> element = ReadVariablePart(*MOwner, MDocumentationID, "VarDoc");
+        MDocumentation =
+            std::make_unique<Dravono::TVariableDocumentation>(new TVariableDocumentationImpl(this, element.release()));
+    }
+    MDocumentationChanged = false;
 }
 
 TExtendedVarInfo& TVariableImpl::GetExtendedVarInfo() {

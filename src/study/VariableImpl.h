@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Dravono {
+class TVariableDocumentation;
+}
+
 namespace DravonoImpl {
 
 class TDatasetImpl;
@@ -33,6 +37,7 @@ public:
     bool IsVirtual() const { return MIsVirtual; }
 
     const TUnicode& GetLabel();
+    Dravono::TVariableDocumentation& GetDocumentation();
     TExtendedVarInfo& GetExtendedVarInfo();
     bool IsGeographical();
     int GetIndex() const;
@@ -48,6 +53,7 @@ public:
 private:
     void Initialize();
     void LoadLabel();
+    void LoadDocumentation();
     void LoadExtendedVarInfo();
 
     TDatasetImpl* MOwner;
@@ -63,6 +69,7 @@ private:
     int MLabelID = 0;
     std::unique_ptr<TExtendedVarInfo> MExtendedVarInfo;
     int MExtendedVarInfoID = 0;
+    std::unique_ptr<Dravono::TVariableDocumentation> MDocumentation;
     int MDocumentationID = 0;
     bool MDocumentationChanged = false;
 };

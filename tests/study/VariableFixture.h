@@ -10,6 +10,7 @@
 #include "study/FixedStringVar.h"
 #include "study/NumericVar.h"
 #include "study/Variable.h"
+#include "studywriter/Documentation.h"
 #include "studywriter/Kinds.h"
 #include "XmlText.h"
 

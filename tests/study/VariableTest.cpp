@@ -165,6 +165,18 @@ TEST_F(VariableTest, ExtendedInformationAndStatisticsOptionsLoadOnFirstUse) {
     EXPECT_EQ(plain.GetVarImpl().GetExtendedVarInfo().GetElement(), nullptr);
 }
 
+TEST_F(VariableTest, AVariableIsAWeightWhenItsDatasetNamesIt) {
+    TWriterStudy study = OneDataset(0);
+    Data(study).Add(Numeric(1, u"Weight"));
+    Data(study).Add(Numeric(2, u"Other"));
+    StudyWriter::TExtendedInfo info;
+    info.Weighting = {1};
+    Data(study).ExtendedInfo = StudyWriter::ExtendedDatasetInfo(info);
+    Dravono::TDataset& dataset = WriteAndOpen(study);
+    EXPECT_TRUE(dataset.GetVarAtIndex(0).IsUsedAsWeight());
+    EXPECT_FALSE(dataset.GetVarAtIndex(1).IsUsedAsWeight());
+}
+
 TEST_F(VariableTest, ExtendedInformationThatIsOnlyDefaultsWritesNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"<ExtVarInf IsTemporal=\"FALSE\"/>", "(null)"},

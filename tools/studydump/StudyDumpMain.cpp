@@ -16,6 +16,7 @@
 #include "study/Study.h"
 #include "study/StudyImpl.h"
 #include "study/Variable.h"
+#include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
 
 #include <cerrno>
@@ -84,27 +85,6 @@ std::string XmlText(const XML::TElement& element) {
     return text.str();
 }
 
-const char* KindName(Dravono::TVariable::TType type) {
-    switch (type) {
-    case Dravono::TVariable::NUMERIC: return "numeric";
-    case Dravono::TVariable::FIXED_STRING: return "fixed string";
-    case Dravono::TVariable::DYNAMIC_STRING: return "dynamic string";
-    case Dravono::TVariable::DATE: return "date";
-    }
-    return "unknown";
-}
-
-void DumpVariable(TJsonWriter& json, const Dravono::TVariable& variable) {
-    json.BeginObject();
-    json.Key("id");
-    json.Integer(variable.GetID());
-    json.Key("name");
-    json.String(variable.GetName().GetValue());
-    json.Key("kind");
-    json.String(KindName(variable.GetType()));
-    json.EndObject();
-}
-
 // The dataset's name: the file name of its file description.
 std::string DatasetName(const Dravono::TDataset& dataset) {
     const XML::TElement* description = dataset.GetFileDescriptionElement();
@@ -148,7 +128,7 @@ std::string Dump(const Dravono::TStudy& study, const TOptions& options) {
         json.Key("variables");
         json.BeginArray();
         for (int v = 0; v < dataset.VarCount(); ++v)
-            DumpVariable(json, dataset.GetVarAtIndex(v));
+            StudyDump::DumpVariable(json, dataset.GetVarAtIndex(v), options.Cases, options.Docs);
         json.EndArray();
         if (options.Docs) {
             json.Key("documentation");
