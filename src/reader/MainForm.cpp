@@ -16,6 +16,7 @@
 #include "reader/Pictures.h"
 #include "reader/Program.h"
 #include "study/Study.h"
+#include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
 #include "templates/TemplateItemsDescIO.h"
 
@@ -75,6 +76,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     MUpdatingDataView = false;
     MSelectedCol = -1;
     MDataViewDatasetID = 0;
+    MItemEditManager.reset(Templates::CreateItemEditManager());
     LoadTemplateItemsDesc();
     MViewLabels = true;
 }
@@ -88,6 +90,7 @@ TMainForm::~TMainForm() {
                                       std::string("The window layout could not be saved.\n") + error.what(),
                                       Identity::GetAppName());
     }
+    MItemEditManager.reset();
 }
 
 void TMainForm::CreateActions() {

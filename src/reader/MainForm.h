@@ -23,6 +23,7 @@ namespace Dravono {
 class TStudy;
 }
 namespace Templates {
+class TItemEditManager;
 class TTemplateItemsDesc;
 }
 
@@ -87,6 +88,7 @@ public:
     std::unique_ptr<TFormStateSaver> FormStateSaver;
 
     const Templates::TTemplateItemsDesc* GetTemplateItemsDesc() const { return MTemplateItemsDesc.get(); }
+    const Templates::TItemEditManager* GetItemEditManager() const { return MItemEditManager.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,12 +103,13 @@ private:
     void LoadTemplateItemsDesc();
 
     // Shared with the window's other parts: the open study (owned while one is
-    // open), the catalogue, the node map behind
+    // open), the catalogue, the field-accessor registry, the node map behind
     // the study tree, the dataset shown in the data grid (0 for none), whether
     // the grid shows value labels, whether it is being refilled, and the grid
     // column of the variable shown below it (-1 for none).
     Memory::TSafePointer<Dravono::TStudy> MStudy;
     std::unique_ptr<Templates::TTemplateItemsDesc> MTemplateItemsDesc;
+    std::unique_ptr<Templates::TItemEditManager> MItemEditManager;
     Utils::TNodeMap MNodeMap;
     int32_t MDataViewDatasetID = 0;
     bool MViewLabels = true;

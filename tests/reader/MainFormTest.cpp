@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "reader/Program.h"
 #include "reader/ProgramEntry.h"
+#include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
 
 #include <QAction>
@@ -69,6 +70,7 @@ TEST_F(MainFormTest, FrameMenusCommandsAndToolBar) {
     EXPECT_EQ(form.minimumSize(), QSize(550, 462));
     ASSERT_NE(form.GetTemplateItemsDesc(), nullptr);
     EXPECT_GT(form.GetTemplateItemsDesc()->Count(), 0);
+    ASSERT_NE(form.GetItemEditManager(), nullptr);
 
     std::vector<std::string> menus;
     for (QAction* action : form.menuBar()->actions())
