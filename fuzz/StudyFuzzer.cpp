@@ -1,6 +1,7 @@
 // Feeds mutated study files to the checks the main window runs first and,
 // when they pass, to the opener and every read of the model: datasets,
-// variables, documentation blocks and named data. Refusals are exceptions;
+// variables with their parts and case values, documentation blocks and
+// named data. Refusals are exceptions;
 // a failed invariant or assertion aborts so that libFuzzer keeps the input.
 
 #include "foundation/File.h"
@@ -15,7 +16,23 @@
 #include "study/Study.h"
 #include "study/VarGroups.h"
 #include "study/VarGroupsImpl.h"
+#include "study/Categories.h"
+#include "study/CategoriesImpl.h"
+#include "study/CategoryLevelDescriptions.h"
+#include "study/DateVar.h"
+#include "study/DynamicStringVar.h"
+#include "study/ExtendedVarInfo.h"
+#include "study/FixedStringVar.h"
+#include "study/NumericVar.h"
+#include "study/StatisticsOptions.h"
+#include "study/StatisticsOptionsImpl.h"
 #include "study/Variable.h"
+#include "study/VariableDocumentation.h"
+#include "study/VariableDocumentationImpl.h"
+#include "study/VariableImpl.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +64,68 @@ void Try(F&& f) {
     try {
         f();
     } catch (const std::exception&) {
+    }
+}
+
+// Every part of a variable, the first and last cases one by one and, for
+// datasets small enough to hold in memory, all cases at once.
+void ReadVariable(Dravono::TVariable& variable, int caseCount) {
+    Try([&] { variable.GetLabel(); });
+    Try([&] {
+        Dravono::TVariableDocumentation& documentation = variable.GetDocumentation();
+        documentation.GetLitQuest();
+        documentation.GetImpl()->GetElement();
+    });
+    Try([&] {
+        variable.IsUsedAsWeight();
+        variable.GetStatisticsOptions().GetSorting();
+        variable.GetVarImpl().GetExtendedVarInfo().GetElement();
+    });
+    auto categories = [](const Dravono::TCategories& set) {
+        for (int i = 0; i < set.Count(); ++i)
+            set.GetLevel(set.Get(i).GetValue());
+        set.GetLevelDescriptions().GetLabel(1);
+        if (set.GetLevelDescriptions().HasGeoMap(-1))
+            set.GetLevelDescriptions().GetGeoMap(-1).GetDesc();
+        set.GetImpl()->GetElement();
+    };
+    const bool all = caseCount <= 100000;
+    const int firstCases = std::min(caseCount, 8);
+    auto cases = [&](auto&& read) {
+        for (int i = 0; i < firstCases; ++i)
+            Try([&] { read(i); });
+        if (caseCount > 0)
+            Try([&] { read(caseCount - 1); });
+    };
+    switch (variable.GetType()) {
+    case Dravono::TVariable::NUMERIC: {
+        auto& numeric = static_cast<Dravono::TNumericVar&>(variable);
+        Try([&] { categories(numeric.GetCategories()); });
+        cases([&](int i) { numeric.IsMissing(numeric.GetData(i)); });
+        std::vector<double> values;
+        if (all)
+            Try([&] { numeric.GetData(values); });
+        break;
+    }
+    case Dravono::TVariable::FIXED_STRING: {
+        auto& fixed = static_cast<Dravono::TFixedStringVar&>(variable);
+        Try([&] { categories(fixed.GetCategories()); });
+        cases([&](int i) { fixed.IsMissing(fixed.GetData(i)); });
+        std::vector<std::string> values;
+        if (all)
+            Try([&] { fixed.GetData(values); });
+        break;
+    }
+    case Dravono::TVariable::DYNAMIC_STRING: {
+        auto& dynamic = static_cast<Dravono::TDynamicStringVar&>(variable);
+        cases([&](int i) { dynamic.GetData(i); });
+        break;
+    }
+    case Dravono::TVariable::DATE: {
+        auto& date = static_cast<Dravono::TDateVar&>(variable);
+        cases([&](int i) { date.GetData(i); });
+        break;
+    }
     }
 }
 
@@ -84,6 +163,7 @@ void ReadEverything(Dravono::TStudy& study) {
                 // Lookups by ID go through the study as the model's users do.
                 if (study.GetDataset(dataset.GetID()).ContainsVar(variable.GetID()))
                     study.GetVar(variable.GetID()).GetName();
+                ReadVariable(variable, dataset.CaseCount());
             });
     }
 }

@@ -88,6 +88,7 @@ void TDateVarImpl::DropBuffer() {
 }
 
 void TDateVarImpl::CreateBuffer(int First) {
+    TRACK_MSG("TDateVarImpl::CreateBuffer", std::to_string(First));
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDateVarImpl::CreateBuffer");
     DropBuffer();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);

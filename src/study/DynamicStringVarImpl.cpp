@@ -54,6 +54,7 @@ bool TDynamicStringVarImpl::DropBuffer() {
 }
 
 void TDynamicStringVarImpl::CreateBuffer(int First) {
+    TRACK_MSG("TDynamicStringVarImpl::CreateBuffer", std::to_string(First));
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDynamicStringVarImpl::CreateBuffer");
     if (!DropBuffer())
         Dravono::OutOfDiskSpace();

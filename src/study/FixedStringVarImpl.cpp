@@ -82,6 +82,7 @@ Dravono::TCategories& TFixedStringVarImpl::GetCategories() {
 }
 
 void TFixedStringVarImpl::LoadCategories() {
+    TRACK("TFixedStringVarImpl::LoadCategories");
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::LoadCategories");
     INVARIANT(MCategories==NULL, "Categories are already loaded.", "TFixedStringVarImpl::LoadCategories");
     if (MCategoriesID <= 0) {
@@ -106,6 +107,7 @@ void TFixedStringVarImpl::DropBuffer() {
 }
 
 void TFixedStringVarImpl::CreateBuffer(int First) {
+    TRACK_MSG("TFixedStringVarImpl::CreateBuffer", std::to_string(First));
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::CreateBuffer");
     DropBuffer();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);

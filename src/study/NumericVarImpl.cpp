@@ -350,6 +350,7 @@ Dravono::TCategories& TNumericVarImpl::GetCategories() {
 }
 
 void TNumericVarImpl::LoadCategories() {
+    TRACK("TNumericVarImpl::LoadCategories");
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TNumericVarImpl::LoadCategories");
     INVARIANT(MCategories==NULL, "Categories are already loaded.", "TNumericVarImpl::LoadCategories");
     if (MCategoriesID <= 0) {
@@ -374,6 +375,7 @@ void TNumericVarImpl::DropBuffer() {
 }
 
 void TNumericVarImpl::CreateBuffer(int First) {
+    TRACK_MSG("TNumericVarImpl::CreateBuffer", std::to_string(First));
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TNumericVarImpl::CreateBuffer");
     DropBuffer();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);
@@ -423,6 +425,7 @@ void TNumericVarImpl::GetData(int From, int To, std::vector<double>& Values) {
             Values[k] = MEvaluator->Evaluate(MOwner->GetHandle(), From + k);
         return;
     }
+    TRACK("TNumericVarImpl::GetData");
     DropBuffer();
     if (MDataType == TNumericVar::NODATA) {
         std::fill(Values.begin(), Values.end(), GetSysMissing());

@@ -70,6 +70,7 @@ const TUnicode& TVariableImpl::GetLabel() {
 }
 
 void TVariableImpl::LoadLabel() {
+    TRACK("TVariableImpl::LoadLabel");
     INVARIANT(MLabel==NULL, "Label already loaded.", "TVariableImpl::LoadLabel");
     if (MLabelID <= 0) {
         MLabel = std::make_unique<TUnicode>();
@@ -87,6 +88,7 @@ Dravono::TVariableDocumentation& TVariableImpl::GetDocumentation() {
 }
 
 void TVariableImpl::LoadDocumentation() {
+    TRACK("TVariableImpl::LoadDocumentation");
     INVARIANT(MDocumentation==NULL, "Documentation already loaded.", "TVariableImpl::LoadDocumentation");
     if (MDocumentationID <= 0) {
         MDocumentation = std::make_unique<Dravono::TVariableDocumentation>(new TVariableDocumentationImpl(this));
@@ -105,6 +107,7 @@ TExtendedVarInfo& TVariableImpl::GetExtendedVarInfo() {
 }
 
 void TVariableImpl::LoadExtendedVarInfo() {
+    TRACK("TVariableImpl::LoadExtendedVarInfo");
     INVARIANT(MExtendedVarInfo==NULL, "ExtendedVarInfo already loaded.", "TVariableImpl::LoadExtendedVarInfo");
     if (MExtendedVarInfoID <= 0) {
         MExtendedVarInfo = std::make_unique<TExtendedVarInfo>(this);

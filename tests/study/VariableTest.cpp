@@ -1,8 +1,13 @@
 #include "VariableFixture.h"
+#include "study/Categories.h"
+#include "study/CategoryLevelDescriptions.h"
 #include "study/ExtendedVarInfo.h"
 #include "study/StatisticsOptions.h"
 #include "study/StatisticsOptionsImpl.h"
+#include "study/Missing.h"
+#include "study/VariableDocumentation.h"
 #include "study/VariableImpl.h"
+#include "studywriter/Fixtures.h"
 #include "XmlText.h"
 #include "foundation/TypeConversion.h"
 
@@ -244,4 +249,24 @@ TEST_F(VariableTest, StatisticsOptionsCopiesAndUnreadOptions) {
     // Options never read are written back exactly as stored.
     EXPECT_EQ(Line(dataset.GetVarAtIndex(1).GetVarImpl().GetExtendedVarInfo().GetElement()),
               "<ExtVarInf><StatOptions Valid=\"TRUE\" Min=\"no\"/></ExtVarInf>");
+}
+
+TEST_F(VariableTest, TheStudyOfEveryVariableKindReadsBack) {
+    Dravono::TDataset& dataset = WriteAndOpen(StudyWriter::VariableKindsStudy());
+    ASSERT_EQ(dataset.VarCount(), 6);
+    Dravono::TNumericVar& region = dataset.GetNumericVar(1);
+    std::vector<double> values;
+    region.GetData(values);
+    EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4, 1, GetSysMissing(), 2}));
+    EXPECT_TRUE(region.IsMissing(9));
+    EXPECT_EQ(region.GetCategories().GetLevel("4"), 3);
+    EXPECT_EQ(region.GetCategories().GetLevelDescriptions().GetLabel(3).GetValue(), "Town");
+    EXPECT_EQ(region.GetWeighting(), (std::set<int>{2}));
+    EXPECT_EQ(region.GetDocumentation().GetIntrvInstr().GetValue(), "Show card 3.");
+    EXPECT_TRUE(dataset.GetVar(2).IsUsedAsWeight());
+    EXPECT_EQ(dataset.GetNumericVar(3).GetData(2), 1200000);
+    EXPECT_TRUE(dataset.GetNumericVar(3).IsMissing(1200000));
+    EXPECT_TRUE(dataset.GetFixedStringVar(4).IsMissing("XX"));
+    EXPECT_EQ(dataset.GetDynamicStringVar(5).GetData(2).GetValue(), "Too many questions about money.");
+    EXPECT_EQ(dataset.GetDateVar(6).GetData(4).ToString(), "2004-02-29");
 }

@@ -90,6 +90,7 @@ void WriteSeedCorpus(const std::string& folder) {
     Write(TStudy{}, path("empty"));
     Write(SmallStudy(), path("small"));
     Write(StudyWithResources(), path("resources"));
+    Write(VariableKindsStudy(), path("variables"));
 
     TStudy shortRecords = SmallStudy();
     shortRecords.Header.DatasetRecordSize = 22;

@@ -14,6 +14,12 @@ TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount);
 // documentation blocks and both embedded templates documents.
 TStudy SmallStudy();
 
+// One dataset of 7 cases with a variable of every kind: 4-bit, double and
+// 40-bit numbers with offsets and missing values, fixed strings, dynamic
+// strings and dates, categories with a hierarchy and geographic maps, labels,
+// documentation, extended information and statistics options.
+TStudy VariableKindsStudy();
+
 // Writes the small studies of the fuzz seed corpus into a folder.
 void WriteSeedCorpus(const std::string& folder);
 

@@ -1,0 +1,89 @@
+#include "studywriter/Fixtures.h"
+#include "studywriter/Kinds.h"
+
+namespace StudyWriter {
+
+TStudy VariableKindsStudy() {
+    TStudy study;
+    TDataset& dataset = study.Datasets.emplace_back();
+    dataset.ID = 1;
+    dataset.CaseCount = 7;
+
+    auto region = std::make_shared<TNumericVariable>(1, u"Region");
+    region->Label = "Region of residence";
+    region->DataType = 2;
+    region->Offset = 1;
+    region->Measure = 1;
+    region->Decimals = 0;
+    region->Minimum = 1;
+    region->Maximum = 4;
+    region->Missing[0] = {MISSING_INTERVAL, 9};
+    region->Missing[1] = {MISSING_INTERVAL, 15};
+    region->SetValues({1, 2, 3, 4, 1, SysMissing, 2});
+    region->Categories = XmlBlock(R"(<Categories Source="census">
+        <Category Value="1" Label="North"><Text>The northern states</Text></Category>
+        <Category Value="2" Label="South"/>
+        <Category Value="3" Label="North-east" Parent="1"/>
+        <Category Value="4" Label="Harbour town" Parent="3"/>
+        <LevelsDesc>
+          <LevelDesc ID="-1"><GeoMap URI="maps/regions.shp" Format="shape"><Desc>Regions</Desc></GeoMap></LevelDesc>
+          <LevelDesc ID="1" Label="Region"/><LevelDesc ID="2" Label="District"/><LevelDesc ID="3" Label="Town"/>
+        </LevelsDesc>
+      </Categories>)");
+    region->Documentation = XmlBlock(R"(<VarDoc>
+        <PreQuest>Now some questions on where you live.</PreQuest>
+        <LitQuest>In which region do you live?</LitQuest>
+        <IntrvInstr>Show card 3.</IntrvInstr>
+        <Universe IncludedInUniverse="TRUE">Residents<ExtLink URI="http://example.org/universe"/></Universe>
+        <EmbargoDate y="2030" m="1"/>
+        <Version Type="minor"><Text>Recoded</Text></Version>
+        <Concepts><Keywords><kw Text="region" Vocab="ELSST"/></Keywords></Concepts>
+        <Notes>Districts merged in 2004.</Notes>
+      </VarDoc>)");
+    region->ExtendedInfo = XmlBlock(R"(<ExtVarInf IsGeographical="TRUE">
+        <ViewParams ValueColWidth="50" LabelColWidth="120"/>
+        <Weighting><Vars><Var ID="2"/></Vars></Weighting>
+        <StatOptions Sorting="N_DESCENDING" StdDevWeighted="FALSE"/>
+      </ExtVarInf>)");
+    dataset.Add(region);
+
+    auto weight = std::make_shared<TNumericVariable>(2, u"Weight");
+    weight->DataType = 10;
+    weight->Measure = 3;
+    weight->Decimals = 3;
+    weight->SetValues({1.25, 0.75, 1, 1, 0.5, 1.5, 1});
+    weight->ExtendedInfo = XmlBlock(R"(<ExtVarInf><Weighting UsedAsWeightCount="1"/></ExtVarInf>)");
+    dataset.Add(weight);
+
+    auto income = std::make_shared<TNumericVariable>(3, u"Income");
+    income->DataType = 7;
+    income->Offset = -1000;
+    income->Measure = 3;
+    income->Missing[0] = {MISSING_DISCRETE, -999};
+    income->Missing[1] = {MISSING_GREATER_OR_EQUAL, 1000000};
+    income->SetValues({-999, 2500, 1200000, SysMissing, 0, 31000, 45000});
+    dataset.Add(income);
+
+    auto country = std::make_shared<TFixedStringVariable>(4, u"Country", 2);
+    country->Missing[0] = {1, "XX"};
+    country->SetValues({"DE", "FR", "XX", "", "DE", "NL", "FR"});
+    country->Categories = XmlBlock(
+        R"(<Categories><Category Value="DE" Label="Germany"/><Category Value="FR" Label="France"/></Categories>)");
+    dataset.Add(country);
+
+    auto comment = std::make_shared<TDynamicStringVariable>(5, u"Comment");
+    comment->Label = "Open answer";
+    comment->SetValues({"Fine.", "", "Too many questions about money.", "", "\xC3\x84rger", "", "ok"});
+    dataset.Add(comment);
+
+    auto interview = std::make_shared<TDateVariable>(6, u"Interview");
+    interview->Minimum = TStoredDate::Of(2004, 1, 5);
+    interview->Maximum = TStoredDate::Of(2004, 3, 31);
+    interview->SetValues({TStoredDate::Of(2004, 1, 5), TStoredDate::Of(2004, 2), TStoredDate::Of(2004),
+                          TStoredDate(), TStoredDate::Of(2004, 2, 29), TStoredDate::Of(2004, 3, 31),
+                          TStoredDate::Of(2004, 3, 1)});
+    dataset.Add(interview);
+    return study;
+}
+
+} // namespace StudyWriter
