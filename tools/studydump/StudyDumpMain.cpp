@@ -2,6 +2,11 @@
 //
 //   study-dump [--cases N] [--docs] FILE
 //
+// Every variable is printed with every field of its kind. --cases N adds the
+// values of the first N cases of each variable (all of them when the dataset
+// has fewer); --docs adds the documentation of the study, its datasets and
+// its variables.
+//
 // The file goes through the reader's checks first (exists, not in use, is a
 // study, status not INVALID, compatible version) and is then opened read-only
 // through Dravono::TStudy. A refused file prints the reader's message on
@@ -37,7 +42,13 @@ struct TOptions {
 };
 
 int Usage() {
-    std::fputs("usage: study-dump [--cases N] [--docs] FILE\n", stderr);
+    std::fputs("usage: study-dump [--cases N] [--docs] FILE\n"
+               "Prints a study file as JSON: its header, datasets and every field of every variable.\n"
+               "  --cases N  also print the values of the first N cases of every variable\n"
+               "             (numbers, null for system-missing, texts, dates as YYYY, YYYY-MM or YYYY-MM-DD)\n"
+               "  --docs     also print the documentation of the study, its datasets and variables\n"
+               "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused or cannot be read.\n",
+               stderr);
     return 1;
 }
 
