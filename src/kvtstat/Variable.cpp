@@ -15,7 +15,12 @@ TVariable::~TVariable() = default;
 
 void TVariable::SetName(const std::string& name) { MCommon->SetName(name); }
 void TVariable::SetLabel(const std::string& label) { MCommon->SetLabel(label); }
+void TVariable::SetDocumentation(const TVariableDocumentation& documentation) {
+    MCommon->SetDocumentation(documentation);
+}
 std::string TVariable::GetName() const { return MCommon->GetName(); }
+TVariableDocumentation& TVariable::GetDocumentation() { return MCommon->GetDocumentation(); }
+const TVariableDocumentation& TVariable::GetDocumentation() const { return MCommon->GetDocumentation(); }
 std::string TVariable::GetLabel() const { return MCommon->GetLabel(); }
 int TVariable::GetMeasure() const { return MCommon->GetMeasure(); }
 int TVariable::SetIndex(int index) { return MCommon->SetIndex(index); }

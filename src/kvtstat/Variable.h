@@ -16,6 +16,7 @@ namespace KVTstat {
 
 class TCategories;
 class TGeoMap;
+class TVariableDocumentation;
 
 class TVariableImpl;
 class TNumericVariableImpl;
@@ -28,10 +29,14 @@ class AVariable : public TCopyProtected {
 public:
     virtual void SetName(const std::string& name) = 0;
     virtual void SetLabel(const std::string& label) = 0;
+    // Copies the given documentation into the variable's own.
+    virtual void SetDocumentation(const TVariableDocumentation& documentation) = 0;
     virtual std::string GetName() const = 0;
     virtual std::string GetLabel() const = 0;
-    // The documentation and the weighting join these with the variable
-    // documentation and the extended variable information.
+    // The variable's documentation, loaded on first use and owned by the variable.
+    virtual TVariableDocumentation& GetDocumentation() = 0;
+    virtual const TVariableDocumentation& GetDocumentation() const = 0;
+    // The weighting joins these with the extended variable information.
 };
 
 // A stored variable: the common part of every kind.
@@ -46,8 +51,11 @@ public:
 
     void SetName(const std::string& name) override;
     void SetLabel(const std::string& label) override;
+    void SetDocumentation(const TVariableDocumentation& documentation) override;
     std::string GetName() const override;
     std::string GetLabel() const override;
+    TVariableDocumentation& GetDocumentation() override;
+    const TVariableDocumentation& GetDocumentation() const override;
     // The measure code of the record: 1, 2 or 3, any other stored value reads as 0.
     virtual int GetMeasure() const;
     virtual int SetIndex(int index);

@@ -6,7 +6,11 @@
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
+#include "foundation/XmlElement.h"
 #include "kvtstat/Module.h"
+#include "kvtstat/StoredXml.h"
+#include "kvtstat/VariableDocumentation.h"
+#include "kvtstat/VariableDocumentationImpl.h"
 #include "kvtstat/Variable.h"
 
 namespace KVTstat {
@@ -163,6 +167,29 @@ void TVariableImpl::SetLabel(const std::string& label) {
     GetDataset()->NotifyDocumentationPending();
 }
 
+TVariableDocumentation& TVariableImpl::GetDocumentation() const {
+    if (!MDocumentation) {
+        auto* self = const_cast<TVariableImpl*>(this);
+        std::unique_ptr<TVariableDocumentationImpl> impl;
+        if (MDocumentationBlock.ID <= 0) {
+            impl = std::make_unique<TVariableDocumentationImpl>(self);
+        } else {
+            auto element = GetDataset()->ReadDocumentationBlock(MDocumentationBlock.ID);
+            impl = std::make_unique<TVariableDocumentationImpl>(self, element.get());
+            (void)element.release();
+        }
+        MDocumentation = std::make_unique<TVariableDocumentation>(impl.get());
+        (void)impl.release();
+        MDocumentationBlock.Modified = false;
+    }
+    return *MDocumentation;
+}
+
+void TVariableImpl::SetDocumentation(const TVariableDocumentation& documentation) {
+    CheckWritable();
+    GetDocumentation() = documentation;
+}
+
 std::set<std::string> TVariableImpl::GetWeighting() const {
     // The weighting is kept in the extended variable information; until that
     // class joins the module no variable has weights.
@@ -223,13 +250,20 @@ void TVariableImpl::SetFormatCode(int code) {
 bool TVariableImpl::PrepareBlocks() {
     if (MLabel && MLabelBlock.Modified && !ReserveBlock(MLabelBlock, *MLabel))
         return false;
-    // The extended information and the documentation reserve their blocks
-    // here, in this order, once their classes are part of the module.
+    // The extended information reserves its block here, ahead of the
+    // documentation, once its class is part of the module.
+    if (MDocumentation && MDocumentationBlock.Modified) {
+        const XML::TElement* element = MDocumentation->GetImpl().GetElement();
+        if (!ReserveBlock(MDocumentationBlock, element ? PackDocumentation(*element) : std::string()))
+            return false;
+    }
     return true;
 }
 
 bool TVariableImpl::SaveBlocks() {
     if (MLabel && MLabelBlock.Modified && !WriteBlock(MLabelBlock))
+        return false;
+    if (MDocumentation && MDocumentationBlock.Modified && !WriteBlock(MDocumentationBlock))
         return false;
     return true;
 }

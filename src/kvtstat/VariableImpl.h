@@ -11,6 +11,7 @@ namespace KVTstat {
 
 class TDatasetImpl;
 class TDataBuffer;
+class TVariableDocumentation;
 
 // The most cases a variable holds in memory at once; a dynamic-string variable
 // loads a larger window when it is written.
@@ -100,6 +101,11 @@ public:
     std::string GetLabel() const;
     void SetLabel(const std::string& label);
 
+    // The documentation, read from its block or made empty on first use.
+    TVariableDocumentation& GetDocumentation() const;
+    // Assigns into the documentation, which then counts as changed.
+    void SetDocumentation(const TVariableDocumentation& documentation);
+
     // The names of the variable's weight variables.
     std::set<std::string> GetWeighting() const;
 
@@ -140,7 +146,8 @@ private:
     // The blocks of the pieces whose classes are not part of this module yet;
     // their IDs stay in the record as they are.
     TVariableBlock MExtendedVarInfoBlock{Format::RecExtendedVarInfo};
-    TVariableBlock MDocumentationBlock{Format::RecDocumentation};
+    mutable std::unique_ptr<TVariableDocumentation> MDocumentation;
+    mutable TVariableBlock MDocumentationBlock{Format::RecDocumentation};
 };
 
 } // namespace KVTstat
