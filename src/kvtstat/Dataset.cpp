@@ -33,6 +33,11 @@ const TFileDescription& TDataset::GetFileDescription() const { return MImpl->Get
 TOtherMaterials& TDataset::GetOtherMaterials() { return MImpl->GetOtherMaterials(); }
 const TOtherMaterials& TDataset::GetOtherMaterials() const { return MImpl->GetOtherMaterials(); }
 
+void TDataset::SetWeighting(const std::set<std::string>& names) { MImpl->SetWeighting(names); }
+std::set<std::string> TDataset::GetWeighting() const { return MImpl->GetWeighting(); }
+void TDataset::SetDefaultMapVariable(const std::string& name) { MImpl->SetDefaultMapVariable(name); }
+std::string TDataset::GetCaseDocumentation(int index) const { return MImpl->GetCaseDocumentation(index); }
+
 int TDataset::VariableCount() const { return MImpl->VariableCount(); }
 int TDataset::CaseCount() const { return MImpl->CaseCount(); }
 bool TDataset::IsVirtualVariable(const std::string& name) const { return MImpl->IsVirtualVariable(name); }

@@ -3,6 +3,7 @@
 #include "kvtstat/NewVarInfo.h"
 #include "kvtstat/Variable.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,17 @@ public:
     TOtherMaterials& GetOtherMaterials();
     const TOtherMaterials& GetOtherMaterials() const;
 
+    // The dataset's weight variables: stored numeric variables without weights
+    // of their own. Their use counts follow every change.
+    void SetWeighting(const std::set<std::string>& names);
+    std::set<std::string> GetWeighting() const;
+    // The name must be a stored variable of the dataset.
+    void SetDefaultMapVariable(const std::string& name);
+
     int VariableCount() const;
     int CaseCount() const;
+    // The documentation text of a case; empty when the case has none.
+    std::string GetCaseDocumentation(int index) const;
     bool IsVirtualVariable(const std::string& name) const;
     // Names are compared upper-cased.
     bool HasVariable(const std::string& name) const;

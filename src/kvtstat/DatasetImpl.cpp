@@ -13,6 +13,7 @@
 #include "kvtstat/DocumentDescription.h"
 #include "kvtstat/DocumentDescriptionImpl.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/ExtendedDatasetInfo.h"
 #include "kvtstat/FileProbes.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/ProductionStatement.h"
@@ -161,6 +162,8 @@ void TDatasetImpl::FreeAll() noexcept {
     MStudyDescription.reset();
     MFileDescription.reset();
     MOtherMaterials.reset();
+    MCaseDocumentation.reset();
+    MExtendedDatasetInfo.reset();
     MVariableIndices.clear();
     MNameIndex.clear();
     MNameIndexBuilt = false;
@@ -218,7 +221,7 @@ void TDatasetImpl::Load() {
     MFileDescriptionBlock.ID = MHeader->Read_int32(Format::HdrFileDescription);
     MOtherMaterialsBlock.ID = MHeader->Read_int32(Format::HdrOtherMaterials);
     MCaseDocumentationID = MHeader->Read_int32(Format::HdrCaseDocumentation);
-    MExtendedDatasetInfoID = MHeader->Read_int32(Format::HdrExtendedDatasetInfo);
+    MExtendedDatasetInfoBlock.ID = MHeader->Read_int32(Format::HdrExtendedDatasetInfo);
     MNameIndexBuilt = false;
     LoadVariableIndices();
 }
@@ -446,6 +449,11 @@ void TDatasetImpl::OtherMaterialsChanged() {
     NotifyDocumentationPending();
 }
 
+void TDatasetImpl::ExtendedDatasetInfoChanged() {
+    MExtendedDatasetInfoBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
 // ---------------------------------------------------------------- saving
 
 bool TDatasetImpl::Save() {
@@ -548,6 +556,11 @@ bool TDatasetImpl::ReserveDocumentationBlocks() {
     if (MOtherMaterials && MOtherMaterialsBlock.Modified &&
         !CreateNewDocumentationBlock(MOtherMaterialsBlock, MOtherMaterials->MImpl->GetElement()))
         return false;
+    if (!CreateNewCaseDocumentationBlock())
+        return false;
+    if (MExtendedDatasetInfo && MExtendedDatasetInfoBlock.Modified &&
+        !CreateNewDocumentationBlock(MExtendedDatasetInfoBlock, MExtendedDatasetInfo->GetElement()))
+        return false;
     return true;
 }
 
@@ -555,6 +568,8 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
     // In the file's order: case documentation, variable groups, document
     // description, study description, file description, other materials,
     // extended dataset information.
+    if (!SaveCaseDocumentationBlock())
+        return false;
     if (MDocumentDescription && MDocumentDescriptionBlock.Modified &&
         !SaveDocumentationBlock(MDocumentDescriptionBlock))
         return false;
@@ -563,6 +578,9 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
     if (MFileDescription && MFileDescriptionBlock.Modified && !SaveDocumentationBlock(MFileDescriptionBlock))
         return false;
     if (MOtherMaterials && MOtherMaterialsBlock.Modified && !SaveDocumentationBlock(MOtherMaterialsBlock))
+        return false;
+    if (MExtendedDatasetInfo && MExtendedDatasetInfoBlock.Modified &&
+        !SaveDocumentationBlock(MExtendedDatasetInfoBlock))
         return false;
     return true;
 }
@@ -692,6 +710,77 @@ TOtherMaterials& TDatasetImpl::GetOtherMaterials() {
     if (!MOtherMaterials)
         LoadOtherMaterials();
     return *MOtherMaterials;
+}
+
+void TDatasetImpl::LoadExtendedDatasetInfo() {
+    INVARIANT(!MExtendedDatasetInfo, "MExtendedDatasetInfo==NULL", "TDatasetImpl::LoadExtendedDatasetInfo");
+    if (MExtendedDatasetInfoBlock.ID <= 0) {
+        MExtendedDatasetInfo = std::make_unique<TExtendedDatasetInfo>(MOwner, this);
+    } else {
+        auto element = ReadDocumentationBlock(MExtendedDatasetInfoBlock.ID);
+        MExtendedDatasetInfo = std::make_unique<TExtendedDatasetInfo>(MOwner, this, element.get());
+        element.release();
+    }
+    MExtendedDatasetInfoBlock.Modified = false;
+}
+
+TExtendedDatasetInfo& TDatasetImpl::GetExtendedDatasetInfo() {
+    if (!MExtendedDatasetInfo)
+        LoadExtendedDatasetInfo();
+    return *MExtendedDatasetInfo;
+}
+
+// ---------------------------------------------------------------- case documentation
+
+void TDatasetImpl::LoadCaseDocumentation() {
+    INVARIANT(!MCaseDocumentation, "MCaseDocumentation==NULL", "TDatasetImpl::LoadCaseDocumentation");
+    // The table is attached only when it has been read whole, so that a damaged
+    // table is refused on every lookup instead of answering with what was read
+    // before the damage.
+    auto table = std::make_unique<std::map<int, TCaseDocEntry>>();
+    if (MCaseDocumentationID > 0) {
+        FileUtils::TBlockInfo info = MAddressTable->GetBlockInfo(MCaseDocumentationID);
+        const std::int64_t size = info.GetSize();
+        if (size < 4)
+            InvalidOp("Case documentation table is invalid.");
+        TDataBuffer block(*MFile, info.GetPosition(), size);
+        const std::int64_t count = static_cast<std::uint32_t>(block.Read_int32(0));
+        if (size != 4 + 8 * count)
+            InvalidOp("Case documentation table is invalid.");
+        for (std::int64_t k = 0; k < count; ++k) {
+            const int caseIndex = block.Read_int32(4 + 8 * k);
+            const int textID = block.Read_int32(8 + 8 * k);
+            if (caseIndex < 0 || caseIndex >= MCaseCount || textID < 1)
+                InvalidOp("Invalid entry in case documentation table.");
+            TCaseDocEntry entry;
+            entry.ID = textID;
+            entry.NewID = textID;
+            FileUtils::TBlockInfo text = MAddressTable->GetBlockInfo(textID);
+            entry.Text = TUnicode(MFile->ReadString(text.GetPosition(), text.GetSize())).GetValue();
+            (*table)[caseIndex] = std::move(entry);
+        }
+    }
+    MCaseDocumentation = std::move(table);
+    MCaseDocumentationModified = false;
+}
+
+std::string TDatasetImpl::GetCaseDocumentation(int index) {
+    CheckCaseIndex(index);
+    if (!MCaseDocumentation)
+        LoadCaseDocumentation();
+    auto found = MCaseDocumentation->find(index);
+    return found == MCaseDocumentation->end() ? std::string() : found->second.Text;
+}
+
+// Nothing in this system adds, changes or removes entries of the table, so
+// its block and the text blocks stay as they are.
+bool TDatasetImpl::CreateNewCaseDocumentationBlock() {
+    return true;
+}
+
+bool TDatasetImpl::SaveCaseDocumentationBlock() {
+    MCaseDocumentationModified = false;
+    return true;
 }
 
 // ---------------------------------------------------------------- variables

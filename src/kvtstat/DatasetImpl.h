@@ -28,6 +28,7 @@ class TDataset;
 class TDateVariable;
 class TDocumentDescription;
 class TDynamicStringVariable;
+class TExtendedDatasetInfo;
 class TFixedStringVariable;
 class TNumericVariable;
 class TStudyDescription;
@@ -105,6 +106,7 @@ public:
     void StudyDescriptionChanged();
     void FileDescriptionChanged();
     void OtherMaterialsChanged();
+    void ExtendedDatasetInfoChanged();
 
     // Erases the blocks that arrived with the deleted mark, inside an update of
     // its own unless one is open.
@@ -121,6 +123,7 @@ public:
     TStudyDescription& GetStudyDescription();
     TFileDescription& GetFileDescription();
     TOtherMaterials& GetOtherMaterials();
+    TExtendedDatasetInfo& GetExtendedDatasetInfo();
     // The root element of a stored documentation block, owned by the caller.
     std::unique_ptr<XML::TElement> ReadDocumentationBlock(int id);
 
@@ -161,6 +164,14 @@ public:
     TDateVariable* GetDateVariable(int index) const;
     // Each name must be a variable without weights of its own.
     void CheckWeightVariables(const std::set<std::string>& names) const;
+    // The dataset's weight variables; the use counts of the weight variables follow.
+    void SetWeighting(const std::set<std::string>& names);
+    std::set<std::string> GetWeighting();
+    // The variable is named by a weighting of a variable or of the dataset.
+    bool IsUsedAsWeight(const std::string& name);
+    void SetDefaultMapVariable(const std::string& name);
+    // Loads what names weight variables before a variable's record takes a new name.
+    void PrepareRename();
     // Keep the name index and everything that names variables in step with a rename.
     void RenameVariable(const std::string& oldName, const std::string& newName);
     void RenameWeightReferences(const std::string& oldName, const std::string& newName);
@@ -183,6 +194,16 @@ public:
     void CheckWritable() const;
     void CheckVariableIndex(int index) const;
     void CheckCaseIndex(int index) const;
+
+    // One entry of the case-documentation table.
+    struct TCaseDocEntry {
+        int ID = 0;
+        int NewID = 0;
+        bool Modified = false;
+        std::string Text;
+    };
+    // The documentation text of a case; empty when the case has none.
+    std::string GetCaseDocumentation(int index);
 
     [[noreturn]] static void InvalidOp(const std::string& message);
 
@@ -211,6 +232,10 @@ private:
     void LoadStudyDescription();
     void LoadFileDescription();
     void LoadOtherMaterials();
+    void LoadExtendedDatasetInfo();
+    void LoadCaseDocumentation();
+    bool CreateNewCaseDocumentationBlock();
+    bool SaveCaseDocumentationBlock();
     bool CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element);
     bool SaveDocumentationBlock(TDocumentationBlock& block);
     bool ReserveDocumentationBlocks();
@@ -265,7 +290,12 @@ private:
     // that the header and the file stay as they are.
     int MVarGroupsID = 0;
     int MCaseDocumentationID = 0;
-    int MExtendedDatasetInfoID = 0;
+
+    std::unique_ptr<TExtendedDatasetInfo> MExtendedDatasetInfo;
+    TDocumentationBlock MExtendedDatasetInfoBlock{Format::HdrExtendedDatasetInfo};
+    // The case-documentation table by case index, read on first use.
+    std::unique_ptr<std::map<int, TCaseDocEntry>> MCaseDocumentation;
+    bool MCaseDocumentationModified = false;
 };
 
 } // namespace KVTstat

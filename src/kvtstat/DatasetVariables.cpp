@@ -9,7 +9,12 @@
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DateVariableImpl.h"
 #include "kvtstat/DynamicStringVariableImpl.h"
+#include "kvtstat/Dataset.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/ExtendedDatasetInfo.h"
+#include "kvtstat/ExtendedVarInfo.h"
+#include "kvtstat/StatisticsOptions.h"
+#include "kvtstat/VarList.h"
 #include "kvtstat/FixedStringVariableImpl.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/NewVarInfo.h"
@@ -150,9 +155,20 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     }
     SetState(savedState);
     NotifyModified();
-    // The statistics options of the new variables (no minimum and maximum
-    // except for dates, no means and standard deviations) are set here once
-    // the extended variable information is part of the module.
+    // New variables show no means and standard deviations, and no minimum and
+    // maximum unless they are dates.
+    for (int k = oldCount; k < VariableCount(); ++k) {
+        TVariable* variable = GetVariable(k);
+        TStatisticsOptions& options = variable->GetCommonImpl().GetStatisticsOptions();
+        options.SetMean(false);
+        options.SetMeanWeighted(false);
+        options.SetStdDev(false);
+        options.SetStdDevWeighted(false);
+        if (variable->GetType() != TVariable::DATE) {
+            options.SetMin(false);
+            options.SetMax(false);
+        }
+    }
     return true;
 }
 
@@ -270,10 +286,56 @@ TDateVariable* TDatasetImpl::GetDateVariable(int index) const {
 
 void TDatasetImpl::CheckWeightVariables(const std::set<std::string>& names) const {
     for (const std::string& name : names) {
-        GetVariable(name);
-        const TVariableSlot& slot = MVariables[static_cast<std::size_t>(GetVariableIndex(name))];
-        if (!slot.Common->GetWeighting().empty())
+        if (!GetVariable(name)->GetCommonImpl().GetWeighting().empty())
             InvalidOp("Variable '" + name + "' cannot be used as a weight variable because it has weights.");
+    }
+}
+
+void TDatasetImpl::SetWeighting(const std::set<std::string>& names) {
+    CheckWritable();
+    TExtendedDatasetInfo& info = GetExtendedDatasetInfo();
+    const std::set<std::string> old = info.GetWeights();
+    if (names == old)
+        return;
+    CheckWeightVariables(names);
+    // Every name is checked before any use count changes, so that a refused
+    // set leaves the counts as they were.
+    TVarList::CheckVars(*MOwner, names);
+    for (const std::string& name : old)
+        GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    for (const std::string& name : names)
+        GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
+    info.SetWeights(names);
+}
+
+std::set<std::string> TDatasetImpl::GetWeighting() {
+    return GetExtendedDatasetInfo().GetWeights();
+}
+
+bool TDatasetImpl::IsUsedAsWeight(const std::string& name) {
+    if (HasVariable(name) && !IsVirtualVariable(name) &&
+        GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().GetUsedAsWeightCount() > 0)
+        return true;
+    const std::string upper = UpperCase(name);
+    for (const std::string& weight : GetWeighting())
+        if (UpperCase(weight) == upper)
+            return true;
+    return false;
+}
+
+void TDatasetImpl::SetDefaultMapVariable(const std::string& name) {
+    CheckWritable();
+    GetExtendedDatasetInfo().SetDefaultMapVariable(name);
+}
+
+void TDatasetImpl::PrepareRename() {
+    // Reading a stored weighting checks its names against the dataset, which
+    // must still know the old name then.
+    GetExtendedDatasetInfo();
+    for (int i = 0; i < VariableCount(); ++i) {
+        TVariableImpl& variable = GetVariable(i)->GetCommonImpl();
+        if (variable.MayHaveExtendedVarInfo())
+            variable.GetExtendedVarInfo();
     }
 }
 
@@ -285,9 +347,11 @@ void TDatasetImpl::RenameVariable(const std::string& /*oldName*/, const std::str
     MNameIndexBuilt = false;
 }
 
-void TDatasetImpl::RenameWeightReferences(const std::string& /*oldName*/, const std::string& /*newName*/) {
-    // The weighting lists of the dataset and of every variable follow a rename
-    // here once the extended dataset and variable information are part of the module.
+void TDatasetImpl::RenameWeightReferences(const std::string& oldName, const std::string& newName) {
+    GetExtendedDatasetInfo().RenameWeightVariable(oldName, newName);
+    for (TVariableSlot& slot : MVariables)
+        if (slot.Handle && slot.Common->HasExtendedVarInfo())
+            slot.Common->GetExtendedVarInfo().RenameWeightVariable(oldName, newName);
 }
 
 // ---------------------------------------------------------------- saving

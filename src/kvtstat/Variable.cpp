@@ -33,6 +33,14 @@ void TVariable::SetWidth(int width) { MCommon->SetWidth(width); }
 int TVariable::GetWidth() const { return MCommon->GetWidth(); }
 void TVariable::SetFormatCode(int code) { MCommon->SetFormatCode(code); }
 int TVariable::GetFormatCode() const { return MCommon->GetFormatCode(); }
+void TVariable::SetWeighting(const std::set<std::string>& names) { MCommon->SetWeighting(names); }
+std::set<std::string> TVariable::GetWeighting() const { return MCommon->GetWeighting(); }
+void TVariable::SetValueColWidth(int width) { MCommon->SetValueColWidth(width); }
+void TVariable::SetLabelColWidth(int width) { MCommon->SetLabelColWidth(width); }
+int TVariable::GetValueColWidth() const { return MCommon->GetValueColWidth(); }
+int TVariable::GetLabelColWidth() const { return MCommon->GetLabelColWidth(); }
+void TVariable::SetTimeDimension(bool value) { MCommon->SetTimeDimension(value); }
+TStatisticsOptions& TVariable::GetStatisticsOptions() { return MCommon->GetStatisticsOptions(); }
 
 // ---------------------------------------------------------------- TNumericVariable
 
@@ -43,6 +51,7 @@ TNumericVariable::~TNumericVariable() = default;
 int TNumericVariable::GetMeasure() const { return MNumeric->GetMeasure(); }
 TCategories& TNumericVariable::GetCategories() { return MNumeric->GetCategories(); }
 const TCategories& TNumericVariable::GetCategories() const { return MNumeric->GetCategories(); }
+void TNumericVariable::SetGeographical(bool value) { GetCommonImpl().SetGeographical(value); }
 void TNumericVariable::SetGeoMap(const TGeoMap& map) { MNumeric->GetCategories().GetLevelDescriptions().SetGeoMap(-1, map); }
 int TNumericVariable::SetIndex(int index) {
     TVariable::SetIndex(index);

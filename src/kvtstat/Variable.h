@@ -5,6 +5,7 @@
 #include "kvtstat/Missing.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace KVTstat {
 class TCategories;
 class TGeoMap;
 class TVariableDocumentation;
+class TStatisticsOptions;
 
 class TVariableImpl;
 class TNumericVariableImpl;
@@ -36,7 +38,8 @@ public:
     // The variable's documentation, loaded on first use and owned by the variable.
     virtual TVariableDocumentation& GetDocumentation() = 0;
     virtual const TVariableDocumentation& GetDocumentation() const = 0;
-    // The weighting joins these with the extended variable information.
+    virtual void SetWeighting(const std::set<std::string>& names) = 0;
+    virtual std::set<std::string> GetWeighting() const = 0;
 };
 
 // A stored variable: the common part of every kind.
@@ -72,6 +75,20 @@ public:
     // A one-byte code that the dataset keeps for the writers without reading it.
     void SetFormatCode(int code);
     int GetFormatCode() const;
+
+    // The names of the variable's weight variables: stored numeric variables
+    // without weights of their own, other than this one.
+    void SetWeighting(const std::set<std::string>& names) override;
+    std::set<std::string> GetWeighting() const override;
+    // Widths of the value and label columns of a data view, 5 to 1000 (a
+    // smaller width is raised to 5); 40 and 90 by default.
+    void SetValueColWidth(int width);
+    void SetLabelColWidth(int width);
+    int GetValueColWidth() const;
+    int GetLabelColWidth() const;
+    void SetTimeDimension(bool value);
+    // Owned by the variable; changed through its setters.
+    TStatisticsOptions& GetStatisticsOptions();
 
     // The common part, for the classes of the dataset module.
     TVariableImpl& GetCommonImpl() const { return *MCommon; }
@@ -110,6 +127,7 @@ public:
     const TCategories& GetCategories() const;
     // The variable's own map: the map of level -1 of its categories' level descriptions.
     void SetGeoMap(const TGeoMap& map);
+    void SetGeographical(bool value);
 
     double GetValue(int index) const;
     void SetValue(int index, double value);

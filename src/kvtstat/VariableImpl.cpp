@@ -2,13 +2,16 @@
 
 #include "foundation/File.h"
 #include "foundation/StringUtils.h"
+#include "foundation/XmlElement.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
+#include "kvtstat/Dataset.h"
 #include "kvtstat/Errors.h"
-#include "foundation/XmlElement.h"
+#include "kvtstat/ExtendedVarInfo.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/StoredXml.h"
+#include "kvtstat/VarList.h"
 #include "kvtstat/VariableDocumentation.h"
 #include "kvtstat/VariableDocumentationImpl.h"
 #include "kvtstat/Variable.h"
@@ -132,6 +135,7 @@ void TVariableImpl::SetName(const std::string& name) {
         if (GetDataset()->HasVariable(name))
             InvalidOp("Variable name must be unique. Name='" + name + "'.");
     }
+    GetDataset()->PrepareRename();
     Record().WriteString(Format::RecName, Format::RecNameLength, name);
     SaveRecord();
     std::string old = MName;
@@ -191,9 +195,84 @@ void TVariableImpl::SetDocumentation(const TVariableDocumentation& documentation
 }
 
 std::set<std::string> TVariableImpl::GetWeighting() const {
-    // The weighting is kept in the extended variable information; until that
-    // class joins the module no variable has weights.
-    return {};
+    return GetExtendedVarInfo().GetWeights();
+}
+
+void TVariableImpl::SetWeighting(const std::set<std::string>& names) {
+    CheckWritable();
+    TExtendedVarInfo& info = GetExtendedVarInfo();
+    const std::set<std::string> old = info.GetWeights();
+    if (names == old)
+        return;
+    TDatasetImpl& dataset = *GetDataset();
+    if (dataset.IsUsedAsWeight(MName))
+        InvalidOp("Variable '" + MName + "' can not have weights because it is a weight variable.");
+    for (const std::string& name : names) {
+        if (UpperCase(name) == UpperCase(MName))
+            InvalidOp("Variable '" + name + "' cannot be used as a weight for itself.");
+        if (!dataset.IsVirtualVariable(name) && dataset.HasVariable(name) &&
+            !dataset.GetVariable(name)->GetCommonImpl().GetWeighting().empty())
+            InvalidOp("Variable '" + name + "' cannot be used as a weight variable because it has weights.");
+    }
+    // Every name is checked before any use count changes, so that a refused
+    // set leaves the counts as they were.
+    TVarList::CheckVars(*dataset.GetOwner(), names);
+    for (const std::string& name : old)
+        dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    for (const std::string& name : names)
+        dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
+    info.SetWeights(names);
+}
+
+void TVariableImpl::LoadExtendedVarInfo() const {
+    auto* self = const_cast<TVariableImpl*>(this);
+    TDataset* dataset = GetDataset()->GetOwner();
+    if (MExtendedVarInfoBlock.ID <= 0) {
+        MExtendedVarInfo = std::make_unique<TExtendedVarInfo>(dataset, self);
+    } else {
+        auto element = GetDataset()->ReadDocumentationBlock(MExtendedVarInfoBlock.ID);
+        MExtendedVarInfo = std::make_unique<TExtendedVarInfo>(dataset, self, element.get());
+        element.release();
+    }
+    MExtendedVarInfoBlock.Modified = false;
+}
+
+TExtendedVarInfo& TVariableImpl::GetExtendedVarInfo() const {
+    if (!MExtendedVarInfo)
+        LoadExtendedVarInfo();
+    return *MExtendedVarInfo;
+}
+
+void TVariableImpl::SetValueColWidth(int width) {
+    CheckWritable();
+    GetExtendedVarInfo().SetValueColWidth(width);
+}
+
+void TVariableImpl::SetLabelColWidth(int width) {
+    CheckWritable();
+    GetExtendedVarInfo().SetLabelColWidth(width);
+}
+
+int TVariableImpl::GetValueColWidth() const {
+    return GetExtendedVarInfo().GetValueColWidth();
+}
+
+int TVariableImpl::GetLabelColWidth() const {
+    return GetExtendedVarInfo().GetLabelColWidth();
+}
+
+void TVariableImpl::SetTimeDimension(bool value) {
+    CheckWritable();
+    GetExtendedVarInfo().SetIsTimeDimension(value);
+}
+
+void TVariableImpl::SetGeographical(bool value) {
+    CheckWritable();
+    GetExtendedVarInfo().SetIsGeographical(value);
+}
+
+TStatisticsOptions& TVariableImpl::GetStatisticsOptions() {
+    return GetExtendedVarInfo().GetStatisticsOptions();
 }
 
 int TVariableImpl::GetType() const {
@@ -250,8 +329,11 @@ void TVariableImpl::SetFormatCode(int code) {
 bool TVariableImpl::PrepareBlocks() {
     if (MLabel && MLabelBlock.Modified && !ReserveBlock(MLabelBlock, *MLabel))
         return false;
-    // The extended information reserves its block here, ahead of the
-    // documentation, once its class is part of the module.
+    if (MExtendedVarInfo && MExtendedVarInfoBlock.Modified) {
+        const XML::TElement* element = MExtendedVarInfo->GetElement();
+        if (!ReserveBlock(MExtendedVarInfoBlock, element ? PackDocumentation(*element) : std::string()))
+            return false;
+    }
     if (MDocumentation && MDocumentationBlock.Modified) {
         const XML::TElement* element = MDocumentation->GetImpl().GetElement();
         if (!ReserveBlock(MDocumentationBlock, element ? PackDocumentation(*element) : std::string()))
@@ -262,6 +344,8 @@ bool TVariableImpl::PrepareBlocks() {
 
 bool TVariableImpl::SaveBlocks() {
     if (MLabel && MLabelBlock.Modified && !WriteBlock(MLabelBlock))
+        return false;
+    if (MExtendedVarInfo && MExtendedVarInfoBlock.Modified && !WriteBlock(MExtendedVarInfoBlock))
         return false;
     if (MDocumentation && MDocumentationBlock.Modified && !WriteBlock(MDocumentationBlock))
         return false;

@@ -12,6 +12,8 @@ namespace KVTstat {
 class TDatasetImpl;
 class TDataBuffer;
 class TVariableDocumentation;
+class TExtendedVarInfo;
+class TStatisticsOptions;
 
 // The most cases a variable holds in memory at once; a dynamic-string variable
 // loads a larger window when it is written.
@@ -108,6 +110,23 @@ public:
 
     // The names of the variable's weight variables.
     std::set<std::string> GetWeighting() const;
+    // Refused for a weight variable, for the variable's own name and for a
+    // variable that has weights; the use counts of the weight variables follow.
+    void SetWeighting(const std::set<std::string>& names);
+
+    // The extended information, read from its block or made empty on first use.
+    TExtendedVarInfo& GetExtendedVarInfo() const;
+    // The extended information was read or made already.
+    bool HasExtendedVarInfo() const { return MExtendedVarInfo != nullptr; }
+    // The variable has extended information, in memory or in a block.
+    bool MayHaveExtendedVarInfo() const { return MExtendedVarInfo || MExtendedVarInfoBlock.ID > 0; }
+    void SetValueColWidth(int width);
+    void SetLabelColWidth(int width);
+    int GetValueColWidth() const;
+    int GetLabelColWidth() const;
+    void SetTimeDimension(bool value);
+    void SetGeographical(bool value);
+    TStatisticsOptions& GetStatisticsOptions();
 
     // TVariable::TType of the data type code; "Invalid variable type (n)." for
     // a code above 8.
@@ -133,6 +152,7 @@ public:
 private:
     void LoadDefinition();
     void LoadLabel() const;
+    void LoadExtendedVarInfo() const;
     void SetRecordField(int offset, int value, int& member);
 
     std::string MName;
@@ -143,11 +163,10 @@ private:
     int MFormatCode = 0;
     mutable std::unique_ptr<std::string> MLabel;
     mutable TVariableBlock MLabelBlock{Format::RecLabel};
-    // The blocks of the pieces whose classes are not part of this module yet;
-    // their IDs stay in the record as they are.
-    TVariableBlock MExtendedVarInfoBlock{Format::RecExtendedVarInfo};
     mutable std::unique_ptr<TVariableDocumentation> MDocumentation;
     mutable TVariableBlock MDocumentationBlock{Format::RecDocumentation};
+    mutable std::unique_ptr<TExtendedVarInfo> MExtendedVarInfo;
+    mutable TVariableBlock MExtendedVarInfoBlock{Format::RecExtendedVarInfo};
 };
 
 } // namespace KVTstat

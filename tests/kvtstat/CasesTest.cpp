@@ -117,11 +117,12 @@ TEST(KVTstatCases, CapacityGrowsAndShrinksTheCaseDataBlocks) {
     {
         TDataset dataset(empty, false);
         ASSERT_TRUE(dataset.GetImpl().SetCaseCapacity(10));
-        EXPECT_EQ(TableCount(TTempFolder::Read(empty)), 5u);
+        // Two descriptions, the definitions, two extended informations and two case-data blocks.
+        EXPECT_EQ(TableCount(TTempFolder::Read(empty)), 7u);
         ASSERT_TRUE(dataset.GetImpl().SetCaseCapacity(0));
     }
     std::string file = TTempFolder::Read(empty);
-    EXPECT_EQ(TableCount(file), 3u);
+    EXPECT_EQ(TableCount(file), 5u);
     EXPECT_EQ(GetLE(StoredRecord(empty, 0), 6, 4), 0u);
     EXPECT_EQ(GetLE(StoredRecord(empty, 1), 6, 4), 0u);
     EXPECT_EQ(HeaderI32(file, 21), 0);

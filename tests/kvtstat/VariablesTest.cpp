@@ -39,6 +39,9 @@ TEST(KVTstatVariables, NewRecordsHoldTheirStartingValues) {
         if (types[i] == 8)
             for (int offset : {13, 21})
                 PutLE(expected, offset, 0xFFFFFFFF, 4);
+        // The extended information holds the statistics options new variables start with.
+        EXPECT_GT(GetLE(record, 115, 4), 0u) << names[i];
+        PutLE(expected, 115, GetLE(record, 115, 4), 4);
         // No cases: no case-data blocks.
         EXPECT_EQ(record, expected) << names[i];
     }
