@@ -5,6 +5,7 @@
 #include "study/LinkedTextImpl.h"
 
 #include <string>
+#include <utility>
 
 namespace DravonoImpl {
 
@@ -41,11 +42,22 @@ TLinkedTextListImpl::~TLinkedTextListImpl() = default;
 void TLinkedTextListImpl::Assign(const TLinkedTextListImpl& other) {
     if (this == &other)
         return;
+    // The items are replaced while the owner hears nothing, and it is told
+    // once the whole new list is in place: a notice that fails (the study's
+    // status write on a read-only file) can no longer leave the list emptied
+    // and the new items lost. An empty list made empty tells nobody.
     const bool hadItems = !MItems.empty();
-    MItems.clear();
-    for (const auto& item : other.MItems)
-        Add(*item);
-    if (hadItems && MItems.empty())
+    TLinkManager* owner = std::exchange(MOwner, nullptr);
+    try {
+        MItems.clear();
+        for (const auto& item : other.MItems)
+            Add(*item);
+    } catch (...) {
+        MOwner = owner;
+        throw;
+    }
+    MOwner = owner;
+    if (hadItems || !MItems.empty())
         NotifyOwner();
 }
 

@@ -90,11 +90,33 @@ void TStudyImpl::OtherMaterialsChanged() {
     DocumentationChanged();
 }
 
-// The reader opens every study read-only and never writes to it: a change is
-// recorded in the flags only, and no status is written to the file.
 void TStudyImpl::DocumentationChanged() {
+    const bool first = !MDocumentationModified;
     MModified = true;
     MDocumentationModified = true;
+    if (first)
+        WriteStatus();
+}
+
+void TStudyImpl::Changed() {
+    const bool first = !MModified;
+    MModified = true;
+    if (first)
+        WriteStatus();
+}
+
+// The marks are set before the write, so a study whose file refuses it (every
+// study opened read-only does) still counts as changed, and later notices
+// write nothing. The refusal passes to whoever changed the model.
+void TStudyImpl::WriteStatus() {
+    TRACK("TStudyImpl::WriteStatus");
+    const int status = MDocumentationModified ? Dravono::STATUS_DOCUMENTATION_MODIFIED
+                       : MModified            ? Dravono::STATUS_MODIFIED
+                                              : Dravono::STATUS_NOT_MODIFIED;
+    MHeader->Write_uint8(9, status);
+    if (!MHeader->WriteToFile(*MFile, 27))
+        Dravono::OutOfDiskSpace();
+    MFile->Flush();
 }
 
 } // namespace DravonoImpl

@@ -63,12 +63,14 @@ public:
     Dravono::TOtherMaterials& GetOtherMaterials() const;
     // Change notices of the documentation: the part's changed flag, then the
     // study's. Datasets send DocumentationChanged for their own documentation.
+    // The first notice of each kind writes the study's status into the file
+    // header, which a study opened read-only refuses with the file's error.
     void DocumentDescriptionChanged() override;
     void StudyDescriptionChanged() override;
     void OtherMaterialsChanged() override;
     void DocumentationChanged();
     // A change other than of the documentation.
-    void Changed() { MModified = true; }
+    void Changed();
     bool IsModified() const { return MModified; }
     bool IsDocumentationModified() const { return MDocumentationModified; }
 
@@ -104,6 +106,7 @@ private:
     };
 
     void ReadDatasets();
+    void WriteStatus();
     // A documentation part of the slot: read from its block, or new and empty
     // when the slot names no block.
     template <class THandle, class TImpl>

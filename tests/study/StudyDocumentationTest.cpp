@@ -2,6 +2,7 @@
 // field of the full documentation set, the loading rules and the notices.
 
 #include "StudyFixture.h"
+#include "foundation/File.h"
 
 #include "study/Dataset.h"
 #include "study/DocumentDescriptionImpl.h"
@@ -319,15 +320,20 @@ TEST_F(StudyDocumentationTest, ChangesReachTheStudyFromEveryPart) {
     DravonoImpl::TStudyImpl& impl = study->GetImpl();
     study->GetStudyDescription().GetCitation().GetTitleStatement().SetTitle("Regional Living Conditions Survey 2004");
     EXPECT_FALSE(impl.IsDocumentationModified());
-    study->GetStudyDescription().GetScope().GetSummaryDataDescription().SetDataKind(TLinkedText("Register data"));
+    // The first change makes the study record its status, which the read-only
+    // file refuses after the value is stored.
+    EXPECT_THROW(
+        study->GetStudyDescription().GetScope().GetSummaryDataDescription().SetDataKind(TLinkedText("Register data")),
+        FileUtils::EFileError);
     EXPECT_TRUE(impl.IsDocumentationModified());
     EXPECT_TRUE(impl.IsModified());
 
     auto reopened = Open();
-    reopened->GetDatasetAtIndex(0).GetFileDescription().SetNotes(TLinkedText("changed"));
+    EXPECT_THROW(reopened->GetDatasetAtIndex(0).GetFileDescription().SetNotes(TLinkedText("changed")),
+                 FileUtils::EFileError);
     EXPECT_TRUE(reopened->GetImpl().IsDocumentationModified());
     auto third = Open();
-    third->GetOtherMaterials().Get(0) = TOtherMaterial();
+    EXPECT_THROW(third->GetOtherMaterials().Get(0) = TOtherMaterial(), FileUtils::EFileError);
     EXPECT_TRUE(third->GetImpl().IsDocumentationModified());
 }
 

@@ -2,6 +2,7 @@
 // that the study-file writer wrote.
 
 #include "StudyFixture.h"
+#include "foundation/File.h"
 #include "study/ExternalResources.h"
 #include "study/ExternalResourcesImpl.h"
 #include "study/ResourceDescription.h"
@@ -98,14 +99,16 @@ TEST_F(StudyResources, ChangesMarkTheStudysDocumentationChanged) {
     auto groupsStudy = Open();
     groupsStudy->GetVarGroups().GetVarGroupDef(0)->SetLabel("Person");
     EXPECT_FALSE(groupsStudy->GetImpl().IsDocumentationModified()) << "loading and equal values change nothing";
-    groupsStudy->GetVarGroups().GetVarGroupDef(0)->SetLabel("People");
+    // The first change makes the study record its status, which the read-only
+    // file refuses.
+    EXPECT_THROW(groupsStudy->GetVarGroups().GetVarGroupDef(0)->SetLabel("People"), FileUtils::EFileError);
     EXPECT_TRUE(groupsStudy->GetImpl().IsDocumentationModified());
 
     auto resourcesStudy = Open();
     Memory::TSafePointer<TResourceDescription> description =
         resourcesStudy->GetExternalResources().GetExtResDef(0)->GetResourceDescription();
     EXPECT_FALSE(resourcesStudy->GetImpl().IsDocumentationModified());
-    description->SetStatus("draft");
+    EXPECT_THROW(description->SetStatus("draft"), FileUtils::EFileError);
     EXPECT_TRUE(resourcesStudy->GetImpl().IsDocumentationModified());
 }
 

@@ -1,4 +1,5 @@
 #include "VariableFixture.h"
+#include "foundation/File.h"
 #include "study/StudyImpl.h"
 #include "study/Universe.h"
 #include "study/VariableDocumentation.h"
@@ -140,16 +141,18 @@ TEST_F(VariableDocumentationTest, SettersNotifyTheStudyOnlyWhenAValueDiffers) {
     documentation.SetPreQuest(TUnicode("Before"));
     documentation.SetEmbargoDate(Utils::TDate());
     EXPECT_FALSE(DocumentationModified());
-    documentation.SetStdCatsDate(DateOf(2001, 5));
+    // The first change makes the study record its status, which the read-only
+    // file refuses after the value is stored.
+    EXPECT_THROW(documentation.SetStdCatsDate(DateOf(2001, 5)), FileUtils::EFileError);
     EXPECT_TRUE(DocumentationModified());
     EXPECT_EQ(documentation.GetStdCatsDate().ToString(), "2001-05");
 
     // A universe, a linked text or keywords always notify, also when equal.
     TVariableDocumentation& other = Documentation("");
-    other.SetUniverse(Dravono::TUniverse());
+    EXPECT_THROW(other.SetUniverse(Dravono::TUniverse()), FileUtils::EFileError);
     EXPECT_TRUE(DocumentationModified());
     TVariableDocumentation& third = Documentation("");
-    third.SetNotes(TLinkedText());
+    EXPECT_THROW(third.SetNotes(TLinkedText()), FileUtils::EFileError);
     EXPECT_TRUE(DocumentationModified());
 }
 
@@ -160,7 +163,7 @@ TEST_F(VariableDocumentationTest, NewDocumentationWritesNothingUntilItHasContent
     EXPECT_EQ(documentation.GetImpl()->GetElement(), nullptr);
     Dravono::TUniverse excluded;
     excluded.SetIncludedInUniverse(false);
-    documentation.SetUniverse(excluded);
+    EXPECT_THROW(documentation.SetUniverse(excluded), FileUtils::EFileError);
     EXPECT_TRUE(documentation.GetImpl()->HasContent());
     EXPECT_EQ(Built(documentation), "<VarDoc><Universe IncludedInUniverse=\"FALSE\"/></VarDoc>");
     // A change drops the element built before it.
