@@ -21,6 +21,9 @@
 #include "study/TimeSpans.h"
 #include "study/TitleStatement.h"
 #include "study/UseStatement.h"
+#include "study/Universe.h"
+#include "study/Variable.h"
+#include "study/VariableDocumentation.h"
 #include "study/Version.h"
 #include "templates/TemplatesError.h"
 
@@ -35,14 +38,20 @@ namespace {
     throw ETemplatesError(EXCEPTION_INFO("InvalidOp", Message));
 }
 
-// The variables do not yet lead to their documentation, so the variable-level
-// fields cannot reach their model fields; they refuse instead of pretending to
-// read or store anything.
-[[noreturn]] void Unconnected(const std::string& ID) {
-    InvalidOp("The field with ID='" + ID + "' is not connected to the study documentation model.");
+std::string Text(const TUnicode& Value) { return Value.GetValue(); }
+
+// The documentation of the variable with this ID, found among all datasets of
+// the study: through the study's read-only access for reading, through its
+// writable access for changing. An ID that no dataset holds fails the study's
+// own check.
+const Dravono::TVariableDocumentation& ReadDocumentation(const TStudyPointer& Study, int VarID) {
+    const Dravono::TStudy& Model = Study;
+    return Model.GetVar(VarID).GetDocumentation();
 }
 
-std::string Text(const TUnicode& Value) { return Value.GetValue(); }
+Dravono::TVariableDocumentation& ChangedDocumentation(const TStudyPointer& Study, int VarID) {
+    return Study->GetVar(VarID).GetDocumentation();
+}
 
 // One accessor class per documentation field, named after its field ID. A
 // getter borrows the study through its read-only access and walks the const
@@ -2085,176 +2094,276 @@ public:
 class TVarDocAnalysisUnitEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_AnalysisUnit"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetAnlysUnit(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetAnlysUnit());
+    }
 };
 
 class TVarDocCodingInstructionsEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_CodingInstructions"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetCodingInstr(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetCodingInstr());
+    }
 };
 
 class TVarDocConceptsEdit : public TVarKeywordsEdit {
 public:
     std::string GetID() const override { return "VarDoc_Concepts"; }
-    void SetValue(TStudyPointer, int, const Dravono::TKeywords&) const override { Unconnected(GetID()); }
-    const Dravono::TKeywords& GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TKeywords& Value) const override {
+        ChangedDocumentation(Study, VarID).SetKeywords(Value);
+    }
+    const Dravono::TKeywords& GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetKeywords();
+    }
 };
 
 class TVarDocEmbargoEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Embargo"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).SetEmbargo(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetEmbargo();
+    }
 };
 
 class TVarDocEmbargoDateEdit : public TVarDateEdit {
 public:
     std::string GetID() const override { return "VarDoc_EmbargoDate"; }
-    void SetValue(TStudyPointer, int, const Utils::TDate&) const override { Unconnected(GetID()); }
-    Utils::TDate GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Utils::TDate& Value) const override {
+        ChangedDocumentation(Study, VarID).SetEmbargoDate(Value);
+    }
+    Utils::TDate GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetEmbargoDate();
+    }
 };
 
 class TVarDocImputationEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Imputation"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetImputation(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetImputation());
+    }
 };
 
 class TVarDocInterviewerInstructionsEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_InterviewerInstructions"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetIntrvInstr(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetIntrvInstr());
+    }
 };
 
 class TVarDocLiteralQuestionEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_LiteralQuestion"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetLitQuest(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetLitQuest());
+    }
 };
 
 class TVarDocNotesEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Notes"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).SetNotes(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetNotes();
+    }
 };
 
 class TVarDocPostQuestionEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_PostQuestion"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetPostQuest(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetPostQuest());
+    }
 };
 
 class TVarDocPreQuestionEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_PreQuestion"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetPreQuest(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetPreQuest());
+    }
 };
 
 class TVarDocResponseUnitEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_ResponseUnit"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetRespUnit(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetRespUnit());
+    }
 };
 
 class TVarDocSecurityEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Security"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetSecurity(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetSecurity());
+    }
 };
 
 class TVarDocStdCategoriesEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_StdCategories"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).SetStdCats(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetStdCats();
+    }
 };
 
 class TVarDocStdCategoriesDateEdit : public TVarDateEdit {
 public:
     std::string GetID() const override { return "VarDoc_StdCategoriesDate"; }
-    void SetValue(TStudyPointer, int, const Utils::TDate&) const override { Unconnected(GetID()); }
-    Utils::TDate GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Utils::TDate& Value) const override {
+        ChangedDocumentation(Study, VarID).SetStdCatsDate(Value);
+    }
+    Utils::TDate GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetStdCatsDate();
+    }
 };
 
 class TVarDocTextEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Text"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetText(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetText());
+    }
 };
 
 class TVarDocTotalResponsesEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_TotalResponses"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetTotalResp(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetTotalResp());
+    }
 };
 
 class TVarDocUndocumentedCodesEdit : public TVarTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_UndocumentedCodes"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).SetUndocCodes(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetUndocCodes());
+    }
 };
 
 class TVarDocUniverseEdit : public TVarUniverseEdit {
 public:
     std::string GetID() const override { return "VarDoc_Universe"; }
-    void SetValue(TStudyPointer, int, const Dravono::TUniverse&) const override { Unconnected(GetID()); }
-    const Dravono::TUniverse& GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TUniverse& Value) const override {
+        ChangedDocumentation(Study, VarID).SetUniverse(Value);
+    }
+    const Dravono::TUniverse& GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetUniverse();
+    }
 };
 
 class TVarDocVersionAffiliationEdit : public TVarAttributeEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Affiliation"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetAffiliation(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetVersion().GetAffiliation());
+    }
 };
 
 class TVarDocVersionDateEdit : public TVarDateEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Date"; }
-    void SetValue(TStudyPointer, int, const Utils::TDate&) const override { Unconnected(GetID()); }
-    Utils::TDate GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Utils::TDate& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetDate(Value);
+    }
+    Utils::TDate GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetVersion().GetDate();
+    }
 };
 
 class TVarDocVersionNotesEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Notes"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetNotes(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetVersion().GetNotes();
+    }
 };
 
 class TVarDocVersionResponsibilityEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Responsibility"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetResponsibility(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetVersion().GetResponsibility();
+    }
 };
 
 class TVarDocVersionTextEdit : public TVarLinkedTextEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Text"; }
-    void SetValue(TStudyPointer, int, const Dravono::TLinkedText&) const override { Unconnected(GetID()); }
-    Dravono::TLinkedText GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const Dravono::TLinkedText& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetText(Value);
+    }
+    Dravono::TLinkedText GetValue(TStudyPointer Study, int VarID) const override {
+        return ReadDocumentation(Study, VarID).GetVersion().GetText();
+    }
 };
 
 class TVarDocVersionTypeEdit : public TVarAttributeEdit {
 public:
     std::string GetID() const override { return "VarDoc_Version_Type"; }
-    void SetValue(TStudyPointer, int, const std::string&) const override { Unconnected(GetID()); }
-    std::string GetValue(TStudyPointer, int) const override { Unconnected(GetID()); }
+    void SetValue(TStudyPointer Study, int VarID, const std::string& Value) const override {
+        ChangedDocumentation(Study, VarID).GetVersion().SetType(Value);
+    }
+    std::string GetValue(TStudyPointer Study, int VarID) const override {
+        return Text(ReadDocumentation(Study, VarID).GetVersion().GetType());
+    }
 };
 
 } // namespace

@@ -26,6 +26,8 @@ std::string Escaped(const std::string& text) {
             escaped += "&lt;";
         else if (c == '>')
             escaped += "&gt;";
+        else if (c == '"')
+            escaped += "&quot;";
         else
             escaped += c;
     }
@@ -223,6 +225,38 @@ TBlock FullFileDescription(const std::string& fileName) {
 </FileDesc>)");
 }
 
+TBlock FullVariableDocumentation(const std::string& subject) {
+    const std::string v = Escaped(subject);
+    return XmlBlock(R"(
+<VarDoc>
+  <Imputation>No imputation for )" + v + R"(</Imputation>
+  <Security>Public use of )" + v + R"(</Security>
+  <Embargo><ExtLink URI="http://nda.example.org/117/embargo/)" + v + R"(" Title="Embargo"/>Embargo of )" + v + R"(</Embargo>
+  <EmbargoDate y="2006" m="1" d="31"/>
+  <RespUnit>Respondent answering )" + v + R"(</RespUnit>
+  <AnlysUnit>Person described by )" + v + R"(</AnlysUnit>
+  <PreQuest>Before the question on )" + v + R"(</PreQuest>
+  <LitQuest>The question on )" + v + R"(?</LitQuest>
+  <PostQuest>After the question on )" + v + R"(</PostQuest>
+  <IntrvInstr>Read the question on )" + v + R"( slowly</IntrvInstr>
+  <UndocCodes>Undocumented codes of )" + v + R"(</UndocCodes>
+  <Universe IncludedInUniverse="FALSE">Persons asked for )" + v + R"(<ExtLink URI="http://nda.example.org/117/universe"/></Universe>
+  <TotalResp>Responses to )" + v + R"(</TotalResp>
+  <Text>Remarks on )" + v + R"(</Text>
+  <StdCats>Standard categories of )" + v + R"(</StdCats>
+  <StdCatsDate y="1988" m="7"/>
+  <CodingInstr>Coding of )" + v + R"(</CodingInstr>
+  <Version Type="revision of )" + v + R"(" Affiliation="Archive revising )" + v + R"(">
+    <Text>Version of )" + v + R"(</Text>
+    <Date y="2005" m="2" d="28"/>
+    <VersionResp>Reviser of )" + v + R"(</VersionResp>
+    <Notes>Version notes on )" + v + R"(</Notes>
+  </Version>
+  <Concepts><Keywords><kw Text="Concept of )" + v + R"(" Vocab="ELSST"/><kw Text="Second concept"/></Keywords></Concepts>
+  <Notes>Notes on )" + v + R"(</Notes>
+</VarDoc>)");
+}
+
 TBlock ExtendedDatasetInfo(const TExtendedInfo& info) {
     std::string text = "<ExtDatasetInfo>";
     if (!info.Weighting.empty())
@@ -239,8 +273,12 @@ void AddFullDocumentation(TStudy& study) {
     study.DocumentDescription = FullDocumentDescription();
     study.StudyDescription = FullStudyDescription();
     study.OtherMaterials = FullOtherMaterials();
-    for (TDataset& dataset : study.Datasets)
+    for (TDataset& dataset : study.Datasets) {
         dataset.FileDescription = FullFileDescription("dataset" + std::to_string(dataset.ID) + ".dat");
+        for (auto& variable : dataset.Variables)
+            if (variable->Documentation.Empty())
+                variable->Documentation = FullVariableDocumentation("variable " + std::to_string(variable->ID));
+    }
 }
 
 } // namespace StudyWriter

@@ -23,6 +23,10 @@ TBlock FullOtherMaterials();
 // The file description (FileDesc) of a dataset whose data file has that name.
 TBlock FullFileDescription(const std::string& fileName);
 
+// The documentation (VarDoc) of a variable, every field filled; the texts
+// name the subject, so that no two variables and no two fields share a text.
+TBlock FullVariableDocumentation(const std::string& subject);
+
 // The facts of an extended dataset information block (ExtDatasetInfo).
 struct TExtendedInfo {
     std::vector<std::uint32_t> Weighting;
@@ -35,7 +39,9 @@ TBlock ExtendedDatasetInfo(const TExtendedInfo& info);
 
 // Puts the full documentation set into the study: its document and study
 // descriptions, its other materials, and a file description for every
-// dataset, named after the dataset ID ("dataset1.dat").
+// dataset, named after the dataset ID ("dataset1.dat"), and the documentation
+// of every variable that has none yet, named after the variable ID
+// ("variable 3").
 void AddFullDocumentation(TStudy& study);
 
 } // namespace StudyWriter
