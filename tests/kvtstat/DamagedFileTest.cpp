@@ -18,6 +18,9 @@ std::string OpenAndRead(const std::string& path, bool readOnly) {
         dataset.GetStudyDescription();
         for (int i = 0; i < dataset.VariableCount(); ++i)
             dataset.HasVariable(dataset.GetImpl().GetVariableName(i));
+        dataset.GetWeighting();
+        if (dataset.CaseCount() > 0)
+            dataset.GetCaseDocumentation(0);
         if (!readOnly)
             dataset.Save();
     } catch (const Exceptions::EException&) {
