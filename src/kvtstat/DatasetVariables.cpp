@@ -349,6 +349,7 @@ void TDatasetImpl::RenameVariable(const std::string& /*oldName*/, const std::str
 
 void TDatasetImpl::RenameWeightReferences(const std::string& oldName, const std::string& newName) {
     GetExtendedDatasetInfo().RenameWeightVariable(oldName, newName);
+    GetExtendedDatasetInfo().RenameDefaultMapVariable(oldName, newName);
     for (TVariableSlot& slot : MVariables)
         if (slot.Handle && slot.Common->HasExtendedVarInfo())
             slot.Common->GetExtendedVarInfo().RenameWeightVariable(oldName, newName);

@@ -7,6 +7,7 @@
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/DocumentationPart.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/Module.h"
 #include "kvtstat/XmlLookup.h"
 #include "kvtstat/VarList.h"
 
@@ -114,6 +115,14 @@ void TExtendedDatasetInfo::SetWeights(const std::set<std::string>& names) {
 void TExtendedDatasetInfo::RenameWeightVariable(const std::string& oldName, const std::string& newName) {
     if (MWeights->Rename(oldName, newName))
         Changed();
+}
+
+void TExtendedDatasetInfo::RenameDefaultMapVariable(const std::string& oldName, const std::string& newName) {
+    if (MDefaultMapVariable.empty() || UpperCase(MDefaultMapVariable) != UpperCase(oldName) ||
+        MDefaultMapVariable == newName)
+        return;
+    MDefaultMapVariable = newName;
+    Changed();
 }
 
 std::set<std::string> TExtendedDatasetInfo::GetWeights() const {

@@ -36,6 +36,9 @@ public:
     void SetDefaultMapVariable(const std::string& name);
     void SetWeights(const std::set<std::string>& names);
     void RenameWeightVariable(const std::string& oldName, const std::string& newName);
+    // The default map variable follows a rename of its variable (names
+    // compared without regard to case), so that the stored name stays valid.
+    void RenameDefaultMapVariable(const std::string& oldName, const std::string& newName);
     std::set<std::string> GetWeights() const;
 
     // The element to store, owned by this object and valid until the next

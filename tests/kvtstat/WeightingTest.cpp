@@ -150,6 +150,7 @@ TEST(KVTstatWeighting, WeightingsFollowARenamedVariable) {
     {
         TDataset dataset(path, false);
         dataset.SetWeighting({"w"});
+        dataset.SetDefaultMapVariable("AGE");
         dataset.GetVariable("x")->SetWeighting({"w", "AGE"});
         dataset.GetVariable("w")->SetName("weight");
         EXPECT_EQ(dataset.GetWeighting(), (std::set<std::string>{"weight"}));
@@ -161,6 +162,9 @@ TEST(KVTstatWeighting, WeightingsFollowARenamedVariable) {
         dataset.GetVariable("AGE")->SetName("years");
         dataset.GetVariable("WEIGHT")->SetName("Wt");
     }
+    // The default map variable follows too, so the stored information stays readable.
+    EXPECT_EQ(StoredExtDatasetInfo(path), "<ExtDatasetInfo><Weighting><Variables><Variable Name=\"Wt\"/></Variables>"
+                                          "</Weighting><Map DefaultMapVariable=\"years\"/></ExtDatasetInfo>");
     TDataset reopened(path, true);
     EXPECT_EQ(reopened.GetWeighting(), (std::set<std::string>{"Wt"}));
     EXPECT_EQ(reopened.GetVariable("x")->GetWeighting(), (std::set<std::string>{"Wt", "years"}));
