@@ -18,6 +18,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DravonoImpl {
 
 using Dravono::TMissing;
@@ -165,13 +169,122 @@ void DecodeInPlace(const unsigned char* raw, std::int32_t firstRel, std::int64_t
     }
 }
 
+// 4-bit and 8-bit values through a table of the case value of every stored
+// pattern: one load and one store per case. Table[p] is built by the exact
+// rule above, so the values are those of the plain decoding.
+template <TNumericVar::TDataType Type>
+void DecodeByTable(const unsigned char* raw, std::int32_t firstRel, std::int64_t count, std::int64_t offset,
+                   bool offsetSafe, double* values) {
+    constexpr int Bits = Type == TNumericVar::UINT4 ? 4 : 8;
+    double table[1 << Bits];
+    for (std::uint64_t p = 0; p < (std::uint64_t(1) << Bits); ++p)
+        table[p] = Unsigned<Bits>(p, offset, offsetSafe);
+    if constexpr (Type == TNumericVar::UINT8) {
+        for (std::int64_t k = 0; k < count; ++k) {
+            double value = table[raw[k]];
+            std::memcpy(values + k, &value, sizeof value);
+        }
+    } else {
+        // Two cases per byte, the high nibble first.
+        double pairs[256][2];
+        for (int byte = 0; byte < 256; ++byte) {
+            pairs[byte][0] = table[byte >> 4];
+            pairs[byte][1] = table[byte & 0x0F];
+        }
+        std::int64_t k = 0;
+        if (firstRel & 1) {
+            double value = table[raw[0] & 0x0F];
+            std::memcpy(values, &value, sizeof value);
+            k = 1;
+        }
+        // Case k (even firstRel + k) and k + 1 share the byte (firstRel + k) / 2.
+        for (; k + 1 < count; k += 2) {
+            double pair[2];
+            std::memcpy(pair, pairs[raw[(firstRel + k) / 2]], sizeof pair);
+            std::memcpy(values + k, pair, sizeof pair);
+        }
+        if (k < count) {
+            double value = table[raw[(firstRel + k) / 2] >> 4];
+            std::memcpy(values + k, &value, sizeof value);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// 8-, 16- and 32-bit values eight at a time: the stored values are converted from
+// 32-bit integers (32-bit ones moved into the signed range first) and the
+// offset is added as a double. With |offset| <= 2^52 both terms and their sum
+// are whole numbers the double holds exactly, so the value equals the nearest
+// double of the exact 64-bit sum, as in the plain decoding. The eight stored
+// values are loaded before their values are stored (see DecodeInPlace).
+template <int Width>
+void DecodeEightAtATime(const unsigned char* raw, std::int64_t count, std::int64_t offset, double* values) {
+    const __m128d base = _mm_set1_pd(static_cast<double>(offset) + (Width == 4 ? 2147483648.0 : 0.0));
+    const __m128i allOnes = _mm_set1_epi32(-1);
+    const double sysMissing = GetSysMissing();
+    std::int64_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m128i first, second;  // cases 0 to 3 and 4 to 7 as signed 32-bit integers
+        int missing;            // bit i: case i holds the missing pattern
+        if constexpr (Width == 1) {
+            __m128i stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(raw + k));
+            missing = _mm_movemask_epi8(_mm_cmpeq_epi8(stored, allOnes)) & 0xFF;
+            __m128i words = _mm_unpacklo_epi8(stored, _mm_setzero_si128());
+            first = _mm_unpacklo_epi16(words, _mm_setzero_si128());
+            second = _mm_unpackhi_epi16(words, _mm_setzero_si128());
+        } else if constexpr (Width == 2) {
+            __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 2 * k));
+            int bytes = _mm_movemask_epi8(_mm_cmpeq_epi16(stored, allOnes));
+            missing = 0;
+            for (int i = 0; bytes; ++i, bytes >>= 2)
+                missing |= (bytes & 1) << i;
+            first = _mm_unpacklo_epi16(stored, _mm_setzero_si128());
+            second = _mm_unpackhi_epi16(stored, _mm_setzero_si128());
+        } else {
+            static_assert(Width == 4);
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * k));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * k + 16));
+            missing = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, allOnes))) |
+                      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(high, allOnes))) << 4;
+            const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+            first = _mm_xor_si128(low, sign);
+            second = _mm_xor_si128(high, sign);
+        }
+        _mm_storeu_pd(values + k, _mm_add_pd(_mm_cvtepi32_pd(first), base));
+        _mm_storeu_pd(values + k + 2, _mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(first, 0xEE)), base));
+        _mm_storeu_pd(values + k + 4, _mm_add_pd(_mm_cvtepi32_pd(second), base));
+        _mm_storeu_pd(values + k + 6, _mm_add_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(second, 0xEE)), base));
+        if (missing) [[unlikely]]
+            for (int i = 0; i < 8; ++i)
+                if (missing & (1 << i))
+                    values[k + i] = sysMissing;
+    }
+    constexpr TNumericVar::TDataType Type =
+        Width == 1 ? TNumericVar::UINT8 : Width == 2 ? TNumericVar::UINT16 : TNumericVar::UINT32;
+    DecodeInPlace<Type, true>(raw + Width * k, 0, count - k, offset, values + k);
+}
+#endif
+
 template <TNumericVar::TDataType Type>
 void DecodeInPlace(const unsigned char* raw, std::int32_t firstRel, std::int64_t count, std::int64_t offset,
                    bool offsetSafe, double* values) {
-    if (offsetSafe)
+#if defined(__SSE2__)
+    if constexpr (Type == TNumericVar::UINT8 || Type == TNumericVar::UINT16 || Type == TNumericVar::UINT32) {
+        // Offset + stored value and offset + 2^31 stay exact in doubles.
+        constexpr std::int64_t ExactOffset = std::int64_t(1) << 52;
+        if (offset >= -ExactOffset && offset <= ExactOffset)
+            return DecodeEightAtATime<Type == TNumericVar::UINT8 ? 1 : Type == TNumericVar::UINT16 ? 2 : 4>(
+                raw, count, offset, values);
+    }
+#endif
+    if constexpr (Type == TNumericVar::UINT4 || Type == TNumericVar::UINT8) {
+        return DecodeByTable<Type>(raw, firstRel, count, offset, offsetSafe, values);
+    }
+    if (offsetSafe) {
         DecodeInPlace<Type, true>(raw, firstRel, count, offset, values);
-    else
+    } else {
         DecodeInPlace<Type, false>(raw, firstRel, count, offset, values);
+    }
 }
 
 void DecodeRangeInPlace(TNumericVar::TDataType type, const unsigned char* raw, std::int32_t firstRel,

@@ -338,3 +338,57 @@ TEST_F(VariableTest, BrokenPreconditionsOfNumericVariables) {
               std::string::npos);
     EXPECT_NE(FailedCheckText([&] { numeric.GetMissing(3); }).find("Index(3) out of bounds."), std::string::npos);
 }
+
+TEST_F(VariableTest, ReadingAllCasesAgreesWithReadingEachCaseForEveryOffset) {
+    // Stored values spread over each width, the missing pattern every 13th case
+    // and the largest value once; the offsets cover the exact and the
+    // overflowing sums on both sides of 2^52.
+    const std::uint32_t cases = 1000;
+    const std::uint8_t types[] = {2, 3, 4, 5, 6, 7, 8};
+    auto bitsOf = [](std::uint8_t type) { return type == 2 ? 4 : 8 * (type - 2); };
+    auto stored = [&](std::uint8_t type, std::uint32_t i) -> std::uint64_t {
+        std::uint64_t pattern = (std::uint64_t(1) << bitsOf(type)) - 1;
+        if (i % 13 == 5)
+            return pattern;
+        if (i == 500)
+            return pattern - 1;
+        return (std::uint64_t(i) * 0x9E3779B97F4A7C15ull >> 7) % pattern;
+    };
+    TWriterStudy study = OneDataset(cases);
+    for (std::uint8_t type : types) {
+        auto& variable = Data(study).Add(Numeric(type, u"T" + std::u16string(1, u'a' + type)));
+        variable.DataType = type;
+        variable.Values = [&stored, type](std::uint32_t i) {
+            std::uint64_t s = stored(type, i);
+            return s == (std::uint64_t(1) << (type == 2 ? 4 : 8 * (type - 2))) - 1 ? SysMissing : static_cast<double>(s);
+        };
+    }
+    Write(study);
+    const std::int64_t offsets[] = {0,        -100,     1000, std::int64_t(1) << 52, -(std::int64_t(1) << 52),
+                                    (std::int64_t(1) << 52) + 1, Int64Max - 5, std::numeric_limits<std::int64_t>::min() + 3};
+    for (std::int64_t offset : offsets) {
+        for (std::size_t v = 0; v < std::size(types); ++v)
+            PatchRecord(static_cast<int>(v), 6, static_cast<std::uint64_t>(offset), 8);
+        Dravono::TDataset& dataset = Reopen();
+        for (std::size_t v = 0; v < std::size(types); ++v) {
+            std::uint8_t type = types[v];
+            SCOPED_TRACE("data type " + std::to_string(type) + ", offset " + std::to_string(offset));
+            std::uint64_t pattern = (std::uint64_t(1) << bitsOf(type)) - 1;
+            std::vector<double> expected(cases);
+            for (std::uint32_t i = 0; i < cases; ++i) {
+                std::uint64_t s = stored(type, i);
+                expected[i] = s == pattern ? SysMissing : static_cast<double>(static_cast<__int128>(offset) + s);
+            }
+            auto& variable = dataset.GetNumericVarAtIndex(static_cast<int>(v));
+            std::vector<double> all;
+            variable.GetData(all);
+            EXPECT_EQ(all, expected);
+            // A range that starts on an odd case and ends before the last.
+            std::vector<double> range;
+            variable.GetNumericImpl().GetData(3, cases - 2, range);
+            EXPECT_EQ(range, std::vector<double>(expected.begin() + 3, expected.end() - 1));
+            for (std::uint32_t i = 0; i < cases; i += 37)
+                EXPECT_EQ(variable.GetData(static_cast<int>(i)), expected[i]) << "case " << i;
+        }
+    }
+}
