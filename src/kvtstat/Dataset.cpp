@@ -32,6 +32,7 @@ TFileDescription& TDataset::GetFileDescription() { return MImpl->GetFileDescript
 const TFileDescription& TDataset::GetFileDescription() const { return MImpl->GetFileDescription(); }
 TOtherMaterials& TDataset::GetOtherMaterials() { return MImpl->GetOtherMaterials(); }
 const TOtherMaterials& TDataset::GetOtherMaterials() const { return MImpl->GetOtherMaterials(); }
+TVarGroups& TDataset::GetVarGroups() { return MImpl->GetVarGroups(); }
 
 void TDataset::SetWeighting(const std::set<std::string>& names) { MImpl->SetWeighting(names); }
 std::set<std::string> TDataset::GetWeighting() const { return MImpl->GetWeighting(); }

@@ -19,6 +19,7 @@ class TDocumentDescription;
 class TStudyDescription;
 class TFileDescription;
 class TOtherMaterials;
+class TVarGroups;
 
 // One KVTstat dataset file. The handle owns its implementation and forwards
 // every call to it.
@@ -51,6 +52,8 @@ public:
     const TFileDescription& GetFileDescription() const;
     TOtherMaterials& GetOtherMaterials();
     const TOtherMaterials& GetOtherMaterials() const;
+    // The variable groups, loaded on first use; the dataset keeps ownership.
+    TVarGroups& GetVarGroups();
 
     // The dataset's weight variables: stored numeric variables without weights
     // of their own. Their use counts follow every change.

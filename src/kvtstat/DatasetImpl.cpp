@@ -24,6 +24,8 @@
 #include "kvtstat/OtherMaterialsImpl.h"
 #include "kvtstat/StudyDescription.h"
 #include "kvtstat/StudyDescriptionImpl.h"
+#include "kvtstat/VarGroups.h"
+#include "kvtstat/VarGroupsImpl.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -158,6 +160,7 @@ TDatasetImpl::~TDatasetImpl() noexcept(false) {
 void TDatasetImpl::FreeAll() noexcept {
     // The variables write their windows back while the file is still open.
     MVariables.clear();
+    MVarGroups.reset();
     MDocumentDescription.reset();
     MStudyDescription.reset();
     MFileDescription.reset();
@@ -215,7 +218,7 @@ void TDatasetImpl::Load() {
     if (MCaseCapacity < MCaseCount)
         InvalidOp("Case capacity is less than case count.");
     MVariableIndicesID = MHeader->Read_int32(Format::HdrVariableIndices);
-    MVarGroupsID = MHeader->Read_int32(Format::HdrVarGroups);
+    MVarGroupsBlock.ID = MHeader->Read_int32(Format::HdrVarGroups);
     MDocumentDescriptionBlock.ID = MHeader->Read_int32(Format::HdrDocumentDescription);
     MStudyDescriptionBlock.ID = MHeader->Read_int32(Format::HdrStudyDescription);
     MFileDescriptionBlock.ID = MHeader->Read_int32(Format::HdrFileDescription);
@@ -444,6 +447,11 @@ void TDatasetImpl::FileDescriptionChanged() {
     NotifyDocumentationPending();
 }
 
+void TDatasetImpl::VarGroupsChanged() {
+    MVarGroupsBlock.Modified = true;
+    NotifyDocumentationPending();
+}
+
 void TDatasetImpl::OtherMaterialsChanged() {
     MOtherMaterialsBlock.Modified = true;
     NotifyDocumentationPending();
@@ -544,6 +552,9 @@ bool TDatasetImpl::ReserveDocumentationBlocks() {
     // In the file's order: variable groups, document description, study
     // description, file description, other materials, case documentation,
     // extended dataset information.
+    if (MVarGroups && MVarGroupsBlock.Modified &&
+        !CreateNewDocumentationBlock(MVarGroupsBlock, MVarGroups->GetImpl().GetElement()))
+        return false;
     if (MDocumentDescription && MDocumentDescriptionBlock.Modified &&
         !CreateNewDocumentationBlock(MDocumentDescriptionBlock, MDocumentDescription->MImpl->GetElement()))
         return false;
@@ -569,6 +580,8 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
     // description, study description, file description, other materials,
     // extended dataset information.
     if (!SaveCaseDocumentationBlock())
+        return false;
+    if (MVarGroups && MVarGroupsBlock.Modified && !SaveDocumentationBlock(MVarGroupsBlock))
         return false;
     if (MDocumentDescription && MDocumentDescriptionBlock.Modified &&
         !SaveDocumentationBlock(MDocumentDescriptionBlock))
@@ -692,6 +705,26 @@ void TDatasetImpl::LoadOtherMaterials() {
     }
     MOtherMaterials = std::make_unique<TOtherMaterials>(impl.release());
     MOtherMaterialsBlock.Modified = false;
+}
+
+void TDatasetImpl::LoadVarGroups() {
+    INVARIANT(!MVarGroups, "MVarGroups==NULL", "TDatasetImpl::LoadVarGroups");
+    std::unique_ptr<TVarGroupsImpl> impl;
+    if (MVarGroupsBlock.ID <= 0) {
+        impl = std::make_unique<TVarGroupsImpl>(this);
+    } else {
+        auto element = ReadDocumentationBlock(MVarGroupsBlock.ID);
+        impl = std::make_unique<TVarGroupsImpl>(this, element.get());
+        (void)element.release();
+    }
+    MVarGroups = std::make_unique<TVarGroups>(impl.release());
+    MVarGroupsBlock.Modified = false;
+}
+
+TVarGroups& TDatasetImpl::GetVarGroups() {
+    if (!MVarGroups)
+        LoadVarGroups();
+    return *MVarGroups;
 }
 
 TStudyDescription& TDatasetImpl::GetStudyDescription() {

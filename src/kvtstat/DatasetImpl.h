@@ -34,6 +34,7 @@ class TNumericVariable;
 class TStudyDescription;
 class TFileDescription;
 class TOtherMaterials;
+class TVarGroups;
 class TVariable;
 class TVariableImpl;
 struct TNewVarInfo;
@@ -107,6 +108,7 @@ public:
     void FileDescriptionChanged();
     void OtherMaterialsChanged();
     void ExtendedDatasetInfoChanged();
+    void VarGroupsChanged();
 
     // Erases the blocks that arrived with the deleted mark, inside an update of
     // its own unless one is open.
@@ -124,6 +126,7 @@ public:
     TFileDescription& GetFileDescription();
     TOtherMaterials& GetOtherMaterials();
     TExtendedDatasetInfo& GetExtendedDatasetInfo();
+    TVarGroups& GetVarGroups();
     // The root element of a stored documentation block, owned by the caller.
     std::unique_ptr<XML::TElement> ReadDocumentationBlock(int id);
 
@@ -236,6 +239,7 @@ private:
     void LoadCaseDocumentation();
     bool CreateNewCaseDocumentationBlock();
     bool SaveCaseDocumentationBlock();
+    void LoadVarGroups();
     bool CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element);
     bool SaveDocumentationBlock(TDocumentationBlock& block);
     bool ReserveDocumentationBlocks();
@@ -278,6 +282,8 @@ private:
     int MCaseCapacity = 0;
     int MCaseCount = 0;
 
+    std::unique_ptr<TVarGroups> MVarGroups;
+    TDocumentationBlock MVarGroupsBlock{Format::HdrVarGroups};
     std::unique_ptr<TDocumentDescription> MDocumentDescription;
     TDocumentationBlock MDocumentDescriptionBlock{Format::HdrDocumentDescription};
     std::unique_ptr<TStudyDescription> MStudyDescription;
@@ -288,7 +294,6 @@ private:
     TDocumentationBlock MOtherMaterialsBlock{Format::HdrOtherMaterials};
     // The block IDs of the pieces that this class does not load yet; kept so
     // that the header and the file stay as they are.
-    int MVarGroupsID = 0;
     int MCaseDocumentationID = 0;
 
     std::unique_ptr<TExtendedDatasetInfo> MExtendedDatasetInfo;

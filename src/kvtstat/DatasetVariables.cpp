@@ -1,6 +1,8 @@
 // The variables of a dataset: adding them in bulk, the handles and their
 // kinds, name changes, and the variables' share of saving.
 #include "kvtstat/DatasetImpl.h"
+#include "kvtstat/VarGroups.h"
+#include "kvtstat/VarGroupsImpl.h"
 
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
@@ -332,6 +334,9 @@ void TDatasetImpl::PrepareRename() {
     // Reading a stored weighting checks its names against the dataset, which
     // must still know the old name then.
     GetExtendedDatasetInfo();
+    // The groups rename their entries too; a groups block that cannot be read
+    // refuses the rename before anything has changed.
+    GetVarGroups();
     for (int i = 0; i < VariableCount(); ++i) {
         TVariableImpl& variable = GetVariable(i)->GetCommonImpl();
         if (variable.MayHaveExtendedVarInfo())
@@ -339,12 +344,29 @@ void TDatasetImpl::PrepareRename() {
     }
 }
 
-void TDatasetImpl::RenameVariable(const std::string& /*oldName*/, const std::string& /*newName*/) {
+void TDatasetImpl::RenameVariable(const std::string& oldName, const std::string& newName) {
     // The records hold the new name already; the index is rebuilt from them on
     // the next lookup, so that names stored twice in a foreign file cannot
-    // send the index to the wrong variable. The variable groups rename their
-    // entries here once they are part of the module.
+    // send the index to the wrong variable.
     MNameIndexBuilt = false;
+    // Every group definition follows, in place; a name that the definition
+    // holds already under the new spelling merges into it.
+    TVarGroupsImpl& groups = GetVarGroups().GetImpl();
+    const std::string key = UpperCase(oldName);
+    for (int d = 0; d < groups.VarGroupDefCount(); ++d) {
+        TVarGroupDef& def = *groups.GetVarGroupDef(d);
+        int index = 0;
+        while (index < def.VarCount()) {
+            if (UpperCase(def.GetVariable(index)) != key) {
+                ++index;
+                continue;
+            }
+            int count = def.VarCount();
+            def.SetVariable(index, newName);
+            if (def.VarCount() == count)
+                ++index;
+        }
+    }
 }
 
 void TDatasetImpl::RenameWeightReferences(const std::string& oldName, const std::string& newName) {
