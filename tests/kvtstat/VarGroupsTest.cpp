@@ -1,7 +1,9 @@
 #include "DocPartsFixture.h"
 #include "Expect.h"
 #include "VariablesFixture.h"
+#include "foundation/FailedCheck.h"
 #include "kvtstat/StoredXml.h"
+#include "kvtstat/UniverseImpl.h"
 #include "kvtstat/Universe.h"
 #include "kvtstat/VarGroups.h"
 #include "kvtstat/VarGroupsImpl.h"
@@ -140,6 +142,15 @@ TEST(KVTstatVarGroups, SetVariableKeepsEveryNameOnce) {
     EXPECT_EQ(Names(def), (std::vector<std::string>{"A", "Z"}));
     def.AddVariable("C");
     EXPECT_EQ(Names(def), (std::vector<std::string>{"A", "Z", "C"}));
+}
+
+TEST(KVTstatVarGroups, BrokenPreconditionsAreFailedChecks) {
+    TCatchFailedChecks checks;
+    EXPECT_NE(FailedCheckText([] { TVarGroup group(nullptr); }).find("Def!=NULL"), std::string::npos);
+    EXPECT_NE(FailedCheckText([] { TUniverseImpl universe(nullptr); }).find("Element!=NULL"), std::string::npos);
+    EXPECT_NE(FailedCheckText([] { TVarGroupsImpl::GroupTypeToString(static_cast<TVarGroupDef::TType>(14)); })
+                  .find("false"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- the document

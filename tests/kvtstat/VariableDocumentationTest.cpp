@@ -109,6 +109,11 @@ TEST_F(TVariableDocumentationTest, WhatTheReadingDoesNotKnowIsKept) {
               "<VarDoc Extra=\"1\"><Unknown><x/></Unknown><LitQuest lang=\"en\">Age?</LitQuest>"
               "<Concepts><Second/></Concepts><Embargo Kind=\"k\">e</Embargo><EmbargoDate y=\"2004\" m=\"5\"/>"
               "<Concepts><Keywords><kw Text=\"k\"/></Keywords></Concepts></VarDoc>");
+    // A stored date out of range reads as no date and is not written back.
+    auto dated = Read("<VarDoc><StdCatsDate y=\"1600\"/><EmbargoDate y=\"2004\" m=\"2\" d=\"30\"/><Text>t</Text></VarDoc>");
+    EXPECT_TRUE(dated->GetImpl().GetStdCatsDate().IsEmpty());
+    EXPECT_TRUE(dated->GetImpl().GetEmbargoDate().IsEmpty());
+    EXPECT_EQ(Built(*dated), "<VarDoc><Text>t</Text></VarDoc>");
     // A stored element with only an unknown attribute is content.
     EXPECT_EQ(Built(*Read("<VarDoc a=\"1\"/>")), "<VarDoc a=\"1\"/>");
 }
