@@ -211,7 +211,8 @@ void DecodeByTable(const unsigned char* raw, std::int32_t firstRel, std::int64_t
 }
 
 #if defined(__SSE2__)
-// 8-, 16- and 32-bit values eight at a time: the stored values are converted from
+// 4-, 8-, 16- and 32-bit values eight at a time (Width is the bytes per case,
+// 0 for 4 bits, whose raw starts with an even case): the stored values are converted from
 // 32-bit integers (32-bit ones moved into the signed range first) and the
 // offset is added as a double. With |offset| <= 2^52 both terms and their sum
 // are whole numbers the double holds exactly, so the value equals the nearest
@@ -226,9 +227,20 @@ void DecodeEightAtATime(const unsigned char* raw, std::int64_t count, std::int64
     for (; k + 8 <= count; k += 8) {
         __m128i first, second;  // cases 0 to 3 and 4 to 7 as signed 32-bit integers
         int missing;            // bit i: case i holds the missing pattern
-        if constexpr (Width == 1) {
-            __m128i stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(raw + k));
-            missing = _mm_movemask_epi8(_mm_cmpeq_epi8(stored, allOnes)) & 0xFF;
+        if constexpr (Width <= 1) {
+            __m128i stored;
+            if constexpr (Width == 0) {
+                // Four bytes, the high nibble of each first.
+                std::uint32_t four;
+                std::memcpy(&four, raw + k / 2, sizeof four);
+                const __m128i nibble = _mm_set1_epi8(0x0F);
+                __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+                stored = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble), _mm_and_si128(bytes, nibble));
+                missing = _mm_movemask_epi8(_mm_cmpeq_epi8(stored, nibble)) & 0xFF;
+            } else {
+                stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(raw + k));
+                missing = _mm_movemask_epi8(_mm_cmpeq_epi8(stored, allOnes)) & 0xFF;
+            }
             __m128i words = _mm_unpacklo_epi8(stored, _mm_setzero_si128());
             first = _mm_unpacklo_epi16(words, _mm_setzero_si128());
             second = _mm_unpackhi_epi16(words, _mm_setzero_si128());
@@ -259,9 +271,11 @@ void DecodeEightAtATime(const unsigned char* raw, std::int64_t count, std::int64
                 if (missing & (1 << i))
                     values[k + i] = sysMissing;
     }
-    constexpr TNumericVar::TDataType Type =
-        Width == 1 ? TNumericVar::UINT8 : Width == 2 ? TNumericVar::UINT16 : TNumericVar::UINT32;
-    DecodeInPlace<Type, true>(raw + Width * k, 0, count - k, offset, values + k);
+    constexpr TNumericVar::TDataType Type = Width == 0   ? TNumericVar::UINT4
+                                            : Width == 1 ? TNumericVar::UINT8
+                                            : Width == 2 ? TNumericVar::UINT16
+                                                         : TNumericVar::UINT32;
+    DecodeInPlace<Type, true>(Width ? raw + Width * k : raw + k / 2, 0, count - k, offset, values + k);
 }
 #endif
 
@@ -269,12 +283,23 @@ template <TNumericVar::TDataType Type>
 void DecodeInPlace(const unsigned char* raw, std::int32_t firstRel, std::int64_t count, std::int64_t offset,
                    bool offsetSafe, double* values) {
 #if defined(__SSE2__)
-    if constexpr (Type == TNumericVar::UINT8 || Type == TNumericVar::UINT16 || Type == TNumericVar::UINT32) {
+    if constexpr (Type == TNumericVar::UINT4 || Type == TNumericVar::UINT8 || Type == TNumericVar::UINT16 ||
+                  Type == TNumericVar::UINT32) {
         // Offset + stored value and offset + 2^31 stay exact in doubles.
         constexpr std::int64_t ExactOffset = std::int64_t(1) << 52;
-        if (offset >= -ExactOffset && offset <= ExactOffset)
-            return DecodeEightAtATime<Type == TNumericVar::UINT8 ? 1 : Type == TNumericVar::UINT16 ? 2 : 4>(
-                raw, count, offset, values);
+        if (offset >= -ExactOffset && offset <= ExactOffset) {
+            if constexpr (Type == TNumericVar::UINT4) {
+                if (firstRel & 1) {
+                    // The first case is the low nibble of the first byte.
+                    values[0] = Unsigned<4>(raw[0] & 0x0F, offset, true);
+                    return DecodeEightAtATime<0>(raw + 1, count - 1, offset, values + 1);
+                }
+            }
+            return DecodeEightAtATime<Type == TNumericVar::UINT4   ? 0
+                                      : Type == TNumericVar::UINT8 ? 1
+                                      : Type == TNumericVar::UINT16 ? 2
+                                                                    : 4>(raw, count, offset, values);
+        }
     }
 #endif
     if constexpr (Type == TNumericVar::UINT4 || Type == TNumericVar::UINT8) {
