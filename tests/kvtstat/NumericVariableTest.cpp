@@ -146,8 +146,9 @@ TEST(KVTstatNumericValues, WindowsMoveAndWriteBackAcrossBlocks) {
             // Backwards and interleaved with reads, so that every write moves the window.
             for (int k = cases - 1; k >= 0; --k) {
                 variable.SetValue(k, k % (v == 0 ? 60001 : 15));
-                if (k % 6000 == 0 && k + 6500 < cases)
+                if (k % 6000 == 0 && k + 6500 < cases) {
                     EXPECT_EQ(variable.GetValue(k + 6500), (k + 6500) % (v == 0 ? 60001 : 15));
+                }
             }
         }
         EXPECT_EQ(StateOnDisk(path), 3);

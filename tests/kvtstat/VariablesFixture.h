@@ -63,8 +63,9 @@ inline std::string MakeDataset(const TTempFolder& folder, const std::string& nam
                                const KVTstat::TNewVarInfoList& variables) {
     std::string path = folder.Path(name);
     KVTstat::TDataset dataset(path, 1);
-    if (cases > 0)
+    if (cases > 0) {
         EXPECT_TRUE(dataset.AddCases(cases, false));
+    }
     EXPECT_TRUE(dataset.AddVariables(variables, true));
     return path;
 }
