@@ -155,9 +155,11 @@ void TExtendedVarInfo::IncUsedAsWeightCount() {
 }
 
 void TExtendedVarInfo::DecUsedAsWeightCount() {
-    --MUsedAsWeightCount;
-    if (MUsedAsWeightCount < 0)
+    // A refused decrement keeps the count at 0: a count below 0 would make the
+    // next weighting that names the variable leave it counted as unused.
+    if (MUsedAsWeightCount <= 0)
         InvalidOp("UsedAsWeightCount<0.");
+    --MUsedAsWeightCount;
     Changed();
 }
 

@@ -127,6 +127,10 @@ TEST_F(TExtendedInfoTest, VariableInformationSetters) {
                                        "<StatOptions Min=\"FALSE\"/></ExtVarInf>");
     info.DecUsedAsWeightCount();
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { info.DecUsedAsWeightCount(); }), "UsedAsWeightCount<0.");
+    // The refused decrement leaves the count at 0, so the next use counts.
+    EXPECT_EQ(info.GetUsedAsWeightCount(), 0);
+    info.IncUsedAsWeightCount();
+    EXPECT_EQ(info.GetUsedAsWeightCount(), 1);
 }
 
 TEST_F(TExtendedInfoTest, DatasetInformationWritesBackWhatItRead) {
