@@ -2,7 +2,15 @@
 
 #include "foundation/CopyProtected.h"
 
+#include <memory>
+
+namespace Dravono {
+class TCategories;
+}
+
 namespace DravonoImpl {
+
+class TDatasetImpl;
 
 // Base of the implementations of the variable kinds that have categories
 // (numeric and fixed string); the categories record it as their owner.
@@ -14,5 +22,10 @@ public:
     // The categories of the variable changed.
     virtual void CategoriesChanged() = 0;
 };
+
+// The categories of Var as stored in the block CategoriesID of Dataset, or a
+// new empty set when the ID is 0 or less.
+std::unique_ptr<Dravono::TCategories> LoadVarCategories(const TDatasetImpl& Dataset, TCategoryVarImpl* Var,
+                                                        int CategoriesID);
 
 } // namespace DravonoImpl

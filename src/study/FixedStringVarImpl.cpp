@@ -4,9 +4,7 @@
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
-#include "foundation/XmlElement.h"
 #include "study/Categories.h"
-#include "study/CategoriesImpl.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
 #include "study/StudyImpl.h"
@@ -85,12 +83,7 @@ void TFixedStringVarImpl::LoadCategories() {
     TRACK("TFixedStringVarImpl::LoadCategories");
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::LoadCategories");
     INVARIANT(MCategories==NULL, "Categories are already loaded.", "TFixedStringVarImpl::LoadCategories");
-    if (MCategoriesID <= 0) {
-        MCategories = std::make_unique<Dravono::TCategories>(new TCategoriesImpl(this));
-    } else {
-        std::unique_ptr<XML::TElement> element = ReadVariablePart(*MOwner, MCategoriesID, "Categories");
-        MCategories = std::make_unique<Dravono::TCategories>(new TCategoriesImpl(this, element.release()));
-    }
+    MCategories = LoadVarCategories(*MOwner, this, MCategoriesID);
     MCategoriesChanged = false;
 }
 

@@ -1,0 +1,18 @@
+#include "study/CategoryVarImpl.h"
+
+#include "foundation/XmlElement.h"
+#include "study/Categories.h"
+#include "study/CategoriesImpl.h"
+#include "study/VariableBlocks.h"
+
+namespace DravonoImpl {
+
+std::unique_ptr<Dravono::TCategories> LoadVarCategories(const TDatasetImpl& Dataset, TCategoryVarImpl* Var,
+                                                        int CategoriesID) {
+    if (CategoriesID <= 0)
+        return std::make_unique<Dravono::TCategories>(new TCategoriesImpl(Var));
+    std::unique_ptr<XML::TElement> element = ReadVariablePart(Dataset, CategoriesID, "Categories");
+    return std::make_unique<Dravono::TCategories>(new TCategoriesImpl(Var, element.release()));
+}
+
+} // namespace DravonoImpl
