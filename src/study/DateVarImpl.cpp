@@ -1,12 +1,10 @@
 #include "study/DateVarImpl.h"
 
-#include "foundation/BlockManager.h"
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
-#include "study/StudyImpl.h"
 #include "study/VariableBlocks.h"
 
 #include <algorithm>
@@ -64,9 +62,7 @@ int TDateVarImpl::GetIndex() const {
 
 bool TDateVarImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
 
-int TDateVarImpl::GetCaseDataBlockID() const {
-    return static_cast<std::int32_t>(MOwner->GetVarIndexBuffer(GetIndex()).Read_uint32(15));
-}
+int TDateVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MOwner, GetIndex()); }
 
 void TDateVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDateVarImpl::Initialize");
@@ -92,10 +88,7 @@ void TDateVarImpl::CreateBuffer(int First) {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDateVarImpl::CreateBuffer");
     DropBuffer();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);
-    TStudyImpl& study = MOwner->GetStudy();
-    FileUtils::TBlockInfo info = study.GetBlockInfo(GetCaseDataBlockID());
-    MWindow = std::make_unique<FileUtils::TDataBuffer>(
-        study.GetFile(), info.GetPosition() + std::int64_t(First) * MEntryWidth, count * MEntryWidth);
+    MWindow = ReadCaseWindow(*MOwner, GetCaseDataBlockID(), std::int64_t(First) * MEntryWidth, count * MEntryWidth);
     MWindowFirst = First;
     MWindowCount = count;
 }
@@ -115,19 +108,11 @@ void TDateVarImpl::GetData(int From, int To, std::vector<Utils::TDate>& Values) 
               "TDateVarImpl::GetData");
     INVARIANT(To>=0&&To<MOwner->CaseCount(), "To(" + std::to_string(To) + ") out of bounds.",
               "TDateVarImpl::GetData");
-    if (To < From)
-        std::swap(From, To);
-    Values.resize(static_cast<std::size_t>(To - From) + 1);
-    for (int k = 0; From + k <= To; ++k)
-        Values[k] = GetData(From + k);
+    ReadCasesOneByOne(From, To, Values, [this](int Index) { return GetData(Index); });
 }
 
 void TDateVarImpl::GetData(std::vector<Utils::TDate>& Values) {
-    if (MOwner->CaseCount() <= 0) {
-        Values.clear();
-        return;
-    }
-    GetData(0, MOwner->CaseCount() - 1, Values);
+    ReadAllCases(MOwner->CaseCount(), Values, [this](int From, int To, auto& Range) { GetData(From, To, Range); });
 }
 
 } // namespace DravonoImpl

@@ -32,9 +32,7 @@ int TDynamicStringVarImpl::GetIndex() const {
 
 bool TDynamicStringVarImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
 
-int TDynamicStringVarImpl::GetCaseDataBlockID() const {
-    return static_cast<std::int32_t>(MOwner->GetVarIndexBuffer(GetIndex()).Read_uint32(15));
-}
+int TDynamicStringVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MOwner, GetIndex()); }
 
 void TDynamicStringVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDynamicStringVarImpl::Initialize");
@@ -59,10 +57,7 @@ void TDynamicStringVarImpl::CreateBuffer(int First) {
     if (!DropBuffer())
         Dravono::OutOfDiskSpace();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);
-    TStudyImpl& study = MOwner->GetStudy();
-    FileUtils::TBlockInfo info = study.GetBlockInfo(GetCaseDataBlockID());
-    MWindow = std::make_unique<FileUtils::TDataBuffer>(
-        study.GetFile(), info.GetPosition() + std::int64_t(First) * MEntryWidth, count * MEntryWidth);
+    MWindow = ReadCaseWindow(*MOwner, GetCaseDataBlockID(), std::int64_t(First) * MEntryWidth, count * MEntryWidth);
     MWindowFirst = First;
     MWindowCount = count;
     try {
@@ -106,19 +101,11 @@ void TDynamicStringVarImpl::GetData(int From, int To, std::vector<TUnicode>& Val
               "TDynamicStringVarImpl::GetData");
     INVARIANT(To>=0&&To<MOwner->CaseCount(), "To(" + std::to_string(To) + ") out of bounds.",
               "TDynamicStringVarImpl::GetData");
-    if (To < From)
-        std::swap(From, To);
-    Values.resize(static_cast<std::size_t>(To - From) + 1);
-    for (int k = 0; From + k <= To; ++k)
-        Values[k] = GetData(From + k);
+    ReadCasesOneByOne(From, To, Values, [this](int Index) { return GetData(Index); });
 }
 
 void TDynamicStringVarImpl::GetData(std::vector<TUnicode>& Values) {
-    if (MOwner->CaseCount() <= 0) {
-        Values.clear();
-        return;
-    }
-    GetData(0, MOwner->CaseCount() - 1, Values);
+    ReadAllCases(MOwner->CaseCount(), Values, [this](int From, int To, auto& Range) { GetData(From, To, Range); });
 }
 
 } // namespace DravonoImpl

@@ -1,13 +1,11 @@
 #include "study/FixedStringVarImpl.h"
 
-#include "foundation/BlockManager.h"
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
 #include "study/Categories.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
-#include "study/StudyImpl.h"
 #include "study/VariableBlocks.h"
 
 #include <algorithm>
@@ -34,9 +32,7 @@ int TFixedStringVarImpl::GetIndex() const {
 
 bool TFixedStringVarImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
 
-int TFixedStringVarImpl::GetCaseDataBlockID() const {
-    return static_cast<std::int32_t>(MOwner->GetVarIndexBuffer(GetIndex()).Read_uint32(15));
-}
+int TFixedStringVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MOwner, GetIndex()); }
 
 void TFixedStringVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::Initialize");
@@ -104,10 +100,7 @@ void TFixedStringVarImpl::CreateBuffer(int First) {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::CreateBuffer");
     DropBuffer();
     int count = std::min(WINDOW_SIZE, MOwner->CaseCount() - First);
-    TStudyImpl& study = MOwner->GetStudy();
-    FileUtils::TBlockInfo info = study.GetBlockInfo(GetCaseDataBlockID());
-    MWindow = std::make_unique<FileUtils::TDataBuffer>(study.GetFile(), info.GetPosition() + std::int64_t(First) * MLength,
-                                                       count * MLength);
+    MWindow = ReadCaseWindow(*MOwner, GetCaseDataBlockID(), std::int64_t(First) * MLength, count * MLength);
     MWindowFirst = First;
     MWindowCount = count;
 }
@@ -127,19 +120,11 @@ void TFixedStringVarImpl::GetData(int From, int To, std::vector<std::string>& Va
               "TFixedStringVarImpl::GetData");
     INVARIANT(To>=0&&To<MOwner->CaseCount(), "To(" + std::to_string(To) + ") out of bounds.",
               "TFixedStringVarImpl::GetData");
-    if (To < From)
-        std::swap(From, To);
-    Values.resize(static_cast<std::size_t>(To - From) + 1);
-    for (int k = 0; From + k <= To; ++k)
-        Values[k] = GetData(From + k);
+    ReadCasesOneByOne(From, To, Values, [this](int Index) { return GetData(Index); });
 }
 
 void TFixedStringVarImpl::GetData(std::vector<std::string>& Values) {
-    if (MOwner->CaseCount() <= 0) {
-        Values.clear();
-        return;
-    }
-    GetData(0, MOwner->CaseCount() - 1, Values);
+    ReadAllCases(MOwner->CaseCount(), Values, [this](int From, int To, auto& Range) { GetData(From, To, Range); });
 }
 
 } // namespace DravonoImpl

@@ -435,9 +435,7 @@ void TNumericVarImpl::Initialize() {
     CheckCaseDataBlock(*MOwner, MID, GetCaseDataBlockID(), CaseDataBytes(MOwner->CaseCount()));
 }
 
-int TNumericVarImpl::GetCaseDataBlockID() const {
-    return static_cast<std::int32_t>(MOwner->GetVarIndexBuffer(GetIndex()).Read_uint32(15));
-}
+int TNumericVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MOwner, GetIndex()); }
 
 std::int64_t TNumericVarImpl::CaseDataBytes(std::int64_t Cases) const {
     if (MDataType == TNumericVar::UINT4)
@@ -522,12 +520,8 @@ void TNumericVarImpl::CreateBuffer(int First) {
         startByte = std::int64_t(First) * MBytesPerCase;
         bytes = std::int64_t(count) * MBytesPerCase;
     }
-    if (MDataType != TNumericVar::NODATA) {
-        TStudyImpl& study = MOwner->GetStudy();
-        FileUtils::TBlockInfo info = study.GetBlockInfo(GetCaseDataBlockID());
-        MWindow = std::make_unique<FileUtils::TDataBuffer>(study.GetFile(), info.GetPosition() + startByte,
-                                                           static_cast<std::int32_t>(bytes));
-    }
+    if (MDataType != TNumericVar::NODATA)
+        MWindow = ReadCaseWindow(*MOwner, GetCaseDataBlockID(), startByte, static_cast<std::int32_t>(bytes));
     MWindowFirst = First;
     MWindowCount = count;
 }
@@ -589,11 +583,7 @@ void TNumericVarImpl::GetData(int From, int To, std::vector<double>& Values) {
 }
 
 void TNumericVarImpl::GetData(std::vector<double>& Values) {
-    if (MOwner->CaseCount() <= 0) {
-        Values.clear();
-        return;
-    }
-    GetData(0, MOwner->CaseCount() - 1, Values);
+    ReadAllCases(MOwner->CaseCount(), Values, [this](int From, int To, auto& Range) { GetData(From, To, Range); });
 }
 
 } // namespace DravonoImpl
