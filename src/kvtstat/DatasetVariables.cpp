@@ -416,11 +416,8 @@ bool TDatasetImpl::ReserveVariableBlocks() {
             return false;
         switch (slot.Kind) {
         case TVariable::NUMERIC:
-            if (!static_cast<TNumericVariableImpl*>(slot.Typed)->PrepareCategories())
-                return false;
-            break;
         case TVariable::FIXED_STRING:
-            if (!static_cast<TFixedStringVariableImpl*>(slot.Typed)->PrepareCategories())
+            if (!static_cast<ACategoryVariableImpl*>(slot.Typed)->PrepareCategories())
                 return false;
             break;
         case TVariable::DYNAMIC_STRING:
@@ -442,11 +439,8 @@ bool TDatasetImpl::WriteVariableBlocks() {
             return false;
         switch (slot.Kind) {
         case TVariable::NUMERIC:
-            if (!static_cast<TNumericVariableImpl*>(slot.Typed)->SaveCategories())
-                return false;
-            break;
         case TVariable::FIXED_STRING:
-            if (!static_cast<TFixedStringVariableImpl*>(slot.Typed)->SaveCategories())
+            if (!static_cast<ACategoryVariableImpl*>(slot.Typed)->SaveCategories())
                 return false;
             break;
         case TVariable::DYNAMIC_STRING: {

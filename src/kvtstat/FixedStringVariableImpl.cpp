@@ -1,14 +1,11 @@
 #include "kvtstat/FixedStringVariableImpl.h"
 
 #include "foundation/File.h"
-#include "foundation/XmlElement.h"
 #include "foundation/StringUtils.h"
-#include "kvtstat/CategoriesImpl.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/StoredXml.h"
 
 #include <algorithm>
 
@@ -26,7 +23,7 @@ const int MissingKindOffsets[3] = {Format::RecMissingKind1, Format::RecMissingKi
 } // namespace
 
 TFixedStringVariableImpl::TFixedStringVariableImpl(TDatasetImpl* dataset, int index)
-    : AVariableImpl(dataset, index) {
+    : ACategoryVariableImpl(dataset, index) {
     LoadDefinition();
 }
 
@@ -94,38 +91,6 @@ void TFixedStringVariableImpl::SetMissing(int index, const TStringMissing& missi
 }
 
 // ---------------------------------------------------------------- value labels
-
-void TFixedStringVariableImpl::CategoriesChanged() {
-    MCategoriesBlock.Modified = true;
-    GetDataset()->NotifyDocumentationPending();
-}
-
-TCategories& TFixedStringVariableImpl::GetCategories() {
-    if (!MCategories) {
-        std::unique_ptr<TCategoriesImpl> impl;
-        if (MCategoriesBlock.ID <= 0)
-            impl = std::make_unique<TCategoriesImpl>(this);
-        else
-            impl = std::make_unique<TCategoriesImpl>(this, GetDataset()->ReadDocumentationBlock(MCategoriesBlock.ID));
-        MCategories = std::make_unique<TCategories>(impl.release());
-        MCategoriesBlock.Modified = false;
-    }
-    return *MCategories;
-}
-
-bool TFixedStringVariableImpl::PrepareCategories() {
-    if (!MCategories || !MCategoriesBlock.Modified)
-        return true;
-    const XML::TElement* element = MCategories->GetImpl().GetElement();
-    return ReserveBlock(MCategoriesBlock, element ? PackDocumentation(*element) : std::string());
-}
-
-bool TFixedStringVariableImpl::SaveCategories() {
-    FlushCaseBlock();
-    if (!MCategories || !MCategoriesBlock.Modified)
-        return true;
-    return WriteBlock(MCategoriesBlock);
-}
 
 // ---------------------------------------------------------------- case values
 

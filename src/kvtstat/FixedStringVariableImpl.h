@@ -1,8 +1,7 @@
 #pragma once
 
-#include "kvtstat/Categories.h"
+#include "kvtstat/CategoryVariableImpl.h"
 #include "kvtstat/Missing.h"
-#include "kvtstat/VariableImpl.h"
 
 #include <array>
 #include <memory>
@@ -16,13 +15,12 @@ namespace KVTstat {
 // case values. A value is cut to the length and padded with zero bytes; it
 // reads back up to its first zero byte. Values pass through a window of at
 // most CaseBlockSize consecutive cases.
-class TFixedStringVariableImpl : public AVariableImpl {
+class TFixedStringVariableImpl : public ACategoryVariableImpl {
 public:
     TFixedStringVariableImpl(TDatasetImpl* dataset, int index);
     // Writes a modified window back; a failure there is not reported.
     ~TFixedStringVariableImpl() override;
 
-    void CategoriesChanged() override;
     void DocumentationChanged() override {}
     void ExtendedVarInfoChanged() override {}
 
@@ -34,13 +32,7 @@ public:
     void SetValue(int index, const std::string& value);
     void SetValues(int first, const std::vector<std::string>& values);
 
-    // The value labels, loaded from their block on first use.
-    TCategories& GetCategories();
-
-    bool PrepareCategories();
-    bool SaveCategories();
-
-    void FlushCaseBlock();
+    void FlushCaseBlock() override;
     void ReleaseCaseBlock();
 
 private:
@@ -52,9 +44,6 @@ private:
 
     int MLength = 8;
     std::array<TStringMissing, 3> MMissing;
-    TVariableBlock MCategoriesBlock{Format::RecCategories};
-    std::unique_ptr<TCategories> MCategories;
-
     int MBlockFirst = 0;
     int MBlockCount = 0;
     bool MBlockModified = false;

@@ -1,15 +1,12 @@
 #include "kvtstat/NumericVariableImpl.h"
 
 #include "foundation/File.h"
-#include "foundation/XmlElement.h"
 #include "foundation/TypeConversion.h"
 #include "kvtstat/AddressTable.h"
-#include "kvtstat/CategoriesImpl.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/StoredXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +42,7 @@ bool Matches(const TMissing& missing, double value) {
 
 } // namespace
 
-TNumericVariableImpl::TNumericVariableImpl(TDatasetImpl* dataset, int index) : AVariableImpl(dataset, index) {
+TNumericVariableImpl::TNumericVariableImpl(TDatasetImpl* dataset, int index) : ACategoryVariableImpl(dataset, index) {
     LoadDefinition();
 }
 
@@ -267,38 +264,6 @@ bool TNumericVariableImpl::IsMissing(double value) const {
 }
 
 // ---------------------------------------------------------------- value labels
-
-void TNumericVariableImpl::CategoriesChanged() {
-    MCategoriesBlock.Modified = true;
-    GetDataset()->NotifyDocumentationPending();
-}
-
-TCategories& TNumericVariableImpl::GetCategories() {
-    if (!MCategories) {
-        std::unique_ptr<TCategoriesImpl> impl;
-        if (MCategoriesBlock.ID <= 0)
-            impl = std::make_unique<TCategoriesImpl>(this);
-        else
-            impl = std::make_unique<TCategoriesImpl>(this, GetDataset()->ReadDocumentationBlock(MCategoriesBlock.ID));
-        MCategories = std::make_unique<TCategories>(impl.release());
-        MCategoriesBlock.Modified = false;
-    }
-    return *MCategories;
-}
-
-bool TNumericVariableImpl::PrepareCategories() {
-    if (!MCategories || !MCategoriesBlock.Modified)
-        return true;
-    const XML::TElement* element = MCategories->GetImpl().GetElement();
-    return ReserveBlock(MCategoriesBlock, element ? PackDocumentation(*element) : std::string());
-}
-
-bool TNumericVariableImpl::SaveCategories() {
-    FlushCaseBlock();
-    if (!MCategories || !MCategoriesBlock.Modified)
-        return true;
-    return WriteBlock(MCategoriesBlock);
-}
 
 // ---------------------------------------------------------------- case values
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "kvtstat/Categories.h"
+#include "kvtstat/CategoryVariableImpl.h"
 #include "kvtstat/Missing.h"
-#include "kvtstat/VariableImpl.h"
 
 #include <array>
 #include <cstdint>
@@ -21,13 +20,12 @@ namespace KVTstat {
 // system-missing value. Single values pass through a window of at most
 // CaseBlockSize consecutive cases held in memory; runs are read and written
 // straight to the file through one buffer.
-class TNumericVariableImpl : public AVariableImpl {
+class TNumericVariableImpl : public ACategoryVariableImpl {
 public:
     TNumericVariableImpl(TDatasetImpl* dataset, int index);
     // Writes a modified window back; a failure there is not reported.
     ~TNumericVariableImpl() override;
 
-    void CategoriesChanged() override;
     void DocumentationChanged() override {}
     void ExtendedVarInfoChanged() override {}
 
@@ -53,15 +51,8 @@ public:
     void GetValues(int first, int last, std::vector<double>& values);
     void SetValues(int first, const std::vector<double>& values);
 
-    // The save phases of the value labels; the second also writes the window back.
-    // The value labels, loaded from their block on first use.
-    TCategories& GetCategories();
-
-    bool PrepareCategories();
-    bool SaveCategories();
-
     // Writes a modified window back; "Out of disk space." when the file refuses it.
-    void FlushCaseBlock();
+    void FlushCaseBlock() override;
     // Writes a modified window back and drops it.
     void ReleaseCaseBlock();
 
@@ -96,9 +87,6 @@ private:
     int MDecimals = 0;
     bool MImplicitDecimals = false;
     std::array<TMissing, 3> MMissing;
-
-    TVariableBlock MCategoriesBlock{Format::RecCategories};
-    std::unique_ptr<TCategories> MCategories;
 
     int MBlockFirst = 0;
     int MBlockCount = 0;
