@@ -44,9 +44,7 @@ bool TDatasetImpl::SetCaseCapacity(int capacity) {
         std::vector<int> resizeIDs, eraseIDs, newIDs;
         std::vector<std::int64_t> resizeSizes, allocateSizes;
         std::vector<std::pair<int, int>> recordIDs;
-        BeginUpdate();
-        bool reserved = false;
-        try {
+        auto reserveBlocks = [&] {
             MAddressTable->EraseDeletedBlocks();
             for (int i = 0; i < VariableCount(); ++i) {
                 const TDataBuffer& record = *MVariableIndices[static_cast<std::size_t>(i)];
@@ -65,24 +63,15 @@ bool TDatasetImpl::SetCaseCapacity(int capacity) {
                     recordIDs.emplace_back(i, -1);
                 }
             }
-            reserved = (resizeIDs.empty() || MAddressTable->ResizeBlocks(resizeIDs, resizeSizes));
+            bool reserved = (resizeIDs.empty() || MAddressTable->ResizeBlocks(resizeIDs, resizeSizes));
             if (reserved && !eraseIDs.empty())
                 MAddressTable->EraseBlocks(eraseIDs);
             if (reserved && !allocateSizes.empty())
                 reserved = MAddressTable->AllocateBlocks(MVariableIndicesID, allocateSizes, newIDs);
-        } catch (...) {
-            CancelUpdate();
-            throw;
-        }
-        if (!reserved) {
-            CancelUpdate();
+            return reserved;
+        };
+        if (!ReserveInUpdate(reserveBlocks))
             return false;
-        }
-        if (!EndUpdate()) {
-            MarkFailed();
-            OutOfDiskSpace();
-        }
-        SetState(Updating);
         if (!recordIDs.empty()) {
             std::size_t next = 0;
             for (auto& [index, id] : recordIDs)

@@ -379,6 +379,27 @@ void TDatasetImpl::CancelUpdate() {
         OutOfDiskSpace();
 }
 
+bool TDatasetImpl::ReserveInUpdate(const std::function<bool()>& reserve) {
+    BeginUpdate();
+    bool reserved = false;
+    try {
+        reserved = reserve();
+    } catch (...) {
+        CancelUpdate();
+        throw;
+    }
+    if (!reserved) {
+        CancelUpdate();
+        return false;
+    }
+    if (!EndUpdate()) {
+        MarkFailed();
+        OutOfDiskSpace();
+    }
+    SetState(Updating);
+    return true;
+}
+
 bool TDatasetImpl::IsUpdating() const {
     return MAddressTable->IsUpdating();
 }

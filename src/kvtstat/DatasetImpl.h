@@ -4,6 +4,7 @@
 #include "kvtstat/Format.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +94,11 @@ public:
     void BeginUpdate();
     bool EndUpdate();
     void CancelUpdate();
+    // Runs Reserve, which reserves blocks, inside an update. When Reserve
+    // raises or reserves nothing, the update is cancelled (false). Otherwise
+    // the new layout is committed ("Out of disk space." when the file refuses
+    // it) and the state stays Updating while the caller fills the blocks.
+    bool ReserveInUpdate(const std::function<bool()>& reserve);
     bool IsUpdating() const;
     // Writes the state into the header, the header to the file, and flushes; false when the file refused.
     bool WriteState();

@@ -110,11 +110,10 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     const std::int64_t indicesSize = (std::int64_t(oldCount) + std::int64_t(list.size())) * MVarRecordSize;
 
     const int savedState = MState;
-    BeginUpdate();
     int indicesID = MVariableIndicesID;
     std::vector<int> caseDataIDs;
-    bool reserved = false;
-    try {
+    auto reserveBlocks = [&] {
+        bool reserved = false;
         if (indicesID < 1) {
             indicesID = MAddressTable->AllocateBlock(0, indicesSize);
             reserved = indicesID >= 1;
@@ -124,19 +123,10 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         // The case-data blocks lie in front of the definition block.
         if (reserved && !caseDataSizes.empty())
             reserved = MAddressTable->AllocateBlocks(indicesID, caseDataSizes, caseDataIDs);
-    } catch (...) {
-        CancelUpdate();
-        throw;
-    }
-    if (!reserved) {
-        CancelUpdate();
+        return reserved;
+    };
+    if (!ReserveInUpdate(reserveBlocks))
         return false;
-    }
-    if (!EndUpdate()) {
-        MarkFailed();
-        OutOfDiskSpace();
-    }
-    SetState(Updating);
     MVariableIndicesID = indicesID;
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i]->Write_uint32(Format::RecCaseData, caseDataIDs.empty() ? 0 : caseDataIDs[i]);
