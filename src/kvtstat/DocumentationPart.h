@@ -87,6 +87,19 @@ void CheckPartElement(TRaise raise, const void* owner, const XML::TElement* elem
               "' element.");
 }
 
+// Puts the element into the holder and reads it with Read; when Read raises,
+// the holder lets the element go again, so the caller still owns it.
+template <class TRead>
+void AdoptElement(std::unique_ptr<XML::TElement>& holder, XML::TElement* element, TRead read) {
+    holder.reset(element);
+    try {
+        read();
+    } catch (...) {
+        (void)holder.release();
+        throw;
+    }
+}
+
 // Stores a value that differs from the field and tells whether it did.
 inline bool StoreIfDiffers(TUnicode& field, const TUnicode& value) {
     if (!StringsDiffer(field.GetValue(), value.GetValue()))

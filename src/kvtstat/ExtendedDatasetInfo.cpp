@@ -44,13 +44,7 @@ TExtendedDatasetInfo::TExtendedDatasetInfo(TDataset* dataset, TDatasetImpl* owne
     if (!dataset)
         InvalidOp("Dataset==NULL.");
     CheckPartElement(InvalidOp, owner, element, ElementName, "Element==NULL.");
-    MElement.reset(element);
-    try {
-        Initialize();
-    } catch (...) {
-        (void)MElement.release();
-        throw;
-    }
+    AdoptElement(MElement, element, [this] { Initialize(); });
 }
 
 TExtendedDatasetInfo::~TExtendedDatasetInfo() = default;

@@ -37,13 +37,7 @@ TExtendedVarInfo::TExtendedVarInfo(TDataset* dataset, AVariableImpl* owner, XML:
     if (!dataset)
         InvalidOp("Dataset==NULL.");
     CheckPartElement(InvalidOp, owner, element, ElementName, "Element==NULL.");
-    MElement.reset(element);
-    try {
-        Initialize();
-    } catch (...) {
-        (void)MElement.release();
-        throw;
-    }
+    AdoptElement(MElement, element, [this] { Initialize(); });
 }
 
 TExtendedVarInfo::~TExtendedVarInfo() = default;

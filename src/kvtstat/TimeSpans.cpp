@@ -20,13 +20,7 @@ TTimeSpansImpl::TTimeSpansImpl(TSummaryDataDescriptionImpl* owner) {
 
 TTimeSpansImpl::TTimeSpansImpl(TSummaryDataDescriptionImpl* owner, XML::TElement* element) {
     CheckPartElement(InvalidOp, owner, element, ElementName, "Element==NULL.");
-    MElement.reset(element);
-    try {
-        Initialize();
-    } catch (...) {
-        (void)MElement.release();
-        throw;
-    }
+    AdoptElement(MElement, element, [this] { Initialize(); });
     MOwner = owner;
 }
 

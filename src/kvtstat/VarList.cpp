@@ -3,6 +3,7 @@
 #include "kvtstat/Module.h"
 #include "foundation/XmlElement.h"
 #include "kvtstat/Dataset.h"
+#include "kvtstat/DocumentationPart.h"
 #include "kvtstat/Errors.h"
 #include "kvtstat/XmlLookup.h"
 
@@ -29,14 +30,7 @@ TVarList::TVarList(TDataset* dataset, XML::TElement* element) : MDataset(dataset
                   "' element.");
     if (!element->HasElement(TName(ItemName)))
         InvalidOp("'Variable' element is missing from 'Variables' element.");
-    MElement.reset(element);
-    try {
-        Initialize();
-    } catch (...) {
-        // The caller keeps the element when reading fails.
-        (void)MElement.release();
-        throw;
-    }
+    AdoptElement(MElement, element, [this] { Initialize(); });
 }
 
 TVarList::~TVarList() = default;
