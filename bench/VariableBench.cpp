@@ -32,10 +32,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -277,43 +279,31 @@ void ReadView(Dravono::TDataset& dataset, int firstColumn, int columns, int firs
 
 const int GridFirstColumn = static_cast<int>(IntegerTypes.size());
 
-void BM_GridWindow(benchmark::State& state) {
+// Reads a view of 100 cases of each column range (first column, columns)
+// per iteration, the first case moving by Step cases each time.
+void ReadGridViews(benchmark::State& state, int step, std::initializer_list<std::pair<int, int>> views) {
     Dravono::TStudy study(FileUtils::TFileName(BenchStudy().Path), true);
     Dravono::TDataset& dataset = study.GetDatasetAtIndex(0);
     double sum = 0;
     int position = 0;
     for (auto _ : state) {
-        // Positions far apart: every column loads a new window.
-        position = (position + 104729) % (static_cast<int>(CaseCount) - 100);
-        ReadView(dataset, GridFirstColumn, 30, position, [&](double value) { sum += value; });
+        position = (position + step) % (static_cast<int>(CaseCount) - 100);
+        for (const auto& [firstColumn, columns] : views)
+            ReadView(dataset, firstColumn, columns, position, [&](double value) { sum += value; });
     }
     benchmark::DoNotOptimize(sum);
 }
 
-void BM_GridWindowScroll(benchmark::State& state) {
-    Dravono::TStudy study(FileUtils::TFileName(BenchStudy().Path), true);
-    Dravono::TDataset& dataset = study.GetDatasetAtIndex(0);
-    double sum = 0;
-    int position = 0;
-    for (auto _ : state) {
-        position = (position + 1) % (static_cast<int>(CaseCount) - 100);
-        ReadView(dataset, GridFirstColumn, 30, position, [&](double value) { sum += value; });
-    }
-    benchmark::DoNotOptimize(sum);
-}
+// Positions far apart: every column loads a new window.
+constexpr int FarStep = 104729;
 
+void BM_GridWindow(benchmark::State& state) { ReadGridViews(state, FarStep, {{GridFirstColumn, 30}}); }
+
+void BM_GridWindowScroll(benchmark::State& state) { ReadGridViews(state, 1, {{GridFirstColumn, 30}}); }
+
+// 25 columns of the grid and the 5 dynamic-string columns.
 void BM_GridWindowDynamicStrings(benchmark::State& state) {
-    Dravono::TStudy study(FileUtils::TFileName(BenchStudy().Path), true);
-    Dravono::TDataset& dataset = study.GetDatasetAtIndex(0);
-    double sum = 0;
-    int position = 0;
-    for (auto _ : state) {
-        position = (position + 104729) % (static_cast<int>(CaseCount) - 100);
-        // 25 columns of the grid and the 5 dynamic-string columns.
-        ReadView(dataset, GridFirstColumn + 5, 25, position, [&](double value) { sum += value; });
-        ReadView(dataset, GridFirstColumn + 30, 5, position, [&](double value) { sum += value; });
-    }
-    benchmark::DoNotOptimize(sum);
+    ReadGridViews(state, FarStep, {{GridFirstColumn + 5, 25}, {GridFirstColumn + 30, 5}});
 }
 
 void IntegerTypeArgs(benchmark::internal::Benchmark* benchmark) {
