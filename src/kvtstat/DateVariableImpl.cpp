@@ -54,10 +54,6 @@ void TDateVariableImpl::SetMax(const TDate& date) {
     GetDataset()->NotifyModified();
 }
 
-std::int64_t TDateVariableImpl::DataBlockPosition() const {
-    return BlockPosition(Record().Read_int32(Format::RecCaseData));
-}
-
 void TDateVariableImpl::LoadCaseBlock(int index) {
     ReleaseCaseBlock();
     const int count = std::min(GetDataset()->CaseCount() - index, CaseBlockSize);

@@ -34,7 +34,6 @@ public:
 
 private:
     void LoadCaseBlock(int index);
-    std::int64_t DataBlockPosition() const;
 
     TDate MMin;
     TDate MMax;

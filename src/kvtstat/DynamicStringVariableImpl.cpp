@@ -29,10 +29,6 @@ TDynamicStringVariableImpl::~TDynamicStringVariableImpl() {
     }
 }
 
-std::int64_t TDynamicStringVariableImpl::DataBlockPosition() const {
-    return BlockPosition(Record().Read_int32(Format::RecCaseData));
-}
-
 std::string TDynamicStringVariableImpl::GetValue(int index) {
     CheckCaseIndex(index);
     if (!InWindow(index))

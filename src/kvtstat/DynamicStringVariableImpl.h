@@ -45,7 +45,6 @@ public:
 private:
     void LoadCaseBlock(int index, bool forReading);
     void LoadValues();
-    std::int64_t DataBlockPosition() const;
     bool InWindow(int index) const { return MCaseBlock && index >= MBlockFirst && index < MBlockFirst + MBlockCount; }
 
     int MBlockFirst = 0;

@@ -94,10 +94,6 @@ void TFixedStringVariableImpl::SetMissing(int index, const TStringMissing& missi
 
 // ---------------------------------------------------------------- case values
 
-std::int64_t TFixedStringVariableImpl::DataBlockPosition() const {
-    return BlockPosition(Record().Read_int32(Format::RecCaseData));
-}
-
 void TFixedStringVariableImpl::LoadCaseBlock(int index) {
     ReleaseCaseBlock();
     const int count = std::min(GetDataset()->CaseCount() - index, CaseBlockSize);

@@ -39,7 +39,6 @@ private:
     void LoadDefinition();
     void CheckMissingIndex(int index) const;
     void LoadCaseBlock(int index);
-    std::int64_t DataBlockPosition() const;
     int MissingLength() const;
 
     int MLength = 8;

@@ -279,10 +279,6 @@ std::int64_t TNumericVariableImpl::ByteCount(int first, int count) const {
     return std::int64_t(count) * MWidth;
 }
 
-std::int64_t TNumericVariableImpl::DataBlockPosition() const {
-    return BlockPosition(Record().Read_int32(Format::RecCaseData));
-}
-
 void TNumericVariableImpl::CheckNumericType() const {
     if (MDataType < NODATA || MDataType > FLOAT64)
         InvalidOp("Illegal data type for numeric variable. Data type=" + std::to_string(MDataType) + ".");

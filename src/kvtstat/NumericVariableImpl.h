@@ -68,7 +68,6 @@ private:
     // The first byte of case Index in the case-data block, and the bytes of Count cases from there.
     std::int64_t ByteOffset(int index) const;
     std::int64_t ByteCount(int first, int count) const;
-    std::int64_t DataBlockPosition() const;
     // The stored code of a value; raises for a value the data type cannot hold.
     std::int64_t Encode(double value) const;
     double Decode(std::int64_t code) const;

@@ -60,6 +60,10 @@ std::int64_t AVariableImpl::BlockPosition(int id) const {
     return MDataset->GetAddressTable().GetBlockPosition(id);
 }
 
+std::int64_t AVariableImpl::DataBlockPosition() const {
+    return BlockPosition(Record().Read_int32(Format::RecCaseData));
+}
+
 bool AVariableImpl::ReserveBlock(TVariableBlock& block, std::string content) const {
     TAddressTable& table = MDataset->GetAddressTable();
     block.NewID = block.ID;

@@ -66,9 +66,10 @@ protected:
     TDataBuffer& Record() const;
     // Writes the record back into the variable-definition block.
     void SaveRecord() const;
-    // The position in the file of a block, and of the block whose ID the
-    // record holds at the offset.
+    // The position in the file of a block, and of the case-data block whose
+    // ID the record holds.
     std::int64_t BlockPosition(int id) const;
+    std::int64_t DataBlockPosition() const;
 
     // The first save phase of a stored piece: an empty content frees the
     // block, any other resizes it or allocates one. False when the file
