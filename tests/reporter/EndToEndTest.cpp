@@ -47,14 +47,7 @@ public:
 
     // The names of the top-level windows, as the X server knows them.
     std::string WindowNames() const {
-        std::string command = "xwininfo -root -tree -display " + MDisplay + " 2>/dev/null";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        std::string out;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-            out.append(buffer, n);
-        return out;
+        return CommandOutput("xwininfo -root -tree -display " + MDisplay + " 2>/dev/null");
     }
 
     bool WaitForWindow(const std::string& title) const {

@@ -1,3 +1,4 @@
+#include "ReporterFixture.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Process.h"
 #include "foundation/TempFolder.h"
@@ -30,20 +31,6 @@ Mishlog::TParams Params() {
     params.SetMemStatusBefore("Total Physical=1, Total=2, Available=3");
     params.SetMemStatusAfter("Total Physical=4, Total=5, Available=6");
     return params;
-}
-
-// What a real HTML parser makes of an XPath expression over the page.
-std::string XPath(const std::string& path, const std::string& expression) {
-    std::string command = "xmllint --html --xpath '" + expression + "' '" + path + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    if (!out.empty() && out.back() == '\n')
-        out.pop_back(); // xmllint ends its answer with a line feed
-    return out;
 }
 
 TEST(ReportPage, EscapingAndPageText) {

@@ -6,7 +6,9 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +24,25 @@ inline QApplication& TestApplication() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+// What a shell command writes to its standard output.
+inline std::string CommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+// What a real HTML parser makes of an XPath expression over the page.
+inline std::string XPath(const std::string& path, const std::string& expression) {
+    std::string out = CommandOutput("xmllint --html --xpath '" + expression + "' '" + path + "' 2>/dev/null");
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back(); // xmllint ends its answer with a line feed
+    return out;
 }
 
 // A folder that holds the programs and files of an installation: the crash

@@ -32,19 +32,6 @@ public:
 
 namespace {
 
-std::string XPath(const std::string& path, const std::string& expression) {
-    std::string command = "xmllint --html --xpath '" + expression + "' '" + path + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    if (!out.empty() && out.back() == '\n')
-        out.pop_back(); // xmllint ends its answer with a line feed
-    return out;
-}
-
 std::string WithoutCarriageReturns(std::string text) {
     std::erase(text, '\r');
     return text;
