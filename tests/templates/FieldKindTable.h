@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/FileName.h"
 #include "templates/FieldKinds.h"
+#include "templates/TemplateItemsDescIO.h"
 
 #include <map>
 #include <string>
@@ -220,3 +222,12 @@ public:
 private:
     std::map<std::string, int> MKinds;
 };
+
+// The catalogue of field descriptions that the build places beside the reader.
+inline FileUtils::TFileName ShippedCatalogueName() {
+    FileUtils::TFileName name;
+    name.SetDirectory(DRAVONO_BIN_DIR);
+    name.SetName(TemplateItemsDescIO::CatalogueName);
+    name.SetExtension(TemplateItemsDescIO::CatalogueExtension);
+    return name;
+}

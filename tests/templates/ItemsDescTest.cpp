@@ -100,11 +100,7 @@ TEST(ItemsDesc, FileFaults) {
 
 // The catalogue that the build places beside the reader.
 TEST(ItemsDesc, ShippedCatalogueDescribesEveryStudyField) {
-    FileUtils::TFileName name;
-    name.SetDirectory(DRAVONO_BIN_DIR);
-    name.SetName(TemplateItemsDescIO::CatalogueName);
-    name.SetExtension(TemplateItemsDescIO::CatalogueExtension);
-    auto catalogue = TemplateItemsDescIO::ReadItemsDesc(name);
+    auto catalogue = TemplateItemsDescIO::ReadItemsDesc(ShippedCatalogueName());
     EXPECT_EQ(catalogue->Count(), static_cast<int>(StudyFieldKinds().size()));
     for (const auto& [id, kind] : StudyFieldKinds()) {
         ASSERT_TRUE(catalogue->Contains(id)) << id;

@@ -143,11 +143,7 @@ TEST(ItemEditManager, AccessorOutlivesTheRegistryWhileHeld) {
 TEST(ItemEditManager, AnswersTheTemplatesReaderLikeTheShippedCatalogue) {
     auto registry = Registry();
     const AFieldKinds& kinds = *registry;
-    FileUtils::TFileName name;
-    name.SetDirectory(DRAVONO_BIN_DIR);
-    name.SetName(TemplateItemsDescIO::CatalogueName);
-    name.SetExtension(TemplateItemsDescIO::CatalogueExtension);
-    auto catalogue = TemplateItemsDescIO::ReadItemsDesc(name);
+    auto catalogue = TemplateItemsDescIO::ReadItemsDesc(ShippedCatalogueName());
     EXPECT_EQ(catalogue->Count(), static_cast<int>(StudyFieldKinds().size()));
     for (const auto& [id, kind] : StudyFieldKinds()) {
         EXPECT_TRUE(catalogue->Contains(id)) << id;
