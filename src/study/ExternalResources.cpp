@@ -9,6 +9,7 @@
 #include "study/ResourceDescription.h"
 #include "study/ResourceDescriptionIO.h"
 #include "study/ResourceDescriptionImpl.h"
+#include "study/XMLIO.h"
 
 #include <algorithm>
 #include <map>
@@ -20,14 +21,6 @@ namespace DravonoImpl {
 namespace {
 
 std::string IndexText(int Index) { return std::to_string(Index); }
-
-bool IsNamed(const XML::TElement& Element, const char* Name) { return Element.GetName().GetValue() == Name; }
-
-bool HasAttribute(const XML::TElement& Element, const char* Name) { return Element.HasAttribute(TName(Name)); }
-
-std::string AttributeText(const XML::TElement& Element, const char* Name) {
-    return Element.GetAttribute(TName(Name))->GetValue().GetValue();
-}
 
 } // namespace
 

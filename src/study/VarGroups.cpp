@@ -26,14 +26,6 @@ constexpr int GroupTypeCount = static_cast<int>(sizeof(GroupTypeNames) / sizeof(
 
 std::string IndexText(int Index) { return std::to_string(Index); }
 
-bool IsNamed(const XML::TElement& Element, const char* Name) { return Element.GetName().GetValue() == Name; }
-
-bool HasAttribute(const XML::TElement& Element, const char* Name) { return Element.HasAttribute(TName(Name)); }
-
-std::string AttributeText(const XML::TElement& Element, const char* Name) {
-    return Element.GetAttribute(TName(Name))->GetValue().GetValue();
-}
-
 } // namespace
 
 // TVarGroupImpl

@@ -180,6 +180,14 @@ bool StringToBool(const std::string& Text) {
     Dravono::InvalidFile("\"" + Text + "\" is not a legal value for a boolean attribute.");
 }
 
+bool IsNamed(const XML::TElement& Element, const char* Name) { return Element.GetName().GetValue() == Name; }
+
+bool HasAttribute(const XML::TElement& Element, const char* Name) { return Element.HasAttribute(TName(Name)); }
+
+std::string AttributeText(const XML::TElement& Element, const char* Name) {
+    return Element.GetAttribute(TName(Name))->GetValue().GetValue();
+}
+
 std::string CompressElement(const XML::TElement* Element) {
     std::ostringstream text;
     text << "<?xml version='1.0'?>";

@@ -65,6 +65,12 @@ std::string BoolToString(bool Value);
 // "TRUE" or "FALSE"; any other text is refused with EInvalidFile.
 bool StringToBool(const std::string& Text);
 
+// Lookups that leave the element as it is: its name is Name; it has the
+// attribute; the value of an attribute it has.
+bool IsNamed(const XML::TElement& Element, const char* Name);
+bool HasAttribute(const XML::TElement& Element, const char* Name);
+std::string AttributeText(const XML::TElement& Element, const char* Name);
+
 // "<?xml version='1.0'?>" and the element written without indentation,
 // Huffman-compressed: the content of a study file's XML block.
 std::string CompressElement(const XML::TElement* Element);
