@@ -175,6 +175,10 @@ public:
     void CheckWeightVariables(const std::set<std::string>& names) const;
     // The dataset's weight variables; the use counts of the weight variables follow.
     void SetWeighting(const std::set<std::string>& names);
+    // Lowers the weight use count of the variable of each name, once per
+    // name. A count that would fall below 0 (a damaged file can store too
+    // low a count) is refused before any count changes.
+    void LowerWeightUseCounts(const std::set<std::string>& names);
     std::set<std::string> GetWeighting();
     // The variable is named by a weighting of a variable or of the dataset.
     bool IsUsedAsWeight(const std::string& name);

@@ -24,6 +24,7 @@
 #include "kvtstat/Variable.h"
 #include "kvtstat/VariableImpl.h"
 
+#include <map>
 #include <utility>
 
 namespace KVTstat {
@@ -293,11 +294,23 @@ void TDatasetImpl::SetWeighting(const std::set<std::string>& names) {
     // Every name is checked before any use count changes, so that a refused
     // set leaves the counts as they were.
     TVarList::CheckVars(*MOwner, names);
-    for (const std::string& name : old)
-        GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    LowerWeightUseCounts(old);
     for (const std::string& name : names)
         GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
     info.SetWeights(names);
+}
+
+void TDatasetImpl::LowerWeightUseCounts(const std::set<std::string>& names) {
+    // Names that differ only in case lower the same variable's count twice.
+    std::map<TExtendedVarInfo*, int> lowered;
+    for (const std::string& name : names)
+        ++lowered[&GetVariable(name)->GetCommonImpl().GetExtendedVarInfo()];
+    for (const auto& [weight, times] : lowered)
+        if (weight->GetUsedAsWeightCount() < times)
+            TExtendedVarInfo::InvalidOp("UsedAsWeightCount<0.");
+    for (const auto& [weight, times] : lowered)
+        for (int k = 0; k < times; ++k)
+            weight->DecUsedAsWeightCount();
 }
 
 std::set<std::string> TDatasetImpl::GetWeighting() {

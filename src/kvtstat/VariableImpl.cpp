@@ -221,8 +221,7 @@ void TVariableImpl::SetWeighting(const std::set<std::string>& names) {
     // Every name is checked before any use count changes, so that a refused
     // set leaves the counts as they were.
     TVarList::CheckVars(*dataset.GetOwner(), names);
-    for (const std::string& name : old)
-        dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    dataset.LowerWeightUseCounts(old);
     for (const std::string& name : names)
         dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
     info.SetWeights(names);

@@ -218,3 +218,29 @@ TEST(KVTstatWeighting, StoredElementsKeepWhatTheyDoNotKnow) {
     EXPECT_EQ(reopened.GetVariable(0)->GetValueColWidth(), 60);
     EXPECT_EQ(UseCount(reopened, "m"), 1);
 }
+
+TEST(KVTstatWeighting, AUseCountTooLowForItsWeightingsIsRefusedBeforeAnyCountChanges) {
+    // A count lowered behind the weightings' back stands for a file that
+    // stores too low a count.
+    TTempFolder folder;
+    std::string path = MakeWeightsDataset(folder);
+    TDataset dataset(path, false);
+    auto lower = [&](const char* name) {
+        dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    };
+    dataset.SetWeighting({"AGE", "w"});
+    lower("w");
+    EXPECT_EQ(RaisedMessage<EVariableError>([&] { dataset.SetWeighting({"x"}); }), "UsedAsWeightCount<0.");
+    EXPECT_EQ(UseCount(dataset, "AGE"), 1);
+    EXPECT_EQ(UseCount(dataset, "x"), 0);
+    EXPECT_EQ(dataset.GetWeighting(), (std::set<std::string>{"AGE", "w"}));
+
+    // Two spellings of one name lower its count twice.
+    TVariable* x = dataset.GetVariable("x");
+    x->SetWeighting({"w", "W"});
+    EXPECT_EQ(UseCount(dataset, "w"), 2);
+    lower("w");
+    EXPECT_EQ(RaisedMessage<EVariableError>([&] { x->SetWeighting({}); }), "UsedAsWeightCount<0.");
+    EXPECT_EQ(UseCount(dataset, "w"), 1);
+    EXPECT_EQ(x->GetWeighting(), (std::set<std::string>{"W", "w"}));
+}
