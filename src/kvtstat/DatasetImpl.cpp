@@ -656,6 +656,21 @@ bool TDatasetImpl::SaveDocumentationBlock(TDocumentationBlock& block) {
 
 // ---------------------------------------------------------------- documentation parts
 
+template <class TPart, class TPartImpl>
+void TDatasetImpl::LoadDocumentationPart(std::unique_ptr<TPart>& part, TDocumentationBlock& block) {
+    std::unique_ptr<TPartImpl> impl;
+    if (block.ID <= 0) {
+        impl = std::make_unique<TPartImpl>(this);
+    } else {
+        // The part takes the element over once it has been made from it.
+        auto element = ReadDocumentationBlock(block.ID);
+        impl = std::make_unique<TPartImpl>(this, element.get());
+        (void)element.release();
+    }
+    part = std::make_unique<TPart>(impl.release());
+    block.Modified = false;
+}
+
 std::unique_ptr<XML::TElement> TDatasetImpl::ReadDocumentationBlock(int id) {
     FileUtils::TBlockInfo info = MAddressTable->GetBlockInfo(id);
     std::string packed = MFile->ReadString(info.GetPosition(), info.GetSize());
@@ -668,30 +683,12 @@ std::unique_ptr<XML::TElement> TDatasetImpl::ReadDocumentationBlock(int id) {
 
 void TDatasetImpl::LoadDocumentDescription() {
     INVARIANT(!MDocumentDescription, "MDocumentDescription==NULL", "TDatasetImpl::LoadDocumentDescription");
-    std::unique_ptr<TDocumentDescriptionImpl> impl;
-    if (MDocumentDescriptionBlock.ID <= 0) {
-        impl = std::make_unique<TDocumentDescriptionImpl>(this);
-    } else {
-        auto element = ReadDocumentationBlock(MDocumentDescriptionBlock.ID);
-        impl = std::make_unique<TDocumentDescriptionImpl>(this, element.get());
-        element.release();
-    }
-    MDocumentDescription = std::make_unique<TDocumentDescription>(impl.release());
-    MDocumentDescriptionBlock.Modified = false;
+    LoadDocumentationPart<TDocumentDescription, TDocumentDescriptionImpl>(MDocumentDescription, MDocumentDescriptionBlock);
 }
 
 void TDatasetImpl::LoadStudyDescription() {
     INVARIANT(!MStudyDescription, "MStudyDescription==NULL", "TDatasetImpl::LoadStudyDescription");
-    std::unique_ptr<TStudyDescriptionImpl> impl;
-    if (MStudyDescriptionBlock.ID <= 0) {
-        impl = std::make_unique<TStudyDescriptionImpl>(this);
-    } else {
-        auto element = ReadDocumentationBlock(MStudyDescriptionBlock.ID);
-        impl = std::make_unique<TStudyDescriptionImpl>(this, element.get());
-        element.release();
-    }
-    MStudyDescription = std::make_unique<TStudyDescription>(impl.release());
-    MStudyDescriptionBlock.Modified = false;
+    LoadDocumentationPart<TStudyDescription, TStudyDescriptionImpl>(MStudyDescription, MStudyDescriptionBlock);
 }
 
 TDocumentDescription& TDatasetImpl::GetDocumentDescription() {
@@ -702,44 +699,17 @@ TDocumentDescription& TDatasetImpl::GetDocumentDescription() {
 
 void TDatasetImpl::LoadFileDescription() {
     INVARIANT(!MFileDescription, "MFileDescription==NULL", "TDatasetImpl::LoadFileDescription");
-    std::unique_ptr<TFileDescriptionImpl> impl;
-    if (MFileDescriptionBlock.ID <= 0) {
-        impl = std::make_unique<TFileDescriptionImpl>(this);
-    } else {
-        auto element = ReadDocumentationBlock(MFileDescriptionBlock.ID);
-        impl = std::make_unique<TFileDescriptionImpl>(this, element.get());
-        element.release();
-    }
-    MFileDescription = std::make_unique<TFileDescription>(impl.release());
-    MFileDescriptionBlock.Modified = false;
+    LoadDocumentationPart<TFileDescription, TFileDescriptionImpl>(MFileDescription, MFileDescriptionBlock);
 }
 
 void TDatasetImpl::LoadOtherMaterials() {
     INVARIANT(!MOtherMaterials, "MOtherMaterials==NULL", "TDatasetImpl::LoadOtherMaterials");
-    std::unique_ptr<TOtherMaterialsImpl> impl;
-    if (MOtherMaterialsBlock.ID <= 0) {
-        impl = std::make_unique<TOtherMaterialsImpl>(this);
-    } else {
-        auto element = ReadDocumentationBlock(MOtherMaterialsBlock.ID);
-        impl = std::make_unique<TOtherMaterialsImpl>(this, element.get());
-        element.release();
-    }
-    MOtherMaterials = std::make_unique<TOtherMaterials>(impl.release());
-    MOtherMaterialsBlock.Modified = false;
+    LoadDocumentationPart<TOtherMaterials, TOtherMaterialsImpl>(MOtherMaterials, MOtherMaterialsBlock);
 }
 
 void TDatasetImpl::LoadVarGroups() {
     INVARIANT(!MVarGroups, "MVarGroups==NULL", "TDatasetImpl::LoadVarGroups");
-    std::unique_ptr<TVarGroupsImpl> impl;
-    if (MVarGroupsBlock.ID <= 0) {
-        impl = std::make_unique<TVarGroupsImpl>(this);
-    } else {
-        auto element = ReadDocumentationBlock(MVarGroupsBlock.ID);
-        impl = std::make_unique<TVarGroupsImpl>(this, element.get());
-        (void)element.release();
-    }
-    MVarGroups = std::make_unique<TVarGroups>(impl.release());
-    MVarGroupsBlock.Modified = false;
+    LoadDocumentationPart<TVarGroups, TVarGroupsImpl>(MVarGroups, MVarGroupsBlock);
 }
 
 TVarGroups& TDatasetImpl::GetVarGroups() {

@@ -250,6 +250,10 @@ private:
     bool CreateNewCaseDocumentationBlock();
     bool SaveCaseDocumentationBlock();
     void LoadVarGroups();
+    // Makes a documentation part from its stored block, or an empty one when
+    // the file has none, and marks the block unchanged.
+    template <class TPart, class TPartImpl>
+    void LoadDocumentationPart(std::unique_ptr<TPart>& part, TDocumentationBlock& block);
     bool CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element);
     bool SaveDocumentationBlock(TDocumentationBlock& block);
     bool ReserveDocumentationBlocks();
