@@ -175,10 +175,11 @@ public:
     void CheckWeightVariables(const std::set<std::string>& names) const;
     // The dataset's weight variables; the use counts of the weight variables follow.
     void SetWeighting(const std::set<std::string>& names);
-    // Lowers the weight use count of the variable of each name, once per
-    // name. A count that would fall below 0 (a damaged file can store too
-    // low a count) is refused before any count changes.
-    void LowerWeightUseCounts(const std::set<std::string>& names);
+    // Moves the weight use counts from the variables of a weighting's old
+    // names to those of its new names. Every new name is checked, and every
+    // count that would fall below 0 (a damaged file can store too low a count)
+    // refused, before any count changes.
+    void MoveWeightUseCounts(const std::set<std::string>& oldNames, const std::set<std::string>& newNames);
     std::set<std::string> GetWeighting();
     // The variable is named by a weighting of a variable or of the dataset.
     bool IsUsedAsWeight(const std::string& name);
@@ -230,6 +231,9 @@ private:
     void LoadVariableIndices();
     void BuildNameIndex() const;
     void CreateVariableHandle(int index) const;
+    // Lowers the weight use count of the variable of each name, once per
+    // name; a count that would fall below 0 is refused before any changes.
+    void LowerWeightUseCounts(const std::set<std::string>& names);
     // The bytes of the case-data block of a variable of that record for Capacity cases.
     std::int64_t CaseDataSize(const TDataBuffer& record, std::int64_t capacity) const;
     // Fills Length bytes of a variable's case-data block from Offset with one byte value.

@@ -291,13 +291,17 @@ void TDatasetImpl::SetWeighting(const std::set<std::string>& names) {
     if (names == old)
         return;
     CheckWeightVariables(names);
+    MoveWeightUseCounts(old, names);
+    info.SetWeights(names);
+}
+
+void TDatasetImpl::MoveWeightUseCounts(const std::set<std::string>& oldNames, const std::set<std::string>& newNames) {
     // Every name is checked before any use count changes, so that a refused
     // set leaves the counts as they were.
-    TVarList::CheckVars(*MOwner, names);
-    LowerWeightUseCounts(old);
-    for (const std::string& name : names)
+    TVarList::CheckVars(*MOwner, newNames);
+    LowerWeightUseCounts(oldNames);
+    for (const std::string& name : newNames)
         GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
-    info.SetWeights(names);
 }
 
 void TDatasetImpl::LowerWeightUseCounts(const std::set<std::string>& names) {

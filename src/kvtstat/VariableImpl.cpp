@@ -11,7 +11,6 @@
 #include "kvtstat/ExtendedVarInfo.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/StoredXml.h"
-#include "kvtstat/VarList.h"
 #include "kvtstat/VariableDocumentation.h"
 #include "kvtstat/VariableDocumentationImpl.h"
 #include "kvtstat/Variable.h"
@@ -218,12 +217,7 @@ void TVariableImpl::SetWeighting(const std::set<std::string>& names) {
             !dataset.GetVariable(name)->GetCommonImpl().GetWeighting().empty())
             InvalidOp("Variable '" + name + "' cannot be used as a weight variable because it has weights.");
     }
-    // Every name is checked before any use count changes, so that a refused
-    // set leaves the counts as they were.
-    TVarList::CheckVars(*dataset.GetOwner(), names);
-    dataset.LowerWeightUseCounts(old);
-    for (const std::string& name : names)
-        dataset.GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().IncUsedAsWeightCount();
+    dataset.MoveWeightUseCounts(old, names);
     info.SetWeights(names);
 }
 
