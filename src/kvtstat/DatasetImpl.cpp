@@ -620,31 +620,15 @@ bool TDatasetImpl::WriteDocumentationBlocks() {
 }
 
 bool TDatasetImpl::CreateNewDocumentationBlock(TDocumentationBlock& block, const XML::TElement* element) {
-    block.NewID = block.ID;
-    if (!element) {
-        block.Packed.clear();
-        if (block.NewID > 0) {
-            MAddressTable->EraseBlock(block.NewID);
-            block.NewID = 0;
-        }
-        return true;
-    }
-    block.Packed = PackDocumentation(*element);
-    std::int64_t size = static_cast<std::int64_t>(block.Packed.size());
-    if (block.NewID > 0)
-        return MAddressTable->ResizeBlock(block.NewID, size);
-    int id = MAddressTable->AllocateBlock(0, size);
-    if (id < 1)
-        return false;
-    block.NewID = id;
-    return true;
+    // A packed element is never empty, so no element is what frees the block.
+    return block.Reserve(*MAddressTable, element ? PackDocumentation(*element) : std::string());
 }
 
 bool TDatasetImpl::SaveDocumentationBlock(TDocumentationBlock& block) {
     if (!block.Packed.empty() && !MFile->Write(MAddressTable->GetBlockPosition(block.NewID), block.Packed))
         return false;
     if (block.NewID != block.ID) {
-        MHeader->Write_uint32(block.HeaderOffset, block.NewID);
+        MHeader->Write_uint32(block.Offset, block.NewID);
         if (!WriteHeader())
             return false;
         block.ID = block.NewID;

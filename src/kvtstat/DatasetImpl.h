@@ -2,6 +2,7 @@
 
 #include "foundation/FileName.h"
 #include "kvtstat/Format.h"
+#include "kvtstat/StoredBlock.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,17 +41,8 @@ class TVariable;
 class TVariableImpl;
 struct TNewVarInfo;
 
-// The bookkeeping of one XML documentation piece stored in a block whose ID a
-// header field holds: the committed ID, the ID used during a save, the packed
-// bytes prepared in the save's first phase and the modified flag.
-struct TDocumentationBlock {
-    explicit TDocumentationBlock(int headerOffset) : HeaderOffset(headerOffset) {}
-    const int HeaderOffset;
-    int ID = 0;
-    int NewID = 0;
-    bool Modified = false;
-    std::string Packed;
-};
+// An XML documentation piece stored in a block whose ID a header field holds.
+using TDocumentationBlock = TStoredBlock;
 
 // The implementation behind TDataset: one open dataset file with its header,
 // address table, variable-definition records and documentation parts.

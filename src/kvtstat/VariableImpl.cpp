@@ -15,6 +15,8 @@
 #include "kvtstat/VariableDocumentationImpl.h"
 #include "kvtstat/Variable.h"
 
+#include <utility>
+
 namespace KVTstat {
 
 // ---------------------------------------------------------------- AVariableImpl
@@ -64,32 +66,14 @@ std::int64_t AVariableImpl::DataBlockPosition() const {
 }
 
 bool AVariableImpl::ReserveBlock(TVariableBlock& block, std::string content) const {
-    TAddressTable& table = MDataset->GetAddressTable();
-    block.NewID = block.ID;
-    if (content.empty()) {
-        block.Packed.clear();
-        if (block.NewID > 0) {
-            table.EraseBlock(block.NewID);
-            block.NewID = 0;
-        }
-        return true;
-    }
-    block.Packed = std::move(content);
-    std::int64_t size = static_cast<std::int64_t>(block.Packed.size());
-    if (block.NewID > 0)
-        return table.ResizeBlock(block.NewID, size);
-    int id = table.AllocateBlock(0, size);
-    if (id < 1)
-        return false;
-    block.NewID = id;
-    return true;
+    return block.Reserve(MDataset->GetAddressTable(), std::move(content));
 }
 
 bool AVariableImpl::WriteBlock(TVariableBlock& block) const {
     if (!block.Packed.empty() && !MDataset->GetFile().Write(BlockPosition(block.NewID), block.Packed))
         return false;
     if (block.NewID != block.ID) {
-        Record().Write_uint32(block.RecordOffset, block.NewID);
+        Record().Write_uint32(block.Offset, block.NewID);
         SaveRecord();
         block.ID = block.NewID;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/CopyProtected.h"
 #include "kvtstat/Format.h"
+#include "kvtstat/StoredBlock.h"
 
 #include <memory>
 #include <set>
@@ -20,18 +21,9 @@ class TStatisticsOptions;
 inline constexpr int CaseBlockSize = 6144;
 inline constexpr int WriteCaseBlockSize = 307200;
 
-// The bookkeeping of one piece of a variable that is stored in a block of its
-// own whose ID a field of the variable record holds: the committed ID, the ID
-// chosen during a save, the bytes prepared in the save's first phase and the
-// modified flag.
-struct TVariableBlock {
-    explicit TVariableBlock(int recordOffset) : RecordOffset(recordOffset) {}
-    const int RecordOffset;
-    int ID = 0;
-    int NewID = 0;
-    bool Modified = false;
-    std::string Packed;
-};
+// A piece of a variable stored in a block of its own whose ID a field of the
+// variable record holds.
+using TVariableBlock = TStoredBlock;
 
 // The base of the two implementation parts of a stored variable: it ties a
 // part to its dataset and to the variable's index (which is also the index of
