@@ -8,6 +8,7 @@
 #include "kvtstat/Errors.h"
 #include "kvtstat/LinkManager.h"
 #include "kvtstat/LinkedText.h"
+#include "kvtstat/XmlLookup.h"
 
 namespace KVTstat {
 
@@ -123,8 +124,7 @@ TUnicode ReadElementText(XML::TElement& element, const std::string& name) {
     XML::TElement* child = element.GetElement(childName);
     TUnicode text = child->GetText();
     child->SetText(TUnicode());
-    if (!ElementHasContent(*child))
-        element.RemoveElement(child);
+    RemoveWhenEmpty(element, child);
     return text;
 }
 
@@ -152,8 +152,7 @@ std::unique_ptr<TLinkedText> ReadLinkedText(TLinkManager* manager, XML::TElement
     }
     text->SetText(child->GetText());
     child->SetText(TUnicode());
-    if (!ElementHasContent(*child))
-        element.RemoveElement(child);
+    RemoveWhenEmpty(element, child);
     return text;
 }
 
@@ -169,13 +168,10 @@ void InsertLinkedText(TLinkManager* manager, const TLinkedText* text, XML::TElem
         _assert("!ElementName.empty()", __FILE__, __LINE__);
     if (!text->HasContent())
         return;
-    const TName childName(name);
-    if (!parent->HasElement(childName))
-        parent->AddElement(childName);
-    XML::TElement* child = parent->GetElement(childName);
+    XML::TElement& child = FirstOrNewChild(*parent, name.c_str());
     if (text->GetLink().HasContent())
-        AppendCopy(*child, TLinkManager::GetLinkElement(*text));
-    child->SetText(text->GetText());
+        AppendCopy(child, TLinkManager::GetLinkElement(*text));
+    child.SetText(text->GetText());
 }
 
 void InsertLinkedTextList(TLinkManager* manager, const TLinkedTextList* list, XML::TElement* parent,
