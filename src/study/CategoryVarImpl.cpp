@@ -3,7 +3,8 @@
 #include "foundation/XmlElement.h"
 #include "study/Categories.h"
 #include "study/CategoriesImpl.h"
-#include "study/VariableBlocks.h"
+#include "study/DatasetImpl.h"
+#include "study/StudyImpl.h"
 
 namespace DravonoImpl {
 
@@ -11,7 +12,7 @@ std::unique_ptr<Dravono::TCategories> LoadVarCategories(const TDatasetImpl& Data
                                                         int CategoriesID) {
     if (CategoriesID <= 0)
         return std::make_unique<Dravono::TCategories>(new TCategoriesImpl(Var));
-    std::unique_ptr<XML::TElement> element = ReadVariablePart(Dataset, CategoriesID, "Categories");
+    std::unique_ptr<XML::TElement> element = Dataset.GetStudy().ReadXMLPart(CategoriesID, "Categories");
     return std::make_unique<Dravono::TCategories>(new TCategoriesImpl(Var, element.release()));
 }
 

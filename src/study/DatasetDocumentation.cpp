@@ -12,16 +12,6 @@
 
 namespace DravonoImpl {
 
-std::unique_ptr<XML::TElement> TDatasetImpl::ReadPartBlock(const TPartSlot& Slot) const {
-    std::unique_ptr<XML::TElement> element = MOwner->ReadXMLBlock(Slot.BlockID);
-    // A damaged file is refused here; the part's own check of the name is a
-    // broken precondition that would end the reader.
-    const std::string name = element->GetName().GetValue();
-    if (name != Slot.RootName)
-        Dravono::InvalidFile(std::string("Expected '") + Slot.RootName + "' element, got '" + name + "' element.");
-    return element;
-}
-
 void TDatasetImpl::LoadFileDescription() const {
     TRACK_MSG("TDatasetImpl::LoadFileDescription", std::to_string(MID));
     if (MFileDescriptionPart)
@@ -31,7 +21,7 @@ void TDatasetImpl::LoadFileDescription() const {
     if (MFileDescription.BlockID <= 0) {
         MFileDescriptionPart = std::make_unique<Dravono::TFileDescription>(new TFileDescriptionImpl(self));
     } else {
-        std::unique_ptr<XML::TElement> element = ReadPartBlock(MFileDescription);
+        std::unique_ptr<XML::TElement> element = MOwner->ReadXMLPart(MFileDescription.BlockID, MFileDescription.RootName);
         MFileDescriptionPart =
             std::make_unique<Dravono::TFileDescription>(new TFileDescriptionImpl(self, element.release()));
     }
@@ -53,7 +43,7 @@ void TDatasetImpl::LoadExtendedDatasetInfo() const {
     if (MExtendedInfo.BlockID <= 0) {
         MExtendedDatasetInfo = std::make_unique<TExtendedDatasetInfo>(self);
     } else {
-        std::unique_ptr<XML::TElement> element = ReadPartBlock(MExtendedInfo);
+        std::unique_ptr<XML::TElement> element = MOwner->ReadXMLPart(MExtendedInfo.BlockID, MExtendedInfo.RootName);
         MExtendedDatasetInfo = std::make_unique<TExtendedDatasetInfo>(self, element.release());
     }
 }

@@ -168,15 +168,8 @@ Dravono::TVariable& TDatasetImpl::GetVar(int ID) const { return GetVarAtIndex(Ge
 const XML::TElement* TDatasetImpl::LoadPart(TPartSlot& Slot) const {
     if (!Slot.Loaded) {
         TRACK_MSG("TDatasetImpl::LoadPart", Slot.RootName);
-        std::unique_ptr<XML::TElement> element;
-        if (Slot.BlockID > 0) {
-            element = MOwner->ReadXMLBlock(Slot.BlockID);
-            std::string name = element->GetName().GetValue();
-            if (name != Slot.RootName)
-                Dravono::InvalidFile(std::string("Expected '") + Slot.RootName + "' element, got '" + name +
-                                     "' element.");
-        }
-        Slot.Element = std::move(element);
+        if (Slot.BlockID > 0)
+            Slot.Element = MOwner->ReadXMLPart(Slot.BlockID, Slot.RootName);
         Slot.Loaded = true;
     }
     return Slot.Element.get();

@@ -88,8 +88,6 @@ private:
     void LoadVar(int Index) const;
     void BuildTables() const;
     const XML::TElement* LoadPart(TPartSlot& Slot) const;
-    // The root element of a slot's block, checked for the slot's root name.
-    std::unique_ptr<XML::TElement> ReadPartBlock(const TPartSlot& Slot) const;
     void LoadFileDescription() const;
     TExtendedDatasetInfo& ExtendedDatasetInfo() const;
     void LoadExtendedDatasetInfo() const;

@@ -18,12 +18,7 @@ std::unique_ptr<THandle> TStudyImpl::LoadDocumentationPart(const TPartSlot& Slot
     AStudyPartsOwner* self = const_cast<TStudyImpl*>(this);
     if (Slot.BlockID <= 0)
         return std::make_unique<THandle>(new TImpl(self));
-    std::unique_ptr<XML::TElement> element = ReadXMLBlock(Slot.BlockID);
-    // A damaged file is refused here; the part's own check of the name is a
-    // broken precondition that would end the reader.
-    const std::string name = element->GetName().GetValue();
-    if (name != Slot.RootName)
-        Dravono::InvalidFile(std::string("Expected '") + Slot.RootName + "' element, got '" + name + "' element.");
+    std::unique_ptr<XML::TElement> element = ReadXMLPart(Slot.BlockID, Slot.RootName);
     return std::make_unique<THandle>(new TImpl(self, element.release()));
 }
 

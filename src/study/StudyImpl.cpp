@@ -196,19 +196,20 @@ std::unique_ptr<XML::TElement> TStudyImpl::ReadXMLBlock(int ID) const {
     return std::unique_ptr<XML::TElement>(document->ReleaseRootElement());
 }
 
+std::unique_ptr<XML::TElement> TStudyImpl::ReadXMLPart(int ID, const std::string& RootName) const {
+    std::unique_ptr<XML::TElement> element = ReadXMLBlock(ID);
+    const std::string name = element->GetName().GetValue();
+    if (name != RootName)
+        Dravono::InvalidFile("Expected '" + RootName + "' element, got '" + name + "' element.");
+    return element;
+}
+
 const XML::TElement* TStudyImpl::GetPartElement(Dravono::TStudyPart Part) const {
     TPartSlot& slot = MParts[Part];
     if (!slot.Loaded) {
         TRACK_MSG("TStudyImpl::GetPartElement", slot.RootName);
-        std::unique_ptr<XML::TElement> element;
-        if (slot.BlockID > 0) {
-            element = ReadXMLBlock(slot.BlockID);
-            std::string name = element->GetName().GetValue();
-            if (name != slot.RootName)
-                Dravono::InvalidFile(std::string("Expected '") + slot.RootName + "' element, got '" + name +
-                                     "' element.");
-        }
-        slot.Element = std::move(element);
+        if (slot.BlockID > 0)
+            slot.Element = ReadXMLPart(slot.BlockID, slot.RootName);
         slot.Loaded = true;
     }
     return slot.Element.get();

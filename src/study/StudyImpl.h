@@ -91,6 +91,10 @@ public:
     FileUtils::TBlockInfo GetBlockInfo(int ID) const;
     // Reads a compressed XML block; the caller owns the root element.
     std::unique_ptr<XML::TElement> ReadXMLBlock(int ID) const override;
+    // Reads an XML block whose root element must be named RootName. A damaged
+    // file is refused here with EInvalidFile; a part's own check of the name
+    // is a broken precondition that would end the reader.
+    std::unique_ptr<XML::TElement> ReadXMLPart(int ID, const std::string& RootName) const;
     FileUtils::TFile& GetFile() const { return *MFile; }
     bool IsReadOnly() const { return MReadOnly; }
     bool ContainsVar(int ID) const;

@@ -2,20 +2,11 @@
 
 #include "foundation/BlockManager.h"
 #include "foundation/DataBuffer.h"
-#include "foundation/XmlElement.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
 #include "study/StudyImpl.h"
 
 namespace DravonoImpl {
-
-std::unique_ptr<XML::TElement> ReadVariablePart(const TDatasetImpl& Dataset, int BlockID, const std::string& RootName) {
-    std::unique_ptr<XML::TElement> element = Dataset.GetStudy().ReadXMLBlock(BlockID);
-    std::string name = element->GetName().GetValue();
-    if (name != RootName)
-        Dravono::InvalidFile("Expected '" + RootName + "' element, got '" + name + "' element.");
-    return element;
-}
 
 void CheckCaseDataBlock(const TDatasetImpl& Dataset, int VariableID, int BlockID, std::int64_t NeededBytes) {
     if (NeededBytes <= 0)

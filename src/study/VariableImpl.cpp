@@ -10,7 +10,6 @@
 #include "study/Exceptions.h"
 #include "study/ExtendedVarInfo.h"
 #include "study/StudyImpl.h"
-#include "study/VariableBlocks.h"
 #include "study/VariableDocumentation.h"
 #include "study/VariableDocumentationImpl.h"
 
@@ -93,7 +92,7 @@ void TVariableImpl::LoadDocumentation() {
     if (MDocumentationID <= 0) {
         MDocumentation = std::make_unique<Dravono::TVariableDocumentation>(new TVariableDocumentationImpl(this));
     } else {
-        std::unique_ptr<XML::TElement> element = ReadVariablePart(*MOwner, MDocumentationID, "VarDoc");
+        std::unique_ptr<XML::TElement> element = MOwner->GetStudy().ReadXMLPart(MDocumentationID, "VarDoc");
         MDocumentation =
             std::make_unique<Dravono::TVariableDocumentation>(new TVariableDocumentationImpl(this, element.release()));
     }
@@ -112,7 +111,7 @@ void TVariableImpl::LoadExtendedVarInfo() {
     if (MExtendedVarInfoID <= 0) {
         MExtendedVarInfo = std::make_unique<TExtendedVarInfo>(this);
     } else {
-        std::unique_ptr<XML::TElement> element = ReadVariablePart(*MOwner, MExtendedVarInfoID, "ExtVarInf");
+        std::unique_ptr<XML::TElement> element = MOwner->GetStudy().ReadXMLPart(MExtendedVarInfoID, "ExtVarInf");
         MExtendedVarInfo = std::make_unique<TExtendedVarInfo>(this, element.release());
     }
 }
