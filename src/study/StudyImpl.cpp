@@ -50,11 +50,8 @@ TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool R
               "Incompatible version of Study " + Quoted(FileName) + ". Version=" +
                   std::to_string(Dravono::GetStudyVersion(*MFile)) + ".",
               "TStudyImpl::TStudyImpl");
-    if (!MReadOnly) {
-        INVARIANT(!IsReadOnly(), "Cannot modify a read-only study.", "TStudyImpl::ConvertToCurrentVersion");
-        if (!ConvertToCurrentVersion())
-            Dravono::OutOfDiskSpace();
-    }
+    if (!MReadOnly && !ConvertToCurrentVersion())
+        Dravono::OutOfDiskSpace();
     MDatasetRecordSize = std::max<int>(MHeader->Read_uint16(18), 30);
     MAddressTable = std::make_unique<TAddressTable>(MFile.get(), MHeader->Read_uint48(10));
 
