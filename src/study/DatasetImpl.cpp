@@ -56,7 +56,6 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetI
     MFileDescription.RootName = "FileDesc";
     MExtendedInfo.BlockID = static_cast<std::int32_t>(record.Read_uint32(26));
     MExtendedInfo.RootName = "ExtDatasetInfo";
-    MVarRecordSize = record.Read_uint16(20);
     MTablesBuilt = false;
     ReadVars(VarIDs);
 }

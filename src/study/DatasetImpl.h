@@ -96,7 +96,6 @@ private:
     int MIndex;
     TStudyImpl* MOwner;
     Dravono::TDataset* MHandle = nullptr;
-    int MVarRecordSize = 0;
     std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MVarIndices;
     int MVarIndicesID = 0;
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
