@@ -9,6 +9,7 @@
 #include "study/ResourceDescription.h"
 #include "study/ResourceDescriptionIO.h"
 #include "study/ResourceDescriptionImpl.h"
+#include "study/UnreferencedDefinitions.h"
 #include "study/XMLIO.h"
 
 #include <algorithm>
@@ -60,10 +61,7 @@ TExtResGroupDefImpl::TExtResGroupDefImpl() = default;
 
 TExtResGroupDefImpl::~TExtResGroupDefImpl() {
     // While this definition is still whole: a child occurrence may refer to it.
-    while (!MGroups.empty())
-        MGroups.pop_back();
-    while (!MResources.empty())
-        MResources.pop_back();
+    DropChildren();
 }
 
 void TExtResGroupDefImpl::SetLabel(const TUnicode& Label) {
@@ -286,30 +284,10 @@ void TExternalResourcesImpl::AddExtResGroup(const Dravono::TExtResGroup& Group) 
 }
 
 void TExternalResourcesImpl::RemoveUnreferencedExtResGroupDefs() {
-    for (std::size_t i = 0; i < MGroupDefs.size();) {
-        Dravono::TExtResGroupDef* def = MGroupDefs[i];
-        if (def->GetUsageCount() != 0) {
-            ++i;
-            continue;
-        }
-        MGroupDefs.erase(MGroupDefs.begin() + static_cast<std::ptrdiff_t>(i));
-        MGroupDefSet.erase(def);
-        delete def;
-    }
+    DeleteUnreferencedDefinitions(MGroupDefs, MGroupDefSet);
 }
 
-void TExternalResourcesImpl::RemoveUnreferencedExtResDefs() {
-    for (std::size_t i = 0; i < MDefs.size();) {
-        Dravono::TExtResDef* def = MDefs[i];
-        if (def->GetUsageCount() != 0) {
-            ++i;
-            continue;
-        }
-        MDefs.erase(MDefs.begin() + static_cast<std::ptrdiff_t>(i));
-        MDefSet.erase(def);
-        delete def;
-    }
-}
+void TExternalResourcesImpl::RemoveUnreferencedExtResDefs() { DeleteUnreferencedDefinitions(MDefs, MDefSet); }
 
 void TExternalResourcesImpl::Changed() {
     MElement.reset();

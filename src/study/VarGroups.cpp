@@ -8,6 +8,7 @@
 #include "study/Exceptions.h"
 #include "study/LinkedTextImpl.h"
 #include "study/UniverseImpl.h"
+#include "study/UnreferencedDefinitions.h"
 #include "study/VarGroupsImpl.h"
 #include "study/XMLIO.h"
 
@@ -178,18 +179,7 @@ void TVarGroupsImpl::AddVarGroupDef(Dravono::TVarGroupDef* Def) {
 
 bool TVarGroupsImpl::ContainsVarGroupDef(const Dravono::TVarGroupDef* Def) const { return MDefSet.count(Def) > 0; }
 
-void TVarGroupsImpl::RemoveUnreferencedVarGroupDefs() {
-    for (std::size_t i = 0; i < MDefs.size();) {
-        Dravono::TVarGroupDef* def = MDefs[i];
-        if (def->GetUsageCount() != 0) {
-            ++i;
-            continue;
-        }
-        MDefs.erase(MDefs.begin() + static_cast<std::ptrdiff_t>(i));
-        MDefSet.erase(def);
-        delete def;
-    }
-}
+void TVarGroupsImpl::RemoveUnreferencedVarGroupDefs() { DeleteUnreferencedDefinitions(MDefs, MDefSet); }
 
 Dravono::TVarGroup& TVarGroupsImpl::GetVarGroup(int Index) {
     INVARIANT(Index>=0&&Index<VarGroupCount(), "Variable group index (" + IndexText(Index) + ") out of bounds.",
