@@ -8,6 +8,7 @@
 #include "study/ResDescPartsImpl.h"
 #include "study/ResourceDescription.h"
 #include "study/ResourceDescriptionImpl.h"
+#include "study/XMLIO.h"
 
 #include <cstddef>
 #include <map>
@@ -18,6 +19,9 @@
 namespace Dravono::ResourceDescriptionIO {
 
 namespace {
+
+using DravonoImpl::AttributeText;
+using DravonoImpl::IsNamed;
 
 const char* const AcceptedVersions[] = {"1.00", "1.01", "1.02"};
 const char* const RootElementName = "ResourceDescription";
@@ -272,12 +276,6 @@ const XML::TElement* FindChild(const XML::TElement& parent, const char* name) {
     return parent.HasElement(name) ? parent.GetElement(TName(name)) : nullptr;
 }
 
-bool HasName(const XML::TElement& element, const char* name) { return element.GetName().GetValue() == name; }
-
-std::string AttributeText(const XML::TElement& element, const char* name) {
-    return element.GetAttribute(TName(name))->GetValue().GetValue();
-}
-
 TUnicode ReadText(const XML::TElement& parent, const char* name, TFlags flags) {
     const XML::TElement* child = FindChild(parent, name);
     return child ? Fold(child->GetText(), flags) : TUnicode();
@@ -289,7 +287,7 @@ TStringList ReadItems(const XML::TElement& parent, const char* item, TFlags flag
     TStringList list;
     for (unsigned i = 0; i < parent.GetElementCount(); ++i) {
         const XML::TElement* child = parent.GetElement(i);
-        if (!HasName(*child, item))
+        if (!IsNamed(*child, item))
             continue;
         TUnicode entry = Fold(child->GetText(), flags);
         if (!Trim(entry.GetValue()).empty())
@@ -301,32 +299,7 @@ TStringList ReadItems(const XML::TElement& parent, const char* item, TFlags flag
 // A "Date" element. Parts that are out of range or no integers make the whole
 // date empty; a faulty time only drops the time.
 TDate ReadDateElement(const XML::TElement& element) {
-    Utils::TDate date;
-    try {
-        if (element.HasAttribute("Year")) {
-            int year = TypeConversion::FromString<int>(AttributeText(element, "Year"));
-            if (year >= Utils::TDate::GetMinYear() && year <= Utils::TDate::GetMaxYear()) {
-                date.SetYear(year);
-                if (element.HasAttribute("Month")) {
-                    int month = TypeConversion::FromString<int>(AttributeText(element, "Month"));
-                    if (month < 1 || month > 12) {
-                        date = Utils::TDate();
-                    } else {
-                        date.SetMonth(month);
-                        if (element.HasAttribute("Day")) {
-                            int day = TypeConversion::FromString<int>(AttributeText(element, "Day"));
-                            if (Utils::IsLegalDate(year, month, day))
-                                date.SetDay(day);
-                            else
-                                date = Utils::TDate();
-                        }
-                    }
-                }
-            }
-        }
-    } catch (const TypeConversion::ETypeConversionError&) {
-        date = Utils::TDate();
-    }
+    Utils::TDate date = DravonoImpl::DateFromAttributes(element, "Year", "Month", "Day");
     TDate result;
     result.SetDate(date);
     if (date.HasDay() && element.HasAttribute("Hours") && element.HasAttribute("Minutes")) {
@@ -352,7 +325,7 @@ TDateList ReadDates(const XML::TElement& element) {
     TDateList list;
     for (unsigned i = 0; i < element.GetElementCount(); ++i) {
         const XML::TElement* child = element.GetElement(i);
-        if (!HasName(*child, "Date"))
+        if (!IsNamed(*child, "Date"))
             continue;
         TDate date = ReadDateElement(*child);
         if (date.HasContent())
@@ -415,7 +388,7 @@ void ReadField(const XML::TElement& part, const TFieldRule<TImpl>& rule, TDatePe
     if (const XML::TElement* element = FindChild(part, rule.Element)) {
         for (unsigned i = 0; i < element->GetElementCount(); ++i) {
             const XML::TElement* child = element->GetElement(i);
-            if (!HasName(*child, "DateRange"))
+            if (!IsNamed(*child, "DateRange"))
                 continue;
             TDateRange range = ReadDateRangeElement(*child, false);
             if (range.HasContent())
@@ -646,7 +619,7 @@ private:
 std::unique_ptr<TResourceDescription> ReadResourceDescription(const XML::TElement* Element) {
     DRV_ASSERT(Element!=NULL);
     const XML::TElement& root = *Element;
-    if (!HasName(root, RootElementName))
+    if (!IsNamed(root, RootElementName))
         ParseError("Root element!=\"ResourceDescription\".");
     if (!root.HasAttribute("Version"))
         ParseError("Root element is missing attribute \"Version\".");

@@ -97,27 +97,24 @@ bool ReadBoolAttribute(XML::TElement* Element, const std::string& Name, bool Def
     return ReadAttribute(Element, Name) != "FALSE";
 }
 
-Utils::TDate ReadDate(XML::TElement* Element, const std::string& Name, bool Remove) {
+Utils::TDate DateFromAttributes(const XML::TElement& Element, const char* Year, const char* Month, const char* Day) {
     Utils::TDate date;
-    if (!Element->HasElement(Name))
-        return date;
-    XML::TElement* child = Element->GetElement(Name);
     try {
         auto number = [&](const char* attribute) {
-            return TypeConversion::FromString<int>(child->GetAttribute(attribute)->GetValue().GetValue());
+            return TypeConversion::FromString<int>(AttributeText(Element, attribute));
         };
-        if (child->HasAttribute("y")) {
-            int year = number("y");
+        if (HasAttribute(Element, Year)) {
+            int year = number(Year);
             if (year >= Utils::TDate::GetMinYear() && year <= Utils::TDate::GetMaxYear()) {
                 date.SetYear(year);
-                if (child->HasAttribute("m")) {
-                    int month = number("m");
+                if (HasAttribute(Element, Month)) {
+                    int month = number(Month);
                     if (month < 1 || month > 12) {
                         date = Utils::TDate();
                     } else {
                         date.SetMonth(month);
-                        if (child->HasAttribute("d")) {
-                            int day = number("d");
+                        if (HasAttribute(Element, Day)) {
+                            int day = number(Day);
                             if (Utils::IsLegalDate(year, month, day))
                                 date.SetDay(day);
                             else
@@ -127,9 +124,16 @@ Utils::TDate ReadDate(XML::TElement* Element, const std::string& Name, bool Remo
                 }
             }
         }
-    } catch (const std::exception&) {
+    } catch (const TypeConversion::ETypeConversionError&) {
         date = Utils::TDate();
     }
+    return date;
+}
+
+Utils::TDate ReadDate(XML::TElement* Element, const std::string& Name, bool Remove) {
+    if (!Element->HasElement(Name))
+        return Utils::TDate();
+    Utils::TDate date = DateFromAttributes(*Element->GetElement(Name), "y", "m", "d");
     if (Remove)
         Element->RemoveElement(Name);
     return date;

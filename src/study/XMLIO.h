@@ -44,6 +44,11 @@ void InsertAttribute(XML::TElement* Element, const std::string& Name, const std:
 // the attribute is removed.
 bool ReadBoolAttribute(XML::TElement* Element, const std::string& Name, bool Default);
 
+// The date that the element's year, month and day attributes of those names
+// hold, as far as they are there; the empty date for a year out of range, for
+// any other value that is not legal, or for one that is no integer.
+Utils::TDate DateFromAttributes(const XML::TElement& Element, const char* Year, const char* Month, const char* Day);
+
 // The date of the first child of that name ("y", "m", "d" attributes); the
 // empty date for a missing child or any value that is not legal. With Remove,
 // the child is deleted afterwards with everything in it.
