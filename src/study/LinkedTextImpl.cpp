@@ -1,6 +1,7 @@
 #include "study/LinkedTextImpl.h"
 
 #include "foundation/StringUtils.h"
+#include "foundation/XmlElement.h"
 #include "study/DocumentationPart.h"
 #include "study/LinkImpl.h"
 #include "study/LinkManager.h"
@@ -56,6 +57,14 @@ Dravono::TLinkedText* CreateLinkedText(TLinkManager* owner) {
 
 Dravono::TLinkedText* CreateLinkedText(TLinkManager* owner, XML::TElement* linkElement) {
     return new Dravono::TLinkedText(new TLinkedTextImpl(owner, linkElement));
+}
+
+Dravono::TLinkedText* TakeLinkedText(TLinkManager* owner, XML::TElement& element) {
+    std::unique_ptr<Dravono::TLinkedText> linkedText(
+        element.HasElement("ExtLink") ? CreateLinkedText(owner, element.ExtractElement("ExtLink"))
+                                      : CreateLinkedText(owner));
+    linkedText->SetText(element.GetText());
+    return linkedText.release();
 }
 
 Dravono::TLink* CreateLink(TLinkManager* owner) { return new Dravono::TLink(new TLinkImpl(owner)); }

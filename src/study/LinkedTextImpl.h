@@ -52,6 +52,10 @@ private:
 Dravono::TLinkedText* CreateLinkedText(TLinkManager* owner);
 // The same with its link made from an ExtLink element, which the link takes over.
 Dravono::TLinkedText* CreateLinkedText(TLinkManager* owner, XML::TElement* linkElement);
+// A new linked text of the owner from what the element holds: its first
+// ExtLink child, taken out of it, becomes the link, its character data the
+// text. The caller owns it.
+Dravono::TLinkedText* TakeLinkedText(TLinkManager* owner, XML::TElement& element);
 // A new empty link of the owner, or one over an ExtLink element that it takes over.
 Dravono::TLink* CreateLink(TLinkManager* owner);
 Dravono::TLink* CreateLink(TLinkManager* owner, XML::TElement* linkElement);

@@ -21,11 +21,7 @@ TLinkedTextListImpl::TLinkedTextListImpl(TLinkManager* owner, XML::TElement* par
         if (child->GetName().GetValue() != name)
             continue;
         read.push_back(i);
-        std::unique_ptr<Dravono::TLinkedText> item(child->HasElement("ExtLink")
-                                                       ? CreateLinkedText(this, child->ExtractElement("ExtLink"))
-                                                       : CreateLinkedText(this));
-        item->SetText(child->GetText());
-        MItems.push_back(std::move(item));
+        MItems.push_back(std::unique_ptr<Dravono::TLinkedText>(TakeLinkedText(this, *child)));
     }
     for (auto i = read.rbegin(); i != read.rend(); ++i)
         parent->RemoveElement(*i);

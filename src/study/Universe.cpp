@@ -13,9 +13,7 @@ TUniverseImpl::TUniverseImpl() : MText(CreateLinkedText(this)) {}
 
 TUniverseImpl::TUniverseImpl(XML::TElement* Element) {
     INVARIANT(Element!=NULL, "Invalid parameter.", "TUniverseImpl::TUniverseImpl");
-    MText.reset(Element->HasElement("ExtLink") ? CreateLinkedText(this, Element->ExtractElement("ExtLink"))
-                                               : CreateLinkedText(this));
-    MText->SetText(Element->GetText());
+    MText.reset(TakeLinkedText(this, *Element));
     if (Element->HasAttribute("IncludedInUniverse"))
         MIncluded = StringToBool(Element->GetAttribute("IncludedInUniverse")->GetValue().GetValue());
 }

@@ -27,10 +27,7 @@ Dravono::TLinkedText* ReadLinkedText(TLinkManager* LinkManager, XML::TElement* E
     if (!Element->HasElement(Name))
         return CreateLinkedText(LinkManager);
     XML::TElement* child = Element->GetElement(Name);
-    std::unique_ptr<Dravono::TLinkedText> linkedText(
-        child->HasElement("ExtLink") ? CreateLinkedText(LinkManager, child->ExtractElement("ExtLink"))
-                                     : CreateLinkedText(LinkManager));
-    linkedText->SetText(child->GetText());
+    std::unique_ptr<Dravono::TLinkedText> linkedText(TakeLinkedText(LinkManager, *child));
     child->SetText(TUnicode());
     if (IsEmptyElement(*child))
         Element->RemoveElement(Name);
