@@ -110,7 +110,6 @@ void ReportText(const std::string& text, const Mishlog::TProgramInfo& program) {
     Mishlog::TParams params;
     try {
         Mishlog::GetOSInfo(params);
-        params.SetMemStatusBefore(Mishlog::GetMemoryStatus());
         params.SetTrace(Tracker::GetTrace());
         params.SetMessage(text + "\n");
         params.SetCompanyName(program.GetCompanyName());
