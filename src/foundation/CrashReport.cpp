@@ -79,13 +79,23 @@ std::string UserLocaleName() {
 
 } // namespace
 
+std::string ExceptionRecordText(const Exceptions::TExceptionInfo& info) {
+    return "Error: " + info.GetMessageText() + "\n" + "Exception name: " + info.GetExceptionName() + "\n" +
+           "Thrown from function: " + info.GetFunction() + "\n" + "Thrown from file: " + info.GetFile() + "\n" +
+           "Thrown from line: " + std::to_string(info.GetLine()) + "\n" + "File complied at: " +
+           info.GetCompileDate() + " " + info.GetCompileTime() + "\n";
+}
+
+std::string ExceptionRecordText(const std::exception& exception) {
+    const char* message = exception.what();
+    return std::string("Error: ") + (message ? message : "") + "\n" +
+           "Exception name: " + Exceptions::QualifiedTypeName(typeid(exception)) + "\n";
+}
+
 void ReportException(const Exceptions::TExceptionInfo& info, const Mishlog::TProgramInfo& program) {
     std::string text;
     try {
-        text = "Error: " + info.GetMessageText() + "\n" + "Exception name: " + info.GetExceptionName() + "\n" +
-               "Thrown from function: " + info.GetFunction() + "\n" + "Thrown from file: " + info.GetFile() + "\n" +
-               "Thrown from line: " + std::to_string(info.GetLine()) + "\n" + "File complied at: " +
-               info.GetCompileDate() + " " + info.GetCompileTime() + "\n";
+        text = ExceptionRecordText(info);
     } catch (...) {
         text = "Error: (the error record could not be read)\n";
     }
@@ -95,9 +105,7 @@ void ReportException(const Exceptions::TExceptionInfo& info, const Mishlog::TPro
 void ReportVclException(const std::exception& exception, const Mishlog::TProgramInfo& program) {
     std::string text;
     try {
-        const char* message = exception.what();
-        text = std::string("Error: ") + (message ? message : "") + "\n" +
-               "Exception name: " + Exceptions::QualifiedTypeName(typeid(exception)) + "\n";
+        text = ExceptionRecordText(exception);
     } catch (...) {
         text = "Error: (the exception could not be read)\n";
     }

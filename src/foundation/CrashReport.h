@@ -15,9 +15,15 @@
 // not started. None of them ends the program; the caller does.
 
 // "Error: ", "Exception name: ", "Thrown from function: ", "Thrown from file: ",
-// "Thrown from line: " and "File complied at: " lines of an error record.
+// "Thrown from line: " and "File complied at: " lines of an error record, each
+// ending in a line feed.
+std::string ExceptionRecordText(const Exceptions::TExceptionInfo& info);
+// "Error: " and "Exception name: " lines of a standard exception.
+std::string ExceptionRecordText(const std::exception& exception);
+
+// The lines of ExceptionRecordText for an error record.
 void ReportException(const Exceptions::TExceptionInfo& info, const Mishlog::TProgramInfo& program);
-// "Error: " and "Exception name: " lines of an exception of the window layer.
+// The lines of ExceptionRecordText for an exception of the window layer.
 void ReportVclException(const std::exception& exception, const Mishlog::TProgramInfo& program);
 void ReportText(const std::string& text, const Mishlog::TProgramInfo& program);
 

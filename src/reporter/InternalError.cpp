@@ -1,5 +1,6 @@
 #include "reporter/InternalError.h"
 
+#include "foundation/CrashReport.h"
 #include "foundation/ShellHooks.h"
 
 #include <cstdlib>
@@ -17,17 +18,11 @@ const char* const Opening =
 } // namespace
 
 std::string InternalErrorText(const Exceptions::TExceptionInfo& info) {
-    return std::string(Opening) + "Error: " + info.GetMessageText() + "\n" +
-           "Exception name: " + info.GetExceptionName() + "\n" + "Thrown from function: " + info.GetFunction() +
-           "\n" + "Thrown from file: " + info.GetFile() + "\n" + "Thrown from line: " +
-           std::to_string(info.GetLine()) + "\n" + "File complied at: " + info.GetCompileDate() + " " +
-           info.GetCompileTime() + "\n";
+    return std::string(Opening) + ExceptionRecordText(info);
 }
 
 std::string InternalErrorText(const std::exception& exception) {
-    const char* message = exception.what();
-    return std::string(Opening) + "Error: " + (message ? message : "") + "\n" +
-           "Exception name: " + Exceptions::QualifiedTypeName(typeid(exception)) + "\n";
+    return std::string(Opening) + ExceptionRecordText(exception);
 }
 
 std::string InternalErrorText(const std::string& message) {
