@@ -119,11 +119,8 @@ TParams LoadParams(const FileUtils::TFileName& fileName) {
     std::string text = ReadWholeFile(fileName.GetFullName());
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
-    if (!document) {
-        XML::TParseError error = parser.GetError();
-        ParseError("Parsing failed at line " + std::to_string(error.Line) + " column " +
-                   std::to_string(error.Column) + " : " + parser.GetErrorString());
-    }
+    if (!document)
+        ParseError(XML::ParseFailureText(parser));
     const XML::TElement* root = document->GetRootElement();
     if (!root || root->GetName() != "Mishlog")
         ParseError("Root element!=\"Mishlog\".");

@@ -283,4 +283,10 @@ TDocument* TParser::ParseString(const std::string& text) { return MImpl->ParseSt
 TParseError TParser::GetError() const { return MImpl->GetError(); }
 std::string TParser::GetErrorString() const { return MImpl->GetErrorString(); }
 
+std::string ParseFailureText(const TParser& parser) {
+    const TParseError error = parser.GetError();
+    return "Parsing failed at line " + std::to_string(error.Line) + " column " + std::to_string(error.Column) +
+           " : " + parser.GetErrorString();
+}
+
 } // namespace XML

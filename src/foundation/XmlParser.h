@@ -45,4 +45,7 @@ private:
     std::unique_ptr<Impl::TParserImpl> MImpl;
 };
 
+// "Parsing failed at line L column C : message" for the parser's last failure.
+std::string ParseFailureText(const TParser& parser);
+
 } // namespace XML

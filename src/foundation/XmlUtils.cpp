@@ -13,12 +13,8 @@ TElement* CloneElement(const TElement& element) {
     element.Write(text, "", true, false);
     TParser parser;
     std::unique_ptr<TDocument> document(parser.Parse(text));
-    if (!document) {
-        const TParseError error = parser.GetError();
-        throw EDocumentError(EXCEPTION_INFO("CloneElement", "Parsing failed at line " + std::to_string(error.Line) +
-                                                                " column " + std::to_string(error.Column) +
-                                                                " : " + parser.GetErrorString()));
-    }
+    if (!document)
+        throw EDocumentError(EXCEPTION_INFO("CloneElement", ParseFailureText(parser)));
     return document->ReleaseRootElement();
 }
 

@@ -440,11 +440,8 @@ std::unique_ptr<Templates::TTemplates> ReadTemplates(const std::string& text, co
     TRACK("TemplateIO::ReadTemplates");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
-    if (!document) {
-        const auto error = parser.GetError();
-        ParseError("Parsing failed at line " + std::to_string(error.Line) + " column " +
-                   std::to_string(error.Column) + " : " + parser.GetErrorString());
-    }
+    if (!document)
+        ParseError(XML::ParseFailureText(parser));
     const TElement* root = document->GetRootElement();
     if (!root || root->GetName() != "Templates")
         ParseError("Root element!=\"Templates\".");

@@ -71,11 +71,8 @@ std::unique_ptr<Templates::TTemplateItemsDesc> ReadItemsDesc(const FileUtils::TF
         InvalidOp("Can't find file '" + fileName.GetFullName() + "'");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseFile(fileName.GetFullName()));
-    if (!document) {
-        const auto error = parser.GetError();
-        ParseError("Parsing failed at line " + std::to_string(error.Line) + " column " +
-                   std::to_string(error.Column) + " : " + parser.GetErrorString());
-    }
+    if (!document)
+        ParseError(XML::ParseFailureText(parser));
     const TElement* root = document->GetRootElement();
     if (!root || root->GetName() != "TemplateItemsDesc")
         ParseError("Root element!=\"TemplateItemsDesc\".");
