@@ -3,7 +3,8 @@
 #include "foundation/Process.h"
 
 #include <cstdio>
-#include <cstring>
+#include <locale>
+#include <sstream>
 
 #ifndef DRAVONO_REPORT_URL
 #define DRAVONO_REPORT_URL "https://reports.example.com/BugReporting/SendEMail.cfm"
@@ -30,25 +31,28 @@ void WriteToStandardError(const std::string& text) {
     std::fflush(stderr);
 }
 
-// The compiler's date text ("Sep  1 2005") as 2005-09-01.
-std::string BuildDate() {
+} // namespace
+
+std::string BuildDateFromCompileDate(const std::string& compileDate) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char* date = __DATE__;
+    std::istringstream in(compileDate + " ");
+    in.imbue(std::locale::classic());
+    std::string word;
+    in >> word;
     int month = 0;
     for (int i = 0; i < 12; ++i)
-        if (std::strncmp(date, months[i], 3) == 0)
+        if (word == months[i]) {
             month = i + 1;
-    int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
-    std::string text(date + 7, 4);
-    text += month < 10 ? "-0" : "-";
-    text += std::to_string(month);
-    text += day < 10 ? "-0" : "-";
-    text += std::to_string(day);
-    return text;
+            break;
+        }
+    int day = 0, year = 0;
+    in >> day >> year;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << year << "-" << (month < 10 ? "0" : "") << month << "-" << (day < 10 ? "0" : "") << day;
+    return out.str();
 }
-
-} // namespace
 
 TShellHooks::~TShellHooks() = default;
 
@@ -70,7 +74,7 @@ Mishlog::TProgramInfo TShellHooks::GetProgramInfo() {
     std::size_t slash = path.find_last_of('/');
     info.SetCompanyName("Dravono");
     info.SetProgramName(slash == std::string::npos ? path : path.substr(slash + 1));
-    info.SetBuildDate(BuildDate());
+    info.SetBuildDate(BuildDateFromCompileDate(__DATE__));
     info.SetEmail(DRAVONO_SUPPORT_EMAIL);
     info.SetReportURL(DRAVONO_REPORT_URL);
     return info;

@@ -6,6 +6,10 @@
 
 namespace Shell {
 
+// The compiler's date text ("Sep  1 2005") as YYYY-MM-DD; a month word that
+// is none of the twelve gives the month 00.
+std::string BuildDateFromCompileDate(const std::string& compileDate);
+
 enum TMessageKind { MESSAGE_ERROR, MESSAGE_WARNING };
 
 // The services of the window layer that the foundation calls: message boxes,

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 // DRAVONO_SUPPORT_EMAIL and DRAVONO_REPORT_URL come from the build's settings.
 
@@ -115,27 +114,6 @@ std::string GetAppNameAndVersion() { return GetAppName() + " v" + GetAppVersion(
 std::string GetBuildDate() { return BuildDateFromCompileDate(CompileDate); }
 std::string GetSupportAddress() { return DRAVONO_SUPPORT_EMAIL; }
 std::string GetReportAddress() { return DRAVONO_REPORT_URL; }
-
-std::string BuildDateFromCompileDate(const std::string& compileDate) {
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::istringstream in(compileDate + " ");
-    in.imbue(std::locale::classic());
-    std::string word;
-    in >> word;
-    int month = 0;
-    for (int i = 0; i < 12; ++i)
-        if (word == months[i]) {
-            month = i + 1;
-            break;
-        }
-    int day = 0, year = 0;
-    in >> day >> year;
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << year << "-" << (month < 10 ? "0" : "") << month << "-" << (day < 10 ? "0" : "") << day;
-    return out.str();
-}
 
 void SetArguments(const std::vector<std::string>& arguments) { Arguments() = arguments; }
 

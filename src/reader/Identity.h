@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FileName.h"
+#include "foundation/ShellHooks.h"
 
 #include <set>
 #include <string>
@@ -21,9 +22,8 @@ std::string GetAppVersion();
 std::string GetAppNameAndVersion();
 // The day this module was compiled, as YYYY-MM-DD.
 std::string GetBuildDate();
-// The compiler's date text ("Sep  1 2005") as YYYY-MM-DD; a month word that
-// is none of the twelve gives the month 00.
-std::string BuildDateFromCompileDate(const std::string& compileDate);
+// The compiler's date text as YYYY-MM-DD (see Shell::BuildDateFromCompileDate).
+using Shell::BuildDateFromCompileDate;
 // The support address and the address of the report page.
 std::string GetSupportAddress();
 std::string GetReportAddress();
