@@ -327,11 +327,10 @@ TTabItem* ReadItem(const TElement& element, const Templates::AFieldKinds& kinds)
     const std::string id = Value(element, "ID");
     if (id.empty() || !kinds.Contains(id))
         return nullptr;
-    const TElement* textPayload = TextPayload(element);
     const TKindReader reader = KindReader(kinds.GetKind(id));
     if (!reader.Read)
         return nullptr;
-    const TElement* payload = reader.Payload ? Child(element, reader.Payload) : textPayload;
+    const TElement* payload = reader.Payload ? Child(element, reader.Payload) : TextPayload(element);
     std::unique_ptr<TTabItem> item(reader.Read(id, payload));
     IfPresent(element, "Label", [&](const TUnicode& v) { item->SetLabel(v); });
     if (const TElement* description = Child(element, "Description"))
