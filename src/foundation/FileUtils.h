@@ -32,4 +32,9 @@ void SetHiddenAttribute(const TFileName& fileName);
 // True when the file did not exist or was deleted; a read-only file is deleted too.
 bool DeleteFile(const TFileName& fileName);
 
+// Writes the bytes as the whole content of the file at the path, created with
+// mode 0644 or truncated. Returns 0, or the error number of the failure; a
+// file that could be opened but not written completely is removed again.
+int WriteWholeFile(const std::string& path, const std::string& bytes);
+
 } // namespace FileUtils

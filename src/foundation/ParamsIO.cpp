@@ -52,32 +52,6 @@ std::string ReadWholeFile(const std::string& path) {
     return text;
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-    if (descriptor < 0)
-        InvalidOp("Can't write file '" + path + "': " + std::strerror(errno));
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        ssize_t written = ::write(descriptor, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            error = written < 0 ? errno : EIO;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::close(descriptor) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(path.c_str());
-        InvalidOp("Can't write file '" + path + "': " + std::strerror(error));
-    }
-}
-
 } // namespace
 
 void WriteMessageFile(const TParams& params) { WriteMessageFile(params, GetMessageFileName()); }
@@ -107,7 +81,8 @@ void WriteMessageFile(const TParams& params, const FileUtils::TFileName& fileNam
     std::ostringstream text;
     XML::operator<<(text, document);
     FileUtils::DeleteFile(fileName);
-    WriteWholeFile(fileName.GetFullName(), text.str());
+    if (int error = FileUtils::WriteWholeFile(fileName.GetFullName(), text.str()))
+        InvalidOp("Can't write file '" + fileName.GetFullName() + "': " + std::strerror(error));
     FileUtils::SetHiddenAttribute(fileName);
 }
 

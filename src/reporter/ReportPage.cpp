@@ -4,12 +4,8 @@
 #include "foundation/Process.h"
 #include "reporter/LanguageFile.h"
 
-#include <cerrno>
 #include <cstring>
 #include <cstdint>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -51,20 +47,6 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t at, std::uint32_t& c
 }
 
 std::string Escaped(const std::string& text) { return ToPageText(EscapeHtml(text)); }
-
-void WriteAll(int descriptor, const std::string& bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = ::write(descriptor, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw std::system_error(written < 0 ? errno : EIO, std::generic_category());
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
 
 [[noreturn]] void PageError(const std::string& path, const std::string& reason) {
     throw FileUtils::EFileUtilsError(
@@ -209,20 +191,7 @@ FileUtils::TFileName WriteReportPage(const Mishlog::TParams& params, const std::
     std::string page = ComposeReportPage(params, texts);
 
     FileUtils::DeleteFile(name);
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        PageError(path, std::strerror(errno));
-    try {
-        WriteAll(descriptor, page);
-    } catch (const std::system_error& error) {
-        ::close(descriptor);
-        ::unlink(path.c_str());
-        PageError(path, std::strerror(error.code().value()));
-    }
-    if (::close(descriptor) != 0) {
-        int error = errno;
-        ::unlink(path.c_str());
+    if (int error = FileUtils::WriteWholeFile(path, page))
         PageError(path, std::strerror(error));
-    }
     return name;
 }
