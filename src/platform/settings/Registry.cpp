@@ -92,6 +92,22 @@ std::optional<int> ParseInteger(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// A whole number that fits an int, true as 1 and false as 0, or an integer text.
+std::optional<int> IntegerValue(const QVariant& value) {
+    if (IsInteger(value)) {
+        bool ok = false;
+        qlonglong number = value.toLongLong(&ok);
+        if (ok && number >= INT_MIN && number <= INT_MAX)
+            return static_cast<int>(number);
+        return std::nullopt;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QString)
+        return ParseInteger(value.toString());
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string SettingsFileName(const std::string& keyPath) {
@@ -186,21 +202,7 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     return names;
 }
 
-std::optional<int> TRegistry::ReadInteger(const std::string& name) const {
-    QVariant value = MImpl->Value(name);
-    if (IsInteger(value)) {
-        bool ok = false;
-        qlonglong number = value.toLongLong(&ok);
-        if (ok && number >= INT_MIN && number <= INT_MAX)
-            return static_cast<int>(number);
-        return std::nullopt;
-    }
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? 1 : 0;
-    if (value.typeId() == QMetaType::QString)
-        return ParseInteger(value.toString());
-    return std::nullopt;
-}
+std::optional<int> TRegistry::ReadInteger(const std::string& name) const { return IntegerValue(MImpl->Value(name)); }
 
 std::optional<bool> TRegistry::ReadBool(const std::string& name) const {
     QVariant value = MImpl->Value(name);
@@ -213,7 +215,7 @@ std::optional<bool> TRegistry::ReadBool(const std::string& name) const {
         if (text.compare("false", Qt::CaseInsensitive) == 0)
             return false;
     }
-    std::optional<int> number = ReadInteger(name);
+    std::optional<int> number = IntegerValue(value);
     if (number)
         return *number != 0;
     return std::nullopt;
