@@ -29,9 +29,7 @@ std::unique_ptr<XML::TElement> ParseDocumentation(const std::string& packed, std
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(UnpackDocumentationText(packed)));
     if (!document || !document->GetRootElement()) {
-        XML::TParseError position = parser.GetError();
-        error = "Parsing failed at line " + std::to_string(position.Line) + " column " +
-                std::to_string(position.Column) + " : " + parser.GetErrorString();
+        error = XML::ParseFailureText(parser);
         return nullptr;
     }
     return std::unique_ptr<XML::TElement>(document->ReleaseRootElement());

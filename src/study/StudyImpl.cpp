@@ -184,12 +184,9 @@ std::unique_ptr<XML::TElement> TStudyImpl::ReadXMLBlock(int ID) const {
     std::string text = Compression::DecompressToString(huffman, compressed);
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
-    if (!document) {
-        auto error = parser.GetError();
-        Dravono::InvalidFile("Failed parsing XML structure for ID=" + std::to_string(ID) +
-                             ". Parsing failed at line " + std::to_string(error.Line) + " column " +
-                             std::to_string(error.Column) + " : " + parser.GetErrorString() + ".");
-    }
+    if (!document)
+        Dravono::InvalidFile("Failed parsing XML structure for ID=" + std::to_string(ID) + ". " +
+                             XML::ParseFailureText(parser) + ".");
     return std::unique_ptr<XML::TElement>(document->ReleaseRootElement());
 }
 
