@@ -4,8 +4,8 @@
 // memory of the run (the peak is reset before it starts).
 #include "foundation/FileName.h"
 #include "kvtstat/Dataset.h"
-#include "kvtstat/NewVarInfo.h"
-#include "kvtstat/Variable.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <benchmark/benchmark.h>
 

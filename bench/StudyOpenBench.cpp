@@ -8,7 +8,7 @@
 #include "foundation/FileName.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
-#include "study/Variable.h"
+#include "study/variables/Variable.h"
 #include "studywriter/Fixtures.h"
 
 #include <benchmark/benchmark.h>

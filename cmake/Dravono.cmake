@@ -1,9 +1,17 @@
 include(GoogleTest)
 
-# One static library per subsystem: every .cpp file of the folder belongs to it.
+# One static library per subsystem: every .cpp file of the folder and of its
+# family subfolders (docs/, variables/, ...) belongs to it. A subfolder with a
+# CMakeLists.txt of its own is another target, and app/ holds a program entry.
 function(dravono_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS own_lists)
+    get_filename_component(other_target ${list_file} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${other_target}/")
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/app/")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

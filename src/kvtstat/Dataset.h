@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kvtstat/NewVarInfo.h"
-#include "kvtstat/Variable.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <set>
 #include <string>

@@ -8,13 +8,13 @@
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
-#include "kvtstat/DateVariableImpl.h"
-#include "kvtstat/DynamicStringVariableImpl.h"
+#include "kvtstat/variables/DateVariableImpl.h"
+#include "kvtstat/variables/DynamicStringVariableImpl.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/FixedStringVariableImpl.h"
+#include "kvtstat/variables/FixedStringVariableImpl.h"
 #include "kvtstat/Module.h"
-#include "kvtstat/NumericVariableImpl.h"
-#include "kvtstat/Variable.h"
+#include "kvtstat/variables/NumericVariableImpl.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,10 +4,10 @@
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
 #include "foundation/XmlUtils.h"
-#include "kvtstat/DocumentationPart.h"
+#include "kvtstat/docs/DocumentationPart.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/LinkManager.h"
-#include "kvtstat/LinkedText.h"
+#include "kvtstat/docs/LinkManager.h"
+#include "kvtstat/docs/LinkedText.h"
 #include "kvtstat/XmlLookup.h"
 
 namespace KVTstat {

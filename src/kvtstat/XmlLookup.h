@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/XmlElement.h"
-#include "kvtstat/DocumentationPart.h"
+#include "kvtstat/docs/DocumentationPart.h"
 
 // Lookups by name that answer "none" instead of raising, and the small edits
 // that the extended-information classes make to their elements.

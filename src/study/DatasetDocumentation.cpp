@@ -7,7 +7,7 @@
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
 #include "study/ExtendedDatasetInfo.h"
-#include "study/FileDescriptionImpl.h"
+#include "study/docs/FileDescriptionImpl.h"
 #include "study/StudyImpl.h"
 
 namespace DravonoImpl {

@@ -7,10 +7,10 @@
 #include "foundation/XmlElement.h"
 #include "study/Exceptions.h"
 #include "study/ExtendedDatasetInfo.h"
-#include "study/FileDescription.h"
+#include "study/docs/FileDescription.h"
 #include "study/StudyImpl.h"
-#include "study/Variable.h"
-#include "study/VariableFactory.h"
+#include "study/variables/Variable.h"
+#include "study/variables/VariableFactory.h"
 
 #include <climits>
 

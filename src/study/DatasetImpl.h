@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/CopyProtected.h"
-#include "study/PartOwners.h"
+#include "study/docs/PartOwners.h"
 
 #include <map>
 #include <memory>

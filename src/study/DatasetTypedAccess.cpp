@@ -3,10 +3,10 @@
 #include "foundation/Shell.h"
 #include "study/Dataset.h"
 #include "study/DatasetImpl.h"
-#include "study/DateVar.h"
-#include "study/DynamicStringVar.h"
-#include "study/FixedStringVar.h"
-#include "study/NumericVar.h"
+#include "study/variables/DateVar.h"
+#include "study/variables/DynamicStringVar.h"
+#include "study/variables/FixedStringVar.h"
+#include "study/variables/NumericVar.h"
 
 #include <string>
 

@@ -5,11 +5,11 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlUtils.h"
 #include "study/DatasetImpl.h"
-#include "study/DocumentationPart.h"
+#include "study/docs/DocumentationPart.h"
 #include "study/Exceptions.h"
 #include "study/StudyImpl.h"
-#include "study/VarList.h"
-#include "study/Variable.h"
+#include "study/variables/VarList.h"
+#include "study/variables/Variable.h"
 
 #include <algorithm>
 #include <string>

@@ -3,11 +3,11 @@
 
 #include "foundation/Tracker.h"
 #include "foundation/XmlElement.h"
-#include "study/ExternalResources.h"
-#include "study/ExternalResourcesImpl.h"
+#include "study/resources/ExternalResources.h"
+#include "study/resources/ExternalResourcesImpl.h"
 #include "study/StudyImpl.h"
-#include "study/VarGroups.h"
-#include "study/VarGroupsImpl.h"
+#include "study/variables/VarGroups.h"
+#include "study/variables/VarGroupsImpl.h"
 
 namespace DravonoImpl {
 

@@ -5,10 +5,10 @@
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
 #include "foundation/XmlElement.h"
-#include "study/DocumentDescriptionImpl.h"
+#include "study/docs/DocumentDescriptionImpl.h"
 #include "study/Exceptions.h"
-#include "study/OtherMaterialsImpl.h"
-#include "study/StudyDescriptionImpl.h"
+#include "study/docs/OtherMaterialsImpl.h"
+#include "study/docs/StudyDescriptionImpl.h"
 #include "study/StudyImpl.h"
 
 namespace DravonoImpl {

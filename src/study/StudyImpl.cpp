@@ -9,12 +9,12 @@
 #include "study/AddressTable.h"
 #include "study/Dataset.h"
 #include "study/DatasetImpl.h"
-#include "study/DocumentDescription.h"
+#include "study/docs/DocumentDescription.h"
 #include "study/Exceptions.h"
-#include "study/ExternalResources.h"
-#include "study/OtherMaterials.h"
-#include "study/StudyDescription.h"
-#include "study/VarGroups.h"
+#include "study/resources/ExternalResources.h"
+#include "study/docs/OtherMaterials.h"
+#include "study/docs/StudyDescription.h"
+#include "study/variables/VarGroups.h"
 
 #include <algorithm>
 #include <climits>

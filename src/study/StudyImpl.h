@@ -8,7 +8,7 @@
 #include "foundation/Progress.h"
 #include "foundation/Shared.h"
 #include "study/CollectionOwners.h"
-#include "study/PartOwners.h"
+#include "study/docs/PartOwners.h"
 #include "study/Study.h"
 
 #include <cstdint>

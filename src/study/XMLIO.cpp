@@ -6,10 +6,10 @@
 #include "foundation/XmlElement.h"
 #include "foundation/XmlUtils.h"
 #include "study/Exceptions.h"
-#include "study/LinkManager.h"
-#include "study/LinkedText.h"
-#include "study/LinkedTextImpl.h"
-#include "study/LinkedTextList.h"
+#include "study/docs/LinkManager.h"
+#include "study/docs/LinkedText.h"
+#include "study/docs/LinkedTextImpl.h"
+#include "study/docs/LinkedTextList.h"
 
 #include <sstream>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "foundation/Unicode.h"
-#include "study/LinkedText.h"
-#include "study/LinkedTextList.h"
-#include "study/ListParts.h"
-#include "study/Universe.h"
+#include "study/docs/LinkedText.h"
+#include "study/docs/LinkedTextList.h"
+#include "study/docs/ListParts.h"
+#include "study/variables/Universe.h"
 #include "templates/TabItem.h"
 
 #include <memory>

@@ -3,12 +3,12 @@
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlParser.h"
 #include "foundation/XmlUtils.h"
-#include "kvtstat/Categories.h"
-#include "kvtstat/CategoriesImpl.h"
-#include "kvtstat/CategoryImpl.h"
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/CategoriesImpl.h"
+#include "kvtstat/variables/CategoryImpl.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/GeoMapImpl.h"
+#include "kvtstat/variables/GeoMapImpl.h"
 #include "kvtstat/Module.h"
 
 #include <sstream>

@@ -1,12 +1,12 @@
 #include "DatasetFixture.h"
 #include "DocPartsFixture.h"
 #include "Expect.h"
-#include "kvtstat/Authors.h"
-#include "kvtstat/DistributorStatement.h"
+#include "kvtstat/docs/Authors.h"
+#include "kvtstat/docs/DistributorStatement.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/Holdings.h"
-#include "kvtstat/Producers.h"
-#include "kvtstat/TitleStatement.h"
+#include "kvtstat/docs/Holdings.h"
+#include "kvtstat/docs/Producers.h"
+#include "kvtstat/docs/TitleStatement.h"
 
 using namespace KVTstat;
 using namespace DocParts;

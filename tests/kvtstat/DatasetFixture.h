@@ -2,11 +2,11 @@
 
 #include "RawDataset.h"
 #include "foundation/TempFolder.h"
-#include "kvtstat/Citation.h"
+#include "kvtstat/docs/Citation.h"
 #include "kvtstat/Dataset.h"
-#include "kvtstat/DocumentDescription.h"
-#include "kvtstat/ProductionStatement.h"
-#include "kvtstat/StudyDescription.h"
+#include "kvtstat/docs/DocumentDescription.h"
+#include "kvtstat/docs/ProductionStatement.h"
+#include "kvtstat/docs/StudyDescription.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/XmlParser.h"
-#include "kvtstat/Citation.h"
-#include "kvtstat/Contacts.h"
-#include "kvtstat/DocumentationPart.h"
-#include "kvtstat/Keywords.h"
-#include "kvtstat/LinkManager.h"
-#include "kvtstat/LinkedText.h"
-#include "kvtstat/Version.h"
+#include "kvtstat/docs/Citation.h"
+#include "kvtstat/docs/Contacts.h"
+#include "kvtstat/docs/DocumentationPart.h"
+#include "kvtstat/docs/Keywords.h"
+#include "kvtstat/docs/LinkManager.h"
+#include "kvtstat/docs/LinkedText.h"
+#include "kvtstat/docs/Version.h"
 
 #include <memory>
 #include <sstream>

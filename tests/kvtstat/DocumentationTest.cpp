@@ -2,13 +2,13 @@
 #include "Expect.h"
 #include "foundation/XmlParser.h"
 #include "foundation/XmlUtils.h"
-#include "kvtstat/CitationImpl.h"
+#include "kvtstat/docs/CitationImpl.h"
 #include "kvtstat/DatasetImpl.h"
-#include "kvtstat/DocumentDescriptionImpl.h"
+#include "kvtstat/docs/DocumentDescriptionImpl.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/ProductionStatementImpl.h"
+#include "kvtstat/docs/ProductionStatementImpl.h"
 #include "kvtstat/StoredXml.h"
-#include "kvtstat/StudyDescriptionImpl.h"
+#include "kvtstat/docs/StudyDescriptionImpl.h"
 #include "kvtstat/XmlFields.h"
 
 #include <sstream>

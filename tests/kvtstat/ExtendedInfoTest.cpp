@@ -1,6 +1,6 @@
 #include "WeightsFixture.h"
 #include "foundation/TypeConversion.h"
-#include "kvtstat/StatisticsOptions.h"
+#include "kvtstat/variables/StatisticsOptions.h"
 
 using namespace KVTstat;
 using DocParts::Parse;

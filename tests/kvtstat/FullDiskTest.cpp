@@ -8,8 +8,8 @@
 #include "kvtstat/Errors.h"
 #include "kvtstat/FileProbes.h"
 #include "kvtstat/Module.h"
-#include "kvtstat/NewVarInfo.h"
-#include "kvtstat/Variable.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <cerrno>
 #include <csignal>

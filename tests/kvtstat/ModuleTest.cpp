@@ -3,7 +3,7 @@
 #include "kvtstat/Codes.h"
 #include "kvtstat/Errors.h"
 #include "kvtstat/Module.h"
-#include "kvtstat/NewVarInfo.h"
+#include "kvtstat/variables/NewVarInfo.h"
 
 #include <cmath>
 #include <ctime>

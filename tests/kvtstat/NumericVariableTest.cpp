@@ -1,6 +1,6 @@
 // The numeric variable: its definition fields and its case values in every storage type.
 #include "VariablesFixture.h"
-#include "kvtstat/NumericVariableImpl.h"
+#include "kvtstat/variables/NumericVariableImpl.h"
 
 #include <cmath>
 #include <limits>

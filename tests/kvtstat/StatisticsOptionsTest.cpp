@@ -1,6 +1,6 @@
 #include "WeightsFixture.h"
-#include "kvtstat/StatisticsOptions.h"
-#include "kvtstat/StatisticsOptionsImpl.h"
+#include "kvtstat/variables/StatisticsOptions.h"
+#include "kvtstat/variables/StatisticsOptionsImpl.h"
 
 using namespace KVTstat;
 using DocParts::Parse;

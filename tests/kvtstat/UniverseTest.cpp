@@ -1,7 +1,7 @@
 #include "DocParts.h"
 #include "Expect.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/UniverseImpl.h"
+#include "kvtstat/variables/UniverseImpl.h"
 
 using namespace KVTstat;
 using namespace DocParts;

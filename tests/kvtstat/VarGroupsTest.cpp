@@ -3,10 +3,10 @@
 #include "VariablesFixture.h"
 #include "foundation/FailedCheck.h"
 #include "kvtstat/StoredXml.h"
-#include "kvtstat/UniverseImpl.h"
-#include "kvtstat/Universe.h"
-#include "kvtstat/VarGroups.h"
-#include "kvtstat/VarGroupsImpl.h"
+#include "kvtstat/variables/UniverseImpl.h"
+#include "kvtstat/variables/Universe.h"
+#include "kvtstat/variables/VarGroups.h"
+#include "kvtstat/variables/VarGroupsImpl.h"
 
 using namespace KVTstat;
 using namespace DocParts;

@@ -1,5 +1,5 @@
 #include "WeightsFixture.h"
-#include "kvtstat/VarList.h"
+#include "kvtstat/variables/VarList.h"
 
 using namespace KVTstat;
 using DocParts::Parse;

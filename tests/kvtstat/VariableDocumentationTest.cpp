@@ -2,12 +2,12 @@
 #include "Expect.h"
 #include "VariablesFixture.h"
 #include "foundation/FailedCheck.h"
-#include "kvtstat/Keywords.h"
-#include "kvtstat/Universe.h"
-#include "kvtstat/VariableDocumentation.h"
-#include "kvtstat/VariableDocumentationImpl.h"
-#include "kvtstat/VariableImpl.h"
-#include "kvtstat/Version.h"
+#include "kvtstat/docs/Keywords.h"
+#include "kvtstat/variables/Universe.h"
+#include "kvtstat/variables/VariableDocumentation.h"
+#include "kvtstat/variables/VariableDocumentationImpl.h"
+#include "kvtstat/variables/VariableImpl.h"
+#include "kvtstat/docs/Version.h"
 
 using namespace KVTstat;
 using namespace DocParts;

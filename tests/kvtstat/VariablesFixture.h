@@ -5,8 +5,8 @@
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
 #include "kvtstat/Module.h"
-#include "kvtstat/NewVarInfo.h"
-#include "kvtstat/Variable.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "WeightsFixture.h"
-#include "kvtstat/StatisticsOptions.h"
+#include "kvtstat/variables/StatisticsOptions.h"
 
 #include <functional>
 

@@ -3,10 +3,10 @@
 #include "DocParts.h"
 #include "VariablesFixture.h"
 #include "foundation/Exceptions.h"
-#include "kvtstat/ExtendedDatasetInfo.h"
-#include "kvtstat/ExtendedVarInfo.h"
+#include "kvtstat/variables/ExtendedDatasetInfo.h"
+#include "kvtstat/variables/ExtendedVarInfo.h"
 #include "kvtstat/StoredXml.h"
-#include "kvtstat/VariableImpl.h"
+#include "kvtstat/variables/VariableImpl.h"
 
 #include <memory>
 #include <string>

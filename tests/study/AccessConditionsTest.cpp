@@ -1,10 +1,10 @@
 #include "DocumentationSupport.h"
 
-#include "study/AccessConditionsImpl.h"
-#include "study/AccessPermissionsImpl.h"
-#include "study/AvailabilityImpl.h"
+#include "study/docs/AccessConditionsImpl.h"
+#include "study/docs/AccessPermissionsImpl.h"
+#include "study/docs/AvailabilityImpl.h"
 #include "study/Exceptions.h"
-#include "study/UseStatementImpl.h"
+#include "study/docs/UseStatementImpl.h"
 
 using namespace DocTest;
 

@@ -1,10 +1,10 @@
 #include "foundation/FailedCheck.h"
 #include "foundation/TypeConversion.h"
-#include "study/Categories.h"
-#include "study/CategoriesImpl.h"
-#include "study/CategoryLevelDescriptions.h"
+#include "study/variables/Categories.h"
+#include "study/variables/CategoriesImpl.h"
+#include "study/variables/CategoryLevelDescriptions.h"
 #include "study/Exceptions.h"
-#include "study/Missing.h"
+#include "study/variables/Missing.h"
 #include "XmlText.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "study/CitationImpl.h"
-#include "study/DistributorStatementImpl.h"
-#include "study/HoldingsImpl.h"
-#include "study/ProductionStatementImpl.h"
-#include "study/TitleStatementImpl.h"
-#include "study/VersionImpl.h"
+#include "study/docs/CitationImpl.h"
+#include "study/docs/DistributorStatementImpl.h"
+#include "study/docs/HoldingsImpl.h"
+#include "study/docs/ProductionStatementImpl.h"
+#include "study/docs/TitleStatementImpl.h"
+#include "study/docs/VersionImpl.h"
 
 using namespace DocTest;
 

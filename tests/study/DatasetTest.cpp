@@ -3,7 +3,7 @@
 #include "StudyFixture.h"
 
 #include "study/Dataset.h"
-#include "study/Variable.h"
+#include "study/variables/Variable.h"
 
 using namespace Dravono;
 

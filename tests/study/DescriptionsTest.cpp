@@ -1,10 +1,10 @@
 #include "DocumentationSupport.h"
 
 #include "foundation/XmlWriter.h"
-#include "study/DocumentDescriptionImpl.h"
-#include "study/FileDescriptionImpl.h"
-#include "study/StudyDescriptionImpl.h"
-#include "study/SummaryDataDescriptionImpl.h"
+#include "study/docs/DocumentDescriptionImpl.h"
+#include "study/docs/FileDescriptionImpl.h"
+#include "study/docs/StudyDescriptionImpl.h"
+#include "study/docs/SummaryDataDescriptionImpl.h"
 
 using namespace DocTest;
 

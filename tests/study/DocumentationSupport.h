@@ -6,8 +6,8 @@
 #include "foundation/FailedCheck.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlParser.h"
-#include "study/LinkManager.h"
-#include "study/PartOwners.h"
+#include "study/docs/LinkManager.h"
+#include "study/docs/PartOwners.h"
 
 #include <gtest/gtest.h>
 

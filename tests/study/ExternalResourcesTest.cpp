@@ -1,11 +1,11 @@
 #include "FakeStudyOwner.h"
 #include "XmlText.h"
 #include "foundation/FailedCheck.h"
-#include "study/ExternalResources.h"
-#include "study/ExternalResourcesImpl.h"
-#include "study/ResourceDescription.h"
-#include "study/ResourceDescriptionIO.h"
-#include "study/ResourceDescriptionImpl.h"
+#include "study/resources/ExternalResources.h"
+#include "study/resources/ExternalResourcesImpl.h"
+#include "study/resources/ResourceDescription.h"
+#include "study/resources/ResourceDescriptionIO.h"
+#include "study/resources/ResourceDescriptionImpl.h"
 
 #include <gtest/gtest.h>
 

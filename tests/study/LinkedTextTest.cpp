@@ -1,10 +1,10 @@
 #include "DocumentationSupport.h"
 
-#include "study/LinkImpl.h"
-#include "study/LinkedText.h"
-#include "study/LinkedTextImpl.h"
-#include "study/LinkedTextList.h"
-#include "study/LinkedTextListImpl.h"
+#include "study/docs/LinkImpl.h"
+#include "study/docs/LinkedText.h"
+#include "study/docs/LinkedTextImpl.h"
+#include "study/docs/LinkedTextList.h"
+#include "study/docs/LinkedTextListImpl.h"
 #include "study/XMLIO.h"
 
 using namespace DocTest;

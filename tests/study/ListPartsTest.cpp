@@ -1,8 +1,8 @@
 #include "DocumentationSupport.h"
 
-#include "study/ListParts.h"
-#include "study/TimeSpans.h"
-#include "study/TimeSpansImpl.h"
+#include "study/docs/ListParts.h"
+#include "study/docs/TimeSpans.h"
+#include "study/docs/TimeSpansImpl.h"
 
 using namespace DocTest;
 

@@ -1,6 +1,6 @@
 #include "DocumentationSupport.h"
 
-#include "study/MethodologyImpl.h"
+#include "study/docs/MethodologyImpl.h"
 
 using namespace DocTest;
 

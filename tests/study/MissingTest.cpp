@@ -1,5 +1,5 @@
 #include "study/Exceptions.h"
-#include "study/Missing.h"
+#include "study/variables/Missing.h"
 
 #include <gtest/gtest.h>
 

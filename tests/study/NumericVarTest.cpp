@@ -1,9 +1,9 @@
 #include "VariableFixture.h"
 #include "foundation/TypeConversion.h"
-#include "study/Categories.h"
-#include "study/CategoryLevelDescriptions.h"
-#include "study/Missing.h"
-#include "study/NumericVarImpl.h"
+#include "study/variables/Categories.h"
+#include "study/variables/CategoryLevelDescriptions.h"
+#include "study/variables/Missing.h"
+#include "study/variables/NumericVarImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DocumentationSupport.h"
 
-#include "study/OtherMaterialsImpl.h"
+#include "study/docs/OtherMaterialsImpl.h"
 
 using namespace DocTest;
 

@@ -1,6 +1,6 @@
 #include "foundation/FailedCheck.h"
-#include "study/ResDescParts.h"
-#include "study/ResDescValues.h"
+#include "study/resources/ResDescParts.h"
+#include "study/resources/ResDescValues.h"
 
 #include <gtest/gtest.h>
 

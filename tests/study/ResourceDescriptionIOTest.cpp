@@ -1,8 +1,8 @@
 #include "XmlText.h"
 #include "foundation/XmlElement.h"
-#include "study/ResourceDescription.h"
-#include "study/ResourceDescriptionIO.h"
-#include "study/ResourceDescriptionImpl.h"
+#include "study/resources/ResourceDescription.h"
+#include "study/resources/ResourceDescriptionIO.h"
+#include "study/resources/ResourceDescriptionImpl.h"
 
 #include <gtest/gtest.h>
 

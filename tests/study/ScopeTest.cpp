@@ -1,7 +1,7 @@
 #include "DocumentationSupport.h"
 
-#include "study/StudyScopeImpl.h"
-#include "study/SummaryDataDescriptionImpl.h"
+#include "study/docs/StudyScopeImpl.h"
+#include "study/docs/SummaryDataDescriptionImpl.h"
 
 using namespace DocTest;
 

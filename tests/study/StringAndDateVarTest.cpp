@@ -1,10 +1,10 @@
 #include "VariableFixture.h"
 #include "foundation/Date.h"
 #include "foundation/File.h"
-#include "study/Categories.h"
-#include "study/DateVarImpl.h"
-#include "study/DynamicStringVarImpl.h"
-#include "study/FixedStringVarImpl.h"
+#include "study/variables/Categories.h"
+#include "study/variables/DateVarImpl.h"
+#include "study/variables/DynamicStringVarImpl.h"
+#include "study/variables/FixedStringVarImpl.h"
 
 #include <gtest/gtest.h>
 

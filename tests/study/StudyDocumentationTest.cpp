@@ -5,10 +5,10 @@
 #include "foundation/File.h"
 
 #include "study/Dataset.h"
-#include "study/DocumentDescriptionImpl.h"
-#include "study/FileDescriptionImpl.h"
-#include "study/OtherMaterialsImpl.h"
-#include "study/StudyDescriptionImpl.h"
+#include "study/docs/DocumentDescriptionImpl.h"
+#include "study/docs/FileDescriptionImpl.h"
+#include "study/docs/OtherMaterialsImpl.h"
+#include "study/docs/StudyDescriptionImpl.h"
 #include "study/StudyImpl.h"
 #include "studywriter/Documentation.h"
 

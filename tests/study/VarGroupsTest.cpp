@@ -1,11 +1,11 @@
 #include "FakeStudyOwner.h"
 #include "XmlText.h"
 #include "foundation/FailedCheck.h"
-#include "study/LinkedText.h"
-#include "study/Universe.h"
-#include "study/UniverseImpl.h"
-#include "study/VarGroups.h"
-#include "study/VarGroupsImpl.h"
+#include "study/docs/LinkedText.h"
+#include "study/variables/Universe.h"
+#include "study/variables/UniverseImpl.h"
+#include "study/variables/VarGroups.h"
+#include "study/variables/VarGroupsImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "foundation/Date.h"
 #include "foundation/XmlElement.h"
 #include "study/Dataset.h"
-#include "study/Missing.h"
-#include "study/VarList.h"
+#include "study/variables/Missing.h"
+#include "study/variables/VarList.h"
 
 #include <sstream>
 

@@ -6,7 +6,7 @@
 
 #include "VariableFixture.h"
 #include "foundation/Huffman.h"
-#include "study/Categories.h"
+#include "study/variables/Categories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "VariableFixture.h"
 #include "foundation/File.h"
 #include "study/StudyImpl.h"
-#include "study/Universe.h"
-#include "study/VariableDocumentation.h"
-#include "study/VariableDocumentationImpl.h"
-#include "study/VariableImpl.h"
+#include "study/variables/Universe.h"
+#include "study/variables/VariableDocumentation.h"
+#include "study/variables/VariableDocumentationImpl.h"
+#include "study/variables/VariableImpl.h"
 
 #include <gtest/gtest.h>
 

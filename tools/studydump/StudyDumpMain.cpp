@@ -20,7 +20,7 @@
 #include "study/Dataset.h"
 #include "study/Study.h"
 #include "study/StudyImpl.h"
-#include "study/Variable.h"
+#include "study/variables/Variable.h"
 #include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
 

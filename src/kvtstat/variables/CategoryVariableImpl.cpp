@@ -1,0 +1,44 @@
+#include "kvtstat/variables/CategoryVariableImpl.h"
+
+#include "foundation/XmlElement.h"
+#include "kvtstat/variables/CategoriesImpl.h"
+#include "kvtstat/DatasetImpl.h"
+#include "kvtstat/StoredXml.h"
+
+namespace KVTstat {
+
+ACategoryVariableImpl::~ACategoryVariableImpl() = default;
+
+void ACategoryVariableImpl::CategoriesChanged() {
+    MCategoriesBlock.Modified = true;
+    GetDataset()->NotifyDocumentationPending();
+}
+
+TCategories& ACategoryVariableImpl::GetCategories() {
+    if (!MCategories) {
+        std::unique_ptr<TCategoriesImpl> impl;
+        if (MCategoriesBlock.ID <= 0)
+            impl = std::make_unique<TCategoriesImpl>(this);
+        else
+            impl = std::make_unique<TCategoriesImpl>(this, GetDataset()->ReadDocumentationBlock(MCategoriesBlock.ID));
+        MCategories = std::make_unique<TCategories>(impl.release());
+        MCategoriesBlock.Modified = false;
+    }
+    return *MCategories;
+}
+
+bool ACategoryVariableImpl::PrepareCategories() {
+    if (!MCategories || !MCategoriesBlock.Modified)
+        return true;
+    const XML::TElement* element = MCategories->GetImpl().GetElement();
+    return ReserveBlock(MCategoriesBlock, element ? PackDocumentation(*element) : std::string());
+}
+
+bool ACategoryVariableImpl::SaveCategories() {
+    FlushCaseBlock();
+    if (!MCategories || !MCategoriesBlock.Modified)
+        return true;
+    return WriteBlock(MCategoriesBlock);
+}
+
+} // namespace KVTstat

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/VariableImpl.h"
+
+#include <memory>
+
+namespace KVTstat {
+
+// The base of the variable parts that own value labels (numeric and fixed
+// string): the labels are read from their block on first use and take part
+// in the dataset's two save phases.
+class ACategoryVariableImpl : public AVariableImpl {
+public:
+    ACategoryVariableImpl(TDatasetImpl* dataset, int index) : AVariableImpl(dataset, index) {}
+    ~ACategoryVariableImpl() override;
+
+    void CategoriesChanged() override;
+
+    // The value labels, loaded from their block on first use.
+    TCategories& GetCategories();
+
+    // The save phases of the value labels; the second also writes the window back.
+    bool PrepareCategories();
+    bool SaveCategories();
+
+    // Writes a modified window of case values back.
+    virtual void FlushCaseBlock() = 0;
+
+protected:
+    TVariableBlock MCategoriesBlock{Format::RecCategories};
+    std::unique_ptr<TCategories> MCategories;
+};
+
+} // namespace KVTstat

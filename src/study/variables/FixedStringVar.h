@@ -1,0 +1,50 @@
+#pragma once
+
+#include "study/variables/MissingDefinition.h"
+#include "study/variables/Variable.h"
+
+#include <string>
+#include <vector>
+
+namespace DravonoImpl {
+class TFixedStringVarImpl;
+}
+
+namespace Dravono {
+
+class TCategories;
+
+// The source of a computed fixed-string variable's texts.
+class TFixedStringEvaluator {
+public:
+    virtual ~TFixedStringEvaluator() = default;
+    virtual std::string Evaluate(const TDataset& Dataset, int Index) = 0;
+};
+
+// A variable of one text of at most Length (1 to 255) bytes per case. Texts
+// are handed out as stored: the bytes before the first byte 0, trailing blanks
+// included; the empty text is the absent value.
+class TFixedStringVar : public TVariable {
+public:
+    // Takes both implementations.
+    TFixedStringVar(DravonoImpl::TFixedStringVarImpl* Impl, DravonoImpl::TVariableImpl* VarImpl);
+    ~TFixedStringVar() override;
+
+    int GetLength() const;
+    // Index 0 to 2.
+    TStringMissing GetMissing(int Index) const;
+    const TCategories& GetCategories() const;
+    bool HasGeoMap() const;
+    bool IsGeographical() const;
+    // The empty text, or a text equal byte for byte to a DISCRETE definition.
+    bool IsMissing(const std::string& Text) const;
+    std::string GetData(int Index) const;
+    void GetData(std::vector<std::string>& Values) const;
+
+    DravonoImpl::TFixedStringVarImpl& GetFixedStringImpl() const { return *MImpl; }
+
+private:
+    DravonoImpl::TFixedStringVarImpl* MImpl;
+};
+
+} // namespace Dravono
