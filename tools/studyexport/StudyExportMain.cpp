@@ -1,0 +1,43 @@
+// study-export: writes what the reader exports, without windows.
+//
+//   study-export --ddi OUTPUT STUDY
+//   study-export --dublin-core OUTPUT STUDY [RESOURCE]
+//   study-export TYPE OUTPUT STUDY [DATASET]
+//
+// The study goes through the reader's checks and is opened read-only; the
+// output is written through the same code paths as the reader's commands.
+
+#include "studyexport/Commands.h"
+
+#include <cstdio>
+#include <string>
+
+namespace StudyExport {
+
+int Usage() {
+    std::fputs("usage: study-export --ddi OUTPUT STUDY\n"
+               "       study-export --dublin-core OUTPUT STUDY [RESOURCE]\n"
+               "       study-export TYPE OUTPUT STUDY [DATASET]\n"
+               "Writes a study's documentation as DDI or Dublin Core, or one of its datasets\n"
+               "in the export format TYPE.\n"
+               "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused\n"
+               "or the output cannot be written.\n",
+               stderr);
+    return 1;
+}
+
+} // namespace StudyExport
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return StudyExport::Usage();
+    std::string command = argv[1];
+    StudyExport::TArguments rest(argv + 2, argv + argc);
+    if (command == "--ddi")
+        return StudyExport::RunDdi(rest);
+    if (command == "--dublin-core")
+        return StudyExport::RunDublinCore(rest);
+    if (command.empty() || command[0] == '-')
+        return StudyExport::Usage();
+    return StudyExport::RunDataset(command, rest);
+}
