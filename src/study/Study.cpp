@@ -121,6 +121,14 @@ TDataset& TStudy::GetDatasetAtIndex(int Index) { return MImpl->GetDatasetAtIndex
 const TDataset& TStudy::GetDatasetAtIndex(int Index) const { return MImpl->GetDatasetAtIndex(Index); }
 TVariable& TStudy::GetVar(int ID) { return MImpl->GetVar(ID); }
 const TVariable& TStudy::GetVar(int ID) const { return MImpl->GetVar(ID); }
+TNumericVar& TStudy::GetNumericVar(int ID) { return MImpl->GetNumericVar(ID); }
+const TNumericVar& TStudy::GetNumericVar(int ID) const { return MImpl->GetNumericVar(ID); }
+TFixedStringVar& TStudy::GetFixedStringVar(int ID) { return MImpl->GetFixedStringVar(ID); }
+const TFixedStringVar& TStudy::GetFixedStringVar(int ID) const { return MImpl->GetFixedStringVar(ID); }
+TDynamicStringVar& TStudy::GetDynamicStringVar(int ID) { return MImpl->GetDynamicStringVar(ID); }
+const TDynamicStringVar& TStudy::GetDynamicStringVar(int ID) const { return MImpl->GetDynamicStringVar(ID); }
+TDateVar& TStudy::GetDateVar(int ID) { return MImpl->GetDateVar(ID); }
+const TDateVar& TStudy::GetDateVar(int ID) const { return MImpl->GetDateVar(ID); }
 const XML::TElement* TStudy::GetPartElement(TStudyPart Part) const { return MImpl->GetPartElement(Part); }
 TVarGroups& TStudy::GetVarGroups() const { return MImpl->GetVarGroups(); }
 TExternalResources& TStudy::GetExternalResources() const { return MImpl->GetExternalResources(); }

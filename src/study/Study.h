@@ -25,7 +25,11 @@ class TStudyImpl;
 namespace Dravono {
 
 class TDataset;
+class TDateVar;
 class TDocumentDescription;
+class TDynamicStringVar;
+class TFixedStringVar;
+class TNumericVar;
 class TExternalResources;
 class TOtherMaterials;
 class TStudyDescription;
@@ -95,6 +99,16 @@ public:
     // The variable with that study-wide ID, from the first dataset that holds it.
     TVariable& GetVar(int ID);
     const TVariable& GetVar(int ID) const;
+    // The same search, typed; the holding dataset refuses a variable of
+    // another kind.
+    TNumericVar& GetNumericVar(int ID);
+    const TNumericVar& GetNumericVar(int ID) const;
+    TFixedStringVar& GetFixedStringVar(int ID);
+    const TFixedStringVar& GetFixedStringVar(int ID) const;
+    TDynamicStringVar& GetDynamicStringVar(int ID);
+    const TDynamicStringVar& GetDynamicStringVar(int ID) const;
+    TDateVar& GetDateVar(int ID);
+    const TDateVar& GetDateVar(int ID) const;
 
     // The root element of a documentation part's XML block, read on first use
     // and kept; null when the study stores no block for the part.

@@ -158,12 +158,32 @@ bool TStudyImpl::ContainsVar(int ID) const {
     return false;
 }
 
-Dravono::TVariable& TStudyImpl::GetVar(int ID) const {
+Dravono::TDataset& TStudyImpl::DatasetHoldingVar(int ID, const char* Function) const {
     for (const auto& dataset : MDatasets)
         if (dataset->ContainsVar(ID))
-            return dataset->GetVar(ID);
-    INVARIANT(false, "There is no variable with ID='" + std::to_string(ID) + "'.", "TStudyImpl::GetVar");
+            return *dataset;
+    INVARIANT(false, "There is no variable with ID='" + std::to_string(ID) + "'.", Function);
     __builtin_unreachable();
+}
+
+Dravono::TVariable& TStudyImpl::GetVar(int ID) const {
+    return DatasetHoldingVar(ID, "TStudyImpl::GetVar").GetVar(ID);
+}
+
+Dravono::TNumericVar& TStudyImpl::GetNumericVar(int ID) const {
+    return DatasetHoldingVar(ID, "TStudyImpl::GetNumericVar").GetNumericVar(ID);
+}
+
+Dravono::TFixedStringVar& TStudyImpl::GetFixedStringVar(int ID) const {
+    return DatasetHoldingVar(ID, "TStudyImpl::GetFixedStringVar").GetFixedStringVar(ID);
+}
+
+Dravono::TDynamicStringVar& TStudyImpl::GetDynamicStringVar(int ID) const {
+    return DatasetHoldingVar(ID, "TStudyImpl::GetDynamicStringVar").GetDynamicStringVar(ID);
+}
+
+Dravono::TDateVar& TStudyImpl::GetDateVar(int ID) const {
+    return DatasetHoldingVar(ID, "TStudyImpl::GetDateVar").GetDateVar(ID);
 }
 
 FileUtils::TBlockInfo TStudyImpl::GetBlockInfo(int ID) const {

@@ -23,7 +23,11 @@ class TElement;
 }
 
 namespace Dravono {
+class TDateVar;
 class TDocumentDescription;
+class TDynamicStringVar;
+class TFixedStringVar;
+class TNumericVar;
 class TExternalResources;
 class TOtherMaterials;
 class TStudyDescription;
@@ -47,6 +51,11 @@ public:
     Dravono::TDataset& GetDataset(int ID) const;
     Dravono::TDataset& GetDatasetAtIndex(int Index) const;
     Dravono::TVariable& GetVar(int ID) const;
+    // The typed forms: the dataset that holds the ID refuses another kind.
+    Dravono::TNumericVar& GetNumericVar(int ID) const;
+    Dravono::TFixedStringVar& GetFixedStringVar(int ID) const;
+    Dravono::TDynamicStringVar& GetDynamicStringVar(int ID) const;
+    Dravono::TDateVar& GetDateVar(int ID) const;
 
     const XML::TElement* GetPartElement(Dravono::TStudyPart Part) const;
     // The variable groups and external resources, read from their blocks on
@@ -102,6 +111,9 @@ public:
     int GetDatasetIndex(int ID) const;
 
 private:
+    // The first dataset in index order that holds the variable ID; the
+    // invariant fails in Function's name when none does.
+    Dravono::TDataset& DatasetHoldingVar(int ID, const char* Function) const;
     struct TPartSlot {
         int BlockID = 0;
         const char* RootName = "";

@@ -74,6 +74,39 @@ TEST_F(VariableTest, TheDatasetHandsOutEachKindByIdAndPosition) {
               std::string::npos);
 }
 
+TEST_F(VariableTest, TheStudyHandsOutEachKindByIdFromTheDatasetThatHoldsIt) {
+    TWriterStudy study = OneDataset(0);
+    Data(study).Add(Numeric(11, u"N"));
+    StudyWriter::TDataset& second = study.Datasets.emplace_back();
+    second.ID = 2;
+    second.Add(FixedString(21, u"F", 3));
+    second.Add(DynamicString(22, u"D"));
+    second.Add(Date(23, u"T"));
+    WriteAndOpen(study);
+    Dravono::TDataset& other = MStudy->GetDatasetAtIndex(1);
+    EXPECT_EQ(&MStudy->GetNumericVar(11), &MStudy->GetDatasetAtIndex(0).GetVarAtIndex(0));
+    EXPECT_EQ(&MStudy->GetFixedStringVar(21), &other.GetVarAtIndex(0));
+    EXPECT_EQ(&MStudy->GetDynamicStringVar(22), &other.GetVarAtIndex(1));
+    const Dravono::TStudy& constStudy = *MStudy;
+    EXPECT_EQ(&constStudy.GetDateVar(23), &other.GetVarAtIndex(2));
+
+    TCatchFailedChecks checks;
+    const struct {
+        std::function<void()> Call;
+        const char* Message;
+    } refusals[] = {
+        {[&] { MStudy->GetNumericVar(21); }, "Tried to call GetNumericVar on a non-numeric variable. ID=21."},
+        {[&] { MStudy->GetFixedStringVar(11); }, "Tried to call GetFixedStringVar on a non-FixedString variable. ID=11."},
+        {[&] { MStudy->GetDynamicStringVar(23); },
+         "Tried to call GetDynamicStringVar on a non-DynamicString variable. ID=23."},
+        {[&] { MStudy->GetDateVar(22); }, "Tried to call GetDateVar on a non-Date variable. ID=22."},
+        {[&] { MStudy->GetDateVar(99); }, "There is no variable with ID='99'."},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_NE(FailedCheckText(refusal.Call).find(refusal.Message), std::string::npos) << refusal.Message;
+    EXPECT_NE(FailedCheckText([&] { MStudy->GetNumericVar(99); }).find("TStudyImpl::GetNumericVar"), std::string::npos);
+}
+
 TEST_F(VariableTest, TheLabelIsReadOnceAndABlockIdOfZeroOrLessIsNoLabel) {
     TWriterStudy study = OneDataset(1);
     Data(study).Add(Numeric(1, u"A")).Label = "before";
