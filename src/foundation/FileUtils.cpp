@@ -184,8 +184,10 @@ bool DeleteFile(const TFileName& fileName) {
     return ::unlink(fileName.c_str()) == 0;
 }
 
-int WriteWholeFile(const std::string& path, const std::string& bytes) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+namespace {
+
+int WriteFileContent(const std::string& path, const std::string& bytes, int createFlags) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | createFlags | O_CLOEXEC | O_NOCTTY, 0644);
     if (descriptor < 0)
         return errno;
     const char* data = bytes.data();
@@ -208,5 +210,11 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
         ::unlink(path.c_str());
     return error;
 }
+
+} // namespace
+
+int WriteWholeFile(const std::string& path, const std::string& bytes) { return WriteFileContent(path, bytes, O_TRUNC); }
+
+int WriteNewFile(const std::string& path, const std::string& bytes) { return WriteFileContent(path, bytes, O_EXCL); }
 
 } // namespace FileUtils

@@ -36,5 +36,8 @@ bool DeleteFile(const TFileName& fileName);
 // mode 0644 or truncated. Returns 0, or the error number of the failure; a
 // file that could be opened but not written completely is removed again.
 int WriteWholeFile(const std::string& path, const std::string& bytes);
+// The same for a file that must not exist yet: EEXIST when the path names one,
+// which stays untouched.
+int WriteNewFile(const std::string& path, const std::string& bytes);
 
 } // namespace FileUtils

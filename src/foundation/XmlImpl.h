@@ -108,7 +108,10 @@ private:
 };
 
 void WriteNode(TOutput& out, const TElementContent& node, std::string_view indent, bool noIndent, bool lineBreaks);
-void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks);
+// With inlineText set, an element whose content is text only is written on one
+// line with its text.
+void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks,
+                  bool inlineText = false);
 void WriteAttribute(TOutput& out, const TAttribute& attribute, std::string_view indent, bool noIndent);
 void WriteMiscSequence(TOutput& out, const TMiscSequence& sequence, std::string_view indent, bool noIndent,
                        bool lineBreaks);

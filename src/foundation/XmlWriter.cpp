@@ -216,6 +216,14 @@ bool HasContent(const Impl::TElementImpl& impl) {
     return false;
 }
 
+// True when the content holds character data or CDATA sections and nothing else.
+bool IsTextOnly(const Impl::TElementImpl& impl) {
+    for (const TElementContent* node : impl.Content)
+        if (!TAccess::IsCharData(*node))
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace Impl {
@@ -251,25 +259,37 @@ void WriteNode(TOutput& out, const TElementContent& node, std::string_view inden
 }
 
 // Written with an explicit stack, so that any depth of nesting is safe.
-void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks) {
+void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks,
+                  bool inlineText) {
     const bool lb = !noIndent || lineBreaks;
     // The indent of the element being opened or closed; while an element's content
     // is written it holds the indent of that content (two more spaces).
     std::string pad(indent);
 
+    // Writes the start tag; true when the element's content follows on lines
+    // of its own, false when the element is complete.
     auto openTag = [&](const TElement& e) {
         WriteIndent(out, pad, noIndent);
         out.Append('<');
         out.Append(TAccess::Name(e));
-        for (const TAttribute* attribute : TAccess::Of(e).Attributes) {
+        const TElementImpl& impl = TAccess::Of(e);
+        for (const TAttribute* attribute : impl.Attributes) {
             out.Append(' ');
             WriteAttribute(out, *attribute, std::string_view(), false);
         }
-        if (!HasContent(TAccess::Of(e))) {
+        if (!HasContent(impl)) {
             out.Append("/>");
             return false;
         }
         out.Append('>');
+        if (inlineText && IsTextOnly(impl)) {
+            for (const TElementContent* node : impl.Content)
+                WriteNode(out, *node, std::string_view(), true, false);
+            out.Append("</");
+            out.Append(TAccess::Name(e));
+            out.Append('>');
+            return false;
+        }
         if (lb)
             out.Append('\n');
         return true;
@@ -371,18 +391,24 @@ void TMiscSequence::Write(std::ostream& stream, const std::string& indent, bool 
     Impl::WriteMiscSequence(out, *this, indent, noIndent, lineBreaks);
 }
 
-// The whole text is composed first and handed to the stream in one piece.
 void TDocument::Write(std::ostream& stream, const std::string& indent, bool noIndent, bool lineBreaks) const {
+    WriteDocument(stream, *this, indent, noIndent, lineBreaks, TTextLayout::OwnLines);
+}
+
+// The whole text is composed first and handed to the stream in one piece.
+void WriteDocument(std::ostream& stream, const TDocument& document, const std::string& indent, bool noIndent,
+                   bool lineBreaks, TTextLayout textLayout) {
     const bool lb = !noIndent || lineBreaks;
+    const Impl::TDocumentImpl& impl = TAccess::Of(document);
     TOutput out(stream, FlushSize);
     out.Append(Declaration);
     if (lb)
         out.Append('\n');
-    Impl::WriteMiscSequence(out, MImpl->Misc[0], indent, noIndent, lineBreaks);
-    Impl::WriteMiscSequence(out, MImpl->Misc[1], indent, noIndent, lineBreaks);
-    if (MImpl->Root)
-        Impl::WriteElement(out, *MImpl->Root, indent, noIndent, lineBreaks);
-    Impl::WriteMiscSequence(out, MImpl->Misc[2], indent, noIndent, lineBreaks);
+    Impl::WriteMiscSequence(out, impl.Misc[0], indent, noIndent, lineBreaks);
+    Impl::WriteMiscSequence(out, impl.Misc[1], indent, noIndent, lineBreaks);
+    if (impl.Root)
+        Impl::WriteElement(out, *impl.Root, indent, noIndent, lineBreaks, textLayout == TTextLayout::Inline);
+    Impl::WriteMiscSequence(out, impl.Misc[2], indent, noIndent, lineBreaks);
     out.Append('\n');
 }
 

@@ -15,6 +15,15 @@
 // writer produces parses again. Names are written as they are held.
 namespace XML {
 
+// Where the text of an element that holds nothing but text goes: on lines of
+// its own like any other content, or on the element's line between its tags,
+// so that readers that keep whitespace get the text exactly as stored.
+enum class TTextLayout { OwnLines, Inline };
+
+// TDocument::Write with a choice of text layout.
+void WriteDocument(std::ostream& stream, const TDocument& document, const std::string& indent, bool noIndent,
+                   bool lineBreaks, TTextLayout textLayout);
+
 // Writes the node with an empty indent, noIndent false and lineBreaks true.
 std::ostream& operator<<(std::ostream& stream, const TStreamableNode& node);
 

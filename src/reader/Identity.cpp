@@ -1,5 +1,6 @@
 #include "reader/Identity.h"
 
+#include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramInfo.h"
 #include "foundation/Tracker.h"
 #include "foundation/Unicode.h"
@@ -17,8 +18,8 @@
 namespace Identity {
 namespace {
 
-const char* const AppName = "Dravono Rivaravi";
-const char* const AppVersion = "3.5 Beta 6";
+const char* const AppName = ProgramDisplayName;
+const char* const AppVersion = ProgramVersion;
 const char* const CompileDate = __DATE__;
 
 std::vector<std::string>& Arguments() {

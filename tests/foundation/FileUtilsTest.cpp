@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,3 +141,13 @@ TEST(FileUtilsFunctions, CanOpenFileRespectsTheSharingOfOtherOpeners) {
 }
 
 } // namespace
+
+TEST(FileUtilsFunctions, WriteNewFileNeverReplacesAFile) {
+    TTempFolder folder;
+    const std::string path = folder.Path("new.txt");
+    EXPECT_EQ(FileUtils::WriteNewFile(path, "first"), 0);
+    EXPECT_EQ(TTempFolder::Read(path), "first");
+    EXPECT_EQ(FileUtils::WriteNewFile(path, "second"), EEXIST);
+    EXPECT_EQ(TTempFolder::Read(path), "first");
+    EXPECT_EQ(FileUtils::WriteNewFile(folder.Path("missing/new.txt"), "x"), ENOENT);
+}

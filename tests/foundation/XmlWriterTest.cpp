@@ -54,6 +54,39 @@ TEST(XmlWriter, ThreeLayouts) {
               "<?xml version='1.0' encoding='UTF-8'?><Root version=\"1.0\"><Child>one two</Child><Empty/></Root>\n");
 }
 
+// Text-only elements keep their text on their own line between the tags, in
+// both layouts; mixed content and CDATA around "]]>" stay intact.
+TEST(XmlWriter, InlineTextLayout) {
+    auto* root = new TElement("Root");
+    root->AddElement("Child", "one two");
+    root->AddElement("Multi", "line one\nline two ]]> end");
+    root->AddElement("Empty");
+    TElement* mixed = root->AddElement("Mixed", "lead");
+    mixed->AddElement("Inner", "x");
+    TDocument document(root);
+    auto written = [&](bool noIndent, bool lineBreaks) {
+        std::ostringstream text;
+        WriteDocument(text, document, "", noIndent, lineBreaks, TTextLayout::Inline);
+        return text.str();
+    };
+    EXPECT_EQ(written(false, true), "<?xml version='1.0' encoding='UTF-8'?>\n"
+                                    "<Root>\n"
+                                    "  <Child>one two</Child>\n"
+                                    "  <Multi><![CDATA[line one\nline two ]]>]]&gt;<![CDATA[ end]]></Multi>\n"
+                                    "  <Empty/>\n"
+                                    "  <Mixed>\n"
+                                    "    lead\n"
+                                    "    <Inner>x</Inner>\n"
+                                    "  </Mixed>\n"
+                                    "</Root>\n");
+    EXPECT_EQ(written(true, true), "<?xml version='1.0' encoding='UTF-8'?>\n<Root>\n<Child>one two</Child>\n"
+                                   "<Multi><![CDATA[line one\nline two ]]>]]&gt;<![CDATA[ end]]></Multi>\n<Empty/>\n"
+                                   "<Mixed>\nlead\n<Inner>x</Inner>\n</Mixed>\n</Root>\n");
+    std::ostringstream plain;
+    document.Write(plain, "", false, true);
+    EXPECT_NE(plain.str().find("<Child>\n    one two\n  </Child>"), std::string::npos);
+}
+
 TEST(XmlWriter, ElementForms) {
     EXPECT_EQ(Streamed(TElement("")), "</>");
     TElement whitespaceOnly("E");

@@ -1,12 +1,48 @@
+#include "ddi/Generator.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ProgramIdentity.h"
 #include "studyexport/Commands.h"
+#include "studyexport/StudyOpening.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace StudyExport {
 
-int RunDdi(const TArguments&) {
-    std::fputs("study-export: the DDI export is not built yet\n", stderr);
+namespace {
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "study-export: %s\n", message.c_str());
     return 2;
+}
+
+} // namespace
+
+// Writes the study's DDI document as the reader's Export DDI command does,
+// with the reader's name and version; an existing output file is refused
+// rather than replaced.
+int RunDdi(const TArguments& arguments) {
+    if (arguments.size() != 2 || arguments[0].empty() || arguments[1].empty())
+        return Usage();
+    const std::string& output = arguments[0];
+    std::string message;
+    std::unique_ptr<Dravono::TStudy> study = OpenStudy(arguments[1], message);
+    if (!study)
+        return Refuse(message);
+    try {
+        const FileUtils::TFileName target(output);
+        if (FileUtils::FileExists(target))
+            return Refuse("The file '" + output + "' already exists.");
+        DDI::TParams params;
+        params.ProgramName = Identity::ProgramDisplayName;
+        params.ProgramVersion = Identity::ProgramVersion;
+        params.Progress = study->GetProgress();
+        DDI::GenerateDDIDoc(*study, "", params, target);
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    return 0;
 }
 
 } // namespace StudyExport

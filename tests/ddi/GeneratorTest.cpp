@@ -1,0 +1,161 @@
+// The codeBook document as a whole: its ID, root attributes and sections, the
+// written file, and what happens when the file cannot be written.
+
+#include "DdiFixture.h"
+
+#include "ddi/Exceptions.h"
+#include "ddi/Identifiers.h"
+#include "foundation/FailedCheck.h"
+#include "foundation/XmlElement.h"
+#include "studywriter/Documentation.h"
+#include "studywriter/Fixtures.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string StudyDesc(const std::string& idNo) {
+    return "<StudyDesc><Citation><TitleStmt IDNo=\"" + idNo + "\"/></Citation></StudyDesc>";
+}
+
+std::string DocDesc(const std::string& idNo) {
+    return "<DocDesc><Citation><TitleStmt IDNo=\"" + idNo + "\"/></Citation></DocDesc>";
+}
+
+std::vector<std::string> ChildNames(const XML::TElement& element) {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < element.GetElementCount(); ++i)
+        names.push_back(element.GetElement(i)->GetName().GetValue());
+    return names;
+}
+
+} // namespace
+
+class DdiGeneratorTest : public DdiTestBase {
+protected:
+    // Writes the document of the last built study into the folder.
+    std::string Generate(const std::string& name, const DDI::TParams& params = Params()) {
+        const std::string path = MFolder.Path(name);
+        DDI::GenerateDDIDoc(*MStudy, "", params, FileUtils::TFileName(path));
+        return path;
+    }
+
+    static StudyWriter::TStudy FullyDocumented() {
+        StudyWriter::TStudy study = StudyWriter::SmallStudy();
+        StudyWriter::AddFullDocumentation(study);
+        return study;
+    }
+};
+
+TEST_F(DdiGeneratorTest, CodeBookIDIsALegalXmlIdDistinctFromTheOtherIDs) {
+    struct TCase {
+        const char* StudyIDNo;
+        const char* DocIDNo;
+        const char* FileName;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"ab c/1\xC3\xA9", "", "s.Dravono", "abc1"},
+        {" /?", "DOC-1", "s.Dravono", "DOC-1"},
+        {"", "", "survey 2004.sav", "survey2004"},
+        {"", "", "\xC3\xA9!.Dravono", "MissingID"},
+        // No XML ID may start with a digit, "." or "-".
+        {"2004-05", "", "s.Dravono", "ID2004-05"},
+        {".x", "", "s.Dravono", "ID.x"},
+        {"-", "", "s.Dravono", "ID-"},
+        {"", "", "1st wave.Dravono", "ID1stwave"},
+        {"_a", "", "s.Dravono", "_a"},
+        // The forms of file, variable and group identifiers are taken.
+        {"V12", "", "s.Dravono", "IDV12"},
+        {"F3", "", "s.Dravono", "IDF3"},
+        {"VG1", "", "s.Dravono", "IDVG1"},
+        {"V", "", "s.Dravono", "V"},
+        {"Vx1", "", "s.Dravono", "Vx1"},
+    };
+    for (const TCase& c : cases) {
+        MPath = MFolder.Path(c.FileName);
+        Build(DocDesc(c.DocIDNo), StudyDesc(c.StudyIDNo));
+        EXPECT_EQ(DDI::GetCodeBookID(*MStudy).GetValue(), c.Expected) << c.StudyIDNo << " " << c.FileName;
+        EXPECT_EQ(MDocument->GetRootElement()->GetAttribute("ID")->GetValue().GetValue(), c.Expected);
+    }
+}
+
+TEST_F(DdiGeneratorTest, RootAttributesAndSectionsInOrder) {
+    const XML::TElement& root = Build("");
+    EXPECT_EQ(root.GetName().GetValue(), "codeBook");
+    ASSERT_EQ(root.GetAttributeCount(), 5u);
+    const std::string start = "<codeBook version=\"1.2.2\" ID=\"survey2004\" xmlns=\"http://www.icpsr.umich.edu/DDI\" "
+                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\""
+                              "http://www.icpsr.umich.edu/DDI http://www.icpsr.umich.edu/DDI/Version1-2-2.xsd\">";
+    EXPECT_EQ(DdiTest::Text(&root).substr(0, start.size()), start);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"docDscr", "stdyDscr", "dataDscr"}));
+}
+
+TEST_F(DdiGeneratorTest, EmptyAndFullyDocumentedStudiesValidateAgainstTheSchema) {
+    SKIP_WITHOUT_SCHEMA();
+    Build("");
+    EXPECT_EQ(DdiTest::SchemaErrors(MFolder, Generate("empty.xml")), "");
+    Build(FullyDocumented());
+    EXPECT_EQ(DdiTest::SchemaErrors(MFolder, Generate("full.xml")), "");
+    DDI::TParams compact = Params();
+    compact.CompactXML = true;
+    EXPECT_EQ(DdiTest::SchemaErrors(MFolder, Generate("compact.xml", compact)), "");
+}
+
+// Texts stand between their tags exactly as stored, whatever the layout;
+// only the compact layout drops the indentation.
+TEST_F(DdiGeneratorTest, FileLayouts) {
+    Build(R"(<DocDesc><Citation><TitleStmt Title="T"/></Citation><Guide><![CDATA[two
+lines]]></Guide></DocDesc>)");
+    const std::string indented = TTempFolder::Read(Generate("indented.xml"));
+    EXPECT_EQ(indented.substr(0, 39), "<?xml version='1.0' encoding='UTF-8'?>\n");
+    EXPECT_NE(indented.find("\n  <docDscr>\n    <citation>\n      <titlStmt>\n        <titl>T</titl>\n"),
+              std::string::npos)
+        << indented;
+    EXPECT_NE(indented.find("\n    <guide><![CDATA[two\nlines]]></guide>\n"), std::string::npos) << indented;
+
+    DDI::TParams params = Params();
+    params.CompactXML = true;
+    const std::string compact = TTempFolder::Read(Generate("compact.xml", params));
+    EXPECT_NE(compact.find("\n<docDscr>\n<citation>\n<titlStmt>\n<titl>T</titl>\n"), std::string::npos) << compact;
+    EXPECT_EQ(compact.find("\n "), std::string::npos);
+}
+
+// Control characters and bytes that are not UTF-8, here from the study's
+// file name, never reach the document.
+TEST_F(DdiGeneratorTest, TextsThatXmlForbidsBecomeQuestionMarks) {
+    MPath = MFolder.Path("bad\x01name\xFF.Dravono");
+    Build("");
+    const std::string text = TTempFolder::Read(Generate("out.xml"));
+    EXPECT_NE(text.find("<titl>bad?name?</titl>"), std::string::npos) << text;
+    SKIP_WITHOUT_SCHEMA();
+    EXPECT_EQ(DdiTest::SchemaErrors(MFolder, MFolder.Path("out.xml")), "");
+}
+
+TEST_F(DdiGeneratorTest, AnExistingTargetIsABrokenPrecondition) {
+    Build("");
+    const std::string path = MFolder.Write("exists.xml", "keep");
+    TCatchFailedChecks catcher;
+    const std::string report = FailedCheckText([&] { Generate("exists.xml"); });
+    EXPECT_NE(report.find("The file '" + path + "' already exists."), std::string::npos) << report;
+    EXPECT_EQ(TTempFolder::Read(path), "keep");
+}
+
+TEST_F(DdiGeneratorTest, AnUnwritableTargetIsReportedAndLeavesNoFile) {
+    Build("");
+    const std::string missingFolder = MFolder.Path("missing/out.xml");
+    try {
+        Generate("missing/out.xml");
+        FAIL() << "no error";
+    } catch (const DDI::EDDIError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The DDI document could not be written to the file '" + missingFolder +
+                      "': No such file or directory.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+
+    // A folder that is a file stops everybody, the superuser too.
+    MFolder.Write("plain", "x");
+    EXPECT_THROW(Generate("plain/out.xml"), DDI::EDDIError);
+    EXPECT_EQ(TTempFolder::Read(MFolder.Path("plain")), "x");
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "study/Study.h"
+
+#include <memory>
+#include <string>
+
+namespace StudyExport {
+
+// Opens the study read-only after the reader's checks (exists, not in use, is
+// a study, status not INVALID, compatible version). On refusal returns null
+// and sets the message the reader would show.
+std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string& message);
+
+} // namespace StudyExport
