@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace Reader {
+
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
@@ -97,3 +99,5 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Reader

@@ -5,6 +5,8 @@
 class QLabel;
 class QWidget;
 
+namespace Reader {
+
 // The About box: the project's picture above the product name, the copyright,
 // the author as a mail link and the date of production. Escape closes it.
 class TAboutForm : public QDialog {
@@ -32,3 +34,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace Reader

@@ -15,6 +15,8 @@
 
 #include <numeric>
 
+namespace Reader {
+
 namespace {
 
 const char* const SplitterSideProperty = "dravonoSplitterSide";
@@ -219,3 +221,5 @@ void TPageControlSaver::SaveComponent(Settings::TRegistry& registry, QObject* co
     if (page)
         registry.WriteString(Name(component), page->objectName().toStdString());
 }
+
+} // namespace Reader

@@ -5,6 +5,8 @@
 class QSplitter;
 class QWidget;
 
+namespace Reader {
+
 // The subkey of a component's per-screen state: its name, " at ", and the
 // primary screen's width "x" height ("MainForm at 1280x1024").
 std::string ResolutionKeyName(const QObject* component);
@@ -68,3 +70,5 @@ public:
     void LoadComponent(Settings::TRegistry& registry, QObject* component) override;
     void SaveComponent(Settings::TRegistry& registry, QObject* component) override;
 };
+
+} // namespace Reader

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace Reader {
+
 void ExceptionViolation() {
     // The guard stays open: the trace of the report ends inside this handler.
     static Tracker::TTracker* guard = new Tracker::TTracker("ExceptionViolation", __FILE__, __LINE__);
@@ -17,8 +19,6 @@ void ExceptionViolation() {
     ReportException(Exceptions::GetLastExceptionInfo(), GetProgramInfo());
     std::_Exit(3);
 }
-
-namespace Reader {
 
 int TReaderShellHooks::ShowMessage(Shell::TMessageKind kind, const std::string& text, const std::string& caption) {
     Dialogs().ShowMessage(QApplication::activeWindow(),

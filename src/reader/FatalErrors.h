@@ -2,11 +2,12 @@
 
 #include "foundation/ShellHooks.h"
 
+namespace Reader {
+
 // The terminate handler: reports the last recorded exception and ends the
 // program with exit code 3.
 [[noreturn]] void ExceptionViolation();
 
-namespace Reader {
 
 // What the foundation asks of the reader's window layer: its message boxes
 // (through the reader's dialogs), handling pending window messages, and the

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace Reader {
+
 namespace {
 
 std::vector<std::unique_ptr<TComponentSaver>>& SaverList() {
@@ -124,3 +126,5 @@ std::vector<std::string> TFormStateSaver::GetRegisteredSavers() {
         names.push_back(saver->GetClassName());
     return names;
 }
+
+} // namespace Reader

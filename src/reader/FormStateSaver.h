@@ -15,6 +15,8 @@ class TRegistry;
 class TRegistryKey;
 }
 
+namespace Reader {
+
 // Stores and restores the state of one kind of component (a window, a button,
 // an edit, a splitter, a page control) below the open key of its form.
 class TComponentSaver : public TCopyProtected {
@@ -83,3 +85,5 @@ private:
     bool MMaximized = false;
     bool MSavedOnce = false;
 };
+
+} // namespace Reader

@@ -3,6 +3,8 @@
 #include "foundation/CopyProtected.h"
 #include "platform/settings/RegistryKey.h"
 
+namespace Reader {
+
 // The program's global data: the settings branch under which the reader keeps
 // every setting. It exists before the main window and outlives it.
 class TGlobalsModule : public TCopyProtected {
@@ -13,3 +15,5 @@ public:
 
     Settings::TRegistryKey RegistryKey;
 };
+
+} // namespace Reader

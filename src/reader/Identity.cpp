@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace Reader {
+
 // DRAVONO_SUPPORT_EMAIL and DRAVONO_REPORT_URL come from the build's settings.
 
 namespace Identity {
@@ -158,3 +160,5 @@ Mishlog::TProgramInfo GetProgramInfo() {
 }
 
 } // namespace Identity
+
+} // namespace Reader

@@ -11,6 +11,8 @@ namespace Mishlog {
 class TProgramInfo;
 }
 
+namespace Reader {
+
 // The reader's identity texts and its command line.
 namespace Identity {
 
@@ -45,3 +47,5 @@ std::set<FileUtils::TFileName> GetCommandLineFiles();
 Mishlog::TProgramInfo GetProgramInfo();
 
 } // namespace Identity
+
+} // namespace Reader

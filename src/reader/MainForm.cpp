@@ -39,6 +39,8 @@
 
 #include <cstdlib>
 
+namespace Reader {
+
 namespace {
 
 QAction* MakeAction(QObject* owner, const char* name, const char* caption, const char* hint,
@@ -309,3 +311,5 @@ void TMainForm::ApplicationEventsException() {
     }
     std::_Exit(3);
 }
+
+} // namespace Reader

@@ -17,7 +17,6 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
-class TFormStateSaver;
 
 namespace Dravono {
 class TStudy;
@@ -26,6 +25,10 @@ namespace Templates {
 class TItemEditManager;
 class TTemplateItemsDesc;
 }
+
+namespace Reader {
+
+class TFormStateSaver;
 
 // The reader's main window: menus, commands and tool bar, the study tree on
 // the left and the information panel on the right, the catalogues that the
@@ -116,3 +119,5 @@ private:
     bool MUpdatingDataView = false;
     int32_t MSelectedCol = -1;
 };
+
+} // namespace Reader

@@ -1,5 +1,7 @@
 #include "reader/Program.h"
 
+namespace Reader {
+
 TGlobalsModule* GlobalsModule = nullptr;
 TMainForm* MainForm = nullptr;
 
@@ -10,3 +12,5 @@ bool StartingUp = true;
 bool IsStartingUp() { return StartingUp; }
 
 void SetStartingUp(bool startingUp) { StartingUp = startingUp; }
+
+} // namespace Reader

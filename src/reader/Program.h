@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Reader {
+
 class TGlobalsModule;
 class TMainForm;
 
@@ -12,3 +14,5 @@ extern TMainForm* MainForm;
 // splash window does not close meanwhile.
 bool IsStartingUp();
 void SetStartingUp(bool startingUp);
+
+} // namespace Reader

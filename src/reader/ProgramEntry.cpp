@@ -23,6 +23,8 @@
 #include <exception>
 #include <memory>
 
+namespace Reader {
+
 void RegisterComponentSavers() {
     TRACK("RegisterComponentSavers");
     TFormStateSaver::RegisterComponentSaver<TFormSaver>();
@@ -111,3 +113,5 @@ int ReaderMain(int& argc, char** argv) {
     }
     std::_Exit(3);
 }
+
+} // namespace Reader

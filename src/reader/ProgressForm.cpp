@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+namespace Reader {
+
 TProgressForm::TProgressForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       Animate(new Reader::TAnimation(this)) {
@@ -25,3 +27,5 @@ TProgressForm::TProgressForm(QWidget* owner)
 void TProgressForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void TProgressForm::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+} // namespace Reader

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 namespace Reader {
+
 class TAnimation;
-}
 
 // The busy window shown while the main window opens a study or exports. The
 // user cannot close it; it goes when its owner deletes it.
@@ -19,3 +19,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace Reader

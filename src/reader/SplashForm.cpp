@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace Reader {
+
 TSplashForm::TSplashForm()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       SplashPanel(new QFrame(this)), SplashImage(new QLabel(SplashPanel)), Timer(new QTimer(this)), MTickCount(0) {
@@ -77,3 +79,5 @@ bool TSplashForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace Reader

@@ -6,6 +6,8 @@ class QFrame;
 class QLabel;
 class QTimer;
 
+namespace Reader {
+
 // The window shown while the reader starts. It refuses to close while the
 // program is starting up; once it closes it enables the main window.
 class TSplashForm : public QWidget {
@@ -34,3 +36,5 @@ private:
 
     int MTickCount;
 };
+
+} // namespace Reader

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace Mishlog {
+
 namespace {
 
 const char* const Opening =
@@ -61,3 +63,5 @@ void FatalCurrentException() {
     }
     std::exit(3);
 }
+
+} // namespace Mishlog

@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+namespace Mishlog {
+
 // The reporter's own failures end in one box, the internal-error box, and
 // then in exit code 3. The box text begins with three fixed lines; the rest
 // depends on what is reported.
@@ -30,3 +32,5 @@ void ShowInternalError(const std::string& message);
 // program's own exceptions, the exception itself for other standard
 // exceptions, "Unknown error." for anything else.
 [[noreturn]] void FatalCurrentException();
+
+} // namespace Mishlog

@@ -6,6 +6,8 @@
 #include "reporter/InternalError.h"
 #include "reporter/Texts.h"
 
+namespace Mishlog {
+
 std::string DefaultLanguage = "eng";
 
 namespace {
@@ -86,3 +88,5 @@ std::string ReplaceFirst(const std::string& text, const std::string& search, con
         return text;
     return text.substr(0, at) + replacement + text.substr(at + search.size());
 }
+
+} // namespace Mishlog

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace Mishlog {
+
 // The language used when the crash message names one without a language file: "eng".
 extern std::string DefaultLanguage;
 
@@ -18,3 +20,5 @@ std::string ExpandLineBreaks(const std::string& text);
 // The text with the first occurrence of search replaced; an empty search
 // puts the replacement in front.
 std::string ReplaceFirst(const std::string& text, const std::string& search, const std::string& replacement);
+
+} // namespace Mishlog

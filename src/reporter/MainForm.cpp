@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace Mishlog {
+
 namespace {
 
 // Text for a widget: UTF-8, each CR LF as one line break.
@@ -140,3 +142,5 @@ void TMainForm::ReportButtonClick() {
 }
 
 void TMainForm::CloseButtonClick() { close(); }
+
+} // namespace Mishlog

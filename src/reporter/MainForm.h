@@ -8,6 +8,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace Mishlog {
+
 // The reporter's only window: the error message of the crash, an
 // explanation, and the buttons Report and Close.
 class TMainForm : public QDialog {
@@ -42,3 +44,5 @@ private:
     Mishlog::TParams MParams;
     bool MTextsApplied = false;
 };
+
+} // namespace Mishlog

@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+namespace Mishlog {
+
 PFILE::PFILE(bool listed) : MListed(listed) {}
 
 PFILE::~PFILE() { Close(); }
@@ -112,3 +114,5 @@ void PFILE::CloseOldest() {
         }
     }
 }
+
+} // namespace Mishlog

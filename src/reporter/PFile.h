@@ -4,6 +4,8 @@
 #include <list>
 #include <string>
 
+namespace Mishlog {
+
 // A stdio file that remembers its name and mode, so that it can be closed
 // when the process runs short of streams and reopened by name when it is
 // next used. Listed files are kept on OpenFileList while their stream is
@@ -59,3 +61,5 @@ public:
 
 // The listed files whose streams are open, oldest first.
 extern std::list<PFILE*> OpenFileList;
+
+} // namespace Mishlog

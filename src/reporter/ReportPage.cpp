@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cstdint>
 
+namespace Mishlog {
+
 namespace {
 
 // Length of the UTF-8 sequence at a position and its code point; 0 when the
@@ -195,3 +197,5 @@ FileUtils::TFileName WriteReportPage(const Mishlog::TParams& params, const std::
         PageError(path, std::strerror(error));
     return name;
 }
+
+} // namespace Mishlog

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace Mishlog {
+
 // The report page "Mishlog.html": a form that the user's browser posts to the
 // report address of the crash message, with the message's texts in hidden
 // fields and boxes for the user's e-mail address and comment.
@@ -24,3 +26,5 @@ std::string ComposeReportPage(const Mishlog::TParams& params, const std::vector<
 // FileUtils::EFileUtilsError when the page cannot be written whole; no
 // partial page is left then.
 FileUtils::TFileName WriteReportPage(const Mishlog::TParams& params, const std::vector<std::string>& texts);
+
+} // namespace Mishlog

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace Mishlog {
+
 int TReporterHooks::ShowMessage(Shell::TMessageKind kind, const std::string& text, const std::string& caption) {
     if (!QApplication::instance())
         return TShellHooks::ShowMessage(kind, text, caption);
@@ -73,3 +75,5 @@ int RunReporter(int argc, char** argv) {
     Shell::SetShellHooks(nullptr);
     return 0;
 }
+
+} // namespace Mishlog

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace Mishlog {
+
 // The window layer's services for the foundation: Qt message boxes, Qt's
 // event processing. Before the application object exists, the defaults apply.
 class TReporterHooks : public Shell::TShellHooks {
@@ -29,3 +31,5 @@ void InstallReporterChecks();
 // missing beside the program, 3 after an internal error, 0 after the window
 // has closed. The arguments only go to Qt.
 int RunReporter(int argc, char** argv);
+
+} // namespace Mishlog

@@ -1,5 +1,7 @@
 #include "reporter/Texts.h"
 
+namespace Mishlog {
+
 // Built in this order and destroyed in the reverse one, so that the table
 // can still take its file off the list when it is destroyed.
 std::list<PFILE*> OpenFileList;
@@ -146,3 +148,5 @@ void TEXTS::Close() {
         MHasEntryTable = false;
     }
 }
+
+} // namespace Mishlog

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace Mishlog {
+
 // The text table of a language file: a header, an offset per entry, and per
 // entry a count and that many NUL-ended strings (little-endian, version 3).
 // Opening reads the header, the offsets and entry 0; other entries are read
@@ -58,3 +60,5 @@ private:
 
 // The reporter's one text table.
 extern TEXTS LanguageTexts;
+
+} // namespace Mishlog

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 
+using namespace Reader;
+
 namespace {
 
 DECLARE_EXCEPTION(ETestError);

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace Reader;
+
 namespace {
 
 const char* const Key = "Software\\Dravono\\Data Reader\\";

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+using namespace Reader;
+
 namespace {
 
 std::vector<std::string> Names(const std::set<FileUtils::TFileName>& files) {

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <set>
 
+using namespace Reader;
+
 namespace {
 
 class MainFormTest : public ReaderTest {

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+using namespace Reader;
+
 namespace {
 
 // Restores the start-up flag and the program-wide main window pointer.

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Mishlog;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Mishlog;
+
 namespace {
 
 const std::string Opening = "There was an internal error in the program and the program has to be shut down.\n"

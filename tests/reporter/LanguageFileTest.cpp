@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Mishlog;
+
 namespace {
 
 // A program folder of its own, holding language files the test writes.

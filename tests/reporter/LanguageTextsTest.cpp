@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Mishlog;
+
 namespace {
 
 // ---- The compiler ---------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Mishlog;
+
 namespace {
 
 std::vector<std::string> Texts() {

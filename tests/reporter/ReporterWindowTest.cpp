@@ -20,6 +20,8 @@
 #include <memory>
 #include <regex>
 
+using namespace Mishlog;
+
 // Receives the addresses that the window hands to the desktop.
 class TUrlCatcher : public QObject {
     Q_OBJECT

@@ -1,3 +1,3 @@
 #include "reader/ProgramEntry.h"
 
-int main(int argc, char** argv) { return ReaderMain(argc, argv); }
+int main(int argc, char** argv) { return Reader::ReaderMain(argc, argv); }

@@ -1,3 +1,3 @@
 #include "reporter/Reporter.h"
 
-int main(int argc, char** argv) { return RunReporter(argc, argv); }
+int main(int argc, char** argv) { return Mishlog::RunReporter(argc, argv); }
