@@ -1,0 +1,385 @@
+#include "views/statistics/Statistics.h"
+
+#include "foundation/Shell.h"
+#include "study/Dataset.h"
+#include "study/variables/Categories.h"
+#include "study/variables/DateVar.h"
+#include "study/variables/DynamicStringVar.h"
+#include "study/variables/FixedStringVar.h"
+#include "study/variables/NumericVar.h"
+#include "study/variables/NumericVarImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace Statistics {
+namespace {
+
+// The tally of one distinct value.
+struct TFrequency {
+    double N = 0;
+    double WN = 0;
+};
+
+template <class TKey>
+using TCounts = std::map<TKey, TFrequency>;
+
+struct TUnicodeHash {
+    std::size_t operator()(const TUnicode& text) const { return std::hash<std::string>()(text.GetValue()); }
+};
+
+struct TDateHash {
+    std::size_t operator()(const Utils::TDate& date) const {
+        return std::hash<int>()(date.GetYear() * 10000 + (date.GetMonth() + 1) * 100 + date.GetDay() + 1);
+    }
+};
+
+// The distinct values of one pass with their counts. Counting is hashed,
+// since it runs once per case; the rows want ascending key order, which
+// Ordered gives once at the end. A pass that meets more than
+// MaxDistinctValues keys forgets them all and counts no further value.
+template <class TKey, class THash = std::hash<TKey>>
+class TTally {
+public:
+    void Count(const TKey& Key, double W, bool Weighted) {
+        if (MOverflowed)
+            return;
+        auto [entry, inserted] = MCounts.try_emplace(Key);
+        entry->second.N += 1;
+        if (Weighted)
+            entry->second.WN += W;
+        if (inserted && MCounts.size() > MaxDistinctValues) {
+            MCounts.clear();
+            MOverflowed = true;
+        }
+    }
+
+    TCounts<TKey> Ordered() const { return TCounts<TKey>(MCounts.begin(), MCounts.end()); }
+
+private:
+    std::unordered_map<TKey, TFrequency, THash> MCounts;
+    bool MOverflowed = false;
+};
+
+// The weight with which a case counts: only a finite weight above 0 that is
+// not system-missing; 0 for every other one.
+inline double CaseWeight(const std::vector<double>* Weights, int Index) {
+    if (!Weights)
+        return 0;
+    double w = (*Weights)[static_cast<std::size_t>(Index)];
+    return w > 0 && w < SysMissing ? w : 0;
+}
+
+// One weight per case of the variable's dataset, or no weights at all.
+template <class TVar>
+void CheckWeights(const TVar& Variable, const std::vector<double>* Weights) {
+    if (Weights)
+        DRV_ASSERT(Variable.GetDataset().CaseCount()==(int)Weights->size());
+}
+
+// A summary whose weighted figures start at 0 in a weighted pass.
+TSummaryStatistics StartSummary(bool Weighted, bool HasMissingValues) {
+    TSummaryStatistics summary;
+    if (Weighted) {
+        summary.WeightedValid = 0;
+        if (HasMissingValues)
+            summary.WeightedInvalid = 0;
+    }
+    return summary;
+}
+
+template <class TKey>
+void SetTotals(TCategoryStatistics& Table, const TCounts<TKey>& Counts, bool Weighted) {
+    double n = 0, wn = 0;
+    for (const auto& [key, frequency] : Counts) {
+        n += frequency.N;
+        wn += frequency.WN;
+    }
+    Table.TotalN = n;
+    Table.TotalWN = Weighted ? wn : -1;
+}
+
+void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, bool Weighted) {
+    Row.N = Frequency.N;
+    Row.WN = Weighted ? Frequency.WN : -1;
+}
+
+// A documented category in category order: its value as a key, and its label.
+template <class TKey>
+struct TCategoryKey {
+    TKey Key;
+    TUnicode Label;
+};
+
+// The rows of a variable with categories: the categories in their order with
+// the counts of their values (each counted value goes to the first category
+// that has it), then the other counted values in ascending order. Without
+// counted values, the categories with the counts of the scale rule; without
+// those, the categories alone, uncounted. MakeRow sets the value fields and
+// Missing of a row.
+template <class TKey, class FMakeRow>
+void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, const TCounts<TKey>& CategoryCounts,
+                       const std::vector<TCategoryKey<TKey>>& Categories, bool Weighted, FMakeRow MakeRow) {
+    if (!Counted.empty()) {
+        SetTotals(Table, Counted, Weighted);
+        for (const TCategoryKey<TKey>& category : Categories) {
+            TCategoryFrequency row = MakeRow(category.Key, category.Label);
+            auto entry = Counted.find(category.Key);
+            SetCounts(row, entry == Counted.end() ? TFrequency() : entry->second, Weighted);
+            if (entry != Counted.end())
+                Counted.erase(entry);
+            Table.Frequencies.push_back(std::move(row));
+        }
+        for (const auto& [key, frequency] : Counted) {
+            TCategoryFrequency row = MakeRow(key, TUnicode());
+            SetCounts(row, frequency, Weighted);
+            Table.Frequencies.push_back(std::move(row));
+        }
+    } else if (!CategoryCounts.empty()) {
+        SetTotals(Table, CategoryCounts, Weighted);
+        for (const TCategoryKey<TKey>& category : Categories) {
+            TCategoryFrequency row = MakeRow(category.Key, category.Label);
+            auto entry = CategoryCounts.find(category.Key);
+            SetCounts(row, entry == CategoryCounts.end() ? TFrequency() : entry->second, Weighted);
+            Table.Frequencies.push_back(std::move(row));
+        }
+    } else {
+        Table.TotalN = -1;
+        Table.TotalWN = -1;
+        for (const TCategoryKey<TKey>& category : Categories)
+            Table.Frequencies.push_back(MakeRow(category.Key, category.Label));
+    }
+}
+
+// The rows of a variable without categories: one per counted value, in
+// ascending order.
+template <class TKey, class FText>
+void AppendFrequencies(TCategoryStatistics& Table, const TCounts<TKey>& Counted, bool Weighted, FText Text) {
+    if (Counted.empty()) {
+        Table.TotalN = -1;
+        Table.TotalWN = -1;
+        return;
+    }
+    SetTotals(Table, Counted, Weighted);
+    for (const auto& [key, frequency] : Counted) {
+        TCategoryFrequency row;
+        row.IsText = true;
+        row.Text = Text(key);
+        SetCounts(row, frequency, Weighted);
+        Table.Frequencies.push_back(std::move(row));
+    }
+}
+
+// Numeric case values are read in chunks straight from the case data: the
+// pass needs no copy of the whole variable.
+constexpr int NumericChunkCases = 1 << 16;
+
+template <class F>
+void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F Visit) {
+    std::vector<double> chunk;
+    for (int first = 0; first < CaseCount; first += NumericChunkCases) {
+        int last = std::min(CaseCount - first, NumericChunkCases) + first - 1;
+        Variable.GetNumericImpl().GetData(first, last, chunk);
+        for (int k = 0; first + k <= last; ++k)
+            Visit(first + k, chunk[static_cast<std::size_t>(k)]);
+    }
+}
+
+void AddValid(TSummaryStatistics& Summary, double Value, double W, bool Weighted) {
+    const TExtended v = Value;
+    const TExtended w = W;
+    if (Summary.Valid == 0) {
+        Summary.Min = Summary.Max = Value;
+        Summary.Sum = v;
+        Summary.SumOfSquares = v * v;
+        if (Weighted) {
+            Summary.WeightedSum = w * v;
+            Summary.WeightedSumOfSquares = (w * v) * v;
+        }
+    } else {
+        if (Summary.Min >= Value)
+            Summary.Min = Value;
+        if (Value >= Summary.Max)
+            Summary.Max = Value;
+        Summary.Sum += v;
+        Summary.SumOfSquares += v * v;
+        if (Weighted) {
+            Summary.WeightedSum += w * v;
+            Summary.WeightedSumOfSquares += (w * v) * v;
+        }
+    }
+    Summary.Valid += 1;
+    Summary.Moments.Add(v, 1);
+    if (Weighted) {
+        Summary.WeightedValid += W;
+        Summary.WeightedMoments.Add(v, w);
+    }
+}
+
+} // namespace
+
+TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std::vector<double>* Weights,
+                                bool FullFrequencies) {
+    const int caseCount = Variable.GetDataset().CaseCount();
+    CheckWeights(Variable, Weights);
+    const bool weighted = Weights != nullptr;
+    TStatistics result;
+    result.Summary = StartSummary(weighted, true);
+
+    std::vector<TCategoryKey<double>> categories;
+    const Dravono::TCategories& documented = Variable.GetCategories();
+    for (int i = 0; i < documented.Count(); ++i) {
+        const Dravono::TCategory& category = documented.Get(i);
+        if (category.IsNumeric())
+            categories.push_back({category.GetNumericValue(), category.GetLabel()});
+    }
+
+    // A Scale variable counts only the cases that hold a category value.
+    const bool scaleRule = Variable.GetMeasure() == Dravono::TVariable::SCALE && !FullFrequencies;
+    std::unordered_set<double> categoryValues;
+    if (scaleRule)
+        for (const auto& category : categories)
+            if (!std::isnan(category.Key))
+                categoryValues.insert(category.Key);
+    TTally<double> tally;
+    TCounts<double> categoryCounts;
+
+    TSummaryStatistics& summary = result.Summary;
+    ForEachNumericCase(Variable, caseCount, [&](int Index, double Value) {
+        // NaN and infinities are no values: they count as system-missing.
+        if (!std::isfinite(Value))
+            Value = SysMissing;
+        const double w = CaseWeight(Weights, Index);
+        if (scaleRule) {
+            if (categoryValues.count(Value)) {
+                TFrequency& frequency = categoryCounts[Value];
+                frequency.N += 1;
+                if (weighted)
+                    frequency.WN += w;
+            }
+        } else {
+            tally.Count(Value, w, weighted);
+        }
+        if (Variable.IsMissing(Value)) {
+            summary.Invalid += 1;
+            if (weighted)
+                summary.WeightedInvalid += w;
+        } else {
+            AddValid(summary, Value, w, weighted);
+        }
+    });
+
+    BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, weighted,
+                      [&](double Value, const TUnicode& Label) {
+                          TCategoryFrequency row;
+                          row.Value = Value;
+                          row.Label = Label;
+                          row.Missing = Variable.IsMissing(Value);
+                          return row;
+                      });
+    return result;
+}
+
+TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const std::vector<double>* Weights) {
+    const int caseCount = Variable.GetDataset().CaseCount();
+    CheckWeights(Variable, Weights);
+    const bool weighted = Weights != nullptr;
+    TStatistics result;
+    result.Summary = StartSummary(weighted, true);
+    TSummaryStatistics& summary = result.Summary;
+
+    TTally<std::string> tally;
+    for (int i = 0; i < caseCount; ++i) {
+        const std::string text = Variable.GetData(i);
+        if (text.empty())
+            continue;
+        const double w = CaseWeight(Weights, i);
+        tally.Count(Unicode::AnsiToUTF8(text), w, weighted);
+        if (Variable.IsMissing(text)) {
+            summary.Invalid += 1;
+            if (weighted)
+                summary.WeightedInvalid += w;
+        } else {
+            summary.Valid += 1;
+            if (weighted)
+                summary.WeightedValid += w;
+        }
+    }
+
+    std::vector<TCategoryKey<std::string>> categories;
+    const Dravono::TCategories& documented = Variable.GetCategories();
+    for (int i = 0; i < documented.Count(); ++i)
+        categories.push_back({documented.Get(i).GetValue(), documented.Get(i).GetLabel()});
+    BuildCategoryRows(result.Categories, tally.Ordered(), TCounts<std::string>(), categories, weighted,
+                      [&](const std::string& Text, const TUnicode& Label) {
+                          TCategoryFrequency row;
+                          row.IsText = true;
+                          row.Text = Text;
+                          row.Label = Label;
+                          row.Missing = Variable.IsMissing(Unicode::UTF8ToAnsi(Text));
+                          return row;
+                      });
+    return result;
+}
+
+TStatistics CalculateStatistics(const Dravono::TDynamicStringVar& Variable, const std::vector<double>* Weights) {
+    const int caseCount = Variable.GetDataset().CaseCount();
+    CheckWeights(Variable, Weights);
+    const bool weighted = Weights != nullptr;
+    TStatistics result;
+    result.Summary = StartSummary(weighted, false);
+    TSummaryStatistics& summary = result.Summary;
+
+    TTally<TUnicode, TUnicodeHash> tally;
+    for (int i = 0; i < caseCount; ++i) {
+        const TUnicode text = Variable.GetData(i);
+        if (text.IsEmpty())
+            continue;
+        const double w = CaseWeight(Weights, i);
+        tally.Count(text, w, weighted);
+        summary.Valid += 1;
+        if (weighted)
+            summary.WeightedValid += w;
+    }
+    AppendFrequencies(result.Categories, tally.Ordered(), weighted, [](const TUnicode& Text) { return Text; });
+    return result;
+}
+
+TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::vector<double>* Weights) {
+    const int caseCount = Variable.GetDataset().CaseCount();
+    CheckWeights(Variable, Weights);
+    const bool weighted = Weights != nullptr;
+    TStatistics result;
+    result.Summary = StartSummary(weighted, false);
+    TSummaryStatistics& summary = result.Summary;
+
+    TTally<Utils::TDate, TDateHash> tally;
+    for (int i = 0; i < caseCount; ++i) {
+        const Utils::TDate date = Variable.GetData(i);
+        if (!date.HasYear())
+            continue;
+        const double w = CaseWeight(Weights, i);
+        tally.Count(date, w, weighted);
+        if (summary.Valid == 0) {
+            summary.MinDate = summary.MaxDate = date;
+        } else {
+            if (date < summary.MinDate)
+                summary.MinDate = date;
+            if (!(date < summary.MaxDate))
+                summary.MaxDate = date;
+        }
+        summary.Valid += 1;
+        if (weighted)
+            summary.WeightedValid += w;
+    }
+    AppendFrequencies(result.Categories, tally.Ordered(), weighted,
+                      [](const Utils::TDate& Date) { return TUnicode(Date.ToString()); });
+    return result;
+}
+
+} // namespace Statistics

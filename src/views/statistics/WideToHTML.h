@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace DravonoPublisher {
+
+// A UTF-16 text as HTML of 7-bit characters only: every unit above 127 as a
+// numeric reference of its own, "&", "<" and the double quote as entities,
+// a space after a space as "&nbsp;", CR and LF dropped.
+std::string WideToHTML(const std::u16string& Text);
+
+} // namespace DravonoPublisher
