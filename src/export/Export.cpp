@@ -1,0 +1,593 @@
+#include "export/Export.h"
+
+#include "foundation/File.h"
+#include "foundation/PerformanceTracker.h"
+#include "foundation/StringUtils.h"
+#include "foundation/Tracker.h"
+#include "foundation/TypeConversion.h"
+#include "foundation/Unicode.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/docs/LinkedText.h"
+#include "kvtstat/docs/StudyDescription.h"
+#include "kvtstat/docs/StudyScope.h"
+#include "kvtstat/variables/VariableDocumentation.h"
+#include "kvtstat/variables/Variable.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace KVTstatExport {
+
+namespace {
+
+EXPORT* TheCurrentExport = nullptr;
+
+constexpr int WrongDatasetType = 30;
+// Values read at once when a whole variable is scanned.
+constexpr int ScanChunk = 65536;
+
+bool IsSystemMissing(double value) {
+    return value == KVTstat::SysMissValue || !std::isfinite(value);
+}
+
+std::string TimingLine(const char* what, const PerformanceTracking::TPerformanceTracker& watch) {
+    return std::string(what) + std::to_string(static_cast<long long>(watch.GetElapsed())) + " ms.";
+}
+
+// Text of a value printed with Decimals decimals, the last "." removed for implied decimals.
+std::string BoundText(double value, int decimals, bool implicitDecimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (implicitDecimals) {
+        auto point = text.rfind('.');
+        if (point != std::string::npos)
+            text.erase(point, 1);
+    }
+    return text;
+}
+
+// Whether Value printed with Decimals decimals reads back as Value.
+bool PrintsExactly(double value, int decimals) {
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    const double scaled = std::nearbyint(value * powers[decimals]);
+    // Both parts exact and the division correctly rounded: the decimal reads back as this quotient.
+    if (std::fabs(scaled) < 9007199254740992.0 && scaled / powers[decimals] == value)
+        return true;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return std::strtod(buffer, nullptr) == value;
+}
+
+} // namespace
+
+int DecimalsNeeded(const std::vector<double>& values, int decimals) {
+    constexpr int MaxDecimals = 16;
+    for (double value : values) {
+        if (decimals >= MaxDecimals)
+            break;
+        if (IsSystemMissing(value) || value == std::floor(value))
+            continue;
+        while (decimals < MaxDecimals && !PrintsExactly(value, decimals))
+            ++decimals;
+    }
+    return decimals;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    std::size_t position = 0;
+    for (;;) {
+        std::size_t found = text.find(separator, position);
+        if (found == std::string::npos) {
+            pieces.push_back(text.substr(position));
+            return pieces;
+        }
+        pieces.push_back(text.substr(position, found - position));
+        position = found + 1;
+    }
+}
+
+EXPORT::EXPORT(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+               const std::string& varSelection, const std::string& caseSelection)
+    : MDataset(dataset), MTargetName(targetName), MFlags(flags) {
+    TRACK("KVTstatExport::EXPORT::EXPORT");
+    TheCurrentExport = this;
+    SetAutoCreate(true);
+    SetCaseCount(MDataset->CaseCount());
+    MVarCount = static_cast<std::uint32_t>(MDataset->VariableCount());
+    try {
+        if (!varSelection.empty())
+            ParseVarSelection(varSelection);
+        if (!caseSelection.empty())
+            MSelection.Parse(caseSelection);
+    } catch (...) {
+        // The destructor does not run for a half-built export.
+        TheCurrentExport = nullptr;
+        throw;
+    }
+    MOutputFiles.push_back(MTargetName);
+}
+
+EXPORT::~EXPORT() {
+    // A later case-selection lookup must not reach a destroyed export.
+    if (TheCurrentExport == this)
+        TheCurrentExport = nullptr;
+}
+
+EXPORT* EXPORT::CurrentExport() {
+    return TheCurrentExport;
+}
+
+void EXPORT::RunIfNotRun() noexcept {
+    if (MHasRun)
+        return;
+    try {
+        std::int32_t code = Run();
+        if (code != 0)
+            Tracker::AddTraceLine("Export run from the writer's destructor returned " + std::to_string(code));
+    } catch (const ExcInfo& error) {
+        Tracker::AddTraceLine("Export run from the writer's destructor failed: " + error.GetMessage());
+    } catch (const std::exception& error) {
+        Tracker::AddTraceLine(std::string("Export run from the writer's destructor failed: ") + error.what());
+    } catch (...) {
+        Tracker::AddTraceLine("Export run from the writer's destructor failed.");
+    }
+}
+
+int EXPORT::SelectedVarCount() {
+    int count = 0;
+    for (std::uint32_t n = 1; n <= MVarCount; ++n)
+        if (IsVarSelected(static_cast<int>(n)))
+            ++count;
+    return count;
+}
+
+int EXPORT::SelectedCaseCount() {
+    return MSelectedCases;
+}
+
+bool EXPORT::IsVarSelected(int number) {
+    if (MVarSelected.empty())
+        return true;
+    return number > 0 && static_cast<std::size_t>(number) < MVarSelected.size() &&
+           MVarSelected[static_cast<std::size_t>(number)] != 0;
+}
+
+bool EXPORT::HasVariable(const std::string& name) const {
+    return MDataset->HasVariable(name);
+}
+
+std::uint32_t EXPORT::VariableNumber(const std::string& name) const {
+    return HasVariable(name) ? static_cast<std::uint32_t>(MDataset->GetVariableIndex(name)) + 1 : 0;
+}
+
+int EXPORT::GetFileDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const {
+    FileUtils::TFileTime time = MDataset->GetLastWriteTime();
+    year = time.Year;
+    month = time.Month;
+    day = time.Day;
+    hour = time.Hour;
+    minute = time.Minute;
+    second = time.Second;
+    return 0;
+}
+
+std::int32_t EXPORT::Run() {
+    TRACK("KVTstatExport::EXPORT::Run");
+    MHasRun = true;
+    Reset();
+    return RunSteps();
+}
+
+int EXPORT::RunSteps() {
+    PerformanceTracking::TPerformanceTracker watch;
+    int code = PrepareDataset();
+    if (code == 0)
+        code = CountSelectedCases();
+    if (code == 0)
+        code = PrepareVarDescs();
+    if (code != 0)
+        return code;
+    AdjustWidths();
+    if (MRecodeStrings || MSumTextSizes)
+        code = ScanValues();
+    if (code == 0)
+        code = OpenOutput();
+    if (code != 0)
+        return code;
+    FixVarNames();
+    code = WriteHeader();
+    if (code == 0)
+        code = Rewind();
+    if (code == 0)
+        code = AfterHeader();
+    Tracker::AddTraceLine(TimingLine("Time used before writing data values ", watch));
+    watch.Restart();
+    if (code == 0)
+        code = WriteCases();
+    if (code == 0)
+        code = AfterData();
+    if (code == 0)
+        code = CloseOutput();
+    Tracker::AddTraceLine(TimingLine("Time used writing data values ", watch));
+    return code;
+}
+
+int EXPORT::WriteCases() {
+    // The typed variables and the selected numbers are fetched once, not per value.
+    struct TColumn {
+        std::uint32_t Number;
+        std::int32_t Kind;
+        KVTstat::TNumericVariable* Numeric = nullptr;
+        KVTstat::TFixedStringVariable* Fixed = nullptr;
+        KVTstat::TDynamicStringVariable* Dynamic = nullptr;
+        KVTstat::TDateVariable* Date = nullptr;
+    };
+    std::vector<TColumn> columns;
+    for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        const int index = static_cast<int>(n) - 1;
+        TColumn column{n, MKinds[n]};
+        switch (column.Kind) {
+        case KVTstat::TVariable::NUMERIC:
+            column.Numeric = MDataset->GetNumericVariable(index);
+            break;
+        case KVTstat::TVariable::FIXED_STRING:
+            column.Fixed = MDataset->GetFixedStringVariable(index);
+            break;
+        case KVTstat::TVariable::DYNAMIC_STRING:
+            column.Dynamic = MDataset->GetDynamicStringVariable(index);
+            break;
+        default:
+            column.Date = MDataset->GetDateVariable(index);
+            break;
+        }
+        if (IsVarSelected(static_cast<int>(n)))
+            columns.push_back(column);
+    }
+
+    int code = 0;
+    while (code == 0 && !AtEnd()) {
+        if (!IsCaseSelected())
+            continue;
+        code = BeginCase();
+        if (code != 0)
+            break;
+        if (MWriteCaseTexts) {
+            code = ReadCaseText();
+            if (code == 0)
+                code = WriteCaseText();
+        }
+        const int index = static_cast<int>(MCaseNumber) - 1;
+        for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
+            const TColumn& column = columns[c];
+            const int n = static_cast<int>(column.Number);
+            SetCurrent(column.Number);
+            switch (column.Kind) {
+            case KVTstat::TVariable::NUMERIC: {
+                double value = column.Numeric->GetValue(index);
+                if (!std::isfinite(value))
+                    value = KVTstat::SysMissValue;
+                code = WriteNumeric(n, value, value == KVTstat::SysMissValue);
+                break;
+            }
+            case KVTstat::TVariable::FIXED_STRING: {
+                std::string text = column.Fixed->GetValue(index);
+                if (MRecodeStrings) {
+                    double recoded = CurrentDesc().RecodeValue(text);
+                    code = WriteNumeric(n, recoded, recoded == KVTstat::SysMissValue);
+                } else {
+                    code = WriteString(n, text.c_str(), true);
+                }
+                break;
+            }
+            case KVTstat::TVariable::DYNAMIC_STRING: {
+                std::string text = Unicode::UTF8ToAnsi(column.Dynamic->GetValue(index));
+                if (MRecodeStrings) {
+                    double recoded = CurrentDesc().RecodeValue(text);
+                    code = WriteNumeric(n, recoded, recoded == KVTstat::SysMissValue);
+                } else {
+                    const std::uint32_t width = CurrentDesc().Width;
+                    if (text.size() > width)
+                        text.resize(width);
+                    code = WriteString(n, text.c_str(), false);
+                }
+                break;
+            }
+            default:
+                code = WriteDate(n, column.Date->GetValue(index));
+                break;
+            }
+        }
+        if (code == 0)
+            code = EndCase();
+    }
+    return code;
+}
+
+int EXPORT::PrepareDataset() {
+    if (MDataset->GetType() != 1)
+        return WrongDatasetType;
+    SetCaseCount(MDataset->CaseCount());
+    MMins.assign(MVarCount + 1, KVTstat::SysMissValue);
+    MMaxes.assign(MVarCount + 1, KVTstat::SysMissValue);
+    MKinds.assign(MVarCount + 1, 0);
+    for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        const int index = static_cast<int>(n) - 1;
+        MKinds[n] = MDataset->GetVariableType(index);
+        if (MKinds[n] == KVTstat::TVariable::NUMERIC && MMinMaxWanted) {
+            ComputeMinMax(MDataset->GetNumericVariable(index), GetCaseCount(), MMins[n], MMaxes[n]);
+        } else if (MKinds[n] == KVTstat::TVariable::DATE) {
+            MMins[n] = KVTstat::TDate::MinYear() * 10000.0;
+            MMaxes[n] = KVTstat::TDate::MaxYear() * 10000.0 + 1231;
+        }
+    }
+    return 0;
+}
+
+void EXPORT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) {
+    min = KVTstat::SysMissValue;
+    max = KVTstat::SysMissValue;
+    bool found = false;
+    std::vector<double> values;
+    for (int first = 0; first < caseCount; first += ScanChunk) {
+        variable->GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
+        for (double value : values) {
+            if (IsSystemMissing(value))
+                continue;
+            if (!found) {
+                min = max = value;
+                found = true;
+            } else if (value <= min) {
+                min = value;
+            } else if (value >= max) {
+                max = value;
+            }
+        }
+    }
+}
+
+int EXPORT::CountSelectedCases() {
+    if (!MSelection.IsActive()) {
+        MSelectedCases = GetCaseCount();
+        return 0;
+    }
+    MSelectedCases = 0;
+    Rewind();
+    while (!AtEnd())
+        if (IsCaseSelected())
+            ++MSelectedCases;
+    return PrepareDataset();
+}
+
+int EXPORT::Rewind() {
+    MCaseNumber = 0;
+    MVarObjects.assign(MVarCount + 1, nullptr);
+    for (std::uint32_t n = 1; n <= MVarCount; ++n)
+        MVarObjects[n] = MDataset->GetVariable(static_cast<int>(n) - 1);
+    return 0;
+}
+
+bool EXPORT::AtEnd() {
+    const bool atEnd = static_cast<std::int64_t>(MCaseNumber) == MDataset->CaseCount();
+    ++MCaseNumber;
+    return atEnd;
+}
+
+bool EXPORT::IsCaseSelected() {
+    return !MSelection.IsActive() || MSelection.IsSelected(MCaseNumber);
+}
+
+int EXPORT::ReadCaseText() {
+    if (!MWriteCaseTexts)
+        return 0;
+    MCaseTexts.clear();
+    MCaseText = MDataset->GetCaseDocumentation(static_cast<int>(MCaseNumber) - 1);
+    // WriteCaseText writes the list, so the case's text goes into it.
+    if (!MCaseText.empty())
+        MCaseTexts.push_back(MCaseText);
+    return 0;
+}
+
+int EXPORT::PrepareVarDescs() {
+    Clear();
+    SetAutoCreate(true);
+    std::string abstract = MDataset->GetStudyDescription().GetScope().GetAbstract().GetText().GetValue();
+    DatasetTexts.push_back(Unicode::UTF8ToAnsi(abstract));
+    for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        KVTstat::TVariable* variable = MDataset->GetVariable(static_cast<int>(n) - 1);
+        AddDesc(variable->GetName(), Unicode::UTF8ToAnsi(variable->GetLabel()));
+        SetCurrent(n);
+        FillVarDesc(n);
+        VarDesc& desc = CurrentDesc();
+        if (desc.Kind == VarDesc::DATE)
+            desc.SetWidth(static_cast<std::uint32_t>(DateWidth()));
+        MKinds[n] = variable->GetType();
+        desc.Min = MMins[n];
+        desc.Max = MMaxes[n];
+    }
+    return 0;
+}
+
+void EXPORT::FillVarDesc(std::uint32_t number) {
+    const int index = static_cast<int>(number) - 1;
+    KVTstat::TVariable* variable = MDataset->GetVariable(index);
+    VarDesc& desc = CurrentDesc();
+    const int type = variable->GetType();
+    static const std::uint32_t kinds[] = {VarDesc::NUMERIC, VarDesc::SHORT_STRING, VarDesc::LONG_STRING,
+                                          VarDesc::DATE};
+    static const char letters[] = {'N', 'A', 'A', 'D'};
+    desc.Kind = kinds[type];
+    const std::uint32_t defaultWidth = type == KVTstat::TVariable::DYNAMIC_STRING ? 255 : 8;
+
+    desc.SetName(variable->GetName());
+    desc.SetLabel(Unicode::UTF8ToAnsi(variable->GetLabel()));
+    desc.SetTypeLetter(letters[type], static_cast<std::uint8_t>(variable->GetFormatCode()));
+    desc.Record = KVTstat::IsIntNotSet(variable->GetRecord()) ? 0 : static_cast<std::uint32_t>(variable->GetRecord());
+    desc.StartPos =
+        KVTstat::IsIntNotSet(variable->GetStartPos()) ? 0 : static_cast<std::uint32_t>(variable->GetStartPos());
+    const int width = variable->GetWidth();
+    desc.SetWidth(KVTstat::IsIntNotSet(width) || width <= 0 ? defaultWidth : static_cast<std::uint32_t>(width));
+    // The dataset allows widths up to 1000; a description holds one byte.
+    desc.ValueColWidth = static_cast<std::uint8_t>(std::min(variable->GetValueColWidth(), 255));
+    desc.LabelColWidth = static_cast<std::uint8_t>(std::min(variable->GetLabelColWidth(), 255));
+    std::string documentation = Unicode::UTF8ToAnsi(variable->GetDocumentation().GetText());
+    if (!documentation.empty())
+        desc.DocTexts.push_back(documentation);
+
+    switch (type) {
+    case KVTstat::TVariable::NUMERIC: {
+        auto* numeric = MDataset->GetNumericVariable(index);
+        desc.Min = numeric->GetMin();
+        desc.Max = numeric->GetMax();
+        desc.Decimals = static_cast<std::uint32_t>(NumericDecimals(numeric));
+        desc.ImplicitDecimals = numeric->GetImplicitDecimals();
+        desc.Categories = numeric->GetCategories();
+        const int measure = numeric->GetMeasure();
+        if (measure >= 0 && measure <= 3)
+            desc.SetMeasure(static_cast<std::uint8_t>(measure));
+        for (int slot = 0; slot < 3; ++slot)
+            desc.AddMissing(numeric->GetMissing(slot));
+        break;
+    }
+    case KVTstat::TVariable::FIXED_STRING: {
+        auto* fixed = MDataset->GetFixedStringVariable(index);
+        desc.Kind = VarDesc::SHORT_STRING;
+        const int length = fixed->GetLength();
+        if (!KVTstat::IsIntNotSet(length) && length > 8)
+            desc.SetWidth(static_cast<std::uint32_t>(length));
+        desc.Categories = fixed->GetCategories();
+        for (int slot = 0; slot < 3; ++slot) {
+            KVTstat::TStringMissing missing = fixed->GetMissing(slot);
+            if (missing.Kind == KVTstat::DISCRETE)
+                desc.AddStringMissing(missing.Value);
+        }
+        break;
+    }
+    case KVTstat::TVariable::DYNAMIC_STRING:
+        desc.Kind = VarDesc::LONG_STRING;
+        break;
+    default:
+        desc.Kind = VarDesc::DATE;
+        desc.Min = KVTstat::TDate::MinYear();
+        desc.Max = KVTstat::TDate::MaxYear();
+        break;
+    }
+}
+
+int EXPORT::NumericDecimals(KVTstat::TNumericVariable* variable) {
+    const int decimals = variable->GetDecimals();
+    if (!KVTstat::IsIntNotSet(decimals))
+        return decimals;
+    // Never set: the count that prints every value exactly.
+    int needed = 0;
+    std::vector<double> values;
+    const int count = MDataset->CaseCount();
+    for (int first = 0; first < count && needed < 16; first += ScanChunk) {
+        variable->GetValues(first, std::min(count, first + ScanChunk) - 1, values);
+        needed = DecimalsNeeded(values, needed);
+    }
+    return needed;
+}
+
+void EXPORT::AdjustWidths() {
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        VarDesc& desc = Desc(n);
+        if (desc.Kind != VarDesc::NUMERIC)
+            continue;
+        auto widen = [&desc](const std::string& text) {
+            if (text.size() > desc.Width)
+                desc.SetWidth(static_cast<std::uint32_t>(text.size()));
+        };
+        const int decimals = static_cast<int>(desc.Decimals);
+        if (desc.Min != KVTstat::SysMissValue)
+            widen(BoundText(desc.Min, decimals, desc.ImplicitDecimals));
+        if (desc.Max != KVTstat::SysMissValue)
+            widen(BoundText(desc.Max, decimals, desc.ImplicitDecimals));
+        for (const auto& missing : desc.Missing.Values) {
+            if (missing.Value == KVTstat::SysMissValue)
+                continue;
+            std::string text = TypeConversion::DoubleToString(missing.Value);
+            if (desc.ImplicitDecimals) {
+                auto point = text.rfind('.');
+                if (point != std::string::npos)
+                    text.erase(point, 1);
+            }
+            widen(text);
+        }
+    }
+}
+
+int EXPORT::ScanValues() {
+    if (MRecodeStrings)
+        for (std::uint32_t n = 1; n <= DescCount(); ++n)
+            Desc(n).Recoded = true;
+    if (MSumTextSizes && !MRecodeStrings) {
+        bool anyLong = false;
+        for (std::uint32_t n = 1; n <= MVarCount && !anyLong; ++n)
+            anyLong = IsVarSelected(static_cast<int>(n)) && Desc(n).Kind == VarDesc::LONG_STRING;
+        if (!anyLong)
+            return 0;
+    }
+    int code = Rewind();
+    while (code == 0 && !AtEnd()) {
+        const int index = static_cast<int>(MCaseNumber) - 1;
+        const bool sumSizes = MSumTextSizes && IsCaseSelected();
+        for (std::uint32_t n = 1; n <= MVarCount && code == 0; ++n) {
+            if (!IsVarSelected(static_cast<int>(n)))
+                continue;
+            VarDesc& desc = Desc(n);
+            switch (MKinds[n]) {
+            case KVTstat::TVariable::FIXED_STRING:
+                if (MRecodeStrings)
+                    code = desc.AddRecodeValue(MDataset->GetFixedStringVariable(static_cast<int>(n) - 1)->GetValue(index));
+                break;
+            case KVTstat::TVariable::DYNAMIC_STRING:
+            case KVTstat::TVariable::DATE: {
+                const int var = static_cast<int>(n) - 1;
+                std::string text = MKinds[n] == KVTstat::TVariable::DATE
+                                       ? MDataset->GetDateVariable(var)->GetValue(index).ToString()
+                                       : Unicode::UTF8ToAnsi(MDataset->GetDynamicStringVariable(var)->GetValue(index));
+                if (MRecodeStrings)
+                    code = desc.AddRecodeValue(text);
+                // A stored long text holds at most 255 bytes after its length byte.
+                if (sumSizes)
+                    desc.AddLongStringLength(static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255)));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return code;
+}
+
+void EXPORT::ParseVarSelection(const std::string& text) {
+    if (Trim(text).empty())
+        throw ExcInfo(1, "Empty variable selection");
+    std::vector<std::string> items = Split(text, ", ");
+    MVarSelected.assign(MVarCount + 1, 0);
+    for (const std::string& item : items) {
+        std::vector<std::string> names = Split(item, "-");
+        if (names.size() > 2)
+            throw ExcInfo(104, "Invalid syntax in variable selection");
+        for (std::string& name : names) {
+            name = Trim(name);
+            if (!HasVariable(name))
+                throw ExcInfo(104, "Unknown variable name in variable selection syntax");
+        }
+        if (names.size() == 1)
+            MVarSelected[VariableNumber(names[0])] = 1;
+        else
+            SelectBetween(names[0], names[1]);
+    }
+}
+
+void EXPORT::SelectBetween(const std::string& first, const std::string& last) {
+    for (const std::string& name : KVTstat::GetVariableNamesBetween(*MDataset, first, last))
+        MVarSelected[VariableNumber(name)] = 1;
+}
+
+} // namespace KVTstatExport

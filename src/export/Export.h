@@ -1,0 +1,178 @@
+#pragma once
+
+#include "export/CaseSelection.h"
+#include "export/ExcInfo.h"
+#include "export/VarCollection.h"
+#include "foundation/FileName.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KVTstat {
+class TDataset;
+class TDate;
+class TVariable;
+class TNumericVariable;
+} // namespace KVTstat
+
+namespace KVTstatExport {
+
+// The base of every dataset writer. A writer is built over an open KVTstat
+// dataset of type 1 (not owned: the caller keeps it open for the writer's whole
+// life) and driven by Run, which calls the writer's operations in this order,
+// each step only while every result so far was 0:
+//
+//   Reset, PrepareDataset, CountSelectedCases, PrepareVarDescs, AdjustWidths,
+//   ScanValues (only with RecodeStrings or SumTextSizes), OpenOutput,
+//   FixVarNames, WriteHeader, Rewind, AfterHeader,
+//   per selected case: BeginCase, [ReadCaseText, WriteCaseText],
+//     WriteNumeric / WriteString / WriteDate per selected variable, EndCase;
+//   AfterData, CloseOutput.
+//
+// The first nonzero result is Run's result; CloseOutput is then not called,
+// so a writer's destructor must close (and, as a failed export, remove) what it
+// opened. While a value is written, CurrentDesc() is the description of its
+// variable. Variables are numbered from 1; description n belongs to variable n.
+//
+// Values reach the writers like this: numeric values as they are stored, with
+// the missing flag set for system-missing; NaN and infinite values arrive as the
+// system-missing value with the flag set. Fixed-string values unchanged,
+// dynamic-string values converted to ANSI and cut to the description's Width.
+// With RecodeStrings, string values arrive as WriteNumeric with their recode
+// code. Dates as they are stored.
+//
+// A writer whose Run was never called runs from its destructor: every derived
+// destructor calls RunIfNotRun() first.
+//
+// Only one export exists at a time: the case selection reads the values of the
+// current case through the export constructed last.
+class EXPORT : public VarCollection {
+public:
+    // Throws ExcInfo for a variable-selection text that names no variables
+    // (1 "Empty variable selection", 104 for unknown names or bad syntax).
+    // Empty selection texts select every variable and every case; the flag
+    // word belongs to the writer.
+    EXPORT(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+           const std::string& varSelection, const std::string& caseSelection);
+    ~EXPORT() override;
+
+    // Runs the export once; the first nonzero result code, else 0.
+    std::int32_t Run();
+
+    int SelectedVarCount() override;
+    int SelectedCaseCount() override;
+    bool IsVarSelected(int number) override;
+
+    std::uint32_t VarCount() const { return MVarCount; }
+    std::uint32_t GetCaseNumber() const { return MCaseNumber; }
+    bool HasVariable(const std::string& name) const;
+    // Variable number from 1 of the named variable, 0 when there is none.
+    std::uint32_t VariableNumber(const std::string& name) const;
+    // Last-write time of the dataset file in UTC; always 0.
+    int GetFileDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
+    const FileUtils::TFileName& TargetName() const { return MTargetName; }
+    KVTstat::TDataset* Dataset() const { return MDataset; }
+    std::int32_t Flags() const { return MFlags; }
+    // The target file first, then every further file the writer created.
+    const std::vector<FileUtils::TFileName>& OutputFiles() const { return MOutputFiles; }
+    bool HasRun() const { return MHasRun; }
+    // Minimum and maximum of variable Number (system-missing when unknown).
+    double Min(std::uint32_t number) const { return MMins.at(number); }
+    double Max(std::uint32_t number) const { return MMaxes.at(number); }
+    // KVTstat variable kind of variable Number.
+    std::int32_t Kind(std::uint32_t number) const { return MKinds.at(number); }
+
+    // The export constructed last, or null.
+    static EXPORT* CurrentExport();
+
+    // Fills Mins, Maxes and Kinds; 30 when the dataset is not of type 1.
+    int PrepareDataset();
+
+protected:
+    // Builds one description per dataset variable; 0.
+    virtual int PrepareVarDescs();
+    virtual int AfterHeader() { return 0; }
+    virtual int AfterData() { return 0; }
+    // Called first by Run: where a writer sets its switches.
+    virtual void Reset() {}
+    virtual int WriteHeader() = 0;
+    virtual int BeginCase() { return 0; }
+    virtual int EndCase() { return 0; }
+    virtual int WriteCaseText() { return 0; }
+    virtual int WriteNumeric(int number, double value, bool missing) = 0;
+    // Fixed is true for fixed-string and false for dynamic-string variables.
+    virtual int WriteString(int number, const char* text, bool fixed) = 0;
+    virtual int WriteDate(int number, const KVTstat::TDate& date) = 0;
+    virtual int OpenOutput() = 0;
+    virtual int CloseOutput() = 0;
+    virtual int DateWidth() { return 10; }
+    // Writers whose format restricts names call MakeNamesLegal here.
+    virtual void FixVarNames() {}
+    // Minimum and maximum of the variable's non-missing values; both
+    // system-missing when it has none. NaN and infinite values count as missing.
+    virtual void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max);
+
+    // For derived destructors: runs the export when Run was never called. An
+    // exception is recorded in the trace, never thrown out of the destructor.
+    void RunIfNotRun() noexcept;
+
+    // Fills the current description from variable Number.
+    void FillVarDesc(std::uint32_t number);
+    // Widens numeric widths to hold Min, Max and the missing values.
+    void AdjustWidths();
+    // The pre-pass over the values for the recode tables and text sizes.
+    int ScanValues();
+    int Rewind();
+    // Moves to the next case; true when there was none.
+    bool AtEnd();
+    bool IsCaseSelected();
+    int ReadCaseText();
+    int CountSelectedCases();
+
+    // Switches a writer sets in Reset or its constructor.
+    bool MMinMaxWanted = true;    // PrepareDataset computes numeric minima and maxima
+    bool MWriteCaseTexts = false; // Run reads every case's text and calls WriteCaseText
+    bool MRecodeStrings = false;  // string values are written as recode codes
+    bool MSumTextSizes = false;   // ScanValues sums long-string and date sizes into TextSize
+
+    // The texts of the current case for WriteCaseText: ReadCaseText puts the
+    // case's text there (when it has one); the writer empties it.
+    std::vector<std::string> MCaseTexts;
+    std::string MCaseText;
+    std::vector<FileUtils::TFileName> MOutputFiles;
+    CaseSelect::CaseSelection MSelection;
+
+private:
+    void ParseVarSelection(const std::string& text);
+    void SelectBetween(const std::string& first, const std::string& last);
+    int RunSteps();
+    int WriteCases();
+    // The variable's decimals, or the count its values need when they were never set.
+    int NumericDecimals(KVTstat::TNumericVariable* variable);
+
+    std::vector<std::uint8_t> MVarSelected; // empty: every variable is selected
+    std::int32_t MSelectedCases = 0;
+    std::uint32_t MCaseNumber = 0;
+    std::uint32_t MVarCount = 0;
+    std::vector<KVTstat::TVariable*> MVarObjects;
+    KVTstat::TDataset* MDataset;
+    std::vector<double> MMins;
+    std::vector<double> MMaxes;
+    std::vector<std::int32_t> MKinds;
+    FileUtils::TFileName MTargetName;
+    std::int32_t MFlags;
+    bool MHasRun = false;
+};
+
+// Text pieces between the occurrences of Separator; the search resumes one
+// character after an occurrence starts, so with ", " the next piece begins
+// with the blank. An empty text gives one empty piece.
+std::vector<std::string> Split(const std::string& text, const std::string& separator);
+
+// The number of decimals (0..16) that prints each of the values exactly:
+// 0 when they are all integral, 16 when no smaller count does. System-missing,
+// NaN and infinite values are skipped.
+int DecimalsNeeded(const std::vector<double>& values, int decimals = 0);
+
+} // namespace KVTstatExport
