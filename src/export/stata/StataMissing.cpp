@@ -1,0 +1,75 @@
+#include "export/stata/StataMissing.h"
+
+#include "foundation/Unicode.h"
+#include "kvtstat/Module.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace KVTstatExport {
+
+namespace {
+
+// 1 for "a"/"A" ... 26 for "z"/"Z"; 0 for "." and any other character.
+int LetterIndex(char letter) {
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A' + 1;
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a' + 1;
+    return 0;
+}
+
+double Code(std::uint8_t type, int k) {
+    switch (type) {
+    case STATA_BYTE:
+        return 101 + k;
+    case STATA_INT:
+        return 32741 + k;
+    case STATA_LONG:
+        return 2147483621.0 + k;
+    case STATA_FLOAT:
+        return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(0x7F000000u + k * 0x800u)));
+    default:
+        return std::bit_cast<double>(static_cast<std::uint64_t>(0x7FE0000000000000ull + k * 0x10000000000ull));
+    }
+}
+
+} // namespace
+
+double StataMissingCode(std::uint8_t type, char letter) {
+    return Code(type, LetterIndex(letter));
+}
+
+double StataSysMissCode(std::uint8_t type) {
+    return Code(type, 0);
+}
+
+AZMissRecode::AZMissRecode() : Value(KVTstat::SysMissValue) {}
+
+void AZmissing::AddRecode(double value, const std::string& label, bool) {
+    AZMissRecode recode;
+    recode.Value = value;
+    recode.Label = label;
+    // Past "Z" the letters would run on into "a".."z" and reuse codes; those values get ".".
+    recode.Letter = MCount < 26 ? static_cast<char>('A' + MCount) : '.';
+    MRecodes.push_back(recode);
+    ++MCount;
+}
+
+void AZmissing::AddRecodeUtf8(double value, const std::string& label, bool flag) {
+    AddRecode(value, Unicode::UTF8ToAnsi(label), flag);
+}
+
+double AZmissing::Recode(double value, bool isMissing) {
+    if (!MMapBuilt) {
+        for (const AZMissRecode& recode : MRecodes)
+            MCodes.emplace(recode.Value, StataMissingCode(MStorageType, recode.Letter));
+        MMapBuilt = true;
+    }
+    if (!isMissing)
+        return value;
+    auto found = MCodes.find(value);
+    return found == MCodes.end() ? StataSysMissCode(MStorageType) : found->second;
+}
+
+} // namespace KVTstatExport

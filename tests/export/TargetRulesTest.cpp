@@ -1,0 +1,217 @@
+// What the target formats demand of names and missing values: name repair,
+// reserved words, the SPSS missing-value reduction, and Stata's extended
+// missing values with their bit patterns.
+#include "ExportFixture.h"
+
+#include "export/NameRepair.h"
+#include "export/spss/SpssMissingValues.h"
+#include "export/spss/SpssNames.h"
+#include "export/stata/StataMissing.h"
+#include "export/stata/StataNames.h"
+#include "foundation/Tracker.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cstring>
+
+using namespace KVTstatExport;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace {
+
+bool NoReservedWords(const char*) {
+    return false;
+}
+
+struct TRule {
+    const char* format;
+    TReservedWordTest test;
+    std::uint32_t maxLength;
+    const char* firstExtra;
+    const char* otherExtra;
+    char firstReplacement;
+    char otherReplacement;
+};
+
+const TRule SpssSystemFile{"sav", IsSpssReservedWord, 64, "@", "@$#", '@', '_'};
+const TRule SpssPortable{"por", IsSpssReservedWord, 8, "@", "@$#", '@', '_'};
+const TRule Stata{"dta", IsStataReservedWord, 32, "_", "_", '_', '_'};
+const TRule FixedFormat{"dat", NoReservedWords, 8, "_", "_", '_', '_'};
+
+// The names a writer with the rule gives descriptions proposed with Names.
+std::vector<std::string> Repaired(const TRule& rule, const std::vector<std::string>& names) {
+    KVTstat::TNewVarInfoList variables;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        variables.push_back(NumVar("v" + std::to_string(i)));
+    TDatasetFile data(0, variables);
+    TRecordingWriter writer(*data);
+    writer.OnFixVarNames = [&](TRecordingWriter& w) {
+        for (std::uint32_t n = 1; n <= w.DescCount(); ++n)
+            w.Desc(n).SetName(names[n - 1]);
+        MakeNamesLegal(w, rule.test, rule.maxLength, rule.firstExtra, rule.otherExtra, rule.firstReplacement,
+                       rule.otherReplacement);
+    };
+    EXPECT_EQ(writer.Run(), 0);
+    std::vector<std::string> result;
+    for (const VarDesc& desc : writer.HeaderDescs)
+        result.push_back(desc.Name);
+    return result;
+}
+
+} // namespace
+
+TEST(NameRepair, NamesBecomeLegalAndUniqueForTheirFormat) {
+    struct TCase {
+        const TRule& rule;
+        std::vector<std::string> names;
+        std::vector<std::string> repaired;
+    };
+    const std::vector<TCase> cases = {
+        {SpssSystemFile, {"by", "2x", "a.b", "All", "ok$#"}, {"@by", "@x", "a_b", "@All", "ok$#"}},
+        // The first is tested against the second before that is repaired.
+        {SpssSystemFile, {"a.b", "a_b"}, {"a_b1", "a_b"}},
+        {SpssSystemFile, {"x\xE9y", " pad "}, {"x_y", "pad"}},
+        {SpssPortable, {"with", "variable12"}, {"@with", "variable"}},
+        {FixedFormat,
+         {"longname1", "longname2", "longname3"},
+         {"longname", "longnam1", "longnam2"}},
+        {FixedFormat, {"", "", "", "ab"}, {"v1", "v2", "v3", "ab"}},
+        {FixedFormat, {"V1", "v1"}, {"V11", "v1"}},
+        {Stata, {"_all", "if", "e", "1st", "x-y", "byte2"}, {"__all", "_if", "_e", "_st", "x_y", "byte2"}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Repaired(c.rule, c.names), c.repaired) << c.rule.format << ": " << ::testing::PrintToString(c.names);
+}
+
+TEST(NameRepair, SuffixesShortenTheNameOnceTheyNeedMoreRoom) {
+    std::vector<std::string> names(12, "longname");
+    std::vector<std::string> repaired = Repaired(FixedFormat, names);
+    // The first eleven are tested while a later "longname" still exists.
+    EXPECT_EQ(repaired[0], "longnam1");
+    EXPECT_EQ(repaired[9], "longna10");
+    EXPECT_EQ(repaired[11], "longname");
+    std::set<std::string> distinct(repaired.begin(), repaired.end());
+    EXPECT_EQ(distinct.size(), repaired.size());
+}
+
+TEST(ReservedWords, WholeNamesWithoutRegardToCase) {
+    for (const char* word : {"with", "WITH", "With", "all", "to", "Ne"})
+        EXPECT_TRUE(IsSpssReservedWord(word)) << word;
+    for (const char* word : {"", "withx", "_all", "byte", "T"})
+        EXPECT_FALSE(IsSpssReservedWord(word)) << word;
+    for (const char* word : {"with", "WITH", "_ALL", "e", "E", "_skip", "Using"})
+        EXPECT_TRUE(IsStataReservedWord(word)) << word;
+    for (const char* word : {"", "all", "by", "ee", "to"})
+        EXPECT_FALSE(IsStataReservedWord(word)) << word;
+}
+
+namespace {
+
+VarMissInfo Missing(std::vector<KVTstat::TMissing> values) {
+    VarMissInfo info;
+    info.Values = std::move(values);
+    return info;
+}
+
+} // namespace
+
+TEST(SpssMissing, ReducedToOneRangeAndOneValueOrThreeValues) {
+    using M = KVTstat::TMissing;
+    using R = TSpssMissingValues;
+    const int D = KVTstat::DISCRETE, I = KVTstat::INTERVAL, GE = KVTstat::GREATER_EQUAL, LE = KVTstat::LESS_EQUAL;
+    struct TCase {
+        std::vector<M> definitions;
+        R::TRange range;
+        double low, high;
+        std::vector<double> values;
+        int dropped;
+    };
+    const std::vector<TCase> cases = {
+        {{}, R::NO_RANGE, 0, 0, {}, 0},
+        {{M(D, 1), M(D, 2), M(D, 3)}, R::NO_RANGE, 0, 0, {1, 2, 3}, 0},
+        {{M(I, 10), M(D, 20), M(D, 99)}, R::CLOSED, 10, 20, {99}, 0},
+        {{M(D, 99), M(GE, 90), M(D, -1)}, R::THRU_HIGHEST, 90, 0, {99}, 1},
+        {{M(LE, 0), M(GE, 90)}, R::LOWEST_THRU, 0, 0, {}, 1},
+        {{M(D, 5), M(I, 7)}, R::NO_RANGE, 0, 0, {5}, 1},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const TCase& c = cases[k];
+        const std::string name = "reduced" + std::to_string(k);
+        R reduced = ReduceMissingForSpss(Missing(c.definitions), name);
+        EXPECT_EQ(reduced.Range, c.range) << name;
+        if (c.range == R::CLOSED || c.range == R::THRU_HIGHEST) {
+            EXPECT_EQ(reduced.Low, c.low);
+        }
+        if (c.range == R::CLOSED) {
+            EXPECT_EQ(reduced.High, c.high);
+        }
+        EXPECT_EQ(reduced.Values, c.values);
+        const std::string trace = Tracker::GetTrace();
+        const std::string line = "Missing value of " + name + " that SPSS cannot hold is dropped";
+        int count = 0;
+        for (std::size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1))
+            ++count;
+        EXPECT_EQ(count, c.dropped) << name;
+    }
+    VarMissInfo strings;
+    for (const char* text : {"a", "b", "c", "d"})
+        strings.Strings.emplace_back(KVTstat::DISCRETE, text);
+    EXPECT_THAT(ReduceMissingForSpss(strings, "s").Strings, ElementsAre("a", "b", "c"));
+    EXPECT_THAT(Tracker::GetTrace(), HasSubstr("Missing value of s that SPSS cannot hold is dropped: 'd'"));
+}
+
+TEST(StataMissing, CodesFollowTheFileFormatsBitPatterns) {
+    struct TCase {
+        std::uint8_t type;
+        char letter;
+        double code;
+    };
+    const auto floatBits = [](std::uint32_t bits) { return static_cast<double>(std::bit_cast<float>(bits)); };
+    const auto doubleBits = [](std::uint64_t bits) { return std::bit_cast<double>(bits); };
+    const std::vector<TCase> cases = {
+        {STATA_BYTE, '.', 101},        {STATA_BYTE, 'a', 102},        {STATA_BYTE, 'Z', 127},
+        {STATA_INT, '.', 32741},       {STATA_INT, 'A', 32742},       {STATA_INT, 'z', 32767},
+        {STATA_LONG, '.', 2147483621}, {STATA_LONG, 'b', 2147483623}, {STATA_LONG, 'Z', 2147483647},
+        {STATA_FLOAT, '.', floatBits(0x7F000000)},
+        {STATA_FLOAT, 'a', floatBits(0x7F000800)},
+        {STATA_FLOAT, 'z', floatBits(0x7F00D000)},
+        {STATA_DOUBLE, '.', doubleBits(0x7FE0000000000000)},
+        {STATA_DOUBLE, 'a', doubleBits(0x7FE0010000000000)},
+        {STATA_DOUBLE, 'Z', doubleBits(0x7FE01A0000000000)},
+        {STATA_DOUBLE, '[', doubleBits(0x7FE0000000000000)},
+        {0, 'a', doubleBits(0x7FE0010000000000)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(StataMissingCode(c.type, c.letter), c.code) << int(c.type) << " " << c.letter;
+    EXPECT_EQ(StataSysMissCode(STATA_INT), 32741);
+    EXPECT_EQ(StataSysMissCode(7), doubleBits(0x7FE0000000000000));
+    EXPECT_EQ(StataMissingCode(STATA_FLOAT, 'a'), 1.7014118346046923e38 + std::ldexp(1.0, 127 - 23 + 11));
+}
+
+TEST(StataMissing, RecodesGiveLettersInRegistrationOrderAndTheFirstWins) {
+    AZmissing none;
+    none.SetStorageType(STATA_BYTE);
+    EXPECT_EQ(none.Recode(7, true), 101);
+    EXPECT_EQ(none.Recode(3.5, false), 3.5);
+
+    AZmissing recodes;
+    recodes.SetStorageType(STATA_INT);
+    for (int i = 0; i < 34; ++i)
+        recodes.AddRecodeUtf8(-1 - i, "l\xC3\xA9");
+    recodes.AddRecode(-1, "again");
+    EXPECT_EQ(recodes.Count(), 35);
+    EXPECT_EQ(recodes.GetRecodes()[0].Letter, 'A');
+    EXPECT_EQ(recodes.GetRecodes()[0].Label, "l\xE9");
+    EXPECT_EQ(recodes.GetRecodes()[25].Letter, 'Z');
+    EXPECT_EQ(recodes.Recode(-1, true), 32742);  // .a, the first registration
+    EXPECT_EQ(recodes.Recode(-26, true), 32767); // .z
+    EXPECT_EQ(recodes.Recode(-27, true), 32741); // the 27th: "."
+    EXPECT_EQ(recodes.Recode(-33, true), 32741); // never ".a" again
+    EXPECT_EQ(recodes.Recode(-99, true), 32741);
+    EXPECT_EQ(recodes.Recode(3.5, false), 3.5);
+    recodes.AddRecode(-50, "late");
+    EXPECT_EQ(recodes.Recode(-50, true), 32741);
+}
