@@ -20,8 +20,8 @@ namespace Reader {
 namespace Identity {
 namespace {
 
-const char* const AppName = ProgramDisplayName;
-const char* const AppVersion = ProgramVersion;
+const char* const AppName = ::Identity::ProgramDisplayName;
+const char* const AppVersion = ::Identity::ProgramVersion;
 const char* const CompileDate = __DATE__;
 
 std::vector<std::string>& Arguments() {
