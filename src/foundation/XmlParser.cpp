@@ -185,7 +185,9 @@ public:
         std::string text;
         {
             FileUtils::TFile file(name, FileUtils::READ, FileUtils::SHARE_READ_WRITE);
-            text = file.ReadString(0, file.GetSize());
+            // An empty file is an empty text, which the parser refuses with its own message.
+            if (file.GetSize() > 0)
+                text = file.ReadString(0, file.GetSize());
         }
         return ParseString(text);
     }

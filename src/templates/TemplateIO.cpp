@@ -361,34 +361,6 @@ void ReadTabGroup(const TElement& section, Templates::TTabGroup& group, const Te
         group.AddTab(ReadTab(*tab, kinds));
 }
 
-// A date from the attributes y, m and d. A value that is not a number, a part
-// that the date refuses, a month without a year or a day without a month give
-// the empty date. Every part is checked before it is set, so that no refused
-// value reaches the date's own checks.
-Utils::TDate ReadDate(const TElement& element) {
-    const Utils::TDate empty;
-    int year = -1, month = -1, day = -1;
-    if (Has(element, "y")) {
-        if (!TypeConversion::TryFromString(Value(element, "y"), year) || year < Utils::TDate::GetMinYear() ||
-            year > Utils::TDate::GetMaxYear())
-            return empty;
-    }
-    Utils::TDate date;
-    if (year != -1)
-        date.SetYear(year);
-    if (!Has(element, "m"))
-        return date;
-    if (year == -1 || !TypeConversion::TryFromString(Value(element, "m"), month) || month < 1 || month > 12)
-        return empty;
-    date.SetMonth(month);
-    if (!Has(element, "d"))
-        return date;
-    if (!TypeConversion::TryFromString(Value(element, "d"), day) || !Utils::IsLegalDate(year, month, day))
-        return empty;
-    date.SetDay(day);
-    return date;
-}
-
 Templates::TTemplate ReadTemplate(const TElement& element, const Templates::AFieldKinds& kinds) {
     if (!Has(element, "Name"))
         ParseError("'Template' element is missing the Name attribute.");
@@ -434,6 +406,32 @@ std::unique_ptr<Templates::TTemplates> ReadTemplatesElement(const TElement& root
 }
 
 } // namespace
+
+// Every part is checked before it is set, so that no refused value reaches the
+// date's own checks.
+Utils::TDate ReadDate(const TElement& element) {
+    const Utils::TDate empty;
+    int year = -1, month = -1, day = -1;
+    if (Has(element, "y")) {
+        if (!TypeConversion::TryFromString(Value(element, "y"), year) || year < Utils::TDate::GetMinYear() ||
+            year > Utils::TDate::GetMaxYear())
+            return empty;
+    }
+    Utils::TDate date;
+    if (year != -1)
+        date.SetYear(year);
+    if (!Has(element, "m"))
+        return date;
+    if (year == -1 || !TypeConversion::TryFromString(Value(element, "m"), month) || month < 1 || month > 12)
+        return empty;
+    date.SetMonth(month);
+    if (!Has(element, "d"))
+        return date;
+    if (!TypeConversion::TryFromString(Value(element, "d"), day) || !Utils::IsLegalDate(year, month, day))
+        return empty;
+    date.SetDay(day);
+    return date;
+}
 
 std::unique_ptr<Templates::TTemplates> ReadTemplates(const std::string& text, const Templates::AFieldKinds& kinds) {
     TRACK("TemplateIO::ReadTemplates");

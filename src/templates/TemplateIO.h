@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Exceptions.h"
 #include "templates/FieldKinds.h"
 #include "templates/Templates.h"
@@ -9,6 +10,10 @@
 
 namespace Dravono {
 class TStudy;
+}
+
+namespace XML {
+class TElement;
 }
 
 namespace TemplateIO {
@@ -22,6 +27,11 @@ DECLARE_EXCEPTION(EParseError);
 // "TRUE" is true and "FALSE" false; any other text (other letter case, blanks,
 // the empty text) raises EParseError.
 bool StringToBool(const std::string& text);
+
+// A date from the attributes y, m and d of the element. A value that is not a
+// number, a part that the date refuses, a month without a year or a day without
+// a month give the empty date; "y" with "d" but no "m" gives the year alone.
+Utils::TDate ReadDate(const XML::TElement& element);
 
 // Reads a templates document (root "Templates"; its XML declaration gives the
 // encoding). An item is kept only when its field ID is known to kinds, which

@@ -1,7 +1,7 @@
 // Compiles the readable source of a field-description catalogue into the
 // catalogue file that the reader loads from its own folder.
 //
-//   itemdesc-compile SOURCE OUTPUT
+//   itemdesc-compile [--resource-description] SOURCE OUTPUT
 //
 // The source holds one entry per field ID:
 //
@@ -9,12 +9,15 @@
 //   Label = Title
 //   Text = Full authoritative title of the study.
 //
-// with the optional lines "DDINO = ...", "Recommended = TRUE|FALSE" and
-// "DublinCore = TRUE|FALSE". Lines starting with "#" and blank lines are
-// ignored. The output is an XML document with the root "TemplateItemsDesc" and
-// one "Desc" element per entry, in source order, so the same source always
-// gives the same bytes. Any fault of the source is reported with its line and
-// leaves no output file behind.
+// For the study documentation catalogue the optional lines are "DDINO = ...",
+// "Recommended = TRUE|FALSE" and "DublinCore = TRUE|FALSE"; the output has the
+// root "TemplateItemsDesc". With --resource-description the keys are
+// "Definition", "Purpose", "Notes", "NotToBeConfusedWith", "Examples" and the
+// flags "Mandatory", "Recommended", "DublinCore"; the output has the root
+// "ResDescTemplateItemsDesc" with BackVersion "1.00". Lines starting with "#"
+// and blank lines are ignored. The output holds one "Desc" element per entry,
+// in source order, so the same source always gives the same bytes. Any fault
+// of the source is reported with its line and leaves no output file behind.
 
 #include "foundation/XmlWriter.h"
 
@@ -38,7 +41,31 @@ struct ESourceError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-const char* const Keys[] = {"Label", "Text", "DDINO", "Recommended", "DublinCore"};
+// What one catalogue format makes of the source's keys: attributes of the
+// Desc element (after ID and Label), flags among them, and child elements.
+struct TFormat {
+    const char* Root;
+    const char* Version; // null: no BackVersion attribute
+    std::vector<std::string> Attributes;
+    std::vector<std::string> Flags;
+    std::vector<std::string> Children;
+};
+
+const TFormat DocumentationFormat{
+    "TemplateItemsDesc", nullptr, {"DDINO", "Recommended", "DublinCore"}, {"Recommended", "DublinCore"}, {"Text"}};
+
+const TFormat ResourceDescriptionFormat{"ResDescTemplateItemsDesc",
+                                        "1.00",
+                                        {"Mandatory", "Recommended", "DublinCore"},
+                                        {"Mandatory", "Recommended", "DublinCore"},
+                                        {"Definition", "Purpose", "Notes", "NotToBeConfusedWith", "Examples"}};
+
+bool Among(const std::vector<std::string>& keys, const std::string& key) {
+    for (const std::string& known : keys)
+        if (key == known)
+            return true;
+    return false;
+}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -48,11 +75,8 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool IsKey(const std::string& key) {
-    for (const char* known : Keys)
-        if (key == known)
-            return true;
-    return false;
+bool IsKey(const TFormat& format, const std::string& key) {
+    return key == "Label" || Among(format.Attributes, key) || Among(format.Children, key);
 }
 
 // The whole file; "e" opens it close-on-exec.
@@ -72,7 +96,7 @@ std::string ReadFile(const std::string& path) {
     return content;
 }
 
-std::vector<TEntry> ReadSource(const std::string& path) {
+std::vector<TEntry> ReadSource(const std::string& path, const TFormat& format) {
     std::istringstream in(ReadFile(path));
     std::vector<TEntry> entries;
     std::map<std::string, int> seen;
@@ -109,9 +133,9 @@ std::vector<TEntry> ReadSource(const std::string& path) {
         const std::string value = Trim(text.substr(equals + 1));
         if (entries.empty())
             fail("\"" + key + "\" before the first entry");
-        if (!IsKey(key))
+        if (!IsKey(format, key))
             fail("unknown key \"" + key + "\"");
-        if ((key == "Recommended" || key == "DublinCore") && value != "TRUE" && value != "FALSE")
+        if (Among(format.Flags, key) && value != "TRUE" && value != "FALSE")
             fail(key + " must be TRUE or FALSE");
         TEntry& entry = entries.back();
         if (!entry.Fields.emplace(key, value).second)
@@ -126,19 +150,22 @@ std::vector<TEntry> ReadSource(const std::string& path) {
 }
 
 // Writes the catalogue document; attributes in the order the reader's format
-// lists them, the help text as the Desc element's Text child.
-void WriteCatalogue(const std::vector<TEntry>& entries, const std::string& path) {
-    auto* root = new XML::TElement(TName("TemplateItemsDesc"));
+// lists them, the texts as child elements of the Desc element.
+void WriteCatalogue(const std::vector<TEntry>& entries, const TFormat& format, const std::string& path) {
+    auto* root = new XML::TElement(TName(format.Root));
     XML::TDocument document(root);
+    if (format.Version)
+        root->AddAttribute(TName("BackVersion"), TAttributeValue(format.Version));
     for (const TEntry& entry : entries) {
         XML::TElement* desc = root->AddElement(TName("Desc"));
         desc->AddAttribute(TName("ID"), TAttributeValue(entry.ID));
         desc->AddAttribute(TName("Label"), TAttributeValue(entry.Fields.at("Label")));
-        for (const char* key : {"DDINO", "Recommended", "DublinCore"})
+        for (const std::string& key : format.Attributes)
             if (auto found = entry.Fields.find(key); found != entry.Fields.end())
                 desc->AddAttribute(TName(key), TAttributeValue(found->second));
-        if (auto text = entry.Fields.find("Text"); text != entry.Fields.end() && !text->second.empty())
-            desc->AddElement(TName("Text"), TUnicode(text->second));
+        for (const std::string& key : format.Children)
+            if (auto text = entry.Fields.find(key); text != entry.Fields.end() && !text->second.empty())
+                desc->AddElement(TName(key), TUnicode(text->second));
     }
     std::ostringstream text;
     text << document;
@@ -154,15 +181,21 @@ void WriteCatalogue(const std::vector<TEntry>& entries, const std::string& path)
 } // namespace
 
 int main(int argc, char** argv) {
+    const TFormat* format = &DocumentationFormat;
+    if (argc == 4 && std::string(argv[1]) == "--resource-description") {
+        format = &ResourceDescriptionFormat;
+        ++argv;
+        --argc;
+    }
     if (argc != 3) {
-        std::cerr << "usage: itemdesc-compile SOURCE OUTPUT\n";
+        std::cerr << "usage: itemdesc-compile [--resource-description] SOURCE OUTPUT\n";
         return 2;
     }
     const std::string output = argv[2];
     const std::string temporary = output + ".part";
     try {
-        const std::vector<TEntry> entries = ReadSource(argv[1]);
-        WriteCatalogue(entries, temporary);
+        const std::vector<TEntry> entries = ReadSource(argv[1], *format);
+        WriteCatalogue(entries, *format, temporary);
         if (std::rename(temporary.c_str(), output.c_str()) != 0)
             throw ESourceError(output + ": cannot be written");
     } catch (const std::exception& e) {

@@ -1,12 +1,88 @@
+// study-export --dublin-core OUTPUT STUDY [RESOURCE]
+//
+// Writes the resource descriptions of the study's external resources as
+// Dublin Core RDF/XML: all of them, or the one resource named by RESOURCE,
+// which is the label of its definition (as the study tree shows it) or its
+// number in definition order, from 1. An existing OUTPUT is replaced, as the
+// reader's command does after asking.
+
+#include "dublincore/DublinCoreExport.h"
+#include "foundation/FileName.h"
+#include "foundation/FileUtils.h"
+#include "foundation/TypeConversion.h"
+#include "study/resources/ResourceDescription.h"
+#include "study/Study.h"
+#include "study/resources/ExternalResources.h"
 #include "studyexport/Commands.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 
 namespace StudyExport {
 
-int RunDublinCore(const TArguments&) {
-    std::fputs("study-export: the Dublin Core export is not built yet\n", stderr);
+namespace {
+
+// The main window's checks before it opens a study, with its messages; ""
+// when the file may be opened.
+std::string CheckStudyFile(const FileUtils::TFileName& file) {
+    const std::string path = file.GetFullName();
+    if (!FileUtils::FileExists(file))
+        return "Cannot find the file \"" + path + "\".";
+    if (Dravono::IsStudyOpen(file, true))
+        return "The study \"" + path + "\" cannot be opened because it is in use by another program.";
+    if (!Dravono::IsStudy(file))
+        return "The file \"" + path + "\" is not a Dravono study.";
+    if (Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID)
+        return "The study \"" + path + "\" has been corrupted and cannot be used.";
+    if (!Dravono::CompatibleStudyVersion(file))
+        return "The study \"" + path + "\" is not compatible with this version of the program.";
+    return "";
+}
+
+// The definition that the argument names, or null.
+const Dravono::TExtResDef* FindResource(const Dravono::TExternalResources& resources, const std::string& name) {
+    for (int i = 0; i < resources.ExtResDefCount(); ++i)
+        if (resources.GetExtResDef(i)->GetLabel().GetValue() == name)
+            return resources.GetExtResDef(i);
+    int number = 0;
+    if (TypeConversion::TryFromString(name, number) && number >= 1 && number <= resources.ExtResDefCount())
+        return resources.GetExtResDef(number - 1);
+    return nullptr;
+}
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "study-export: %s\n", message.c_str());
     return 2;
+}
+
+} // namespace
+
+int RunDublinCore(const TArguments& arguments) {
+    if (arguments.size() < 2 || arguments.size() > 3)
+        return Usage();
+    try {
+        const FileUtils::TFileName output(arguments[0]);
+        const FileUtils::TFileName studyFile(arguments[1]);
+        if (const std::string refusal = CheckStudyFile(studyFile); !refusal.empty())
+            return Refuse(refusal);
+        Dravono::TStudy study(studyFile, true);
+        const Dravono::TExtResDef* resource = nullptr;
+        if (arguments.size() == 3) {
+            resource = FindResource(study.GetExternalResources(), arguments[2]);
+            if (!resource)
+                return Refuse("The study has no external resource \"" + arguments[2] + "\".");
+        }
+        if (!FileUtils::DeleteFile(output))
+            return Refuse("Unable to overwrite the file \"" + output.GetFullName() + "\".");
+        if (resource)
+            DublinCore::ExportDublinCore(resource->GetResourceDescription(), output, DublinCore::StudyFolder(study));
+        else
+            ExportDublinCore(study, output);
+        return 0;
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
 }
 
 } // namespace StudyExport

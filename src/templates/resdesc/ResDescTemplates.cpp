@@ -1,0 +1,182 @@
+#include "templates/resdesc/ResDescTemplates.h"
+
+#include "foundation/Tracker.h"
+
+#include <ctime>
+#include <vector>
+
+namespace ResDescTemplates {
+
+namespace {
+
+std::string IndexMessage(int index) { return "Index(" + std::to_string(index) + ") out of bounds."; }
+
+Utils::TDate Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    Utils::TDate date;
+    date.Set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return date;
+}
+
+} // namespace
+
+// --------------------------------------------------------------------- TTab
+
+struct TTab::TTabImpl {
+    TUnicode Name;
+    std::vector<TSharedTabItem> Items;
+
+    [[noreturn]] static void InvalidOp(const std::string& message) {
+        throw ETemplatesError(EXCEPTION_INFO("TTabImpl::InvalidOp", message));
+    }
+};
+
+TTab::TTab() : MImpl(std::make_unique<TTabImpl>()) {}
+
+TTab::TTab(const TTab& other) : MImpl(std::make_unique<TTabImpl>()) {
+    MImpl->Items.reserve(other.MImpl->Items.size());
+    for (const TSharedTabItem& item : other.MImpl->Items)
+        MImpl->Items.emplace_back(CloneTabItem(*item.operator->()));
+    MImpl->Name = other.MImpl->Name;
+}
+
+TTab::TTab(TTab&& other) noexcept = default;
+
+TTab::~TTab() = default;
+
+void TTab::SetName(const TUnicode& name) { MImpl->Name = name; }
+
+void TTab::Add(TSharedTabItem item) { MImpl->Items.push_back(item); }
+
+TUnicode TTab::GetName() const { return MImpl->Name; }
+
+int TTab::ItemCount() const { return static_cast<int>(MImpl->Items.size()); }
+
+TSharedTabItem TTab::Item(int index) const {
+    if (index < 0 || index >= ItemCount())
+        TTabImpl::InvalidOp(IndexMessage(index));
+    return MImpl->Items[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------- TTabGroup
+
+struct TTabGroup::TTabGroupImpl {
+    std::vector<TTab> Tabs;
+
+    [[noreturn]] static void InvalidOp(const std::string& message) {
+        throw ETemplatesError(EXCEPTION_INFO("TTabGroupImpl::InvalidOp", message));
+    }
+};
+
+TTabGroup::TTabGroup() : MImpl(std::make_unique<TTabGroupImpl>()) {}
+
+TTabGroup::TTabGroup(const TTabGroup& other) : MImpl(std::make_unique<TTabGroupImpl>()) {
+    MImpl->Tabs.reserve(other.MImpl->Tabs.size());
+    for (const TTab& tab : other.MImpl->Tabs)
+        MImpl->Tabs.emplace_back(tab);
+}
+
+TTabGroup::TTabGroup(TTabGroup&& other) noexcept = default;
+
+TTabGroup::~TTabGroup() = default;
+
+void TTabGroup::Add(const TTab& tab) { MImpl->Tabs.emplace_back(tab); }
+
+int TTabGroup::TabCount() const { return static_cast<int>(MImpl->Tabs.size()); }
+
+const TTab& TTabGroup::Tab(int index) const {
+    if (index < 0 || index >= TabCount())
+        TTabGroupImpl::InvalidOp(IndexMessage(index));
+    return MImpl->Tabs[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------- TTemplate
+
+struct TTemplate::TTemplateImpl {
+    TUnicode Name;
+    TUnicode Version = "1.0";
+    TUnicode Organization;
+    TUnicode Author;
+    TUnicode Description;
+    Utils::TDate Created = Today();
+    Utils::TDate Modified = Created;
+    TTabGroup Tabs;
+};
+
+TTemplate::TTemplate(const TUnicode& name) : MImpl(std::make_unique<TTemplateImpl>()) { MImpl->Name = name; }
+
+TTemplate::TTemplate(const TTemplate& other) : MImpl(std::make_unique<TTemplateImpl>(*other.MImpl)) {}
+
+TTemplate::TTemplate(TTemplate&& other) noexcept = default;
+
+TTemplate::~TTemplate() = default;
+
+TUnicode TTemplate::GetName() const { return MImpl->Name; }
+
+void TTemplate::SetVersion(const TUnicode& version) { MImpl->Version = version; }
+void TTemplate::SetOrganization(const TUnicode& organization) { MImpl->Organization = organization; }
+void TTemplate::SetAuthor(const TUnicode& author) { MImpl->Author = author; }
+void TTemplate::SetDescription(const TUnicode& description) { MImpl->Description = description; }
+void TTemplate::SetCreated(const Utils::TDate& date) { MImpl->Created = date; }
+void TTemplate::SetModified(const Utils::TDate& date) { MImpl->Modified = date; }
+
+TUnicode TTemplate::GetVersion() const { return MImpl->Version; }
+TUnicode TTemplate::GetOrganization() const { return MImpl->Organization; }
+TUnicode TTemplate::GetAuthor() const { return MImpl->Author; }
+TUnicode TTemplate::GetDescription() const { return MImpl->Description; }
+const Utils::TDate& TTemplate::GetCreated() const { return MImpl->Created; }
+const Utils::TDate& TTemplate::GetModified() const { return MImpl->Modified; }
+
+TTabGroup& TTemplate::TabGroup() { return MImpl->Tabs; }
+const TTabGroup& TTemplate::TabGroup() const { return MImpl->Tabs; }
+
+// --------------------------------------------------------------- TTemplates
+
+struct TTemplates::TTemplatesImpl : public TCopyProtected {
+    std::vector<TTemplate> Templates;
+    TUnicode Default;
+
+    [[noreturn]] static void InvalidOp(const std::string& message) {
+        throw ETemplatesError(EXCEPTION_INFO("TTemplatesImpl::InvalidOp", message));
+    }
+};
+
+TTemplates::TTemplates() : MImpl(std::make_unique<TTemplatesImpl>()) {}
+
+TTemplates::~TTemplates() = default;
+
+void TTemplates::Add(const TTemplate& templ) {
+    const TUnicode name = templ.GetName();
+    if (name.IsEmpty())
+        TTemplatesImpl::InvalidOp("Template name cannot be empty.");
+    if (Contains(name))
+        TTemplatesImpl::InvalidOp("There is already a template named '" + name.GetValue() + "'.");
+    MImpl->Templates.emplace_back(templ);
+}
+
+void TTemplates::SetDefault(const TUnicode& name) {
+    if (!name.IsEmpty() && !Contains(name))
+        TTemplatesImpl::InvalidOp("There is no template named '" + name.GetValue() + "'.");
+    MImpl->Default = name;
+}
+
+int TTemplates::Count() const { return static_cast<int>(MImpl->Templates.size()); }
+
+bool TTemplates::Contains(const TUnicode& name) const {
+    for (const TTemplate& templ : MImpl->Templates)
+        if (templ.GetName() == name)
+            return true;
+    return false;
+}
+
+const TTemplate& TTemplates::Template(int index) const {
+    if (index < 0 || index >= Count())
+        TTemplatesImpl::InvalidOp(IndexMessage(index));
+    return MImpl->Templates[static_cast<std::size_t>(index)];
+}
+
+TUnicode TTemplates::GetDefault() const { return MImpl->Default; }
+
+} // namespace ResDescTemplates

@@ -1,0 +1,292 @@
+#include "dublincore/DublinCoreExport.h"
+
+#include "foundation/FailedCheck.h"
+#include "foundation/TempFolder.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlWriter.h"
+#include "study/resources/ResourceDescription.h"
+#include "studywriter/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using Dravono::TResourceDescription;
+
+Dravono::TDate Date(int year, int month = -1, int day = -1, int hours = -1, int minutes = -1) {
+    Utils::TDate date;
+    if (year != -1)
+        date.SetYear(year);
+    if (month != -1)
+        date.SetMonth(month);
+    if (day != -1)
+        date.SetDay(day);
+    Dravono::TDate result;
+    result.SetDate(date);
+    result.SetTime(hours, minutes);
+    return result;
+}
+
+Dravono::TStringList List(std::initializer_list<const char*> entries) {
+    Dravono::TStringList list;
+    for (const char* entry : entries)
+        list.Add(TUnicode(entry));
+    return list;
+}
+
+Dravono::TDateRange Range(const Dravono::TDate& start, const Dravono::TDate& end) {
+    Dravono::TDateRange range;
+    range.SetStart(start);
+    range.SetEnd(end);
+    return range;
+}
+
+// name=text, one line per child element of the description.
+std::string Children(const XML::TElement& description) {
+    std::string lines;
+    for (unsigned i = 0; i < description.GetElementCount(); ++i) {
+        const XML::TElement* child = description.GetElement(i);
+        lines += child->GetName().GetValue() + "=" + child->GetText().GetValue() + "\n";
+    }
+    return lines;
+}
+
+std::string About(const TResourceDescription& description, const std::string& base = "/studies") {
+    std::unique_ptr<XML::TElement> element(DublinCore::BuildDescription(description, base));
+    return element->GetAttribute(TName("rdf:about"))->GetValue().GetValue();
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct TRun {
+    int ExitCode = -1;
+    std::string Out;
+};
+
+TRun RunCommand(const std::string& command) {
+    TRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.Out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The N-Triples that rapper makes of the RDF/XML file, after checking that
+// rapper reads them back without complaint. Fails when rapper reports any error.
+std::string Triples(const TTempFolder& folder, const std::string& rdf) {
+    const TRun parsed = RunCommand("rapper -q -i rdfxml -o ntriples " + Quote(rdf) + " >" + Quote(folder.Path("out.nt")));
+    EXPECT_EQ(parsed.ExitCode, 0) << parsed.Out;
+    EXPECT_EQ(parsed.Out, "");
+    const TRun reparsed = RunCommand("rapper -q -i ntriples -o ntriples " + Quote(folder.Path("out.nt")) + " >/dev/null");
+    EXPECT_EQ(reparsed.ExitCode, 0) << reparsed.Out;
+    EXPECT_EQ(reparsed.Out, "");
+    return TTempFolder::Read(folder.Path("out.nt"));
+}
+
+TEST(DublinCore, FormatsDatesWithDefaultsForMissingParts) {
+    const std::pair<Dravono::TDate, const char*> dates[] = {
+        {Date(2004), "2004-01-01"},
+        {Date(2004, 3), "2004-03-01"},
+        {Date(2004, 3, 7, 9, 5), "2004-03-07T09:05"},
+        {Date(1601, 12, 31, 0, 0), "1601-12-31T00:00"},
+    };
+    for (const auto& [date, text] : dates)
+        EXPECT_EQ(DublinCore::FormatDate(date), text);
+}
+
+TEST(DublinCore, WritesTheFieldsInTableOrderWhateverTheFillingOrder) {
+    TResourceDescription description;
+    Dravono::TRelations relations;
+    relations.SetConformsTo(List({"ISO 8601"}));
+    relations.SetRelations(List({"related"}));
+    description.SetRelations(relations);
+    Dravono::TResDescDates dates;
+    Dravono::TDateList list;
+    list.Add(Date(2004));
+    list.Add(Date(-1, -1, -1, 9, 30));
+    list.Add(Date(2005, 6));
+    dates.SetDates(list);
+    dates.SetCreated(Date(2004, 3, 7, 9, 5));
+    dates.SetValid(Range(Dravono::TDate(), Date(2005, 12, 31)));
+    dates.SetAvailable(Range(Date(2004, 1, 2), Dravono::TDate()));
+    dates.SetIssued(Date(-1, -1, -1, 10, 0));
+    dates.SetAcquired(Date(1999));
+    description.SetDates(dates);
+    description.SetCreators(List({"Smith, Ann", "", "  "}));
+    Dravono::TTitles titles;
+    titles.SetTitle(TUnicode(" Questionnaire "));
+    titles.SetAlternativeTitles(List({"Field instrument"}));
+    description.SetTitles(titles);
+    description.SetStatus(TUnicode("final"));
+    Dravono::TAudience audience;
+    audience.SetMediator(TUnicode("Librarians"));
+    description.SetAudience(audience);
+    description.SetTypes(List({"Text"}));
+
+    std::unique_ptr<XML::TElement> element(DublinCore::BuildDescription(description, ""));
+    EXPECT_EQ(Children(*element),
+              "dc:title= Questionnaire \n"
+              "dcterms:alternative=Field instrument\n"
+              "dc:creator=Smith, Ann\n"
+              "dc:creator=  \n"
+              "dc:date=2004-01-01\n"
+              "dc:date=2005-06-01\n"
+              "dcterms:created=2004-03-07T09:05\n"
+              "dcterms:valid=/2005-12-31\n"
+              "dcterms:available=2004-01-02\n"
+              "dc:type=Text\n"
+              "dcterms:mediator=Librarians\n"
+              "dc:relation=related\n"
+              "dcterms:conformsTo=ISO 8601\n");
+    EXPECT_EQ(element->GetAttributeCount(), 0u) << "a URI resource with an empty URI";
+}
+
+TEST(DublinCore, NamesTheResourceWithAProperIRI) {
+    TResourceDescription description;
+    description.SetResourceType(TResourceDescription::FILE);
+    description.SetFile(FileUtils::TFileName("docs/Fragebogen Übersicht 100%.pdf"));
+    EXPECT_EQ(About(description), "file:///studies/docs/Fragebogen%20%C3%9Cbersicht%20100%25.pdf");
+    description.SetFile(FileUtils::TFileName("/data/./a b/x.pdf"));
+    EXPECT_EQ(About(description), "file:///data/a%20b/x.pdf");
+
+    description.SetResourceType(TResourceDescription::URI);
+    description.SetURI(TUnicode("http://example.org/a b/Ärger?x=1&y=%20#top"));
+    EXPECT_EQ(About(description), "http://example.org/a%20b/%C3%84rger?x=1&y=%20#top");
+}
+
+TEST(DublinCore, RapperReadsTheExportOfOneResource) {
+    TTempFolder folder;
+    TResourceDescription description;
+    description.SetResourceType(TResourceDescription::FILE);
+    description.SetFile(FileUtils::TFileName("Ordner mit Leerzeichen/Fragebogen Ä.pdf"));
+    Dravono::TTitles titles;
+    titles.SetTitle(TUnicode("Fragebogen <A&B> \"Welle\" \x01 Ende"));
+    description.SetTitles(titles);
+    Dravono::TDescription text;
+    text.SetAbstract(TUnicode("Line one\r\nline two ]]> and  more"));
+    description.SetDescription(text);
+    description.SetLanguages(List({"de", "en"}));
+
+    const std::string path = folder.Path("Ausgabe Ä.rdf");
+    DublinCore::ExportDublinCore(description, FileUtils::TFileName(path), folder.Path(""));
+    const std::string written = TTempFolder::Read(path);
+    EXPECT_EQ(written.rfind("<?xml version='1.0' encoding='UTF-8'?>", 0), 0u) << written;
+    const std::string triples = Triples(folder, path);
+    EXPECT_NE(triples.find("<http://purl.org/dc/elements/1.1/title> \"Fragebogen <A&B> \\\"Welle\\\" ? Ende\""),
+              std::string::npos)
+        << triples;
+    EXPECT_NE(triples.find("%20mit%20Leerzeichen/Fragebogen%20%C3%84.pdf>"), std::string::npos) << triples;
+    EXPECT_NE(triples.find("line two ]]> and  more"), std::string::npos) << triples;
+    EXPECT_NE(triples.find("<http://purl.org/dc/elements/1.1/language> \"en\""), std::string::npos) << triples;
+}
+
+TEST(DublinCore, AnExistingTargetIsABrokenPrecondition) {
+    TTempFolder folder;
+    const std::string path = folder.Write("taken.rdf", "keep");
+    TResourceDescription description;
+    TCatchFailedChecks catcher;
+    const std::string text =
+        FailedCheckText([&] { DublinCore::ExportDublinCore(description, FileUtils::TFileName(path), ""); });
+    EXPECT_NE(text.find("!FileUtils::FileExists(fileName)"), std::string::npos) << text;
+    EXPECT_NE(text.find("The file '" + path + "' already exists."), std::string::npos) << text;
+    EXPECT_EQ(TTempFolder::Read(path), "keep");
+}
+
+TEST(DublinCore, AnUnwritableTargetIsReportedAndLeavesNoFile) {
+    TResourceDescription description;
+    const std::string path = "/nonexistent-folder/out.rdf";
+    EXPECT_THROW(DublinCore::ExportDublinCore(description, FileUtils::TFileName(path), ""), DublinCore::EExportError);
+}
+
+// ------------------------------------------------------------ study-export
+
+class DublinCoreCommand : public ::testing::Test {
+public:
+    TRun Export(const std::string& arguments) {
+        return RunCommand(Quote(std::string(DRAVONO_BIN_DIR) + "/study-export") + " --dublin-core " + arguments);
+    }
+
+    TTempFolder MFolder;
+};
+
+TEST_F(DublinCoreCommand, ExportsAllResourcesOrTheOneNamed) {
+    // The resources' file names are relative to the study's folder.
+    std::filesystem::create_directory(MFolder.Path("Studien mit Ä"));
+    const std::string study = MFolder.Path("Studien mit Ä/Studie 1.Dravono");
+    StudyWriter::Write(StudyWriter::StudyWithResources(), study);
+    const std::string all = MFolder.Path("all.rdf");
+    TRun run = Export(Quote(all) + " " + Quote(study));
+    ASSERT_EQ(run.ExitCode, 0) << run.Out;
+    std::string triples = Triples(MFolder, all);
+    EXPECT_NE(triples.find("/Studien%20mit%20%C3%84/docs/questionnaire.pdf> <http://purl.org/dc/elements/1.1/title> "
+                           "\"Questionnaire\""),
+              std::string::npos)
+        << triples;
+    EXPECT_NE(triples.find("<http://example.org/codebook> <http://purl.org/dc/terms/abstract>"), std::string::npos);
+    EXPECT_NE(triples.find("<http://purl.org/dc/terms/created> \"2004-03-01T09:30\""), std::string::npos);
+
+    const std::string one = MFolder.Path("one.rdf");
+    run = Export(Quote(one) + " " + Quote(study) + " Codebook");
+    ASSERT_EQ(run.ExitCode, 0) << run.Out;
+    triples = Triples(MFolder, one);
+    EXPECT_NE(triples.find("codebook"), std::string::npos);
+    EXPECT_EQ(triples.find("questionnaire"), std::string::npos);
+
+    run = Export(Quote(one) + " " + Quote(study) + " 1");
+    ASSERT_EQ(run.ExitCode, 0) << run.Out << " (an existing output is replaced)";
+    EXPECT_NE(Triples(MFolder, one).find("questionnaire"), std::string::npos);
+}
+
+TEST_F(DublinCoreCommand, EmptyStudyGivesAnEmptyRdfRoot) {
+    const std::string study = MFolder.Path("empty.Dravono");
+    StudyWriter::Write(StudyWriter::TStudy(), study);
+    const std::string out = MFolder.Path("empty.rdf");
+    ASSERT_EQ(Export(Quote(out) + " " + Quote(study)).ExitCode, 0);
+    EXPECT_EQ(Triples(MFolder, out), "");
+    EXPECT_NE(TTempFolder::Read(out).find("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                                          "xmlns:dcterms=\"http://purl.org/dc/terms/\"/>"),
+              std::string::npos)
+        << TTempFolder::Read(out);
+}
+
+TEST_F(DublinCoreCommand, RefusesWrongArgumentsAndInput) {
+    const std::string study = MFolder.Path("s.Dravono");
+    StudyWriter::Write(StudyWriter::StudyWithResources(), study);
+    const std::string out = MFolder.Path("o.rdf");
+    const std::pair<std::string, int> cases[] = {
+        {"", 1},
+        {Quote(out), 1},
+        {Quote(out) + " " + Quote(study) + " a b", 1},
+        {Quote(out) + " " + Quote(MFolder.Path("missing.Dravono")), 2},
+        {Quote(out) + " " + Quote(MFolder.Write("text.Dravono", "not a study")), 2},
+        {Quote(out) + " " + Quote(study) + " 3", 2},
+        {Quote(out) + " " + Quote(study) + " Nothing", 2},
+        {Quote(MFolder.Path("no/such/folder/o.rdf")) + " " + Quote(study), 2},
+    };
+    for (const auto& [arguments, code] : cases) {
+        const TRun run = Export(arguments);
+        EXPECT_EQ(run.ExitCode, code) << arguments << "\n" << run.Out;
+        EXPECT_FALSE(run.Out.empty()) << arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+} // namespace
