@@ -59,6 +59,8 @@ class TVarItemEdit : public TItemEdit {};
     class NAME : public TStudyItemEdit {                                                                               \
     public:                                                                                                            \
         DRAVONO_KIND_CONSTANTS(KIND, SINGLE_LINE)                                                                      \
+        using TValue = VALUE;                                                                                          \
+        using TResult = RESULT;                                                                                        \
         virtual void SetValue(TStudyPointer Study, VALUE Value) const = 0;                                            \
         virtual RESULT GetValue(TStudyPointer Study) const = 0;                                                       \
     };
@@ -67,6 +69,8 @@ class TVarItemEdit : public TItemEdit {};
     class NAME : public TDatasetItemEdit {                                                                             \
     public:                                                                                                            \
         DRAVONO_KIND_CONSTANTS(KIND, SINGLE_LINE)                                                                      \
+        using TValue = VALUE;                                                                                          \
+        using TResult = RESULT;                                                                                        \
         virtual void SetValue(TStudyPointer Study, int DatasetID, VALUE Value) const = 0;                             \
         virtual RESULT GetValue(TStudyPointer Study, int DatasetID) const = 0;                                        \
     };
@@ -75,6 +79,8 @@ class TVarItemEdit : public TItemEdit {};
     class NAME : public TVarItemEdit {                                                                                 \
     public:                                                                                                            \
         DRAVONO_KIND_CONSTANTS(KIND, SINGLE_LINE)                                                                      \
+        using TValue = VALUE;                                                                                          \
+        using TResult = RESULT;                                                                                        \
         virtual void SetValue(TStudyPointer Study, int VarID, VALUE Value) const = 0;                                 \
         virtual RESULT GetValue(TStudyPointer Study, int VarID) const = 0;                                            \
     };
