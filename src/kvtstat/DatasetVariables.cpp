@@ -325,11 +325,7 @@ bool TDatasetImpl::IsUsedAsWeight(const std::string& name) {
     if (HasVariable(name) && !IsVirtualVariable(name) &&
         GetVariable(name)->GetCommonImpl().GetExtendedVarInfo().GetUsedAsWeightCount() > 0)
         return true;
-    const std::string upper = UpperCase(name);
-    for (const std::string& weight : GetWeighting())
-        if (UpperCase(weight) == upper)
-            return true;
-    return false;
+    return GetWeighting().count(name) > 0;
 }
 
 void TDatasetImpl::SetDefaultMapVariable(const std::string& name) {

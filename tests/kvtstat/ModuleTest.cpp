@@ -126,6 +126,25 @@ TEST(KVTstatCodes, TablesAreTotal) {
     EXPECT_EQ(GetDataTypeWidth(FLOAT64), 8);
 }
 
+TEST(KVTstatCodes, NewVariableRecordsStartNotSet) {
+    const struct {
+        TNewVarInfo Info;
+        int Kind;
+        const char* Name;
+        int Length;
+    } cases[] = {
+        {TNewVarInfo(), TNewVarInfo::FloatNumeric, "", 0},
+        {TNewVarInfo(TNewVarInfo::Date, "when"), TNewVarInfo::Date, "when", 0},
+        {TNewVarInfo("code", 12), TNewVarInfo::FixedString, "code", 12},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.Info.Kind, c.Kind) << c.Name;
+        EXPECT_EQ(c.Info.Name, c.Name);
+        EXPECT_EQ(c.Info.FixedStringLength, c.Length) << c.Name;
+        EXPECT_TRUE(IsIntNotSet(c.Info.Min) && IsIntNotSet(c.Info.Max)) << c.Name;
+    }
+}
+
 TEST(KVTstatCodes, ChooseDataType) {
     struct Case {
         int kind, min, max, type, base;

@@ -11,31 +11,23 @@
 #include <string>
 #include <vector>
 
-inline KVTstat::TNewVarInfo NewVar(int kind, const std::string& name, int min = 2147483647, int max = 2147483647,
-                                   int length = 0) {
-    KVTstat::TNewVarInfo info;
-    info.Kind = kind;
-    info.Name = name;
+inline KVTstat::TNewVarInfo IntVar(const std::string& name, int min, int max) {
+    KVTstat::TNewVarInfo info(KVTstat::TNewVarInfo::IntegerNumeric, name);
     info.Min = min;
     info.Max = max;
-    info.FixedStringLength = length;
     return info;
 }
-
-inline KVTstat::TNewVarInfo IntVar(const std::string& name, int min, int max) {
-    return NewVar(KVTstat::TNewVarInfo::IntegerNumeric, name, min, max);
-}
 inline KVTstat::TNewVarInfo FloatVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::FloatNumeric, name);
+    return {KVTstat::TNewVarInfo::FloatNumeric, name};
 }
 inline KVTstat::TNewVarInfo FixedVar(const std::string& name, int length) {
-    return NewVar(KVTstat::TNewVarInfo::FixedString, name, 2147483647, 2147483647, length);
+    return {name, length};
 }
 inline KVTstat::TNewVarInfo DynamicVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::DynamicString, name);
+    return {KVTstat::TNewVarInfo::DynamicString, name};
 }
 inline KVTstat::TNewVarInfo DateVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::Date, name);
+    return {KVTstat::TNewVarInfo::Date, name};
 }
 
 // The stored definition record of variable Index, as the file holds it.

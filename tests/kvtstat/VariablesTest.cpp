@@ -101,7 +101,7 @@ TEST(KVTstatVariables, AddingChecksEverythingBeforeTheFileChanges) {
             {{FloatVar(std::string(33, 'x'))}, "Length of name exceeds the 32 characters limit."},
             {{FloatVar("ok"), FixedVar("f", 0)}, "FixedStringLength(0) out of bounds."},
             {{FixedVar("f", 256)}, "FixedStringLength(256) out of bounds."},
-            {{NewVar(7, "k")}, "Kind(7) of a new variable out of bounds."},
+            {{TNewVarInfo(7, "k")}, "Kind(7) of a new variable out of bounds."},
         };
         for (const auto& c : cases)
             EXPECT_EQ(RaisedMessage<EDatasetError>([&] { dataset.AddVariables(c.list, true); }), c.message);

@@ -89,7 +89,7 @@ TEST(KVTstatWeighting, RefusalsChangeNothing) {
             {[&] { dataset.GetVariable("s")->SetWeighting({"x"}); },
              "Variable 'x' cannot be used as a weight variable because it has weights."},
             {[&] { x->SetWeighting({"AGE", "s"}); }, "The weighting variable 's' must be a numeric variable."},
-            {[&] { x->SetWeighting({"nope"}); }, "The dataset doesn't contain a variable named 'nope'."},
+            {[&] { x->SetWeighting({"nope"}); }, "Variable 'nope' doesn't exist."},
         };
         for (const auto& c : variableCases) {
             try {
@@ -129,6 +129,34 @@ TEST(KVTstatWeighting, RefusalsChangeNothing) {
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { w->SetWeighting({"x"}); }), message);
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { w->SetValueColWidth(50); }), message);
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { w->SetTimeDimension(true); }), message);
+}
+
+TEST(KVTstatWeighting, TheLoadedWeightingSetAgainChangesNothing) {
+    TTempFolder folder;
+    std::string path = MakeWeightsDataset(folder);
+    {
+        TDataset dataset(path, false);
+        dataset.GetVariable("x")->SetWeighting({"AGE"});
+        ASSERT_TRUE(dataset.Save());
+        dataset.GetVariable("x")->SetWeighting({"AGE"});
+        EXPECT_EQ(dataset.GetImpl().GetState(), 0);
+        EXPECT_EQ(UseCount(dataset, "AGE"), 1);
+    }
+    TDataset readOnly(path, true);
+    TVariable* x = readOnly.GetVariable("x");
+    ASSERT_EQ(x->GetWeighting(), (std::set<std::string>{"AGE"}));
+    EXPECT_NO_THROW(x->SetWeighting({"AGE"}));
+}
+
+TEST(KVTstatWeighting, TheDatasetsWeightingMakesAWeightVariableByExactName) {
+    TTempFolder folder;
+    std::string path = MakeWeightsDataset(folder);
+    TDataset dataset(path, false);
+    dataset.SetWeighting({"W"});
+    // A stored use count of 0 leaves the name in the dataset's weighting alone.
+    dataset.GetVariable("w")->GetCommonImpl().GetExtendedVarInfo().DecUsedAsWeightCount();
+    EXPECT_TRUE(dataset.GetImpl().IsUsedAsWeight("W"));
+    EXPECT_FALSE(dataset.GetImpl().IsUsedAsWeight("w"));
 }
 
 TEST(KVTstatWeighting, DefaultMapVariableIsStoredOnlyWhenItChanges) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KVTstat {
@@ -14,6 +15,12 @@ struct TNewVarInfo {
         DynamicString = 3,
         Date = 4,
     };
+
+    TNewVarInfo() = default;
+    TNewVarInfo(int kind, std::string name) : Kind(kind), Name(std::move(name)) {}
+    // A fixed string of that length.
+    TNewVarInfo(std::string name, int fixedStringLength)
+        : Kind(FixedString), Name(std::move(name)), FixedStringLength(fixedStringLength) {}
 
     int Kind = FloatNumeric;
     // Empty: the dataset generates a name.

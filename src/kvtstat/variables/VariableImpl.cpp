@@ -186,23 +186,30 @@ std::set<std::string> TVariableImpl::GetWeighting() const {
 }
 
 void TVariableImpl::SetWeighting(const std::set<std::string>& names) {
-    CheckWritable();
-    TExtendedVarInfo& info = GetExtendedVarInfo();
-    const std::set<std::string> old = info.GetWeights();
-    if (names == old)
+    // Only a loaded weighting is compared, so that an equal set changes
+    // nothing even on a read-only dataset without reading the block.
+    if (MExtendedVarInfo && MExtendedVarInfo->GetWeights() == names)
         return;
+    CheckWritable();
+    CheckWeighting(names);
+    TExtendedVarInfo& info = GetExtendedVarInfo();
+    GetDataset()->MoveWeightUseCounts(info.GetWeights(), names);
+    info.SetWeights(names);
+}
+
+void TVariableImpl::CheckWeighting(const std::set<std::string>& names) const {
     TDatasetImpl& dataset = *GetDataset();
     if (dataset.IsUsedAsWeight(MName))
         InvalidOp("Variable '" + MName + "' can not have weights because it is a weight variable.");
     for (const std::string& name : names) {
         if (UpperCase(name) == UpperCase(MName))
             InvalidOp("Variable '" + name + "' cannot be used as a weight for itself.");
-        if (!dataset.IsVirtualVariable(name) && dataset.HasVariable(name) &&
-            !dataset.GetVariable(name)->GetCommonImpl().GetWeighting().empty())
+        if (dataset.IsVirtualVariable(name))
+            continue;
+        // The dataset refuses a name that no variable has.
+        if (!dataset.GetVariable(name)->GetCommonImpl().GetWeighting().empty())
             InvalidOp("Variable '" + name + "' cannot be used as a weight variable because it has weights.");
     }
-    dataset.MoveWeightUseCounts(old, names);
-    info.SetWeights(names);
 }
 
 void TVariableImpl::LoadExtendedVarInfo() const {

@@ -103,8 +103,10 @@ public:
 
     // The names of the variable's weight variables.
     std::set<std::string> GetWeighting() const;
-    // Refused for a weight variable, for the variable's own name and for a
-    // variable that has weights; the use counts of the weight variables follow.
+    // Refused for a weight variable, for the variable's own name, for a name
+    // that no variable has and for a variable that has weights; the use counts
+    // of the weight variables follow. A set equal to the loaded one changes
+    // nothing.
     void SetWeighting(const std::set<std::string>& names);
 
     // The extended information, read from its block or made empty on first use.
@@ -143,6 +145,7 @@ public:
     bool SaveBlocks();
 
 private:
+    void CheckWeighting(const std::set<std::string>& names) const;
     void LoadDefinition();
     void LoadLabel() const;
     void LoadExtendedVarInfo() const;
