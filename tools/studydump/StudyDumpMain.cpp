@@ -1,11 +1,13 @@
 // study-dump: opens a study as the reader does and prints it as JSON.
 //
 //   study-dump [--cases N] [--docs] FILE
+//   study-dump --pages DIR FILE
 //
 // Every variable is printed with every field of its kind. --cases N adds the
 // values of the first N cases of each variable (all of them when the dataset
 // has fewer); --docs adds the documentation of the study, its datasets and
-// its variables.
+// its variables. --pages DIR writes the HTML pages of the study into DIR in
+// place of the JSON (see DumpPages.h).
 //
 // The file goes through the reader's checks first (exists, not in use, is a
 // study, status not INVALID, compatible version) and is then opened read-only
@@ -21,6 +23,7 @@
 #include "study/Study.h"
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
+#include "studydump/DumpPages.h"
 #include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
 
@@ -39,14 +42,18 @@ struct TOptions {
     std::string File;
     long Cases = 0;
     bool Docs = false;
+    std::string Pages;
 };
 
 int Usage() {
     std::fputs("usage: study-dump [--cases N] [--docs] FILE\n"
+               "       study-dump --pages DIR FILE\n"
                "Prints a study file as JSON: its header, datasets and every field of every variable.\n"
                "  --cases N  also print the values of the first N cases of every variable\n"
                "             (numbers, null for system-missing, texts, dates as YYYY, YYYY-MM or YYYY-MM-DD)\n"
                "  --docs     also print the documentation of the study, its datasets and variables\n"
+               "  --pages DIR  write every page the reader shows for the study as an HTML file into DIR,\n"
+               "             with index.json naming the tree node and tab of each page (no JSON is printed)\n"
                "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused or cannot be read.\n",
                stderr);
     return 1;
@@ -57,6 +64,10 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
         std::string argument = argv[i];
         if (argument == "--docs") {
             options.Docs = true;
+        } else if (argument == "--pages" && i + 1 < argc && options.Pages.empty()) {
+            options.Pages = argv[++i];
+            if (options.Pages.empty())
+                return false;
         } else if (argument == "--cases" && i + 1 < argc) {
             char* end = nullptr;
             errno = 0;
@@ -193,6 +204,13 @@ int main(int argc, char** argv) {
         std::string refusal = CheckFile(file);
         if (!refusal.empty()) {
             std::fprintf(stderr, "%s\n", refusal.c_str());
+            return 2;
+        }
+        if (!options.Pages.empty()) {
+            std::string failure = StudyDump::DumpPages(file, options.Pages);
+            if (failure.empty())
+                return 0;
+            std::fprintf(stderr, "%s\n", failure.c_str());
             return 2;
         }
         Dravono::TStudy study(file, true);

@@ -1,0 +1,20 @@
+#pragma once
+
+// The summary page of a dataset and the page of a variable group definition,
+// built from the study model alone.
+
+#include <string>
+
+namespace Dravono {
+class TDataset;
+class TVarGroupDef;
+} // namespace Dravono
+
+namespace Views {
+
+// Variable count and case count.
+std::string GetDatasetInfoAsHTML(const Dravono::TDataset& Dataset);
+// Type, then label, text, definition, universe and notes when not empty.
+std::string GetVarGroupInfoAsHTML(const Dravono::TVarGroupDef& Definition);
+
+} // namespace Views
