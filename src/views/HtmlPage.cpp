@@ -2,6 +2,8 @@
 
 #include "templates/TabItem.h"
 #include "templates/TemplateItemsDesc.h"
+#include "templates/resdesc/ResDescTabItems.h"
+#include "templates/resdesc/ResDescTemplateItemsDesc.h"
 
 namespace Views {
 
@@ -63,6 +65,17 @@ std::string GetItemLabel(const Memory::TShared<Templates::TTabItem>& item,
     std::string id = item->GetID();
     if (catalogue.Contains(id))
         return catalogue.Get(id).GetLabel();
+    return NoLabelFound;
+}
+
+std::string GetItemLabel(const Memory::TShared<ResDescTemplates::TTabItem>& item,
+                         const ResDescTemplates::TTemplateItemsDesc& catalogue) {
+    TUnicode own = item->GetLabel();
+    if (!own.IsEmpty())
+        return own.GetValue();
+    std::string id = item->GetID().GetValue();
+    if (catalogue.Contains(id))
+        return catalogue.Get(id).GetLabel().GetValue();
     return NoLabelFound;
 }
 

@@ -18,6 +18,11 @@ class TTabItem;
 class TTemplateItemsDesc;
 } // namespace Templates
 
+namespace ResDescTemplates {
+class TTabItem;
+class TTemplateItemsDesc;
+} // namespace ResDescTemplates
+
 namespace Views {
 
 // The font face list of the frame.
@@ -29,6 +34,9 @@ std::string GetFontFace();
 // UTF-8 characters included, is copied unchanged. Linear in the text.
 std::string EncodeHTML(std::string_view text);
 std::string EncodeHTML(const TUnicode& text);
+inline std::string EncodeHTML(const std::string& text) {
+    return EncodeHTML(std::string_view(text));
+}
 
 // The frame's opening line: the font element with the face list.
 void OpenPage(std::ostream& out);
@@ -47,6 +55,10 @@ void WriteValueLine(std::ostream& out, std::string_view html);
 // "***Error: No Label Found***". UTF-8.
 std::string GetItemLabel(const Memory::TShared<Templates::TTabItem>& item,
                          const Templates::TTemplateItemsDesc& catalogue);
+
+// The same for a resource-description template item and its catalogue.
+std::string GetItemLabel(const Memory::TShared<ResDescTemplates::TTabItem>& item,
+                         const ResDescTemplates::TTemplateItemsDesc& catalogue);
 
 inline const std::string NoLabelFound = "***Error: No Label Found***";
 

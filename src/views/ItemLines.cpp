@@ -4,6 +4,7 @@
 #include "study/docs/LinkedTextList.h"
 #include "study/docs/ListParts.h"
 #include "study/docs/TimeSpans.h"
+#include "study/resources/ResDescValues.h"
 #include "study/variables/Universe.h"
 #include "views/HtmlPage.h"
 #include "views/ValueTexts.h"
@@ -190,6 +191,86 @@ bool HasContent(const Dravono::TStorageLocations& value) {
 }
 
 bool HasContent(const Dravono::TUniverse& value) {
+    return value.HasContent();
+}
+
+namespace {
+
+std::string RangeLine(const Dravono::TDateRange& range) {
+    Dravono::TDate start = range.GetStart();
+    Dravono::TDate end = range.GetEnd();
+    std::string line;
+    if (start.GetDate().HasYear())
+        line += DateToString(start);
+    if (end.GetDate().HasYear())
+        line += " - " + DateToString(end);
+    return line;
+}
+
+} // namespace
+
+TItemLines ValueLines(const TUnicode& text) {
+    return TextLines(text.GetValue());
+}
+
+TItemLines ValueLines(const Dravono::TStringList& value) {
+    TItemLines result;
+    result.Shown = value.HasContent();
+    for (int i = 0; i < value.Count(); ++i) {
+        TUnicode entry = value.Get(i);
+        if (!entry.IsEmpty())
+            result.Lines.push_back(EncodeHTML(entry));
+    }
+    return result;
+}
+
+TItemLines ValueLines(const Dravono::TDate& value) {
+    if (!value.GetDate().HasYear())
+        return {};
+    return {true, {DateToString(value)}};
+}
+
+TItemLines ValueLines(const Dravono::TDateList& value) {
+    TItemLines result;
+    result.Shown = value.HasContent();
+    for (int i = 0; i < value.Count(); ++i)
+        result.Lines.push_back(DateToString(value.Get(i)));
+    return result;
+}
+
+TItemLines ValueLines(const Dravono::TDateRange& value) {
+    if (!value.HasContent())
+        return {};
+    return {true, {RangeLine(value)}};
+}
+
+TItemLines ValueLines(const Dravono::TDatePeriods& value) {
+    TItemLines result;
+    result.Shown = value.HasContent();
+    for (int i = 0; i < value.Count(); ++i) {
+        Dravono::TDateRange range = value.Get(i);
+        if (range.HasContent())
+            result.Lines.push_back(RangeLine(range));
+    }
+    return result;
+}
+
+bool HasContent(const TUnicode& text) {
+    return !text.IsEmpty();
+}
+bool HasContent(const Dravono::TStringList& value) {
+    return value.HasContent();
+}
+bool HasContent(const Dravono::TDate& value) {
+    return value.GetDate().HasYear();
+}
+bool HasContent(const Dravono::TDateList& value) {
+    return value.HasContent();
+}
+bool HasContent(const Dravono::TDateRange& value) {
+    return value.HasContent();
+}
+bool HasContent(const Dravono::TDatePeriods& value) {
     return value.HasContent();
 }
 

@@ -6,6 +6,7 @@
 // written at all (a shown list may have no lines: only its heading appears).
 
 #include "foundation/Date.h"
+#include "foundation/Unicode.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ class TCountries;
 class TDataCollectors;
 class TStorageLocations;
 class TUniverse;
+class TStringList;
+class TDate;
+class TDateList;
+class TDateRange;
+class TDatePeriods;
 } // namespace Dravono
 
 namespace Views {
@@ -51,6 +57,14 @@ TItemLines ValueLines(const Dravono::TCountries& value);
 TItemLines ValueLines(const Dravono::TDataCollectors& value);
 TItemLines ValueLines(const Dravono::TStorageLocations& value);
 TItemLines ValueLines(const Dravono::TUniverse& value);
+// Resource-description values: list entries and ranges without content are
+// left out; dates are written with DateToString.
+TItemLines ValueLines(const TUnicode& text);
+TItemLines ValueLines(const Dravono::TStringList& value);
+TItemLines ValueLines(const Dravono::TDate& value);
+TItemLines ValueLines(const Dravono::TDateList& value);
+TItemLines ValueLines(const Dravono::TDateRange& value);
+TItemLines ValueLines(const Dravono::TDatePeriods& value);
 
 // Whether a value counts as content when the tree decides which tabs get a
 // node. Wider than Shown: a link without text, or a universe that excludes
@@ -72,6 +86,12 @@ bool HasContent(const Dravono::TCountries& value);
 bool HasContent(const Dravono::TDataCollectors& value);
 bool HasContent(const Dravono::TStorageLocations& value);
 bool HasContent(const Dravono::TUniverse& value);
+bool HasContent(const TUnicode& text);
+bool HasContent(const Dravono::TStringList& value);
+bool HasContent(const Dravono::TDate& value);
+bool HasContent(const Dravono::TDateList& value);
+bool HasContent(const Dravono::TDateRange& value);
+bool HasContent(const Dravono::TDatePeriods& value);
 
 } // namespace Views
 

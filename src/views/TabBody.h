@@ -19,10 +19,18 @@
 
 namespace Views {
 
+// Field IDs are plain text in one template model and validated text in the other.
+inline const std::string& IdText(const std::string& id) {
+    return id;
+}
+inline const std::string& IdText(const TUnicode& id) {
+    return id.GetValue();
+}
+
 template <class TTab, class TRegistry, class TRead>
 std::optional<TItemValue> ReadTabItem(const TTab& tab, int index, const TRegistry& registry, const TRead& read) {
     auto item = tab.Item(index);
-    std::string id = item->GetID();
+    std::string id = IdText(item->GetID());
     if (!registry.Contains(id))
         return std::nullopt;
     auto edit = registry.Get(id);

@@ -2,6 +2,7 @@
 // how it refuses.
 
 #include "OpenedStudy.h"
+#include "ResDescFixture.h"
 
 #include "study/Dataset.h"
 #include "studywriter/Documentation.h"
@@ -37,6 +38,9 @@ std::string Dump() {
 StudyWriter::TStudy DocumentedStudy() {
     StudyWriter::TStudy study = StudyWriter::StudyWithResources();
     StudyWriter::AddFullDocumentation(study);
+    for (auto& data : study.NamedData)
+        if (data.ID == StudyWriter::ResDescTemplatesID)
+            data.Data = ResDescTemplatesDocument;
     return study;
 }
 
@@ -72,6 +76,11 @@ TEST(DumpPages, WritesEveryPageWithAnIndexOfNodesAndTabs) {
              "|Variable Groups/Person/Economic situation|\n",
              "|Variable Groups/Household/Economic situation|\n",
              "|Other Materials|\n",
+             "|External Resources/Questionnaires/Questionnaire|\n",
+             "|External Resources/Questionnaires/Questionnaire/Identification|Identification\n",
+             "|External Resources/Questionnaires/Questionnaire/Dates|Dates\n",
+             "|External Resources/Codebook|\n",
+             "|External Resources/Codebook/About|About\n",
          })
         EXPECT_NE(index.find(expected), std::string::npos) << expected << "\n" << index;
 

@@ -5,11 +5,13 @@
 // DRAVONO_UPDATE_GOLDEN=1 and review the difference.
 
 #include "OpenedStudy.h"
+#include "ResDescFixture.h"
 
 #include "study/Dataset.h"
 #include "study/docs/OtherMaterials.h"
 #include "study/docs/OtherStudyMaterials.h"
 #include "study/docs/StudyDescription.h"
+#include "study/resources/ExternalResources.h"
 #include "study/variables/VarGroups.h"
 #include "studywriter/Documentation.h"
 #include "studywriter/Fixtures.h"
@@ -19,6 +21,7 @@
 #include "views/DocumentationPages.h"
 #include "views/FileDescriptionPages.h"
 #include "views/OtherMaterialsPages.h"
+#include "views/ResourceDescriptionPages.h"
 #include "views/VariablePages.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,9 @@ using namespace Views;
 StudyWriter::TStudy DocumentedStudy() {
     StudyWriter::TStudy study = StudyWriter::StudyWithResources();
     StudyWriter::AddFullDocumentation(study);
+    for (auto& data : study.NamedData)
+        if (data.ID == StudyWriter::ResDescTemplatesID)
+            data.Data = ResDescTemplatesDocument;
     study.Datasets[0].Variables[1]->Label = "Sex <m/f> & \"other\"  (\xC3\x86r\xC3\xB8 \xE6\x97\xA5\xE6\x9C\xAC)\nsecond line";
     return study;
 }
@@ -70,6 +76,17 @@ std::map<std::string, std::string> BuildPages() {
         pages["other-material.html"] = GetOtherMaterialAsHTML(study->GetOtherMaterials().Get(0));
         pages["other-study-materials.html"] =
             GetOtherStudyMaterialsAsHTML(study->GetStudyDescription().GetOtherStudyMaterials());
+
+        TResDescSetup resdesc;
+        const Dravono::TExternalResources& resources = study->GetExternalResources();
+        for (int i = 0; i < resources.ExtResDefCount(); ++i) {
+            const Dravono::TExtResDef& def = *resources.GetExtResDef(i);
+            std::string name = "resource-description-" + def.GetLabel().GetValue();
+            pages[name + ".html"] = GetResDescAsHTML(study->GetFileName(), def.GetResourceDescription(),
+                                                     resdesc.Group(), *resdesc.Catalogue, *resdesc.Registry);
+            pages[name + "-tab.html"] = GetResDescTabAsHTML(def.GetResourceDescription(), resdesc.Group(), 0,
+                                                            *resdesc.Catalogue, *resdesc.Registry);
+        }
     }
     {
         TOpenedStudy opened(KindsStudy());

@@ -10,6 +10,7 @@
 #include "study/docs/OtherMaterials.h"
 #include "study/docs/OtherStudyMaterials.h"
 #include "study/docs/StudyDescription.h"
+#include "study/resources/ExternalResources.h"
 #include "study/variables/VarGroups.h"
 #include "study/variables/Variable.h"
 #include "studydump/Json.h"
@@ -17,10 +18,15 @@
 #include "templates/TemplateIO.h"
 #include "templates/TemplateItemsDescIO.h"
 #include "templates/Templates.h"
+#include "templates/resdesc/ResDescTemplateEditItems.h"
+#include "templates/resdesc/ResDescTemplateIO.h"
+#include "templates/resdesc/ResDescTemplateItemsDescIO.h"
+#include "templates/resdesc/ResDescTemplates.h"
 #include "views/DatasetPages.h"
 #include "views/DocumentationPages.h"
 #include "views/FileDescriptionPages.h"
 #include "views/OtherMaterialsPages.h"
+#include "views/ResourceDescriptionPages.h"
 #include "views/VariablePages.h"
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/StatisticsPreview.h"
@@ -113,6 +119,9 @@ struct TInputs {
     std::unique_ptr<Templates::TItemEditManager> Registry;
     std::unique_ptr<Templates::TTemplates> Templates;
     std::unique_ptr<Templates::TTemplateItemsDesc> Catalogue;
+    std::unique_ptr<ResDescTemplates::TItemEditManager> ResDescRegistry;
+    std::unique_ptr<ResDescTemplates::TTemplates> ResDescTemplates;
+    std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> ResDescCatalogue;
 };
 
 void AddSection(TPageWriter& pages, const TInputs& in, const Templates::TTabGroup& group,
@@ -209,6 +218,50 @@ void AddVarGroups(TPageWriter& pages, const TInputs& in) {
     });
 }
 
+void AddResource(TPageWriter& pages, const TInputs& in, const TPath& node, const Dravono::TExtResDef& def) {
+    const ResDescTemplates::TTabGroup& group = in.ResDescTemplates->Template(0).TabGroup();
+    Views::TResDescPointer description = def.GetResourceDescription();
+    pages.Add(node, "",
+              Views::GetResDescAsHTML(in.Study->GetFileName(), description, group, *in.ResDescCatalogue,
+                                      *in.ResDescRegistry));
+    for (int i = 0; i < group.TabCount(); ++i) {
+        if (group.Tab(i).ItemCount() == 0 || !Views::HasTabContent(description, group.Tab(i), *in.ResDescRegistry))
+            continue;
+        std::string name = group.Tab(i).GetName().GetValue();
+        pages.Add(Child(node, name), name,
+                  Views::GetResDescTabAsHTML(description, group, i, *in.ResDescCatalogue, *in.ResDescRegistry));
+    }
+}
+
+// One node per resource use and group; a group that contains itself is shown
+// once on its path.
+void AddExternalResources(TPageWriter& pages, const TInputs& in) {
+    if (!in.ResDescTemplates)
+        return;
+    const Dravono::TExternalResources& resources = in.Study->GetExternalResources();
+    if (resources.ExtResDefCount() == 0)
+        return;
+    TPath path{"External Resources"};
+    Dravono::ForEachExtRes(resources, [&](const Dravono::TExtResVisit& visit) {
+        if (visit.Repeated)
+            return;
+        path.resize(static_cast<std::size_t>(visit.Depth) + 1);
+        if (visit.Group) {
+            path.push_back(visit.Group->GetExtResGroupDef()->GetLabel().GetValue());
+            return;
+        }
+        const Dravono::TExtResDef& def = *visit.Resource->GetExtResDef();
+        AddResource(pages, in, Child(path, def.GetLabel().GetValue()), def);
+    });
+}
+
+FileUtils::TFileName BesideProgram(const std::string& name, const std::string& extension) {
+    FileUtils::TFileName file = GetProgramDirectory();
+    file.SetName(name);
+    file.SetExtension(extension);
+    return file;
+}
+
 TInputs ReadInputs(Memory::TSafePointer<Dravono::TStudy>& owner) {
     TInputs in;
     in.Study = owner;
@@ -218,12 +271,16 @@ TInputs ReadInputs(Memory::TSafePointer<Dravono::TStudy>& owner) {
     in.Templates = TemplateIO::ReadStudyTemplates(*in.Study, *in.Registry);
     if (in.Templates && in.Templates->Count() == 0)
         in.Templates.reset();
-    if (in.Templates) {
-        FileUtils::TFileName catalogue = GetProgramDirectory();
-        catalogue.SetName(TemplateItemsDescIO::CatalogueName);
-        catalogue.SetExtension(TemplateItemsDescIO::CatalogueExtension);
-        in.Catalogue = TemplateItemsDescIO::ReadItemsDesc(catalogue);
-    }
+    if (in.Templates)
+        in.Catalogue = TemplateItemsDescIO::ReadItemsDesc(
+            BesideProgram(TemplateItemsDescIO::CatalogueName, TemplateItemsDescIO::CatalogueExtension));
+    in.ResDescRegistry.reset(ResDescTemplates::CreateItemEditManager());
+    in.ResDescTemplates = ResDescTemplateIO::ReadStudyTemplates(*in.Study, *in.ResDescRegistry);
+    if (in.ResDescTemplates && in.ResDescTemplates->Count() == 0)
+        in.ResDescTemplates.reset();
+    if (in.ResDescTemplates)
+        in.ResDescCatalogue = ResDescTemplateItemsDescIO::ReadItemsDesc(BesideProgram(
+            ResDescTemplateItemsDescIO::CatalogueName, ResDescTemplateItemsDescIO::CatalogueExtension));
     return in;
 }
 
@@ -247,6 +304,7 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
         AddDatasets(pages, in);
         AddVarGroups(pages, in);
         AddMaterials(pages, {"Other Materials"}, in.Study->GetOtherMaterials());
+        AddExternalResources(pages, in);
         pages.WriteIndex();
         return "";
     } catch (const std::exception& error) {
