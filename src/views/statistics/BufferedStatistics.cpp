@@ -35,26 +35,27 @@ private:
         auto entry = variables.find(VarID);
         if (entry != variables.end())
             return entry->second;
-        return variables.emplace(VarID, Calculate(Study.GetVar(VarID))).first->second;
+        return variables.emplace(VarID, Calculate(Study, VarID)).first->second;
     }
 
-    static Statistics::TStatistics Calculate(const Dravono::TVariable& Variable) {
+    static Statistics::TStatistics Calculate(const Dravono::TStudy& Study, int VarID) {
         TRACK("TBufferedStatisticsImpl::Buffer");
-        const Dravono::TDataset& dataset = Variable.GetDataset();
-        const int id = Variable.GetID();
+        const Dravono::TVariable& variable = Study.GetVar(VarID);
         // Weighted whenever the variable has weight variables, whatever its
-        // options say: the page decides what it shows.
+        // options say: the page decides what it shows. The weight variables
+        // are read from the variable's own dataset, so that there is one
+        // weight per case.
         std::vector<double> weights;
-        const std::set<int> weightVars = Variable.GetWeighting();
+        const std::set<int> weightVars = variable.GetWeighting();
         if (!weightVars.empty())
-            CalculateWeights(dataset, weightVars, weights);
+            CalculateWeights(variable.GetDataset(), weightVars, weights);
         const std::vector<double>* w = weightVars.empty() ? nullptr : &weights;
-        switch (Variable.GetType()) {
-        case Dravono::TVariable::FIXED_STRING: return Statistics::CalculateStatistics(dataset.GetFixedStringVar(id), w);
+        switch (variable.GetType()) {
+        case Dravono::TVariable::FIXED_STRING: return Statistics::CalculateStatistics(Study.GetFixedStringVar(VarID), w);
         case Dravono::TVariable::DYNAMIC_STRING:
-            return Statistics::CalculateStatistics(dataset.GetDynamicStringVar(id), w);
-        case Dravono::TVariable::DATE: return Statistics::CalculateStatistics(dataset.GetDateVar(id), w);
-        default: return Statistics::CalculateStatistics(dataset.GetNumericVar(id), w, false);
+            return Statistics::CalculateStatistics(Study.GetDynamicStringVar(VarID), w);
+        case Dravono::TVariable::DATE: return Statistics::CalculateStatistics(Study.GetDateVar(VarID), w);
+        default: return Statistics::CalculateStatistics(Study.GetNumericVar(VarID), w, false);
         }
     }
 

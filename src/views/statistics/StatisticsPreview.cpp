@@ -220,10 +220,10 @@ std::string TDravonoStatPreview::GetFormattedStatistics(Memory::TSafePointer<Dra
     if (frequencyMode) {
         rows = statistics.Categories.Frequencies;
     } else if (numeric) {
-        const Dravono::TNumericVar& typed = variable.GetDataset().GetNumericVar(VarID);
+        const Dravono::TNumericVar& typed = Study->GetNumericVar(VarID);
         rows = GetNumericCategories(typed, typed.GetCategories());
     } else if (variable.GetType() == Dravono::TVariable::FIXED_STRING) {
-        const Dravono::TFixedStringVar& typed = variable.GetDataset().GetFixedStringVar(VarID);
+        const Dravono::TFixedStringVar& typed = Study->GetFixedStringVar(VarID);
         rows = GetFixedStringCategories(typed, typed.GetCategories());
     }
     std::stable_sort(rows.begin(), rows.end(),
