@@ -358,7 +358,8 @@ void Documentation(TJsonWriter& json, const Dravono::TVariableDocumentation& doc
 
 } // namespace
 
-void DumpVariable(TJsonWriter& json, const TVariable& variable, long Cases, bool Docs) {
+void DumpVariable(TJsonWriter& json, const TVariable& variable, long Cases, bool Docs,
+                  const std::function<void(TJsonWriter&)>& Extra) {
     long cases = std::min<long>(Cases, variable.GetDataset().CaseCount());
     json.BeginObject();
     json.Key("id");
@@ -408,6 +409,8 @@ void DumpVariable(TJsonWriter& json, const TVariable& variable, long Cases, bool
     }
     if (Docs)
         Documentation(json, variable.GetDocumentation());
+    if (Extra)
+        Extra(json);
     json.EndObject();
 }
 

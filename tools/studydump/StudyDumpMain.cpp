@@ -1,13 +1,14 @@
 // study-dump: opens a study as the reader does and prints it as JSON.
 //
-//   study-dump [--cases N] [--docs] FILE
+//   study-dump [--cases N] [--docs] [--stats] FILE
 //   study-dump --pages DIR FILE
 //
 // Every variable is printed with every field of its kind. --cases N adds the
 // values of the first N cases of each variable (all of them when the dataset
 // has fewer); --docs adds the documentation of the study, its datasets and
-// its variables. --pages DIR writes the HTML pages of the study into DIR in
-// place of the JSON (see DumpPages.h).
+// its variables; --stats adds the figures of each variable's statistics page.
+// --pages DIR writes the HTML pages of the study into DIR in place of the
+// JSON (see DumpPages.h).
 //
 // The file goes through the reader's checks first (exists, not in use, is a
 // study, status not INVALID, compatible version) and is then opened read-only
@@ -17,6 +18,7 @@
 #include "foundation/DataBuffer.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
+#include "foundation/SafePointer.h"
 #include "foundation/XmlElement.h"
 #include "foundation/XmlWriter.h"
 #include "study/Dataset.h"
@@ -24,13 +26,16 @@
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
 #include "studydump/DumpPages.h"
+#include "studydump/DumpStatistics.h"
 #include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
+#include "views/statistics/BufferedStatistics.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -43,15 +48,18 @@ struct TOptions {
     long Cases = 0;
     bool Docs = false;
     std::string Pages;
+    bool Stats = false;
 };
 
 int Usage() {
-    std::fputs("usage: study-dump [--cases N] [--docs] FILE\n"
+    std::fputs("usage: study-dump [--cases N] [--docs] [--stats] FILE\n"
                "       study-dump --pages DIR FILE\n"
                "Prints a study file as JSON: its header, datasets and every field of every variable.\n"
                "  --cases N  also print the values of the first N cases of every variable\n"
                "             (numbers, null for system-missing, texts, dates as YYYY, YYYY-MM or YYYY-MM-DD)\n"
                "  --docs     also print the documentation of the study, its datasets and variables\n"
+               "  --stats    also print the statistics of every variable: counts, minimum, maximum,\n"
+               "             mean and standard deviation, plain and weighted, and its frequency table\n"
                "  --pages DIR  write every page the reader shows for the study as an HTML file into DIR,\n"
                "             with index.json naming the tree node and tab of each page (no JSON is printed)\n"
                "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused or cannot be read.\n",
@@ -68,6 +76,8 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
             options.Pages = argv[++i];
             if (options.Pages.empty())
                 return false;
+        } else if (argument == "--stats") {
+            options.Stats = true;
         } else if (argument == "--cases" && i + 1 < argc) {
             char* end = nullptr;
             errno = 0;
@@ -115,7 +125,10 @@ std::string DatasetName(const Dravono::TDataset& dataset) {
     return description->GetElement("FileName")->GetText().GetValue();
 }
 
-std::string Dump(const Dravono::TStudy& study, const TOptions& options) {
+std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& options) {
+    const Dravono::TStudy& study = *pointer;
+    // The statistics come from a cache of the study, as in the reader.
+    BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
     TJsonWriter json;
     json.BeginObject();
     json.Key("file");
@@ -149,8 +162,13 @@ std::string Dump(const Dravono::TStudy& study, const TOptions& options) {
         json.Integer(dataset.VarCount());
         json.Key("variables");
         json.BeginArray();
-        for (int v = 0; v < dataset.VarCount(); ++v)
-            StudyDump::DumpVariable(json, dataset.GetVarAtIndex(v), options.Cases, options.Docs);
+        for (int v = 0; v < dataset.VarCount(); ++v) {
+            const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
+            std::function<void(TJsonWriter&)> statistics;
+            if (options.Stats)
+                statistics = [&](TJsonWriter& out) { StudyDump::DumpStatistics(out, pointer, cache, variable); };
+            StudyDump::DumpVariable(json, variable, options.Cases, options.Docs, statistics);
+        }
         json.EndArray();
         if (options.Docs) {
             json.Key("documentation");
@@ -213,7 +231,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 2;
         }
-        Dravono::TStudy study(file, true);
+        Memory::TSafePointer<Dravono::TStudy> study;
+        study.SetPointer(new Dravono::TStudy(file, true));
         std::string text = Dump(study, options);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;

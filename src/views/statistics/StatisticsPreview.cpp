@@ -68,11 +68,7 @@ void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, double
         if (Row.Missing) {
             Page << Spacer << "<td>Missing</td>\n";
         } else {
-            double percent = 0;
-            if (Weighted && TotalWN > 0)
-                percent = TypeConversion::RoundToDecimals(Row.WN / TotalWN * 100, 1);
-            else if (!Weighted && TotalN > 0)
-                percent = TypeConversion::RoundToDecimals(Row.N / TotalN * 100, 1);
+            const double percent = SharePercent(Row, TotalN, TotalWN, Weighted);
             Page << Spacer << "\n" << "<td><table cellspacing=0 cellpadding=0 border=0><tr>\n";
             if (percent >= 0.05)
                 Page << "<td width=" << BarWidth(percent) << " bgcolor=#6688aa>\n"
@@ -200,6 +196,12 @@ void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summ
 }
 
 } // namespace
+
+double SharePercent(const TCategoryFrequency& Row, double TotalN, double TotalWN, bool Weighted) {
+    if (Weighted)
+        return TotalWN > 0 ? TypeConversion::RoundToDecimals(Row.WN / TotalWN * 100, 1) : 0;
+    return TotalN > 0 ? TypeConversion::RoundToDecimals(Row.N / TotalN * 100, 1) : 0;
+}
 
 std::string TDravonoStatPreview::GetFormattedStatistics(Memory::TSafePointer<Dravono::TStudy> Study, int VarID,
                                                         BufferedStatistics::TBufferedStatistics& Cache) {

@@ -13,7 +13,16 @@ namespace BufferedStatistics {
 class TBufferedStatistics;
 }
 
+namespace Statistics {
+struct TCategoryFrequency;
+}
+
 namespace DravonoPublisher {
+
+// The share in percent, rounded to one decimal, that the page shows for a row
+// that is no missing value: of the weighted valid count when Weighted, else
+// of the valid count; 0 when that total is not above 0.
+double SharePercent(const Statistics::TCategoryFrequency& Row, double TotalN, double TotalWN, bool Weighted);
 
 // Renders the statistics of one variable as an HTML page.
 class TStatisticsPreview : public TCopyProtected {
