@@ -19,6 +19,9 @@
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
 #include "templates/TemplateItemsDescIO.h"
+#include "templates/resdesc/ResDescTemplateEditItems.h"
+#include "templates/resdesc/ResDescTemplateItemsDesc.h"
+#include "templates/resdesc/ResDescTemplateItemsDescIO.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,7 +82,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     MSelectedCol = -1;
     MDataViewDatasetID = 0;
     MItemEditManager.reset(Templates::CreateItemEditManager());
+    MResDescItemEditManager.reset(ResDescTemplates::CreateItemEditManager());
     LoadTemplateItemsDesc();
+    LoadResDescTemplateItemsDesc();
     MViewLabels = true;
 }
 
@@ -207,6 +212,16 @@ void TMainForm::LoadTemplateItemsDesc() {
     fileName.SetName(TemplateItemsDescIO::CatalogueName);
     fileName.SetExtension(TemplateItemsDescIO::CatalogueExtension);
     MTemplateItemsDesc = TemplateItemsDescIO::ReadItemsDesc(fileName);
+}
+
+void TMainForm::LoadResDescTemplateItemsDesc() {
+    TRACK("TMainForm::LoadResDescTemplateItemsDesc");
+    if (MResDescTemplateItemsDesc)
+        _assert("MResDescTemplateItemsDesc==NULL", __FILE__, __LINE__);
+    FileUtils::TFileName fileName = GetProgramDirectory();
+    fileName.SetName(ResDescTemplateItemsDescIO::CatalogueName);
+    fileName.SetExtension(ResDescTemplateItemsDescIO::CatalogueExtension);
+    MResDescTemplateItemsDesc = ResDescTemplateItemsDescIO::ReadItemsDesc(fileName);
 }
 
 void TMainForm::Initialize() {

@@ -25,6 +25,10 @@ namespace Templates {
 class TItemEditManager;
 class TTemplateItemsDesc;
 }
+namespace ResDescTemplates {
+class TItemEditManager;
+class TTemplateItemsDesc;
+}
 
 namespace Reader {
 
@@ -92,6 +96,12 @@ public:
 
     const Templates::TTemplateItemsDesc* GetTemplateItemsDesc() const { return MTemplateItemsDesc.get(); }
     const Templates::TItemEditManager* GetItemEditManager() const { return MItemEditManager.get(); }
+    const ResDescTemplates::TTemplateItemsDesc* GetResDescTemplateItemsDesc() const {
+        return MResDescTemplateItemsDesc.get();
+    }
+    const ResDescTemplates::TItemEditManager* GetResDescItemEditManager() const {
+        return MResDescItemEditManager.get();
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +114,7 @@ private:
     void CreateToolBar();
     void CreatePanels();
     void LoadTemplateItemsDesc();
+    void LoadResDescTemplateItemsDesc();
 
     // Shared with the window's other parts: the open study (owned while one is
     // open), the catalogue, the field-accessor registry, the node map behind
@@ -113,6 +124,8 @@ private:
     Memory::TSafePointer<Dravono::TStudy> MStudy;
     std::unique_ptr<Templates::TTemplateItemsDesc> MTemplateItemsDesc;
     std::unique_ptr<Templates::TItemEditManager> MItemEditManager;
+    std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> MResDescTemplateItemsDesc;
+    std::unique_ptr<ResDescTemplates::TItemEditManager> MResDescItemEditManager;
     Utils::TNodeMap MNodeMap;
     int32_t MDataViewDatasetID = 0;
     bool MViewLabels = true;

@@ -11,6 +11,8 @@
 #include "reader/ProgramEntry.h"
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
+#include "templates/resdesc/ResDescTemplateEditItems.h"
+#include "templates/resdesc/ResDescTemplateItemsDesc.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -203,6 +205,26 @@ TEST_F(MainFormTest, LayoutIsSavedWhenTheWindowGoesAndRestoredWhenItIsBuilt) {
     EXPECT_EQ(form.geometry(), QRect(30, 40, 700, 560));
     form.show();
     EXPECT_EQ(form.Splitter->sizes().first(), 320);
+}
+
+TEST_F(MainFormTest, HoldsBothCataloguesAndFieldRegistries) {
+    TMainForm form;
+    EXPECT_TRUE(form.GetTemplateItemsDesc() && form.GetItemEditManager());
+    ASSERT_TRUE(form.GetResDescTemplateItemsDesc() && form.GetResDescItemEditManager());
+    EXPECT_EQ(form.GetResDescItemEditManager()->Count(), 119);
+    EXPECT_EQ(form.GetResDescTemplateItemsDesc()->LabelOf("Titles_Title").GetValue(), "Title");
+}
+
+TEST_F(MainFormTest, AMissingResourceDescriptionCatalogueStopsTheWindowBeingBuilt) {
+    std::filesystem::copy_file(std::string(DRAVONO_BIN_DIR) + "/TItemsDescEng.TIDescLib",
+                               MFolder.Path("TItemsDescEng.TIDescLib"));
+    Shell::SetProgramPath(MFolder.Path("DravonoDataReader"));
+    try {
+        TMainForm form;
+        FAIL() << "built without the resource-description catalogue";
+    } catch (const Exceptions::EException& error) {
+        EXPECT_EQ(std::string(error.what()), "Can't find file '" + MFolder.Path("RDTItemsDescEng.RDTIDescLib") + "'");
+    }
 }
 
 TEST_F(MainFormTest, AMissingCatalogueStopsTheWindowBeingBuilt) {

@@ -136,16 +136,27 @@ TEST(ProcessTest, ADesktopBelow550By333EndsWith1) {
 }
 
 TEST(ProcessTest, AMissingCatalogueIsACrashReportAndExitCode3) {
-    TTempFolder folder;
-    std::string copy = folder.Path("DravonoDataReader");
-    std::filesystem::copy_file(Program, copy);
-    std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-    TReaderProcess reader(copy, {"/NS"}, Environment(folder));
-    ASSERT_TRUE(reader.Started());
-    EXPECT_EQ(reader.Wait(), 3);
-    std::string report = TTempFolder::Read(folder.Path("Mishlog.msg"));
-    EXPECT_NE(report.find("Can't find file"), std::string::npos) << report;
-    EXPECT_NE(report.find("TItemsDescEng.TIDescLib"), std::string::npos) << report;
-    EXPECT_NE(report.find("Dravono Rivaravi v3.5 Beta 6"), std::string::npos) << report;
-    EXPECT_NE(report.find("TMainForm::LoadTemplateItemsDesc"), std::string::npos) << "the trace travels with it";
+    // Both catalogues are required: first none, then the resource-description one alone is missing.
+    const struct {
+        bool WithStudyCatalogue;
+        const char* Missing;
+        const char* Loader;
+    } cases[] = {{false, "TItemsDescEng.TIDescLib", "TMainForm::LoadTemplateItemsDesc"},
+                 {true, "RDTItemsDescEng.RDTIDescLib", "TMainForm::LoadResDescTemplateItemsDesc"}};
+    for (const auto& c : cases) {
+        TTempFolder folder;
+        std::string copy = folder.Path("DravonoDataReader");
+        std::filesystem::copy_file(Program, copy);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+        if (c.WithStudyCatalogue)
+            std::filesystem::copy_file(std::filesystem::path(Program).parent_path() / "TItemsDescEng.TIDescLib",
+                                       folder.Path("TItemsDescEng.TIDescLib"));
+        TReaderProcess reader(copy, {"/NS"}, Environment(folder));
+        ASSERT_TRUE(reader.Started());
+        EXPECT_EQ(reader.Wait(), 3);
+        std::string report = TTempFolder::Read(folder.Path("Mishlog.msg"));
+        EXPECT_NE(report.find("Can't find file '" + folder.Path(c.Missing) + "'"), std::string::npos) << report;
+        EXPECT_NE(report.find("Dravono Rivaravi v3.5 Beta 6"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.Loader), std::string::npos) << "the trace travels with it";
+    }
 }
