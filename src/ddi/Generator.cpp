@@ -4,6 +4,8 @@
 #include "ddi/Identifiers.h"
 #include "ddi/sections/DataDscr.h"
 #include "ddi/sections/DocDscr.h"
+#include "ddi/sections/FileDscr.h"
+#include "ddi/sections/OtherMat.h"
 #include "ddi/sections/StdyDscr.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Shell.h"
@@ -29,8 +31,9 @@ std::unique_ptr<XML::TDocument> BuildCodeBook(const Dravono::TStudy& study, cons
 
     WriteDocDscr(study, params, codeBook);
     WriteStdyDscr(study, params, codeBook);
-    (void)dataFileExtension;
+    WriteFileDscrs(study, dataFileExtension, params, codeBook);
     WriteDataDscr(study, params, codeBook);
+    WriteOtherMat(study, codeBook);
     return document;
 }
 

@@ -30,7 +30,9 @@ bool HasReferenceForm(const std::string& id) {
 }
 
 std::string CodeBookCandidate(const Dravono::TStudy& study) {
-    auto idNo = [](const Dravono::TCitation& citation) { return citation.GetTitleStatement().GetIDNumber().GetValue(); };
+    auto idNo = [](const Dravono::TCitation& citation) {
+        return citation.GetTitleStatement().GetIDNumber().GetValue();
+    };
     std::string id = MakeLegalID(idNo(study.GetStudyDescription().GetCitation()));
     if (id.empty())
         id = MakeLegalID(idNo(study.GetDocumentDescription().GetCitation()));

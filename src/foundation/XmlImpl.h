@@ -108,8 +108,8 @@ private:
 };
 
 void WriteNode(TOutput& out, const TElementContent& node, std::string_view indent, bool noIndent, bool lineBreaks);
-// With inlineText set, an element whose content is text only is written on one
-// line with its text.
+// With inlineText set, an element that holds text is written on one line with
+// all its content.
 void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks,
                   bool inlineText = false);
 void WriteAttribute(TOutput& out, const TAttribute& attribute, std::string_view indent, bool noIndent);

@@ -216,12 +216,12 @@ bool HasContent(const Impl::TElementImpl& impl) {
     return false;
 }
 
-// True when the content holds character data or CDATA sections and nothing else.
-bool IsTextOnly(const Impl::TElementImpl& impl) {
+// True when the content holds non-empty character data or CDATA sections.
+bool HoldsText(const Impl::TElementImpl& impl) {
     for (const TElementContent* node : impl.Content)
-        if (!TAccess::IsCharData(*node))
-            return false;
-    return true;
+        if (TAccess::IsCharData(*node) && !IsEmptyText(*node))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -282,9 +282,10 @@ void WriteElement(TOutput& out, const TElement& element, std::string_view indent
             return false;
         }
         out.Append('>');
-        if (inlineText && IsTextOnly(impl)) {
+        if (inlineText && HoldsText(impl)) {
             for (const TElementContent* node : impl.Content)
-                WriteNode(out, *node, std::string_view(), true, false);
+                if (!IsEmptyText(*node))
+                    WriteNode(out, *node, std::string_view(), true, false);
             out.Append("</");
             out.Append(TAccess::Name(e));
             out.Append('>');

@@ -15,9 +15,10 @@
 // writer produces parses again. Names are written as they are held.
 namespace XML {
 
-// Where the text of an element that holds nothing but text goes: on lines of
-// its own like any other content, or on the element's line between its tags,
-// so that readers that keep whitespace get the text exactly as stored.
+// Where the content of an element that holds text goes: on lines of its own
+// like any other content, or on the element's line between its tags, child
+// elements included, so that readers that keep whitespace get the text
+// exactly as stored.
 enum class TTextLayout { OwnLines, Inline };
 
 // TDocument::Write with a choice of text layout.

@@ -40,8 +40,22 @@ protected:
         return path;
     }
 
+    // Every variable kind with categories, missing values and weights, both
+    // datasets related, variable groups nested and used twice, and every
+    // documentation part filled.
     static StudyWriter::TStudy FullyDocumented() {
-        StudyWriter::TStudy study = StudyWriter::SmallStudy();
+        StudyWriter::TStudy study = StudyWriter::VariableKindsStudy();
+        StudyWriter::TStudy small = StudyWriter::SmallStudy();
+        study.Datasets.push_back(small.Datasets[1]);
+        study.Datasets[0].ExtendedInfo = StudyWriter::ExtendedDatasetInfo({{}, 0, {2}, {1}, {4}});
+        study.Datasets[0].Variables[0]->StartColumn = 1;
+        study.Datasets[0].Variables[0]->Width = 2;
+        study.VarGroups = DdiTest::Block(R"(<VarGroups><VarGroupDefs>
+          <VarGroupDef DEFID="A"><Description Type="section" Label="Person"><Text>T</Text>
+            <Universe IncludedInUniverse="FALSE">Children</Universe></Description>
+            <Vars><Var ID="1"/><Var ID="3"/><Var ID="77"/></Vars><VarGroup DEFREF="B"/></VarGroupDef>
+          <VarGroupDef DEFID="B"><Description Type="multipleresp"/><Vars><Var ID="10"/></Vars></VarGroupDef>
+          </VarGroupDefs><VarGroup DEFREF="A"/><VarGroup DEFREF="B"/></VarGroups>)");
         StudyWriter::AddFullDocumentation(study);
         return study;
     }

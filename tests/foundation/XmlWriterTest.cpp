@@ -54,8 +54,8 @@ TEST(XmlWriter, ThreeLayouts) {
               "<?xml version='1.0' encoding='UTF-8'?><Root version=\"1.0\"><Child>one two</Child><Empty/></Root>\n");
 }
 
-// Text-only elements keep their text on their own line between the tags, in
-// both layouts; mixed content and CDATA around "]]>" stay intact.
+// Elements that hold text keep all their content on their own line between
+// the tags, in both layouts; CDATA around "]]>" stays intact.
 TEST(XmlWriter, InlineTextLayout) {
     auto* root = new TElement("Root");
     root->AddElement("Child", "one two");
@@ -74,14 +74,11 @@ TEST(XmlWriter, InlineTextLayout) {
                                     "  <Child>one two</Child>\n"
                                     "  <Multi><![CDATA[line one\nline two ]]>]]&gt;<![CDATA[ end]]></Multi>\n"
                                     "  <Empty/>\n"
-                                    "  <Mixed>\n"
-                                    "    lead\n"
-                                    "    <Inner>x</Inner>\n"
-                                    "  </Mixed>\n"
+                                    "  <Mixed>lead<Inner>x</Inner></Mixed>\n"
                                     "</Root>\n");
     EXPECT_EQ(written(true, true), "<?xml version='1.0' encoding='UTF-8'?>\n<Root>\n<Child>one two</Child>\n"
                                    "<Multi><![CDATA[line one\nline two ]]>]]&gt;<![CDATA[ end]]></Multi>\n<Empty/>\n"
-                                   "<Mixed>\nlead\n<Inner>x</Inner>\n</Mixed>\n</Root>\n");
+                                   "<Mixed>lead<Inner>x</Inner></Mixed>\n</Root>\n");
     std::ostringstream plain;
     document.Write(plain, "", false, true);
     EXPECT_NE(plain.str().find("<Child>\n    one two\n  </Child>"), std::string::npos);

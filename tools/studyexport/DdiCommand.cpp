@@ -2,6 +2,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ProgramIdentity.h"
+#include "study/variables/VarGroups.h"
 #include "studyexport/Commands.h"
 #include "studyexport/StudyOpening.h"
 
@@ -20,8 +21,8 @@ int Refuse(const std::string& message) {
 } // namespace
 
 // Writes the study's DDI document as the reader's Export DDI command does,
-// with the reader's name and version; an existing output file is refused
-// rather than replaced.
+// with the reader's name and version, after dropping the group definitions
+// that no group uses; an existing output file is refused rather than replaced.
 int RunDdi(const TArguments& arguments) {
     if (arguments.size() != 2 || arguments[0].empty() || arguments[1].empty())
         return Usage();
@@ -34,6 +35,8 @@ int RunDdi(const TArguments& arguments) {
         const FileUtils::TFileName target(output);
         if (FileUtils::FileExists(target))
             return Refuse("The file '" + output + "' already exists.");
+        // As the reader does before its export: groups no one uses are not written.
+        study->GetVarGroups().RemoveUnreferencedVarGroupDefs();
         DDI::TParams params;
         params.ProgramName = Identity::ProgramDisplayName;
         params.ProgramVersion = Identity::ProgramVersion;
