@@ -77,19 +77,33 @@ int OpenDescriptor(const std::string& path, int flags, bool create) {
     if (create)
         flags |= O_CREAT;
     int fd;
+    // O_NONBLOCK keeps the open of a FIFO without a peer from waiting; it is
+    // taken off again once the descriptor is known to be a regular file.
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// The error code for a path whose attributes say it is no regular file; 0
+// for a regular file and for a missing one.
+int KindError(const struct stat& info) {
+    if (S_ISREG(info.st_mode))
+        return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : NotRegularFile;
 }
 
 } // namespace
 
 int Open(const std::string& path, TAccessMode access, TShareMode share, bool create, bool claim, int& error) {
     struct stat info {};
-    if (WantsWrite(access) && ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
-        error = EACCES;
-        return -1;
+    if (::stat(path.c_str(), &info) == 0) {
+        if ((error = KindError(info)) != 0)
+            return -1;
+        if (WantsWrite(access) && (info.st_mode & 0222) == 0) {
+            error = EACCES;
+            return -1;
+        }
     }
     int fd = -1;
     if (WantsWrite(access) && !WantsRead(access) && claim) {
@@ -102,11 +116,13 @@ int Open(const std::string& path, TAccessMode access, TShareMode share, bool cre
         error = errno;
         return -1;
     }
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    // The path may have been replaced since it was looked at.
+    error = ::fstat(fd, &info) != 0 ? errno : KindError(info);
+    if (error != 0) {
         ::close(fd);
-        error = EISDIR;
         return -1;
     }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!Compatible(fd, access, share)) {
         ::close(fd);
         error = SharingViolation;
@@ -120,6 +136,8 @@ int Open(const std::string& path, TAccessMode access, TShareMode share, bool cre
 std::string ErrorText(int error) {
     if (error == SharingViolation)
         return "The file is in use by another program.";
+    if (error == NotRegularFile)
+        return "The name does not refer to a regular file.";
     char buffer[256];
     return strerror_r(error, buffer, sizeof buffer);
 }
@@ -144,6 +162,12 @@ bool FileExists(const TFileName& fileName) {
     TRACK("FileExists");
     struct stat info {};
     return ::stat(fileName.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const TFileName& fileName) {
+    TRACK("IsRegularFile");
+    struct stat info {};
+    return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool CanOpenFile(const TFileName& fileName, TAccessMode access, TShareMode share) {

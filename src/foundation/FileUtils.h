@@ -17,9 +17,14 @@ DECLARE_EXCEPTION(EFileUtilsError);
 // True when the path's attributes can be read; a folder counts as existing.
 bool FileExists(const TFileName& fileName);
 
-// True when the existing file could be opened with that access and sharing at this
-// moment. Sharing is claimed by the files of this program (TFile) through
-// open-file-description locks; a missing file is not created.
+// True when the path names a regular file (links followed): no folder, FIFO,
+// socket or device.
+bool IsRegularFile(const TFileName& fileName);
+
+// True when the existing regular file could be opened with that access and
+// sharing at this moment; it never waits for the peer of a FIFO. Sharing is
+// claimed by the files of this program (TFile) through open-file-description
+// locks; a missing file is not created.
 bool CanOpenFile(const TFileName& fileName, TAccessMode access, TShareMode share);
 
 // The read-only attribute: nobody has write permission. A missing file raises EFileUtilsError.

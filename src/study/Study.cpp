@@ -40,8 +40,9 @@ bool IsStudy(TFile& File) {
 
 bool IsStudy(const TFileName& FileName) {
     TRACK_MSG("IsStudy", FileName.GetFullName());
-    // Opening a missing file would create it.
-    if (!FileExists(FileName))
+    // Opening a missing file would create it; a folder, FIFO, socket or
+    // device is no study and must not be opened.
+    if (!IsRegularFile(FileName))
         return false;
     TFile file(FileName, READ, SHARE_READ);
     return IsStudy(file);
@@ -101,6 +102,9 @@ bool CompatibleStudyVersion(const TFileName& FileName) {
 
 bool IsStudyOpen(const TFileName& FileName, bool ReadOnly) {
     TRACK_MSG("IsStudyOpen", FileName.GetFullName());
+    // Nothing holds a name that is no regular file open: IsStudy refuses it.
+    if (FileExists(FileName) && !IsRegularFile(FileName))
+        return false;
     if (ReadOnly || IsFileReadOnly(FileName))
         return !CanOpenFile(FileName, READ, SHARE_READ);
     return !CanOpenFile(FileName, READ_WRITE, SHARE_NONE);

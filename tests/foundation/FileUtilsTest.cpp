@@ -96,6 +96,34 @@ TEST(FileUtilsFunctions, CanOpenFileNeverCreates) {
     EXPECT_FALSE(CanOpenFile(file, READ_WRITE, SHARE_READ));
 }
 
+TEST(FileUtilsFunctions, OnlyRegularFilesAreOpened) {
+    TTempFolder folder;
+    const std::string fifo = folder.Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder.Path("sub"));
+    const struct {
+        std::string Name;
+        const char* Message;
+    } cases[] = {
+        {fifo, "The name does not refer to a regular file."},
+        {"/dev/null", "The name does not refer to a regular file."},
+        {folder.Path("sub"), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(IsRegularFile(c.Name)) << c.Name;
+        // Write access to a FIFO without a reader would fail otherwise; read
+        // access would wait for a writer.
+        for (TAccessMode access : {READ, WRITE, READ_WRITE}) {
+            EXPECT_FALSE(CanOpenFile(c.Name, access, SHARE_READ_WRITE)) << c.Name;
+            int error = 0;
+            EXPECT_EQ(Sharing::Open(c.Name, access, SHARE_READ_WRITE, true, false, error), -1) << c.Name;
+            EXPECT_EQ(Sharing::ErrorText(error), c.Message) << c.Name;
+        }
+    }
+    EXPECT_TRUE(IsRegularFile(folder.Write("a.txt", "x")));
+    EXPECT_FALSE(IsRegularFile(folder.Path("missing")));
+}
+
 struct TSharingCase {
     TAccessMode HeldAccess;
     TShareMode HeldShare;

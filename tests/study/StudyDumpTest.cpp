@@ -4,9 +4,11 @@
 
 #include "studywriter/Fixtures.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -26,7 +28,9 @@ std::string Quote(const std::string& text) {
 TRun RunDump(const TTempFolder& folder, const std::string& arguments) {
     TRun run;
     std::string errPath = folder.Path("stderr.txt");
-    std::string command = Quote(std::string(DRAVONO_BIN_DIR) + "/study-dump") + " " + arguments + " 2>" + Quote(errPath);
+    // A dump that waits for ever fails (exit code 124) instead of stopping the suite.
+    std::string command = "timeout -k 1 20 " + Quote(std::string(DRAVONO_BIN_DIR) + "/study-dump") + " " + arguments +
+                          " 2>" + Quote(errPath);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -92,6 +96,16 @@ TEST_F(StudyTest, DumpRefusesWithTheReadersMessageAndExitCodeTwo) {
         EXPECT_EQ(run.ExitCode, 2) << c.What;
         EXPECT_EQ(run.Err, expected) << c.What;
         EXPECT_EQ(run.Out, "") << c.What;
+    }
+    // A FIFO and a folder in a study's place are no studies, and nothing waits for the FIFO's writer.
+    std::filesystem::create_directories(MFolder.Path("pipe"));
+    std::filesystem::create_directories(MFolder.Path("folder/x.Dravono"));
+    const std::string fifo = MFolder.Path("pipe/x.Dravono");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, MFolder.Path("folder/x.Dravono")}) {
+        TRun run = RunDump(MFolder, Quote(name));
+        EXPECT_EQ(run.ExitCode, 2) << name;
+        EXPECT_EQ(run.Err, "The file \"" + name + "\" is not a Dravono study.\n");
     }
     TRun missing = RunDump(MFolder, Quote(MFolder.Path("none.Dravono")));
     EXPECT_EQ(missing.ExitCode, 2);
