@@ -271,7 +271,20 @@ TEST_F(DublinCoreCommand, RefusesWrongArgumentsAndInput) {
     const std::string study = MFolder.Path("s.Dravono");
     StudyWriter::Write(StudyWriter::StudyWithResources(), study);
     const std::string out = MFolder.Path("o.rdf");
+    // A resource whose stored description has a version no reader knows.
+    StudyWriter::TStudy damaged;
+    StudyWriter::TExternalResources resources;
+    StudyWriter::TExtResDef def;
+    def.ID = "d";
+    def.Label = "Damaged";
+    def.Description = StudyWriter::XmlTextBlock("<ResourceDescription Version=\"9.99\"/>");
+    resources.Defs = {def};
+    resources.Resources = {"d"};
+    StudyWriter::SetExternalResources(damaged, resources);
+    const std::string damagedStudy = MFolder.Path("damaged.Dravono");
+    StudyWriter::Write(damaged, damagedStudy);
     const std::pair<std::string, int> cases[] = {
+        {Quote(out) + " " + Quote(damagedStudy), 2},
         {"", 1},
         {Quote(out), 1},
         {Quote(out) + " " + Quote(study) + " a b", 1},

@@ -3,10 +3,12 @@
 #include "foundation/TempFolder.h"
 #include "study/Study.h"
 #include "studywriter/StudyWriter.h"
+#include "studywriter/TemplatesDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -183,6 +185,19 @@ TEST(ResDescTemplateIO, ReadsTheStudysNamedBlock) {
     auto templates = readFrom(&document);
     ASSERT_NE(templates, nullptr);
     EXPECT_EQ(FirstTab(*templates).Item(0)->GetKind(), 3);
+
+    // The writer's sample names only known fields, so every item stays.
+    templates = readFrom(&StudyWriter::ResDescTemplatesSample());
+    ASSERT_EQ(templates->Count(), 2);
+    EXPECT_EQ(templates->GetDefault().GetValue(), "Library Resource Template");
+    const TTabGroup& group = templates->Template(0).TabGroup();
+    int items = 0;
+    std::set<int> kinds;
+    for (int t = 0; t < group.TabCount(); ++t)
+        for (int i = 0; i < group.Tab(t).ItemCount(); ++i, ++items)
+            kinds.insert(group.Tab(t).Item(i)->GetKind());
+    EXPECT_EQ(items, 23);
+    EXPECT_EQ(kinds.size(), 8u);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TStudy SmallStudy() {
     households.Add(Numeric(10, u"size", 9, {3, 1}));
 
     AddTemplates(study);
-    study.NamedData.push_back({ResDescTemplatesID, 0, 0, "<ResDescTemplates/>"});
+    AddResDescTemplates(study);
     return study;
 }
 

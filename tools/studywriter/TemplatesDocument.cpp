@@ -317,3 +317,88 @@ void AddTemplates(TStudy& study, const std::string& document) {
 }
 
 } // namespace StudyWriter
+
+namespace StudyWriter {
+
+const std::string& ResDescTemplatesSample() {
+    static const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ResDescTemplates BackVersion="1.01" Default="Library Resource Template">
+  <Template Name="Library Resource Template" Version="1.2" Author="Metadata Team" Organization="Social Science Data Archive">
+    <Description>Describes the questionnaires, reports and web pages that come with a study.</Description>
+    <Created y="2004" m="10" d="1"/>
+    <Modified y="2005" m="1" d="20"/>
+    <Tabs>
+      <TabGroup>
+        <Tab Name="Identification">
+          <Item ID="Titles_Title" Label="Title" Mandatory="TRUE">
+            <Definition>A name given to the resource.</Definition>
+            <SingleLineItem><Text>Untitled</Text></SingleLineItem>
+          </Item>
+          <Item ID="Titles_AlternativeTitles"/>
+          <Item ID="Creators" Label="Author">
+            <MultiLineListItem><Text>Social Science Data Archive</Text></MultiLineListItem>
+          </Item>
+          <Item ID="Identifiers_Identifiers"/>
+          <Item ID="Types">
+            <SingleLineListItem>
+              <CtrlVocab><VocabItem Value="Text"/><VocabItem Value="Dataset"/><VocabItem Value="Image"/><VocabItem Value="InteractiveResource"/></CtrlVocab>
+            </SingleLineListItem>
+          </Item>
+        </Tab>
+        <Tab Name="Content">
+          <Item ID="Description_Abstract" Label="Abstract"/>
+          <Item ID="Description_TableOfContents"/>
+          <Item ID="Subjects_Subjects"/>
+          <Item ID="Subjects_Keywords" Label="Keywords"/>
+          <Item ID="Languages">
+            <SingleLineListItem>
+              <CtrlVocab><VocabItem Value="en"/><VocabItem Value="de"/><VocabItem Value="fr"/></CtrlVocab>
+            </SingleLineListItem>
+          </Item>
+          <Item ID="Coverage_SpatialCoverage"/>
+          <Item ID="Coverage_TemporalDateCapturePeriods"/>
+        </Tab>
+        <Tab Name="Dates">
+          <Item ID="ResDescDates_Created"/>
+          <Item ID="ResDescDates_Issued" Label="Published"/>
+          <Item ID="ResDescDates_Modified"/>
+          <Item ID="ResDescDates_Valid"/>
+          <Item ID="ResDescDates_UpdatingFrequency"/>
+        </Tab>
+        <Tab Name="Availability">
+          <Item ID="Format_Format" Label="File Format"/>
+          <Item ID="Format_FormatExtent"/>
+          <Item ID="Publishers"/>
+          <Item ID="Rights_Rights" Label="Terms of Use"/>
+          <Item ID="Relations_IsPartOf"/>
+          <Item ID="Status">
+            <MultiLineItem><CtrlVocab><VocabItem Value="draft"/><VocabItem Value="final"/></CtrlVocab></MultiLineItem>
+          </Item>
+        </Tab>
+      </TabGroup>
+    </Tabs>
+  </Template>
+  <Template Name="Web Page">
+    <Tabs>
+      <TabGroup>
+        <Tab Name="Web Page">
+          <Item ID="Titles_Title"/>
+          <Item ID="Description_Description"/>
+          <Item ID="ResDescDates_Modified"/>
+        </Tab>
+      </TabGroup>
+    </Tabs>
+  </Template>
+</ResDescTemplates>
+)";
+    return document;
+}
+
+void AddResDescTemplates(TStudy& study, const std::string& document) {
+    TNamedData data;
+    data.ID = ResDescTemplatesID;
+    data.Data = document;
+    study.NamedData.push_back(data);
+}
+
+} // namespace StudyWriter

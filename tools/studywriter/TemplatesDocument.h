@@ -18,4 +18,13 @@ const std::string& TemplatesDocument();
 // Adds a templates document to the study's named data blocks.
 void AddTemplates(TStudy& study, const std::string& document = TemplatesDocument());
 
+// A realistic resource-description templates document (block
+// "DRAVONO_PUBLISHER_EMBEDDED_RESDESC_TEMPLATE"): template 0, "Library Resource
+// Template", spreads fields of all eight kinds over four tabs with labels,
+// explanatory texts, defaults and vocabularies; a second template follows.
+const std::string& ResDescTemplatesSample();
+
+// Adds a resource-description templates document to the study's named data blocks.
+void AddResDescTemplates(TStudy& study, const std::string& document = ResDescTemplatesSample());
+
 } // namespace StudyWriter
