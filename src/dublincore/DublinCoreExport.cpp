@@ -145,7 +145,8 @@ void WriteText(XML::TElement& parent, const char* name, const TUnicode& text) {
     XML::TElement* element = parent.AddElement(TName(name));
     // Character data would lose blanks at either end, a CDATA section keeps them.
     const std::string& value = text.GetValue();
-    if (std::isspace(static_cast<unsigned char>(value.front())) || std::isspace(static_cast<unsigned char>(value.back()))) {
+    if (std::isspace(static_cast<unsigned char>(value.front())) ||
+        std::isspace(static_cast<unsigned char>(value.back()))) {
         std::unique_ptr<XML::TCdataSection> section(new XML::TCdataSection(text));
         element->AddContent(section.get());
         section.release();

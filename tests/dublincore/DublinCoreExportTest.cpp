@@ -91,10 +91,12 @@ TRun RunCommand(const std::string& command) {
 // The N-Triples that rapper makes of the RDF/XML file, after checking that
 // rapper reads them back without complaint. Fails when rapper reports any error.
 std::string Triples(const TTempFolder& folder, const std::string& rdf) {
-    const TRun parsed = RunCommand("rapper -q -i rdfxml -o ntriples " + Quote(rdf) + " >" + Quote(folder.Path("out.nt")));
+    const TRun parsed =
+        RunCommand("rapper -q -i rdfxml -o ntriples " + Quote(rdf) + " >" + Quote(folder.Path("out.nt")));
     EXPECT_EQ(parsed.ExitCode, 0) << parsed.Out;
     EXPECT_EQ(parsed.Out, "");
-    const TRun reparsed = RunCommand("rapper -q -i ntriples -o ntriples " + Quote(folder.Path("out.nt")) + " >/dev/null");
+    const TRun reparsed =
+        RunCommand("rapper -q -i ntriples -o ntriples " + Quote(folder.Path("out.nt")) + " >/dev/null");
     EXPECT_EQ(reparsed.ExitCode, 0) << reparsed.Out;
     EXPECT_EQ(reparsed.Out, "");
     return TTempFolder::Read(folder.Path("out.nt"));
@@ -141,20 +143,19 @@ TEST(DublinCore, WritesTheFieldsInTableOrderWhateverTheFillingOrder) {
     description.SetTypes(List({"Text"}));
 
     std::unique_ptr<XML::TElement> element(DublinCore::BuildDescription(description, ""));
-    EXPECT_EQ(Children(*element),
-              "dc:title= Questionnaire \n"
-              "dcterms:alternative=Field instrument\n"
-              "dc:creator=Smith, Ann\n"
-              "dc:creator=  \n"
-              "dc:date=2004-01-01\n"
-              "dc:date=2005-06-01\n"
-              "dcterms:created=2004-03-07T09:05\n"
-              "dcterms:valid=/2005-12-31\n"
-              "dcterms:available=2004-01-02\n"
-              "dc:type=Text\n"
-              "dcterms:mediator=Librarians\n"
-              "dc:relation=related\n"
-              "dcterms:conformsTo=ISO 8601\n");
+    EXPECT_EQ(Children(*element), "dc:title= Questionnaire \n"
+                                  "dcterms:alternative=Field instrument\n"
+                                  "dc:creator=Smith, Ann\n"
+                                  "dc:creator=  \n"
+                                  "dc:date=2004-01-01\n"
+                                  "dc:date=2005-06-01\n"
+                                  "dcterms:created=2004-03-07T09:05\n"
+                                  "dcterms:valid=/2005-12-31\n"
+                                  "dcterms:available=2004-01-02\n"
+                                  "dc:type=Text\n"
+                                  "dcterms:mediator=Librarians\n"
+                                  "dc:relation=related\n"
+                                  "dcterms:conformsTo=ISO 8601\n");
     EXPECT_EQ(element->GetAttributeCount(), 0u) << "a URI resource with an empty URI";
 }
 

@@ -265,8 +265,7 @@ const std::vector<TField>& Fields() {
         Part("Preservation_OriginalFormat", SL, &D::GetPreservation, &D::SetPreservation,
              &TPreservationImpl::OriginalFormat),
         Part("Mandates_Mandates", MLL, &D::GetMandates, &D::SetMandates, &TMandatesImpl::Mandates),
-        Part("Mandates_AuthorisingStatute", MLL, &D::GetMandates, &D::SetMandates,
-             &TMandatesImpl::AuthorisingStatute),
+        Part("Mandates_AuthorisingStatute", MLL, &D::GetMandates, &D::SetMandates, &TMandatesImpl::AuthorisingStatute),
         Part("Mandates_DataProtectionExemptCategory", MLL, &D::GetMandates, &D::SetMandates,
              &TMandatesImpl::DataProtectionExemptCategory),
         Part("Mandates_PersonalDataAcquisitionPurpose", MLL, &D::GetMandates, &D::SetMandates,
@@ -406,7 +405,7 @@ TEST_F(ResDescEditItems, ValuesAreCopiesAndWritesMarkTheDescriptionAsTheSettersD
     for (int i = 0; i < static_cast<int>(Fields().size()); ++i)
         Fields()[i].Put(Description(), i);
     const std::pair<const char*, bool> writes[] = {
-        {"Subjects_Keywords", true}, {"Creators", true}, {"Types", true},
+        {"Subjects_Keywords", true}, {"Creators", true},     {"Types", true},
         {"Accessibility", false},    {"Aggregation", false}, {"Status", false},
     };
     for (const auto& [id, marks] : writes) {
@@ -446,8 +445,8 @@ TEST_F(ResDescEditItems, RegistryRefusesUnknownAndRepeatedIDs) {
 }
 
 TEST_F(ResDescEditItems, KindConstantsFollowTheKind) {
-    const std::tuple<int, int, bool> constants[] = {{0, 2, true},  {1, 3, false}, {2, 7, false}, {3, 7, false},
-                                                    {4, 2, true},  {5, 7, false}, {6, 4, true},  {7, 7, false}};
+    const std::tuple<int, int, bool> constants[] = {{0, 2, true}, {1, 3, false}, {2, 7, false}, {3, 7, false},
+                                                    {4, 2, true}, {5, 7, false}, {6, 4, true},  {7, 7, false}};
     for (const std::string& id : MRegistry->IDs()) {
         TSharedItemEdit edit = MRegistry->Get(id);
         const auto& [kind, group, singleLine] = constants[edit->GetKind()];

@@ -34,12 +34,12 @@ public:
 };
 
 TEST_F(ResDescItemsDesc, ReadsEveryTextAndFlag) {
-    auto catalogue = Read(Catalogue(
-        "<Desc ID=\"Titles_Title\" Label=\"Title\" Mandatory=\"TRUE\" DublinCore=\"TRUE\">"
-        " <Definition>first</Definition><Definition>second</Definition><Purpose>p</Purpose><Notes>n</Notes>"
-        " <NotToBeConfusedWith>c</NotToBeConfusedWith><Examples>e</Examples></Desc>"
-        "<Desc ID=\"titles_title\" Label=\"\"/>"
-        "<Other ID=\"x\"/>"));
+    auto catalogue = Read(
+        Catalogue("<Desc ID=\"Titles_Title\" Label=\"Title\" Mandatory=\"TRUE\" DublinCore=\"TRUE\">"
+                  " <Definition>first</Definition><Definition>second</Definition><Purpose>p</Purpose><Notes>n</Notes>"
+                  " <NotToBeConfusedWith>c</NotToBeConfusedWith><Examples>e</Examples></Desc>"
+                  "<Desc ID=\"titles_title\" Label=\"\"/>"
+                  "<Other ID=\"x\"/>"));
     ASSERT_EQ(catalogue->Count(), 2) << "IDs differing in letter case are two entries";
     TItemDesc title = catalogue->Get("Titles_Title");
     EXPECT_EQ(title.GetLabel().GetValue(), "Title");

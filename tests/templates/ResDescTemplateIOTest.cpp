@@ -20,8 +20,8 @@ std::unique_ptr<TTemplates> Read(const std::string& text) { return ResDescTempla
 
 // A document of one template "T" whose one tab holds the items.
 std::string WithItems(const std::string& items) {
-    return "<ResDescTemplates BackVersion=\"1.01\"><Template Name=\"T\"><Tabs><TabGroup><Tab Name=\"General\">" + items +
-           "</Tab></TabGroup></Tabs></Template></ResDescTemplates>";
+    return "<ResDescTemplates BackVersion=\"1.01\"><Template Name=\"T\"><Tabs><TabGroup><Tab Name=\"General\">" +
+           items + "</Tab></TabGroup></Tabs></Template></ResDescTemplates>";
 }
 
 const TTab& FirstTab(const TTemplates& templates) { return templates.Template(0).TabGroup().Tab(0); }
@@ -36,28 +36,28 @@ std::string ErrorOf(const std::string& text) {
 }
 
 TEST(ResDescTemplateIO, ReadsTemplatesTabsAndItems) {
-    auto templates = Read(
-        "<?xml version='1.0' encoding='UTF-8'?>"
-        "<ResDescTemplates BackVersion=\"1.00\" Default=\"Library\">"
-        " <Template Name=\"Library\" Version=\"2.1\" Author=\"Ann\" Organization=\"Archive\">"
-        "  <Description>For libraries</Description><Created y=\"2004\" m=\"2\" d=\"29\"/><Modified y=\"2005\"/>"
-        "  <Tabs><TabGroup>"
-        "   <Tab Name=\"Identification\">"
-        "    <Item ID=\"Titles_Title\" Label=\"Name\" Fixed=\"TRUE\" Mandatory=\"FALSE\">"
-        "     <Definition>def</Definition><Purpose>pur</Purpose><Notes>not</Notes>"
-        "     <NotToBeConfusedWith>conf</NotToBeConfusedWith><Examples>ex</Examples>"
-        "     <SingleLineItem><Text>Untitled</Text><CtrlVocab><VocabItem Value=\"A\"/><VocabItem/>"
-        "      <VocabItem Value=\"\"/><VocabItem Value=\"A\"/></CtrlVocab></SingleLineItem>"
-        "    </Item>"
-        "    <Item ID=\"No_Such_Field\"/><Item ID=\"\"/>"
-        "    <Item ID=\"ResDescDates_Valid\"><DateItem y=\"2004\"/></Item>"
-        "    <Item ID=\"Titles_Title\"/>"
-        "   </Tab>"
-        "   <Tab><Item ID=\"unknown\"/></Tab>"
-        "  </TabGroup><TabGroup><Tab Name=\"ignored\"/></TabGroup></Tabs>"
-        " </Template>"
-        " <Template Name=\"Plain\"/>"
-        "</ResDescTemplates>");
+    auto templates =
+        Read("<?xml version='1.0' encoding='UTF-8'?>"
+             "<ResDescTemplates BackVersion=\"1.00\" Default=\"Library\">"
+             " <Template Name=\"Library\" Version=\"2.1\" Author=\"Ann\" Organization=\"Archive\">"
+             "  <Description>For libraries</Description><Created y=\"2004\" m=\"2\" d=\"29\"/><Modified y=\"2005\"/>"
+             "  <Tabs><TabGroup>"
+             "   <Tab Name=\"Identification\">"
+             "    <Item ID=\"Titles_Title\" Label=\"Name\" Fixed=\"TRUE\" Mandatory=\"FALSE\">"
+             "     <Definition>def</Definition><Purpose>pur</Purpose><Notes>not</Notes>"
+             "     <NotToBeConfusedWith>conf</NotToBeConfusedWith><Examples>ex</Examples>"
+             "     <SingleLineItem><Text>Untitled</Text><CtrlVocab><VocabItem Value=\"A\"/><VocabItem/>"
+             "      <VocabItem Value=\"\"/><VocabItem Value=\"A\"/></CtrlVocab></SingleLineItem>"
+             "    </Item>"
+             "    <Item ID=\"No_Such_Field\"/><Item ID=\"\"/>"
+             "    <Item ID=\"ResDescDates_Valid\"><DateItem y=\"2004\"/></Item>"
+             "    <Item ID=\"Titles_Title\"/>"
+             "   </Tab>"
+             "   <Tab><Item ID=\"unknown\"/></Tab>"
+             "  </TabGroup><TabGroup><Tab Name=\"ignored\"/></TabGroup></Tabs>"
+             " </Template>"
+             " <Template Name=\"Plain\"/>"
+             "</ResDescTemplates>");
     ASSERT_EQ(templates->Count(), 2);
     EXPECT_EQ(templates->GetDefault().GetValue(), "Library");
     const TTemplate& library = templates->Template(0);
@@ -116,9 +116,13 @@ TEST(ResDescTemplateIO, TheRegistryDecidesTheKindAndTheFolding) {
 
 TEST(ResDescTemplateIO, TemplateDatesThatCannotBeReadAreEmpty) {
     const std::pair<const char*, const char*> dates[] = {
-        {"y=\"2004\" m=\"13\"", ""},        {"y=\"1500\"", ""},          {"y=\"abc\"", ""},
-        {"m=\"5\"", ""},                    {"y=\"2003\" m=\"2\" d=\"29\"", ""},
-        {"y=\"2004\" m=\"2\" d=\"29\"", "2004-2-29"}, {"y=\"2004\" d=\"3\"", "2004"},
+        {"y=\"2004\" m=\"13\"", ""},
+        {"y=\"1500\"", ""},
+        {"y=\"abc\"", ""},
+        {"m=\"5\"", ""},
+        {"y=\"2003\" m=\"2\" d=\"29\"", ""},
+        {"y=\"2004\" m=\"2\" d=\"29\"", "2004-2-29"},
+        {"y=\"2004\" d=\"3\"", "2004"},
     };
     for (const auto& [attributes, expected] : dates) {
         auto templates = Read(std::string("<ResDescTemplates BackVersion=\"1.01\"><Template Name=\"T\"><Created ") +

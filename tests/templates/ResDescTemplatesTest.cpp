@@ -51,8 +51,7 @@ TEST(ResDescTemplates, CollectionRefusesEmptyAndRepeatedNamesAndUnknownDefault) 
     EXPECT_EQ(templates.Count(), 2);
 
     templates.SetDefault(TUnicode("library"));
-    EXPECT_EQ(MessageOf([&] { templates.SetDefault(TUnicode("Archive")); }),
-              "There is no template named 'Archive'.");
+    EXPECT_EQ(MessageOf([&] { templates.SetDefault(TUnicode("Archive")); }), "There is no template named 'Archive'.");
     EXPECT_EQ(templates.GetDefault().GetValue(), "library");
     TTemplates empty;
     empty.SetDefault(TUnicode(""));
@@ -77,7 +76,12 @@ TEST(ResDescTemplates, IndexesOutsideTheirCollectionAreRefused) {
     for (const auto& [name, at] : collections) {
         EXPECT_EQ(MessageOf([&] { at(-1); }), "Index(-1) out of bounds.") << name;
         EXPECT_EQ(MessageOf([&] { at(2); }), "Index(2) out of bounds.") << name;
-        EXPECT_EQ(MessageOf([&] { at(0); at(1); }), "") << name;
+        EXPECT_EQ(MessageOf([&] {
+                      at(0);
+                      at(1);
+                  }),
+                  "")
+            << name;
     }
 }
 
@@ -105,10 +109,10 @@ TEST(ResDescTemplates, StoredTemplatesHoldClonesOfTheirItems) {
 TEST(ResDescTemplates, KindsAndClonesKeepTheirClassAndData) {
     const TUnicode id("Titles_Title");
     const std::pair<std::shared_ptr<TTabItem>, int> kinds[] = {
-        {std::make_shared<TSingleLineItem>(id), 0},  {std::make_shared<TMultiLineItem>(id), 1},
+        {std::make_shared<TSingleLineItem>(id), 0},     {std::make_shared<TMultiLineItem>(id), 1},
         {std::make_shared<TSingleLineListItem>(id), 2}, {std::make_shared<TMultiLineListItem>(id), 3},
-        {std::make_shared<TDateItem>(id), 4},        {std::make_shared<TDateListItem>(id), 5},
-        {std::make_shared<TDateRangeItem>(id), 6},   {std::make_shared<TDatePeriodsItem>(id), 7},
+        {std::make_shared<TDateItem>(id), 4},           {std::make_shared<TDateListItem>(id), 5},
+        {std::make_shared<TDateRangeItem>(id), 6},      {std::make_shared<TDatePeriodsItem>(id), 7},
     };
     for (const auto& [item, code] : kinds) {
         item->SetLabel(TUnicode("Label"));

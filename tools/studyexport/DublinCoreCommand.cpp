@@ -10,9 +10,9 @@
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TypeConversion.h"
-#include "study/resources/ResourceDescription.h"
 #include "study/Study.h"
 #include "study/resources/ExternalResources.h"
+#include "study/resources/ResourceDescription.h"
 #include "studyexport/Commands.h"
 
 #include <cstdio>

@@ -24,7 +24,7 @@
     PART(Subjects, Subjects, ProcessIdentifiers, TSingleLineListEdit)                                                  \
     PART(Subjects, Subjects, Programmes, TSingleLineListEdit)                                                          \
     PART(Subjects, Subjects, Projects, TSingleLineListEdit)                                                            \
-    PART(Description, Description, Description, TMultiLineEdit)                                                       \
+    PART(Description, Description, Description, TMultiLineEdit)                                                        \
     PART(Description, Description, TableOfContents, TMultiLineEdit)                                                    \
     PART(Description, Description, Abstract, TMultiLineEdit)                                                           \
     WHOLE(Publishers, TMultiLineListEdit)                                                                              \

@@ -12,9 +12,7 @@ namespace ResDescTemplates {
 
 namespace {
 
-[[noreturn]] void InvalidOp(const std::string& Message) {
-    throw ETemplatesError(EXCEPTION_INFO("InvalidOp", Message));
-}
+[[noreturn]] void InvalidOp(const std::string& Message) { throw ETemplatesError(EXCEPTION_INFO("InvalidOp", Message)); }
 
 // One accessor class per field, named after its field ID. A part field is
 // written by storing a changed copy of its whole part, so the part's other

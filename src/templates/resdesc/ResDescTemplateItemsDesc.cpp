@@ -6,9 +6,7 @@ namespace ResDescTemplates {
 
 namespace {
 
-[[noreturn]] void InvalidOp(const std::string& message) {
-    throw ETemplatesError(EXCEPTION_INFO("InvalidOp", message));
-}
+[[noreturn]] void InvalidOp(const std::string& message) { throw ETemplatesError(EXCEPTION_INFO("InvalidOp", message)); }
 
 } // namespace
 
