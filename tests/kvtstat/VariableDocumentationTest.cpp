@@ -138,7 +138,9 @@ TEST_F(TVariableDocumentationTest, NoticesAndTheBuiltElementCache) {
     // Assignment always ends with a notice; self-assignment does nothing.
     auto copy = Empty();
     *copy = *doc;
-    EXPECT_GT(Owner.Changes, 4);
+    // Seven notices: three from the version's linked texts, one from the
+    // keywords, one from each of Embargo, StdCats and Notes.
+    EXPECT_EQ(Owner.Changes, 11);
     EXPECT_EQ(Built(*copy), Built(*doc));
     int before = Owner.Changes;
     *copy = *copy;

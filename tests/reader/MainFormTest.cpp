@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <set>
@@ -119,11 +121,45 @@ TEST_F(MainFormTest, FrameMenusCommandsAndToolBar) {
     EXPECT_TRUE(form.acceptDrops());
 }
 
-TEST_F(MainFormTest, ScreenshotOfTheMainWindowIsNotBlank) {
+TEST_F(MainFormTest, ScreenshotShowsTheStudyTreeAndThePageArea) {
     TMainForm form;
     form.show();
+    QApplication::processEvents();
     QImage shot = form.grab().toImage();
     ASSERT_EQ(shot.size(), form.size());
+    auto area = [&](QWidget* widget) { return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size()); };
+    // A widget is on the screenshot when the window's pixels where it sits are
+    // the widget's own: shown, of its size and covered by nothing.
+    auto onShot = [&](QWidget* widget) {
+        return shot.copy(area(widget)) == widget->grab().toImage().convertToFormat(shot.format());
+    };
+
+    // The study tree: a large white field on the left below its caption.
+    QRect tree = area(form.StudyView);
+    ASSERT_TRUE(form.StudyView->isVisible());
+    EXPECT_GE(tree.width(), 250);
+    EXPECT_GE(tree.height(), 300);
+    EXPECT_TRUE(onShot(form.StudyView));
+    const QRgb base = form.StudyView->palette().color(QPalette::Base).rgb();
+    EXPECT_NE(base, form.palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(shot.pixel(tree.center()), base);
+    QRect caption = area(form.Label1);
+    EXPECT_LT(caption.bottom(), tree.top());
+    int ink = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            ink += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20) << "the caption above the tree is not drawn";
+
+    // The page area: right of the tree, as tall as the tree's panel, on the shot.
+    QRect page = area(form.InfoPanel);
+    ASSERT_TRUE(form.InfoPanel->isVisible());
+    EXPECT_GT(page.left(), tree.right());
+    EXPECT_GE(page.width(), 250);
+    EXPECT_EQ(page.height(), area(form.Panel1).height());
+    EXPECT_TRUE(onShot(form.InfoPanel));
+    EXPECT_GE(page.right(), form.width() - 10);
+
     std::set<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 3)
         for (int x = 0; x < shot.width(); x += 3)

@@ -138,7 +138,13 @@ TEST_F(ReporterWindow, WithoutAWebAddressThereIsNoReport) {
     window.show();
     QApplication::processEvents();
     EXPECT_FALSE(window.ReportButton->isEnabled());
-    EXPECT_TRUE(window.CloseButton->hasFocus() || !window.isActiveWindow());
+    // The focus moves to Close: in the window's own record, and as the real
+    // keyboard focus once the window is active.
+    EXPECT_EQ(window.focusWidget(), window.CloseButton);
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    EXPECT_TRUE(window.CloseButton->hasFocus());
     window.CloseButton->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(std::filesystem::exists(MFolder.Path("Mishlog.html")));

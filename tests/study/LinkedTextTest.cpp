@@ -152,8 +152,10 @@ TEST(LinkedTextList, ItemChangesAndAddingReachTheOwner) {
     auto list = ListOf(owner, *parent, "U");
     list->Get(0).SetText("b");
     EXPECT_EQ(owner.Notices, 1);
+    // The appended copy's assignment reaches the owner through the list, and
+    // the list then tells it once more.
     list->Add(Dravono::TLinkedText("c"));
-    EXPECT_GT(owner.Notices, 1);
+    EXPECT_EQ(owner.Notices, 3);
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->Get(1).GetText().GetValue(), "c");
 }
@@ -174,7 +176,7 @@ TEST(LinkedTextList, AssignmentReplacesItemsAndEmptyingNotifiesOnce) {
     *list = values;
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->Get(0).GetText().GetValue(), "x");
-    EXPECT_GT(owner.Notices, 1);
+    EXPECT_EQ(owner.Notices, 2);
     values.Get(0).SetText("changed in the copy only");
     EXPECT_EQ(list->Get(0).GetText().GetValue(), "x");
 }

@@ -82,7 +82,7 @@ TEST(Methodology, SettersAlwaysNotifyAndRebuild) {
     EXPECT_EQ(Text(methodology.GetImpl()->GetElement()),
               R"(<Methodology><DataCollectors><DataCollector Name="Agency" Abbreviation="AG"/></DataCollectors>)"
               R"(<Sampling>random</Sampling><StudyClass>class</StudyClass></Methodology>)");
-    EXPECT_GE(owner.Notices, 4);
+    EXPECT_EQ(owner.Notices, 4);
 }
 
 TEST(Methodology, ConstructorChecks) {
