@@ -18,7 +18,10 @@ class TNumericVariable;
 
 namespace KVTstatExport {
 
-// The base of every dataset writer. A writer is built over an open KVTstat
+// The base of every dataset writer. Writers live in subfolders by format
+// family (spss/, stata/, dbase/, text/, ...) beside the rules they share
+// (spss/SpssMissingValues.h, spss/SpssNames.h, stata/StataMissing.h,
+// NameRepair.h); each overrides the pure operations below. A writer is built over an open KVTstat
 // dataset of type 1 (not owned: the caller keeps it open for the writer's whole
 // life) and driven by Run, which calls the writer's operations in this order,
 // each step only while every result so far was 0:
