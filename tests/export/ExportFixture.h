@@ -14,24 +14,17 @@
 #include <string>
 #include <vector>
 
-inline KVTstat::TNewVarInfo NewVar(int kind, const std::string& name, int length = 0) {
-    KVTstat::TNewVarInfo info;
-    info.Kind = kind;
-    info.Name = name;
-    info.FixedStringLength = length;
-    return info;
-}
 inline KVTstat::TNewVarInfo NumVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::FloatNumeric, name);
+    return {KVTstat::TNewVarInfo::FloatNumeric, name};
 }
 inline KVTstat::TNewVarInfo FixedVar(const std::string& name, int length) {
-    return NewVar(KVTstat::TNewVarInfo::FixedString, name, length);
+    return {name, length};
 }
 inline KVTstat::TNewVarInfo TextVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::DynamicString, name);
+    return {KVTstat::TNewVarInfo::DynamicString, name};
 }
 inline KVTstat::TNewVarInfo DateVar(const std::string& name) {
-    return NewVar(KVTstat::TNewVarInfo::Date, name);
+    return {KVTstat::TNewVarInfo::Date, name};
 }
 
 inline KVTstat::TDate MakeDate(int y, int m, int d) {
