@@ -46,6 +46,7 @@ public:
     ~TShared() { Release(); }
 
     T* operator->() const { return MObject; }
+    T& operator*() const { return *MObject; }
 
 private:
     // Kept out of line: once several holders' destructors are inlined into one

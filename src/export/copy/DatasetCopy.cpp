@@ -1,0 +1,399 @@
+#include "export/copy/DatasetCopy.h"
+
+#include "export/copy/DocumentationCopy.h"
+#include "export/copy/VarGroupsCopy.h"
+#include "foundation/Date.h"
+#include "foundation/FileName.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Progress.h"
+#include "foundation/Tracker.h"
+#include "foundation/Unicode.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/Errors.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/docs/DocumentDescription.h"
+#include "kvtstat/docs/FileDescription.h"
+#include "kvtstat/docs/Keywords.h"
+#include "kvtstat/docs/LinkedText.h"
+#include "kvtstat/docs/OtherMaterials.h"
+#include "kvtstat/docs/StudyDescription.h"
+#include "kvtstat/docs/Version.h"
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/Category.h"
+#include "kvtstat/variables/GeoMap.h"
+#include "kvtstat/variables/Missing.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/StatisticsOptions.h"
+#include "kvtstat/variables/Universe.h"
+#include "kvtstat/variables/VariableDocumentation.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/docs/LinkedText.h"
+#include "study/docs/Version.h"
+#include "study/variables/Categories.h"
+#include "study/variables/CategoryLevelDescriptions.h"
+#include "study/variables/DateVar.h"
+#include "study/variables/DynamicStringVar.h"
+#include "study/variables/FixedStringVar.h"
+#include "study/variables/MissingDefinition.h"
+#include "study/variables/NumericVar.h"
+#include "study/variables/StatisticsOptions.h"
+#include "study/variables/Universe.h"
+#include "study/variables/VariableDocumentation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace DravonoConvert {
+
+namespace {
+
+std::string AnsiName(const Dravono::TVariable& variable) {
+    return Unicode::UTF8ToAnsi(variable.GetName().GetValue());
+}
+
+std::set<std::string> VarIDsToNames(const std::set<int>& ids, const Dravono::TDataset& dataset) {
+    std::set<std::string> names;
+    for (int id : ids)
+        names.insert(AnsiName(dataset.GetVar(id)));
+    return names;
+}
+
+int ConvertMeasure(int measure) {
+    return measure == 0 || measure == 2 || measure == 3 ? measure : 1;
+}
+
+KVTstat::TMissing ConvertMissing(const Dravono::TMissing& missing) {
+    int kind = missing.Type >= 1 && missing.Type <= 4 ? missing.Type : 0;
+    return KVTstat::TMissing(kind, missing.Value);
+}
+
+KVTstat::TStringMissing ConvertStringMissing(const Dravono::TStringMissing& missing) {
+    return KVTstat::TStringMissing(missing.Type == Dravono::TMissing::DISCRETE ? 1 : 0, missing.Value);
+}
+
+KVTstat::TStatisticsOptions::TSorting ConvertSorting(int sorting) {
+    return static_cast<KVTstat::TStatisticsOptions::TSorting>(sorting >= 0 && sorting <= 7 ? sorting : 0);
+}
+
+KVTstat::TGeoMap ConvertGeoMap(const Dravono::TGeoMap& map) {
+    KVTstat::TGeoMap result(map.GetURI());
+    result.SetFormat(map.GetFormat());
+    result.SetDesc(map.GetDesc());
+    return result;
+}
+
+void CopyStatisticsOptions(const Dravono::TStatisticsOptions& from, KVTstat::TStatisticsOptions& to) {
+    to.SetWeighted(from.GetWeighted());
+    to.SetFrequencies(from.GetFrequencies());
+    to.SetMissingAtEnd(from.GetMissingAtEnd());
+    to.SetSorting(ConvertSorting(from.GetSorting()));
+    to.SetValid(from.GetValid());
+    to.SetMin(from.GetMin());
+    to.SetMax(from.GetMax());
+    to.SetMean(from.GetMean());
+    to.SetMeanWeighted(from.GetMeanWeighted());
+    to.SetStdDev(from.GetStdDev());
+    to.SetStdDevWeighted(from.GetStdDevWeighted());
+}
+
+void CopyVariableDocumentation(const Dravono::TVariableDocumentation& from, KVTstat::TVariableDocumentation& to) {
+    to.SetImputation(from.GetImputation().GetValue());
+    to.SetSecurity(from.GetSecurity().GetValue());
+    to.SetEmbargo(ConvertLinkedText(from.GetEmbargo()));
+    to.SetEmbargoDate(ConvertDate(from.GetEmbargoDate()));
+    to.SetRespUnit(from.GetRespUnit().GetValue());
+    to.SetAnlysUnit(from.GetAnlysUnit().GetValue());
+    to.SetPreQuest(from.GetPreQuest().GetValue());
+    to.SetLitQuest(from.GetLitQuest().GetValue());
+    to.SetPostQuest(from.GetPostQuest().GetValue());
+    to.SetIntrvInstr(from.GetIntrvInstr().GetValue());
+    to.SetUndocCodes(from.GetUndocCodes().GetValue());
+    to.SetUniverse(ConvertUniverse(from.GetUniverse()));
+    to.SetTotalResp(from.GetTotalResp().GetValue());
+    to.SetText(from.GetText().GetValue());
+    to.SetStdCats(ConvertLinkedText(from.GetStdCats()));
+    to.SetStdCatsDate(ConvertDate(from.GetStdCatsDate()));
+    to.SetCodingInstr(from.GetCodingInstr().GetValue());
+    CopyVersion(from.GetVersion(), to.GetVersion());
+    CopyKeywords(from.GetKeywords(), to.GetKeywords());
+    to.SetNotes(ConvertLinkedText(from.GetNotes()));
+}
+
+// Categories first without parents, so that a parent later in the study's
+// order exists before any child names it; then the parents; then the labels
+// and maps of every level in use.
+void CopyCategories(const Dravono::TCategories& from, KVTstat::TCategories& to) {
+    for (int i = 0; i < from.Count(); ++i) {
+        const Dravono::TCategory& category = from.Get(i);
+        KVTstat::TCategory copy(category.GetValue());
+        copy.SetLabel(category.GetLabel());
+        copy.SetText(category.GetText());
+        to.Add(copy);
+    }
+    int depth = 0;
+    for (int i = 0; i < from.Count(); ++i) {
+        const Dravono::TCategory& category = from.Get(i);
+        KVTstat::TCategory copy = to.Get(category.GetValue());
+        copy.SetParent(category.GetParent());
+        to.Replace(category.GetValue(), copy);
+        depth = std::max(depth, from.GetLevel(category.GetValue()));
+    }
+    const Dravono::TCategoryLevelDescriptions& levels = from.GetLevelDescriptions();
+    for (int level = 1; level <= depth; ++level) {
+        to.GetLevelDescriptions().SetLabel(level, levels.GetLabel(level));
+        if (levels.HasGeoMap(level))
+            to.GetLevelDescriptions().SetGeoMap(level, ConvertGeoMap(levels.GetGeoMap(level)));
+    }
+}
+
+void CopyVariableInfo(const Dravono::TVariable& from, KVTstat::TVariable& to) {
+    to.SetLabel(from.GetLabel().GetValue());
+    CopyVariableDocumentation(from.GetDocumentation(), to.GetDocumentation());
+    to.SetWeighting(VarIDsToNames(from.GetWeighting(), from.GetDataset()));
+    // A study keeps 0 for a variable without a source layout, which the
+    // KVTstat record refuses; the new variable's own default stands then.
+    if (from.GetRecord() > 0)
+        to.SetRecord(from.GetRecord());
+    if (from.GetStartPos() > 0)
+        to.SetStartPos(from.GetStartPos());
+    to.SetWidth(from.GetWidth());
+    to.SetFormatCode(from.GetByte159());
+    to.SetValueColWidth(from.GetValueColWidth());
+    to.SetLabelColWidth(from.GetLabelColWidth());
+    to.SetTimeDimension(from.IsTemporal());
+    CopyStatisticsOptions(from.GetStatisticsOptions(), to.GetStatisticsOptions());
+}
+
+void CopyNumericVariable(const Dravono::TNumericVar& from, KVTstat::TNumericVariable& to) {
+    CopyVariableInfo(from, to);
+    to.SetMeasure(ConvertMeasure(from.GetMeasure()));
+    to.SetMin(from.GetMin());
+    to.SetMax(from.GetMax());
+    to.SetDecimals(from.GetDecimals());
+    to.SetImplicitDecimals(from.GetImplicitDecimals());
+    for (int i = 0; i < 3; ++i)
+        to.SetMissing(i, ConvertMissing(from.GetMissing(i)));
+    CopyCategories(from.GetCategories(), to.GetCategories());
+    to.SetGeographical(from.IsGeographical());
+    if (from.HasGeoMap())
+        to.SetGeoMap(ConvertGeoMap(from.GetGeoMap()));
+}
+
+void CopyFixedStringVariable(const Dravono::TFixedStringVar& from, KVTstat::TFixedStringVariable& to) {
+    CopyVariableInfo(from, to);
+    for (int i = 0; i < 3; ++i)
+        to.SetMissing(i, ConvertStringMissing(from.GetMissing(i)));
+    CopyCategories(from.GetCategories(), to.GetCategories());
+}
+
+void CopyDateVariable(const Dravono::TDateVar& from, KVTstat::TDateVariable& to) {
+    CopyVariableInfo(from, to);
+    to.SetMin(ConvertDate(from.GetMin()));
+    to.SetMax(ConvertDate(from.GetMax()));
+}
+
+KVTstat::TNewVarInfo NewVarInfo(int kind, const std::string& name, int length = 0) {
+    KVTstat::TNewVarInfo info;
+    info.Kind = kind;
+    info.Name = name;
+    info.FixedStringLength = length;
+    return info;
+}
+
+void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
+    switch (from.GetVarAtIndex(index).GetType()) {
+    case Dravono::TVariable::DYNAMIC_STRING: {
+        std::vector<TUnicode> texts;
+        from.GetDynamicStringVarAtIndex(index).GetData(texts);
+        std::vector<std::string> values;
+        values.reserve(texts.size());
+        for (const TUnicode& text : texts)
+            values.push_back(text.GetValue());
+        to.GetDynamicStringVariable(index)->SetValues(values);
+        break;
+    }
+    case Dravono::TVariable::FIXED_STRING: {
+        std::vector<std::string> values;
+        from.GetFixedStringVarAtIndex(index).GetData(values);
+        to.GetFixedStringVariable(index)->SetValues(values);
+        break;
+    }
+    case Dravono::TVariable::DATE: {
+        std::vector<Utils::TDate> dates;
+        from.GetDateVarAtIndex(index).GetData(dates);
+        KVTstat::TDateVariable* variable = to.GetDateVariable(index);
+        for (std::size_t k = 0; k < dates.size(); ++k)
+            variable->SetValue(static_cast<int>(k), ConvertDate(dates[k]));
+        break;
+    }
+    default: {
+        std::vector<double> values;
+        from.GetNumericVarAtIndex(index).GetData(values);
+        to.GetNumericVariable(index)->SetValues(values);
+        break;
+    }
+    }
+}
+
+void CopyMetadata(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
+    switch (from.GetVarAtIndex(index).GetType()) {
+    case Dravono::TVariable::DYNAMIC_STRING:
+        CopyVariableInfo(from.GetVarAtIndex(index), *to.GetVariable(index));
+        break;
+    case Dravono::TVariable::FIXED_STRING:
+        CopyFixedStringVariable(from.GetFixedStringVarAtIndex(index), *to.GetFixedStringVariable(index));
+        break;
+    case Dravono::TVariable::DATE:
+        CopyDateVariable(from.GetDateVarAtIndex(index), *to.GetDateVariable(index));
+        break;
+    default:
+        CopyNumericVariable(from.GetNumericVarAtIndex(index), *to.GetNumericVariable(index));
+        break;
+    }
+}
+
+// All cases are appended before any variable exists and all variables are
+// added in one call, so the file is reorganised once for each.
+bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, Progress::TProgress& progress) {
+    const int varCount = from.VarCount();
+    const bool hasCases = from.CaseCount() > 0;
+    if (hasCases && !to.AddCases(from.CaseCount(), false))
+        return false;
+
+    KVTstat::TNewVarInfoList list;
+    list.reserve(static_cast<std::size_t>(varCount));
+    std::vector<double> values;
+    for (int i = 0; i < varCount; ++i) {
+        const Dravono::TVariable& variable = from.GetVarAtIndex(i);
+        std::string name = AnsiName(variable);
+        switch (variable.GetType()) {
+        case Dravono::TVariable::DYNAMIC_STRING:
+            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::DynamicString, name));
+            break;
+        case Dravono::TVariable::FIXED_STRING:
+            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::FixedString, name,
+                                      from.GetFixedStringVarAtIndex(i).GetLength()));
+            break;
+        case Dravono::TVariable::DATE:
+            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));
+            break;
+        default: {
+            values.clear();
+            if (hasCases)
+                from.GetNumericVarAtIndex(i).GetData(values);
+            KVTstat::TNewVarInfo info = MakeNumericVarInfo(values);
+            info.Name = name;
+            list.push_back(info);
+            break;
+        }
+        }
+        progress.Step(1);
+    }
+    values = std::vector<double>();
+
+    if (!to.AddVariables(list, false))
+        return false;
+    progress.Step(static_cast<std::uint32_t>(varCount));
+
+    if (hasCases) {
+        for (int j = 0; j < varCount; ++j) {
+            CopyValues(from, j, to);
+            progress.Step(1);
+        }
+    }
+    for (int l = 0; l < varCount; ++l)
+        CopyMetadata(from, l, to);
+    return true;
+}
+
+// Fills and saves the new dataset; false when the disk filled up.
+bool FillDataset(const Dravono::TStudy& study, const Dravono::TDataset& dataset, KVTstat::TDataset& copy,
+                 Progress::TProgress& progress) {
+    CopyDocumentDescription(study.GetDocumentDescription(), copy.GetDocumentDescription());
+    CopyStudyDescription(study.GetStudyDescription(), copy.GetStudyDescription());
+    CopyFileDescription(dataset.GetFileDescription(), copy.GetFileDescription());
+    CopyOtherMaterials(study.GetOtherMaterials(), copy.GetOtherMaterials());
+    progress.Step(1);
+
+    if (!CopyVariablesAndData(dataset, copy, progress))
+        return false;
+
+    copy.SetWeighting(VarIDsToNames(dataset.GetWeighting(), dataset));
+    if (dataset.GetDefaultMapVar() > 0)
+        copy.SetDefaultMapVariable(AnsiName(dataset.GetVar(dataset.GetDefaultMapVar())));
+
+    CopyVarGroups(study.GetVarGroups(), copy.GetVarGroups(), dataset);
+    progress.Step(1);
+
+    if (!copy.Save())
+        return false;
+    progress.Step(1);
+    return true;
+}
+
+} // namespace
+
+KVTstat::TNewVarInfo MakeNumericVarInfo(const std::vector<double>& values) {
+    KVTstat::TNewVarInfo info;
+    bool seen = false;
+    double min = 0, max = 0;
+    for (double value : values) {
+        if (value == KVTstat::SysMissValue)
+            continue;
+        // A fraction, a value outside the 32-bit range or NaN needs a double.
+        if (!(value >= -2147483648.0 && value < 2147483648.0) ||
+            static_cast<double>(static_cast<std::int32_t>(value)) != value)
+            return info;
+        if (!seen) {
+            min = max = value;
+            seen = true;
+        } else {
+            min = std::min(min, value);
+            max = std::max(max, value);
+        }
+    }
+    if (!seen) {
+        info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+        info.Min = 0;
+        info.Max = 0;
+    } else if (max <= 2147483646.0) {
+        info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+        info.Min = static_cast<int>(min);
+        info.Max = static_cast<int>(max);
+    }
+    return info;
+}
+
+bool ExportKVTstat(const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& fileName,
+                   Memory::TShared<Progress::TProgress> progress) {
+    TRACK_MSG("DravonoConvert::ExportKVTstat", fileName.GetFullName());
+    const Dravono::TDataset& dataset = study.GetDataset(datasetID);
+    progress->BeginProgress(static_cast<std::uint32_t>(3 * dataset.VarCount() + 3));
+
+    std::unique_ptr<KVTstat::TDataset> copy;
+    bool complete = false;
+    try {
+        copy = std::make_unique<KVTstat::TDataset>(fileName, 1);
+        complete = FillDataset(study, dataset, *copy, *progress);
+        copy.reset();
+    } catch (const KVTstat::EOutOfDiskSpace&) {
+        complete = false;
+    }
+    if (!complete) {
+        try {
+            copy.reset();
+        } catch (const KVTstat::EOutOfDiskSpace&) {
+        }
+        progress->EndProgress();
+        FileUtils::DeleteFile(fileName);
+        return false;
+    }
+    progress->EndProgress();
+    return true;
+}
+
+} // namespace DravonoConvert

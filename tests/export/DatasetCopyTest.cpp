@@ -1,0 +1,256 @@
+// A study dataset copied into a new KVTstat dataset file and read back.
+#include "export/copy/DatasetCopy.h"
+#include "export/copy/VarGroupsCopy.h"
+#include "foundation/FileName.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Progress.h"
+#include "foundation/TempFolder.h"
+#include "foundation/XmlElement.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/Module.h"
+#include "kvtstat/docs/DocumentDescription.h"
+#include "kvtstat/docs/DocumentDescriptionImpl.h"
+#include "kvtstat/docs/StudyDescriptionImpl.h"
+#include "kvtstat/docs/OtherMaterialsImpl.h"
+#include "kvtstat/docs/FileDescriptionImpl.h"
+#include "kvtstat/docs/DocumentationPart.h"
+#include "kvtstat/docs/FileDescription.h"
+#include "kvtstat/docs/OtherMaterials.h"
+#include "kvtstat/docs/StudyDescription.h"
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/Category.h"
+#include "kvtstat/variables/NewVarInfo.h"
+#include "kvtstat/variables/VarGroups.h"
+#include "kvtstat/variables/Variable.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/docs/DocumentDescription.h"
+#include "study/docs/DocumentDescriptionImpl.h"
+#include "study/docs/StudyDescriptionImpl.h"
+#include "study/docs/OtherMaterialsImpl.h"
+#include "study/docs/DocumentationPart.h"
+#include "study/docs/FileDescription.h"
+#include "study/docs/OtherMaterials.h"
+#include "study/docs/StudyDescription.h"
+#include "study/variables/Categories.h"
+#include "study/variables/DateVar.h"
+#include "study/variables/DynamicStringVar.h"
+#include "study/variables/FixedStringVar.h"
+#include "study/variables/NumericVar.h"
+#include "studywriter/Documentation.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/Kinds.h"
+#include "studywriter/StudyWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <algorithm>
+#include <limits>
+#include <regex>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double SysMiss = std::numeric_limits<double>::max();
+
+std::string Text(const XML::TElement* element) {
+    if (!element)
+        return "<none>";
+    std::ostringstream out;
+    element->Write(out, "", true, false);
+    return out.str();
+}
+
+// The element on one line with the attributes of every tag in name order, so
+// that two writers that order attributes differently compare equal.
+std::string Canonical(const XML::TElement* element) {
+    const std::string text = Text(element);
+    static const std::regex tag(R"(<([A-Za-z_][\w.-]*)((?:\s+[\w:.-]+="[^"]*")*)(\s*/?)>)");
+    static const std::regex attribute(R"(\s+([\w:.-]+="[^"]*"))");
+    std::string result;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), tag), end; it != end; ++it) {
+        result.append(last, text.cbegin() + it->position());
+        std::vector<std::string> attributes;
+        const std::string list = (*it)[2];
+        for (std::sregex_iterator a(list.begin(), list.end(), attribute); a != end; ++a)
+            attributes.push_back((*a)[1]);
+        std::sort(attributes.begin(), attributes.end());
+        result += "<" + (*it)[1].str();
+        for (const std::string& a : attributes)
+            result += " " + a;
+        result += (*it)[3].str() + ">";
+        last = text.cbegin() + it->position() + it->length();
+    }
+    result.append(last, text.cend());
+    return result;
+}
+
+const char* const Groups =
+    "<VarGroups><VarGroupDefs>"
+    "<VarGroupDef DEFID=\"P\"><Description Type=\"section\" Label=\"Person\">"
+    "<Text>Respondent<ExtLink URI=\"http://example.org/p\" Title=\"P\"/></Text>"
+    "<Universe IncludedInUniverse=\"FALSE\">Adults</Universe><Notes>Wave 1</Notes></Description>"
+    "<Vars><Var ID=\"3\"/><Var ID=\"1\"/><Var ID=\"99\"/></Vars>"
+    "<VarGroup DEFREF=\"L\"/></VarGroupDef>"
+    "<VarGroupDef DEFID=\"L\"><Description Type=\"grid\" Label=\"Later\"/><Vars><Var ID=\"5\"/></Vars></VarGroupDef>"
+    "</VarGroupDefs><VarGroup DEFREF=\"P\"/><VarGroup DEFREF=\"L\"/><VarGroup DEFREF=\"P\"/></VarGroups>";
+
+class DatasetCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StudyWriter::TStudy fixture = StudyWriter::VariableKindsStudy();
+        StudyWriter::AddFullDocumentation(fixture);
+        fixture.VarGroups = StudyWriter::XmlBlock(Groups);
+        StudyWriter::Write(fixture, MFolder.Path("survey.Dravono"));
+        MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MFolder.Path("survey.Dravono")), true);
+    }
+
+    std::unique_ptr<KVTstat::TDataset> Copy() {
+        FileUtils::TFileName target(MFolder.Path("Temp#1.KVTstat"));
+        Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
+        EXPECT_TRUE(DravonoConvert::ExportKVTstat(*MStudy, 1, target, progress));
+        EXPECT_FALSE(progress->InProgress()) << "the copy closes its progress level";
+        return std::make_unique<KVTstat::TDataset>(target, true);
+    }
+
+    TTempFolder MFolder;
+    std::unique_ptr<Dravono::TStudy> MStudy;
+};
+
+TEST_F(DatasetCopyTest, VariablesValuesAndMetadataArriveUnchanged) {
+    auto copy = Copy();
+    const Dravono::TDataset& source = MStudy->GetDataset(1);
+    ASSERT_EQ(copy->VariableCount(), source.VarCount());
+    ASSERT_EQ(copy->CaseCount(), source.CaseCount());
+    for (int i = 0; i < source.VarCount(); ++i) {
+        const Dravono::TVariable& from = source.GetVarAtIndex(i);
+        const KVTstat::TVariable* to = copy->GetVariable(i);
+        SCOPED_TRACE(from.GetName().GetValue());
+        EXPECT_EQ(to->GetName(), from.GetName().GetValue());
+        EXPECT_EQ(to->GetLabel(), from.GetLabel().GetValue());
+        EXPECT_EQ(static_cast<int>(to->GetType()), static_cast<int>(from.GetType()));
+        EXPECT_EQ(to->GetValueColWidth(), from.GetValueColWidth());
+        for (int k = 0; k < source.CaseCount(); ++k) {
+            switch (from.GetType()) {
+            case Dravono::TVariable::NUMERIC:
+                EXPECT_EQ(copy->GetNumericVariable(i)->GetValue(k), source.GetNumericVarAtIndex(i).GetData(k));
+                break;
+            case Dravono::TVariable::FIXED_STRING:
+                EXPECT_EQ(copy->GetFixedStringVariable(i)->GetValue(k), source.GetFixedStringVarAtIndex(i).GetData(k));
+                break;
+            case Dravono::TVariable::DYNAMIC_STRING:
+                EXPECT_EQ(copy->GetDynamicStringVariable(i)->GetValue(k),
+                          source.GetDynamicStringVarAtIndex(i).GetData(k).GetValue());
+                break;
+            case Dravono::TVariable::DATE:
+                EXPECT_EQ(copy->GetDateVariable(i)->GetValue(k).ToString(),
+                          source.GetDateVarAtIndex(i).GetData(k).ToString());
+                break;
+            }
+        }
+    }
+
+    const Dravono::TNumericVar& region = source.GetNumericVarAtIndex(0);
+    const KVTstat::TNumericVariable& regionCopy = *copy->GetNumericVariable(0);
+    EXPECT_EQ(regionCopy.GetValue(5), SysMiss);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(regionCopy.GetMissing(m).Kind, static_cast<int>(region.GetMissing(m).Type));
+        EXPECT_EQ(regionCopy.GetMissing(m).Value, region.GetMissing(m).Value);
+    }
+    EXPECT_EQ(regionCopy.GetWeighting(), (std::set<std::string>{"Weight"}));
+    const KVTstat::TCategories& categories = regionCopy.GetCategories();
+    ASSERT_EQ(categories.Count(), region.GetCategories().Count());
+    EXPECT_EQ(const_cast<KVTstat::TCategories&>(categories).Get(std::string("4")).GetParent(), "3");
+    EXPECT_EQ(const_cast<KVTstat::TCategories&>(categories).Get(std::string("1")).GetText().GetValue(),
+              "The northern states");
+}
+
+TEST_F(DatasetCopyTest, DocumentationPartsEqualTheStudysParts) {
+    auto copy = Copy();
+    const Dravono::TDataset& source = MStudy->GetDataset(1);
+    EXPECT_EQ(Canonical(KVTstat::TPartAccess::Impl(copy->GetDocumentDescription()).GetElement()),
+              Canonical(MStudy->GetDocumentDescription().GetImpl()->GetElement()));
+    EXPECT_EQ(Canonical(KVTstat::TPartAccess::Impl(copy->GetOtherMaterials()).GetElement()),
+              Canonical(MStudy->GetOtherMaterials().GetImpl()->GetElement()));
+    // The KVTstat vocabulary leaves a required permission's flag out and
+    // spells the other "false"; everything else is the study's.
+    std::string study = Canonical(MStudy->GetStudyDescription().GetImpl()->GetElement());
+    study = std::regex_replace(study, std::regex(" Required=\"TRUE\""), "");
+    study = std::regex_replace(study, std::regex(" Required=\"FALSE\""), " Required=\"false\"");
+    EXPECT_EQ(Canonical(KVTstat::TPartAccess::Impl(copy->GetStudyDescription()).GetElement()), study);
+    std::string file = Text(KVTstat::TPartAccess::Impl(copy->GetFileDescription()).GetElement());
+    EXPECT_EQ(file.find("dataset1.dat"), std::string::npos) << "the study's data file name stays behind";
+    EXPECT_NE(file.find("FileCont"), std::string::npos) << file;
+    (void)source;
+}
+
+TEST_F(DatasetCopyTest, VariableGroupsKeepOrderNestingAndOnlyThisDatasetsMembers) {
+    auto copy = Copy();
+    KVTstat::TVarGroups& groups = copy->GetVarGroups();
+    ASSERT_EQ(groups.VarGroupDefCount(), 2);
+    KVTstat::TVarGroupDef* person = groups.GetVarGroupDef(0);
+    KVTstat::TVarGroupDef* later = groups.GetVarGroupDef(1);
+    EXPECT_EQ(person->GetLabel().GetValue(), "Person");
+    EXPECT_EQ(later->GetType(), KVTstat::TVarGroupDef::GRID);
+    ASSERT_EQ(person->VarCount(), 2) << "ID 99 belongs to no variable of the dataset";
+    EXPECT_EQ(person->GetVariable(0), "Income");
+    EXPECT_EQ(person->GetVariable(1), "Region");
+    ASSERT_EQ(person->VarGroupCount(), 1);
+    EXPECT_EQ(person->GetVarGroup(0)->GetVarGroupDef(), later) << "a child may name a later definition";
+    EXPECT_EQ(person->GetUsageCount(), 2);
+    EXPECT_EQ(later->GetUsageCount(), 2);
+}
+
+TEST(GroupTypes, CodesOutsideTheKnownRangeBecomeOther) {
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 0}, {12, 12}, {13, 13}, {14, 13}, {-1, 13}})
+        EXPECT_EQ(DravonoConvert::ConvertGroupType(from), to) << from;
+}
+
+TEST(NumericStorage, ChoosesTheNarrowestExactType) {
+    struct TCase {
+        std::vector<double> Values;
+        int Kind;
+        int Min;
+        int Max;
+    };
+    const int NotSet = 2147483647;
+    const std::vector<TCase> cases = {
+        {{}, KVTstat::TNewVarInfo::IntegerNumeric, 0, 0},
+        {{SysMiss, SysMiss}, KVTstat::TNewVarInfo::IntegerNumeric, 0, 0},
+        {{3, -7, SysMiss, 12}, KVTstat::TNewVarInfo::IntegerNumeric, -7, 12},
+        {{3, 2.5, 12}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{2147483646.0}, KVTstat::TNewVarInfo::IntegerNumeric, 2147483646, 2147483646},
+        {{2147483647.0}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{-2147483648.0}, KVTstat::TNewVarInfo::IntegerNumeric, -2147483647 - 1, -2147483647 - 1},
+        {{-2147483649.0}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{1e300}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{std::numeric_limits<double>::quiet_NaN()}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+    };
+    for (const TCase& c : cases) {
+        KVTstat::TNewVarInfo info = DravonoConvert::MakeNumericVarInfo(c.Values);
+        EXPECT_EQ(info.Kind, c.Kind) << ::testing::PrintToString(c.Values);
+        EXPECT_EQ(info.Min, c.Min) << ::testing::PrintToString(c.Values);
+        EXPECT_EQ(info.Max, c.Max) << ::testing::PrintToString(c.Values);
+    }
+}
+
+TEST(DatasetCopyFullDisk, ReturnsFalseAndLeavesNoFile) {
+    TTempFolder folder;
+    StudyWriter::Write(StudyWriter::LargeStudy(20000, 20), folder.Path("large.Dravono"));
+    const std::string target = folder.Path("Temp#1.KVTstat");
+    auto fill = [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{256 * 1024, 256 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Dravono::TStudy study(FileUtils::TFileName(folder.Path("large.Dravono")), true);
+            Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
+            bool copied = DravonoConvert::ExportKVTstat(study, 1, FileUtils::TFileName(target), progress);
+            std::_Exit(!copied && !FileUtils::FileExists(FileUtils::TFileName(target)) ? 0 : 1);
+    };
+    EXPECT_EXIT(fill(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
