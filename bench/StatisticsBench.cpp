@@ -1,0 +1,108 @@
+// Statistics of a variable over 1,000,000 cases.
+//
+// BM_NumericStatistics: one numeric variable of 1,000 distinct values (one
+// of them a missing value), unweighted, the file in the system's cache.
+// BM_WeightedStatistics: the same variable through a fresh statistics cache,
+// weighted by two weight variables: the weights are read and multiplied,
+// then the pass runs. BM_CachedRequest: a repeated request to a warm cache.
+// BM_StatisticsPage: the statistics page of that variable, 1,000 rows with
+// counts, weighted counts and bars, from a warm cache.
+
+#include "foundation/FileName.h"
+#include "foundation/SafePointer.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/variables/NumericVar.h"
+#include "studywriter/Kinds.h"
+#include "studywriter/StudyWriter.h"
+#include "views/statistics/BufferedStatistics.h"
+#include "views/statistics/Statistics.h"
+#include "views/statistics/StatisticsPreview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t CaseCount = 1000000;
+constexpr int ValueID = 1;
+
+std::string BenchPath() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("dravono-bench-" + std::to_string(::getpid()) + "-stats.Dravono"))
+            .string();
+    return path;
+}
+
+// Variable 1: 1,000 distinct values in two bytes, 999 a missing value,
+// weighted by variables 2 (doubles) and 3 (one byte).
+Memory::TSafePointer<Dravono::TStudy>& BenchStudy() {
+    static Memory::TSafePointer<Dravono::TStudy> study = [] {
+        StudyWriter::TStudy writer;
+        StudyWriter::TDataset& dataset = writer.Datasets.emplace_back();
+        dataset.CaseCount = CaseCount;
+        auto value = std::make_shared<StudyWriter::TNumericVariable>(ValueID, u"Value");
+        value->DataType = 4;
+        value->Values = [](std::uint32_t i) { return double((i * 7919u) % 1000); };
+        value->Missing[0] = {StudyWriter::MISSING_DISCRETE, 999};
+        value->ExtendedInfo = StudyWriter::XmlBlock(
+            R"(<ExtVarInf><Weighting><Vars><Var ID="2"/><Var ID="3"/></Vars></Weighting></ExtVarInf>)");
+        dataset.Add(value);
+        auto first = std::make_shared<StudyWriter::TNumericVariable>(2, u"W1");
+        first->Values = [](std::uint32_t i) { return 0.5 + (i % 17) * 0.125; };
+        dataset.Add(first);
+        auto second = std::make_shared<StudyWriter::TNumericVariable>(3, u"W2");
+        second->DataType = 3;
+        second->Values = [](std::uint32_t i) { return double(1 + i % 3); };
+        dataset.Add(second);
+        StudyWriter::Write(writer, BenchPath());
+        std::atexit([] { std::filesystem::remove(BenchPath()); });
+        Memory::TSafePointer<Dravono::TStudy> pointer;
+        pointer.SetPointer(new Dravono::TStudy(FileUtils::TFileName(BenchPath()), true));
+        return pointer;
+    }();
+    return study;
+}
+
+void BM_NumericStatistics(benchmark::State& state) {
+    const Dravono::TNumericVar& variable = BenchStudy()->GetNumericVar(ValueID);
+    Statistics::CalculateStatistics(variable, nullptr, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Statistics::CalculateStatistics(variable, nullptr, false));
+}
+BENCHMARK(BM_NumericStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_WeightedStatistics(benchmark::State& state) {
+    BufferedStatistics::TBufferedStatistics(Memory::TShared<Progress::TProgress>()).GetStatistics(BenchStudy(), ValueID);
+    for (auto _ : state) {
+        BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
+        benchmark::DoNotOptimize(&cache.GetStatistics(BenchStudy(), ValueID));
+    }
+}
+BENCHMARK(BM_WeightedStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_CachedRequest(benchmark::State& state) {
+    BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
+    cache.GetStatistics(BenchStudy(), ValueID);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(&cache.GetStatistics(BenchStudy(), ValueID));
+}
+BENCHMARK(BM_CachedRequest)->Unit(benchmark::kMicrosecond);
+
+void BM_StatisticsPage(benchmark::State& state) {
+    BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
+    cache.GetStatistics(BenchStudy(), ValueID);
+    DravonoPublisher::TDravonoStatPreview preview;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(preview.GetFormattedStatistics(BenchStudy(), ValueID, cache));
+    state.counters["rows"] = double(cache.GetStatistics(BenchStudy(), ValueID).Categories.Frequencies.size());
+}
+BENCHMARK(BM_StatisticsPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
