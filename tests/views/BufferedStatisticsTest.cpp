@@ -68,12 +68,17 @@ TEST_F(StatisticsTest, CacheComputesOnceWeightedByTheVariablesWeights) {
 TEST_F(StatisticsTest, CacheStoresNothingWhenTheComputationFails) {
     TWriterStudy study = OneDataset(2);
     Data(study).Add(Date(1, u"D")).SetValues({StudyWriter::TStoredDate::Of(2004, 13), StudyWriter::TStoredDate::Of(2004)});
+    // Weighted by a text variable: the study refuses the weight list.
+    Data(study).Add(FixedString(2, u"F", 1)).SetValues({"a", "b"});
+    AddNumeric(study, 3, {1, 2}).ExtendedInfo = ExtInfo({2});
     Write(study);
     Memory::TSafePointer<Dravono::TStudy> owner = Owning(Open());
     BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
     // Each request reads the cases again and meets the bad date again.
     EXPECT_THROW(cache.GetStatistics(owner, 1), Dravono::EInvalidFile);
     EXPECT_THROW(cache.GetStatistics(owner, 1), Dravono::EInvalidFile);
+    EXPECT_THROW(cache.GetStatistics(owner, 3), Dravono::EInvalidFile);
+    EXPECT_EQ(cache.GetStatistics(owner, 2).Summary.Valid, 2);
 }
 
 // Linux file names differ by letter case: two such studies are two files.

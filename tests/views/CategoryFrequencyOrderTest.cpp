@@ -37,7 +37,7 @@ TCategoryFrequency Text(const std::string& text, bool missing = false) {
 
 std::vector<std::string> Sorted(std::vector<TCategoryFrequency> rows, int sorting, bool missingAtEnd) {
     std::stable_sort(rows.begin(), rows.end(),
-                     Statistics::TCategoryFrequencyOrder(static_cast<TStatisticsOptions::TSorting>(sorting), missingAtEnd));
+                     Statistics::TCategoryFrequencyOrder(sorting, missingAtEnd));
     std::vector<std::string> names;
     for (const auto& row : rows)
         names.push_back(row.Text.GetValue());

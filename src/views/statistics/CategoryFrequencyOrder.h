@@ -12,14 +12,15 @@ namespace Statistics {
 // that agree in all keys keep their produced order.
 class TCategoryFrequencyOrder {
 public:
-    TCategoryFrequencyOrder(Dravono::TStatisticsOptions::TSorting Sorting, bool MissingAtEnd)
-        : MSorting(Sorting), MMissingAtEnd(MissingAtEnd) {}
+    // Sorting is a TStatisticsOptions::TSorting; a code outside it sorts by
+    // missing rank alone. Kept as int: such a code is no value of the enum.
+    TCategoryFrequencyOrder(int Sorting, bool MissingAtEnd) : MSorting(Sorting), MMissingAtEnd(MissingAtEnd) {}
 
     // True when a goes before b.
     bool operator()(const TCategoryFrequency& a, const TCategoryFrequency& b) const;
 
 private:
-    Dravono::TStatisticsOptions::TSorting MSorting;
+    int MSorting;
     bool MMissingAtEnd;
 };
 
