@@ -22,6 +22,7 @@
 #include "foundation/XmlElement.h"
 #include "foundation/XmlWriter.h"
 #include "study/Dataset.h"
+#include "study/OpenChecks.h"
 #include "study/Study.h"
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
@@ -93,23 +94,6 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
     return !options.File.empty();
 }
 
-// The main window's checks, in its order and with its messages; "" when the
-// file may be opened.
-std::string CheckFile(const FileUtils::TFileName& file) {
-    std::string path = file.GetFullName();
-    if (!FileUtils::FileExists(file))
-        return "Cannot find the file \"" + path + "\".";
-    if (Dravono::IsStudyOpen(file, true))
-        return "The study \"" + path + "\" cannot be opened because it is in use by another program.";
-    if (!Dravono::IsStudy(file))
-        return "The file \"" + path + "\" is not a Dravono study.";
-    if (Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID)
-        return "The study \"" + path + "\" has been corrupted and cannot be used.";
-    if (!Dravono::CompatibleStudyVersion(file))
-        return "The study \"" + path + "\" is not compatible with this version of the program.\n"
-               "You must upgrade to a newer version of the program to be able to use this study.";
-    return "";
-}
 
 std::string XmlText(const XML::TElement& element) {
     std::ostringstream text;
@@ -219,7 +203,7 @@ int main(int argc, char** argv) {
         return Usage();
     try {
         FileUtils::TFileName file(options.File);
-        std::string refusal = CheckFile(file);
+        std::string refusal = Dravono::CheckStudyBeforeOpening(file);
         if (!refusal.empty()) {
             std::fprintf(stderr, "%s\n", refusal.c_str());
             return 2;

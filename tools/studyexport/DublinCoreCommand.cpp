@@ -17,28 +17,14 @@
 
 #include <cstdio>
 #include <exception>
+#include "study/OpenChecks.h"
+
 #include <string>
 
 namespace StudyExport {
 
 namespace {
 
-// The main window's checks before it opens a study, with its messages; ""
-// when the file may be opened.
-std::string CheckStudyFile(const FileUtils::TFileName& file) {
-    const std::string path = file.GetFullName();
-    if (!FileUtils::FileExists(file))
-        return "Cannot find the file \"" + path + "\".";
-    if (Dravono::IsStudyOpen(file, true))
-        return "The study \"" + path + "\" cannot be opened because it is in use by another program.";
-    if (!Dravono::IsStudy(file))
-        return "The file \"" + path + "\" is not a Dravono study.";
-    if (Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID)
-        return "The study \"" + path + "\" has been corrupted and cannot be used.";
-    if (!Dravono::CompatibleStudyVersion(file))
-        return "The study \"" + path + "\" is not compatible with this version of the program.";
-    return "";
-}
 
 // The definition that the argument names, or null.
 const Dravono::TExtResDef* FindResource(const Dravono::TExternalResources& resources, const std::string& name) {
@@ -64,7 +50,7 @@ int RunDublinCore(const TArguments& arguments) {
     try {
         const FileUtils::TFileName output(arguments[0]);
         const FileUtils::TFileName studyFile(arguments[1]);
-        if (const std::string refusal = CheckStudyFile(studyFile); !refusal.empty())
+        if (const std::string refusal = Dravono::CheckStudyBeforeOpening(studyFile); !refusal.empty())
             return Refuse(refusal);
         Dravono::TStudy study(studyFile, true);
         const Dravono::TExtResDef* resource = nullptr;

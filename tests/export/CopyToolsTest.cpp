@@ -1,0 +1,60 @@
+// study-copy and kvtstat-dump run as commands on a fixture study.
+#include "foundation/TempFolder.h"
+#include "studywriter/Documentation.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(CopyTools, StudyCopyKeepsAFileThatKvtstatDumpPrints) {
+    TTempFolder folder;
+    StudyWriter::TStudy fixture = StudyWriter::VariableKindsStudy();
+    StudyWriter::AddFullDocumentation(fixture);
+    StudyWriter::Write(fixture, folder.Path("survey.Dravono"));
+    const std::string copy = folder.Path("copy.KVTstat");
+
+    TCommandRun run = RunTool(folder, "study-copy", {folder.Path("survey.Dravono"), "1", copy});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+    run = RunTool(folder, "kvtstat-dump", {"--cases", "7", copy});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string json = folder.Write("dump.json", run.Out);
+    // An independent JSON reader checks names, values with system-missing as
+    // null, and that the documentation travelled.
+    const std::string check =
+        "import json,sys; d=json.load(open(sys.argv[1])); v={x['name']:x for x in d['variables']};"
+        "assert d['caseCount']==7, d['caseCount'];"
+        "assert v['Region']['cases']==[1,2,3,4,1,None,2], v['Region']['cases'];"
+        "assert v['Income']['missing'][0]=={'kind':1,'value':-999}, v['Income']['missing'];"
+        "assert v['Region']['weights']==['Weight'];"
+        "assert 'Regional Living Conditions Survey 2004' in d['documentation']['StudyDesc']";
+    EXPECT_EQ(std::system(("python3 -c " + ShellQuoted(check) + " " + ShellQuoted(json)).c_str()), 0) << run.Out;
+}
+
+TEST(CopyTools, RefusalsExitWithTheirCodes) {
+    TTempFolder folder;
+    StudyWriter::Write(StudyWriter::SmallStudy(), folder.Path("small.Dravono"));
+    const std::string existing = folder.Write("taken.KVTstat", "x");
+
+    EXPECT_EQ(RunTool(folder, "study-copy", {folder.Path("small.Dravono"), "1"}).ExitCode, 1);
+    TCommandRun run = RunTool(folder, "study-copy", {folder.Path("small.Dravono"), "1", existing});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(TTempFolder::Read(existing), "x") << "an existing file is never overwritten";
+    run = RunTool(folder, "study-copy", {folder.Path("small.Dravono"), "77", folder.Path("new.KVTstat")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("no dataset with ID 77"), std::string::npos) << run.Err;
+    run = RunTool(folder, "study-copy", {folder.Path("missing.Dravono"), "1", folder.Path("new.KVTstat")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("Cannot find the file"), std::string::npos) << run.Err;
+
+    run = RunTool(folder, "kvtstat-dump", {folder.Path("small.Dravono")});
+    EXPECT_EQ(run.ExitCode, 2) << "a study file is no KVTstat dataset";
+    EXPECT_FALSE(run.Err.empty());
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// Runs one of the project's command-line tools from the build's program
+// folder and collects its exit code, standard output and standard error.
+
+#include "foundation/TempFolder.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+struct TCommandRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+inline std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Arguments are quoted one by one; a tool that hangs fails with exit code 124.
+inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, std::initializer_list<std::string> arguments) {
+    std::string command = "timeout -k 1 60 " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
+    for (const std::string& argument : arguments)
+        command += " " + ShellQuoted(argument);
+    const std::string errPath = folder.Path("tool-stderr.txt");
+    command += " 2>" + ShellQuoted(errPath);
+    TCommandRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.Out.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = TTempFolder::Read(errPath);
+    return run;
+}
