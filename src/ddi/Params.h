@@ -1,8 +1,14 @@
 #pragma once
 
 #include "foundation/Progress.h"
+#include "foundation/SafePointer.h"
 #include "foundation/Shared.h"
 #include "foundation/Unicode.h"
+#include "study/Study.h"
+
+namespace BufferedStatistics {
+class TBufferedStatistics;
+}
 
 namespace DDI {
 
@@ -17,6 +23,12 @@ struct TParams {
     bool CompactXML = false;
     // The study's shared progress object; the export reports nothing through it.
     Memory::TShared<Progress::TProgress> Progress;
+    // The reader's statistics cache of the exported study, which CachedStudy
+    // names: the variables' statistics come from it, so that the document
+    // shows what the statistics pages show. Without a cache each variable's
+    // statistics are computed the way the cache computes them.
+    BufferedStatistics::TBufferedStatistics* StatisticsCache = nullptr;
+    Memory::TSafePointer<Dravono::TStudy> CachedStudy;
 };
 
 } // namespace DDI

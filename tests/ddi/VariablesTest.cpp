@@ -19,8 +19,13 @@ std::shared_ptr<TNumericVariable> Numeric(std::uint32_t id, std::uint8_t dataTyp
 
 class DdiVariablesTest : public DdiTestBase {
 protected:
-    // The "var" of a study whose dataset 3 holds only that variable.
+    // The "var" of a study whose dataset 3 holds only that variable, which
+    // asks for no statistics unless it has options of its own.
     std::string Var(const std::shared_ptr<StudyWriter::AVariable>& variable, bool brief = false) {
+        if (variable->ExtendedInfo.Empty())
+            variable->ExtendedInfo = StudyWriter::XmlBlock(
+                R"(<ExtVarInf><StatOptions Valid="FALSE" Min="FALSE" Max="FALSE" Mean="FALSE" StdDev="FALSE"/>)"
+                "</ExtVarInf>");
         StudyWriter::TStudy study;
         StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
         dataset.ID = 3;

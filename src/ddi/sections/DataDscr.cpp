@@ -1,12 +1,10 @@
 #include "ddi/sections/DataDscr.h"
 
-#include "ddi/sections/CaseWeights.h"
 #include "ddi/sections/Var.h"
 #include "ddi/sections/VarGrp.h"
 #include "foundation/XmlElement.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
-#include "study/variables/StatisticsOptions.h"
 #include "study/variables/Variable.h"
 
 namespace DDI {
@@ -23,28 +21,9 @@ std::set<int> DocumentVariableIDs(const Dravono::TStudy& study) {
     return ids;
 }
 
-bool AsksForWeightedFigures(const Dravono::TStatisticsOptions& options) {
-    return options.GetWeighted() || options.GetMeanWeighted() || options.GetStdDevWeighted();
-}
-
-// Consecutive variables with the same weight variables share one computation
-// of the case weights.
 void WriteDatasetVars(XML::TElement& dataDscr, const Dravono::TDataset& dataset, const TVarContext& context) {
-    std::vector<double> weights;
-    std::set<int> weightsOf;
-    for (int v = 0; v < dataset.VarCount(); ++v) {
-        const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
-        const std::set<int> weighting = variable.GetWeighting();
-        const std::vector<double>* caseWeights = nullptr;
-        if (!weighting.empty() && AsksForWeightedFigures(variable.GetStatisticsOptions())) {
-            if (weighting != weightsOf) {
-                GetWeights(dataset, weighting, weights);
-                weightsOf = weighting;
-            }
-            caseWeights = &weights;
-        }
-        WriteVar(dataDscr, dataset, v, caseWeights, context);
-    }
+    for (int v = 0; v < dataset.VarCount(); ++v)
+        WriteVar(dataDscr, dataset, v, context);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ddi/ElementWriters.h"
 #include "ddi/Identifiers.h"
 #include "ddi/Params.h"
+#include "ddi/sections/Catgry.h"
+#include "ddi/sections/SumStat.h"
 #include "ddi/sections/VarGrp.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TypeConversion.h"
@@ -13,7 +15,10 @@
 #include "study/variables/Missing.h"
 #include "study/variables/NumericVar.h"
 #include "study/variables/Universe.h"
+#include "study/variables/StatisticsOptions.h"
 #include "study/variables/VariableDocumentation.h"
+#include "views/statistics/BufferedStatistics.h"
+#include "views/statistics/Statistics.h"
 
 #include <climits>
 #include <cmath>
@@ -220,11 +225,19 @@ void WriteVarFormat(XML::TElement& var, const Dravono::TVariable& variable) {
     }
 }
 
+// The variable's statistics from the reader's cache, or computed into
+// computed as the cache would compute them.
+const Statistics::TStatistics& StatisticsOf(const Dravono::TVariable& variable, const TParams& params,
+                                            Statistics::TStatistics& computed) {
+    if (params.StatisticsCache)
+        return params.StatisticsCache->GetStatistics(params.CachedStudy, variable.GetID());
+    computed = BufferedStatistics::CalculateVariableStatistics(variable);
+    return computed;
+}
+
 } // namespace
 
-void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index,
-              const std::vector<double>* caseWeights, const TVarContext& context) {
-    (void)caseWeights;
+void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index, const TVarContext& context) {
     const Dravono::TVariable& variable = dataset.GetVarAtIndex(index);
     XML::TElement* var = dataDscr.AddElement("var");
     WriteVarAttributes(*var, dataset, variable, context.VariableIDs);
@@ -242,11 +255,19 @@ void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int ind
     WriteTrimmedText(*var, "anlysUnit", documentation.GetAnlysUnit());
     WriteQstn(*var, documentation);
     WriteRanges(*var, dataset, variable);
+    Statistics::TStatistics computed;
+    const Statistics::TStatistics& statistics = StatisticsOf(variable, context.Params, computed);
+    // The statistics are weighted when the variable has weight variables.
+    const bool weighted = !variable.GetWeighting().empty();
     WriteTrimmedText(*var, "undocCod", documentation.GetUndocCodes());
     WriteUniverse(*var, documentation.GetUniverse());
     WriteTrimmedText(*var, "TotlResp", documentation.GetTotalResp());
+    const bool invalidCounts =
+        variable.GetType() == Dravono::TVariable::NUMERIC || variable.GetType() == Dravono::TVariable::FIXED_STRING;
+    WriteSumStat(*var, variable.GetStatisticsOptions(), statistics.Summary, invalidCounts);
     WriteTrimmedText(*var, "txt", documentation.GetText());
     WriteStdCatgry(*var, documentation);
+    WriteCategories(*var, variable, statistics.Categories, weighted);
     WriteTrimmedText(*var, "codInstr", documentation.GetCodingInstr());
     WriteVerStmt(*var, documentation.GetVersion());
     WriteKeywordElements(documentation.GetKeywords(), *var, "concept");

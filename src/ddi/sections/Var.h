@@ -1,7 +1,6 @@
 #pragma once
 
 #include <set>
-#include <vector>
 
 namespace XML {
 class TElement;
@@ -23,9 +22,7 @@ struct TVarContext {
 };
 
 // One "var": identity, position, label, documentation, value ranges,
-// statistics, categories, format and notes. Case weights, one per case, are
-// given when the variable asks for weighted figures; null otherwise.
-void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index,
-              const std::vector<double>* caseWeights, const TVarContext& context);
+// statistics, categories, format and notes.
+void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index, const TVarContext& context);
 
 } // namespace DDI

@@ -40,23 +40,7 @@ private:
 
     static Statistics::TStatistics Calculate(const Dravono::TStudy& Study, int VarID) {
         TRACK("TBufferedStatisticsImpl::Buffer");
-        const Dravono::TVariable& variable = Study.GetVar(VarID);
-        // Weighted whenever the variable has weight variables, whatever its
-        // options say: the page decides what it shows. The weight variables
-        // are read from the variable's own dataset, so that there is one
-        // weight per case.
-        std::vector<double> weights;
-        const std::set<int> weightVars = variable.GetWeighting();
-        if (!weightVars.empty())
-            CalculateWeights(variable.GetDataset(), weightVars, weights);
-        const std::vector<double>* w = weightVars.empty() ? nullptr : &weights;
-        switch (variable.GetType()) {
-        case Dravono::TVariable::FIXED_STRING: return Statistics::CalculateStatistics(Study.GetFixedStringVar(VarID), w);
-        case Dravono::TVariable::DYNAMIC_STRING:
-            return Statistics::CalculateStatistics(Study.GetDynamicStringVar(VarID), w);
-        case Dravono::TVariable::DATE: return Statistics::CalculateStatistics(Study.GetDateVar(VarID), w);
-        default: return Statistics::CalculateStatistics(Study.GetNumericVar(VarID), w, false);
-        }
+        return CalculateVariableStatistics(Study.GetVar(VarID));
     }
 
     Memory::TShared<Progress::TProgress> MProgress;  // held for the cache's lifetime; nothing reports to it
@@ -64,6 +48,28 @@ private:
     // differ only in letter case are two different files here.
     std::map<std::string, std::map<int, Statistics::TStatistics>> MCache;
 };
+
+Statistics::TStatistics CalculateVariableStatistics(const Dravono::TVariable& Variable) {
+    // Weighted whenever the variable has weight variables, whatever its
+    // options say: the consumer decides what it shows. The weight variables
+    // are read from the variable's own dataset, so that there is one weight
+    // per case.
+    const Dravono::TDataset& dataset = Variable.GetDataset();
+    std::vector<double> weights;
+    const std::set<int> weightVars = Variable.GetWeighting();
+    if (!weightVars.empty())
+        CalculateWeights(dataset, weightVars, weights);
+    const std::vector<double>* w = weightVars.empty() ? nullptr : &weights;
+    const int index = Variable.GetIndex();
+    switch (Variable.GetType()) {
+    case Dravono::TVariable::FIXED_STRING:
+        return Statistics::CalculateStatistics(dataset.GetFixedStringVarAtIndex(index), w);
+    case Dravono::TVariable::DYNAMIC_STRING:
+        return Statistics::CalculateStatistics(dataset.GetDynamicStringVarAtIndex(index), w);
+    case Dravono::TVariable::DATE: return Statistics::CalculateStatistics(dataset.GetDateVarAtIndex(index), w);
+    default: return Statistics::CalculateStatistics(dataset.GetNumericVarAtIndex(index), w, false);
+    }
+}
 
 TBufferedStatistics::TBufferedStatistics(Memory::TShared<Progress::TProgress> Progress)
     : MImpl(std::make_unique<TBufferedStatisticsImpl>(Progress)) {}

@@ -9,13 +9,19 @@
 
 namespace Dravono {
 class TStudy;
-}
+class TVariable;
+} // namespace Dravono
 
 namespace Statistics {
 struct TStatistics;
 }
 
 namespace BufferedStatistics {
+
+// The statistics of a variable as the cache keeps them: weighted by the
+// product of its weight variables when it has any, frequencies of a Scale
+// variable only for its category values.
+Statistics::TStatistics CalculateVariableStatistics(const Dravono::TVariable& Variable);
 
 class TBufferedStatisticsImpl;
 

@@ -1,0 +1,157 @@
+#include "ddi/sections/Catgry.h"
+
+#include "ddi/ElementWriters.h"
+#include "ddi/sections/SumStat.h"
+#include "foundation/TypeConversion.h"
+#include "foundation/Unicode.h"
+#include "foundation/XmlElement.h"
+#include "study/Dataset.h"
+#include "study/variables/Categories.h"
+#include "study/variables/FixedStringVar.h"
+#include "study/variables/Missing.h"
+#include "study/variables/NumericVar.h"
+#include "study/variables/StatisticsOptions.h"
+#include "views/statistics/CategoryFrequencyOrder.h"
+#include "views/statistics/Statistics.h"
+
+#include <algorithm>
+#include <map>
+
+namespace DDI {
+
+namespace {
+
+using TRows = std::vector<Statistics::TCategoryFrequency>;
+
+// The categories of a numeric variable as rows without counts; a category
+// whose value is no number has no numeric row.
+TRows NumericCategoryRows(const Dravono::TNumericVar& variable, const Dravono::TCategories& categories) {
+    TRows rows;
+    for (int i = 0; i < categories.Count(); ++i) {
+        const Dravono::TCategory& category = categories.Get(i);
+        if (!category.IsNumeric())
+            continue;
+        Statistics::TCategoryFrequency row;
+        row.Value = category.GetNumericValue();
+        row.Label = category.GetLabel();
+        row.Missing = variable.IsMissing(row.Value);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TRows StringCategoryRows(const Dravono::TFixedStringVar& variable, const Dravono::TCategories& categories) {
+    TRows rows;
+    for (int i = 0; i < categories.Count(); ++i) {
+        const Dravono::TCategory& category = categories.Get(i);
+        Statistics::TCategoryFrequency row;
+        row.IsText = true;
+        row.Text = TUnicode(category.GetValue());
+        row.Label = category.GetLabel();
+        row.Missing = variable.IsMissing(Unicode::UTF8ToAnsi(category.GetValue()));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The value as categories and the tree's map name it.
+std::string ValueText(const Statistics::TCategoryFrequency& row) {
+    return row.IsText ? row.Text.GetValue() : TypeConversion::DoubleToString(row.Value);
+}
+
+void WriteCatStats(XML::TElement& catgry, const Statistics::TCategoryFrequency& row, bool weighted) {
+    if (row.N == -1.0)
+        return;
+    catgry.AddElement("catStat", StatisticText(row.N))->AddAttribute("type", "freq");
+    if (!weighted)
+        return;
+    XML::TElement* weightedStat = catgry.AddElement("catStat", StatisticText(row.WN));
+    weightedStat->AddAttribute("wgtd", "wgtd");
+    weightedStat->AddAttribute("type", "freq");
+}
+
+void WriteFlat(XML::TElement& var, const Dravono::TCategories* categories, const TRows& rows, bool weighted) {
+    for (const Statistics::TCategoryFrequency& row : rows) {
+        XML::TElement* catgry = var.AddElement("catgry");
+        if (row.Missing)
+            catgry->AddAttribute("missing", "Y");
+        const bool sysmiss = !row.IsText && IsSysMissing(row.Value);
+        catgry->AddElement("catValu", sysmiss ? std::string("Sysmiss") : ValueText(row));
+        WriteTextElement(*catgry, "labl", row.Label);
+        if (categories && !sysmiss && categories->Contains(ValueText(row)))
+            WriteTextElement(*catgry, "txt", categories->Get(ValueText(row)).GetText());
+        WriteCatStats(*catgry, row, weighted);
+    }
+}
+
+// Only categories are written in the tree, each with the counts of the row
+// of its value; children nest after their parent's counts. The tree is
+// walked with an explicit stack, so that any depth is safe.
+void WriteTree(XML::TElement& var, const Dravono::TCategories& categories, const TRows& rows, bool weighted) {
+    std::map<std::string, const Statistics::TCategoryFrequency*> byValue;
+    for (const Statistics::TCategoryFrequency& row : rows)
+        if (row.IsText || !IsSysMissing(row.Value))
+            byValue[ValueText(row)] = &row;
+
+    struct TPending {
+        XML::TElement* Parent;
+        const Dravono::TCategory* Category;
+    };
+    std::vector<TPending> pending;
+    for (int i = categories.Count() - 1; i >= 0; --i)
+        if (categories.Get(i).GetParent().empty())
+            pending.push_back({&var, &categories.Get(i)});
+    while (!pending.empty()) {
+        const TPending next = pending.back();
+        pending.pop_back();
+        const std::string value = next.Category->GetValue();
+        const auto found = byValue.find(value);
+        const Statistics::TCategoryFrequency* row = found == byValue.end() ? nullptr : found->second;
+        XML::TElement* catgry = next.Parent->AddElement("catgry");
+        if (row && row->Missing)
+            catgry->AddAttribute("missing", "Y");
+        catgry->AddElement("catValu", TUnicode(value));
+        WriteTextElement(*catgry, "labl", next.Category->GetLabel());
+        WriteTextElement(*catgry, "txt", next.Category->GetText());
+        if (row)
+            WriteCatStats(*catgry, *row, weighted);
+        for (int c = categories.ChildCount(value) - 1; c >= 0; --c)
+            pending.push_back({catgry, &categories.GetChild(value, c)});
+    }
+}
+
+} // namespace
+
+void WriteCategories(XML::TElement& var, const Dravono::TVariable& variable,
+                     const Statistics::TCategoryStatistics& statistics, bool weighted) {
+    const Dravono::TStatisticsOptions& options = variable.GetStatisticsOptions();
+    const bool frequencies = statistics.TotalN > 0 && options.GetFrequencies() && options.GetValid();
+    const bool weightedCounts = weighted && options.GetWeighted() && frequencies;
+
+    const Dravono::TDataset& dataset = variable.GetDataset();
+    const Dravono::TCategories* categories = nullptr;
+    TRows rows;
+    if (variable.GetType() == Dravono::TVariable::NUMERIC) {
+        const Dravono::TNumericVar& numeric = dataset.GetNumericVarAtIndex(variable.GetIndex());
+        categories = &numeric.GetCategories();
+        if (!frequencies)
+            rows = NumericCategoryRows(numeric, *categories);
+    } else if (variable.GetType() == Dravono::TVariable::FIXED_STRING) {
+        const Dravono::TFixedStringVar& fixed = dataset.GetFixedStringVarAtIndex(variable.GetIndex());
+        categories = &fixed.GetCategories();
+        if (!frequencies)
+            rows = StringCategoryRows(fixed, *categories);
+    }
+    if (frequencies)
+        rows = statistics.Frequencies;
+    std::stable_sort(rows.begin(), rows.end(),
+                     Statistics::TCategoryFrequencyOrder(options.GetSorting(), options.GetMissingAtEnd()));
+    if (rows.empty())
+        return;
+    if (categories && categories->HasHierarchy())
+        WriteTree(var, *categories, rows, weightedCounts);
+    else
+        WriteFlat(var, categories, rows, weightedCounts);
+}
+
+} // namespace DDI

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace XML {
+class TElement;
+}
+
+namespace Dravono {
+class TStatisticsOptions;
+}
+
+namespace Statistics {
+struct TSummaryStatistics;
+}
+
+namespace DDI {
+
+// The number text of a statistic: integers as such, other values with three
+// decimals (three significant digits below 1).
+std::string StatisticText(double value);
+
+// The "sumStat" elements that the options ask for: valid and (with
+// invalidCounts) invalid counts, minimum, maximum, mean and standard
+// deviation, plain and weighted, each only where it has a value.
+void WriteSumStat(XML::TElement& var, const Dravono::TStatisticsOptions& options,
+                  const Statistics::TSummaryStatistics& summary, bool invalidCounts);
+
+} // namespace DDI
