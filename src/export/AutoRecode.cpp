@@ -6,9 +6,7 @@
 
 namespace KVTstatExport {
 
-void AutoRecode::Add(const std::string& text) {
-    MValues.emplace(text);
-}
+void AutoRecode::Add(const std::string& text) { MValues.emplace(text); }
 
 void AutoRecode::AssignCodes() {
     if (MAssigned)

@@ -1,9 +1,9 @@
 #include "export/CaseSelection.h"
 
 #include "export/Export.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/variables/Variable.h"
-#include "foundation/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +28,9 @@ bool Compare(std::int32_t op, int order) {
     }
 }
 
-int Order(double a, double b) {
-    return a < b ? -1 : a > b ? 1 : 0;
-}
+int Order(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
-int Order(const std::string& a, const std::string& b) {
-    return ::strcasecmp(a.c_str(), b.c_str());
-}
+int Order(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()); }
 
 template <class T>
 bool Test(const simpleRel& test, const T& value, const T& low, const T& high) {
@@ -55,13 +51,9 @@ int CurrentIndex(const std::string& name, KVTstatExport::EXPORT*& exporter) {
 
 } // namespace
 
-bool simpleRel::Accepts(double value) const {
-    return Test<double>(*this, value, Low, High);
-}
+bool simpleRel::Accepts(double value) const { return Test<double>(*this, value, Low, High); }
 
-bool simpleRel::Accepts(const std::string& text) const {
-    return Test<std::string>(*this, text, LowText, HighText);
-}
+bool simpleRel::Accepts(const std::string& text) const { return Test<std::string>(*this, text, LowText, HighText); }
 
 bool VarRelation::Evaluate() const {
     if (IsNumeric) {
@@ -80,9 +72,7 @@ bool VarRelation::Evaluate() const {
     return false;
 }
 
-bool Relation::Evaluate() const {
-    return Sub ? Sub->Evaluate() : Test.Evaluate();
-}
+bool Relation::Evaluate() const { return Sub ? Sub->Evaluate() : Test.Evaluate(); }
 
 bool Expression::Evaluate() const {
     bool result = true;
@@ -114,12 +104,9 @@ void CaseSelection::SetExpression(Expression expression) {
 
 bool CaseSelection::IsSelected(std::uint32_t) const {
     switch (MState) {
-    case NONE:
-        return true;
-    case NOT_COMPILED:
-        throw KVTstatExport::ExcInfo(2, "Case selection not intialized for validation");
-    default:
-        return !MExpression.Relations.empty() && MExpression.Evaluate();
+    case NONE: return true;
+    case NOT_COMPILED: throw KVTstatExport::ExcInfo(2, "Case selection not intialized for validation");
+    default: return !MExpression.Relations.empty() && MExpression.Evaluate();
     }
 }
 
@@ -144,17 +131,12 @@ std::string TextValue(const std::string& name) {
     const int caseIndex = static_cast<int>(exporter->GetCaseNumber()) - 1;
     std::string text;
     switch (dataset.GetVariableType(index)) {
-    case KVTstat::TVariable::FIXED_STRING:
-        text = dataset.GetFixedStringVariable(index)->GetValue(caseIndex);
-        break;
+    case KVTstat::TVariable::FIXED_STRING: text = dataset.GetFixedStringVariable(index)->GetValue(caseIndex); break;
     case KVTstat::TVariable::DYNAMIC_STRING:
         text = Unicode::UTF8ToAnsi(dataset.GetDynamicStringVariable(index)->GetValue(caseIndex));
         break;
-    case KVTstat::TVariable::DATE:
-        text = dataset.GetDateVariable(index)->GetValue(caseIndex).ToString();
-        break;
-    default:
-        break;
+    case KVTstat::TVariable::DATE: text = dataset.GetDateVariable(index)->GetValue(caseIndex).ToString(); break;
+    default: break;
     }
     return text.substr(0, std::min(text.size(), MaxTextLength));
 }

@@ -10,8 +10,8 @@
 #include "kvtstat/docs/LinkedText.h"
 #include "kvtstat/docs/StudyDescription.h"
 #include "kvtstat/docs/StudyScope.h"
-#include "kvtstat/variables/VariableDocumentation.h"
 #include "kvtstat/variables/Variable.h"
+#include "kvtstat/variables/VariableDocumentation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,9 +26,7 @@ constexpr int WrongDatasetType = 30;
 // Values read at once when a whole variable is scanned.
 constexpr int ScanChunk = 65536;
 
-bool IsSystemMissing(double value) {
-    return value == KVTstat::SysMissValue || !std::isfinite(value);
-}
+bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
 std::string TimingLine(const char* what, const PerformanceTracking::TPerformanceTracker& watch) {
     return std::string(what) + std::to_string(static_cast<long long>(watch.GetElapsed())) + " ms.";
@@ -49,7 +47,7 @@ std::string BoundText(double value, int decimals, bool implicitDecimals) {
 
 // Whether Value printed with Decimals decimals reads back as Value.
 bool PrintsExactly(double value, int decimals) {
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+    static const double powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
     const double scaled = std::nearbyint(value * powers[decimals]);
     // Both parts exact and the division correctly rounded: the decimal reads back as this quotient.
@@ -116,9 +114,7 @@ EXPORT::~EXPORT() {
         TheCurrentExport = nullptr;
 }
 
-EXPORT* EXPORT::CurrentExport() {
-    return TheCurrentExport;
-}
+EXPORT* EXPORT::CurrentExport() { return TheCurrentExport; }
 
 void EXPORT::RunIfNotRun() noexcept {
     if (MHasRun)
@@ -144,9 +140,7 @@ int EXPORT::SelectedVarCount() {
     return count;
 }
 
-int EXPORT::SelectedCaseCount() {
-    return MSelectedCases;
-}
+int EXPORT::SelectedCaseCount() { return MSelectedCases; }
 
 bool EXPORT::IsVarSelected(int number) {
     if (MVarSelected.empty())
@@ -155,9 +149,7 @@ bool EXPORT::IsVarSelected(int number) {
            MVarSelected[static_cast<std::size_t>(number)] != 0;
 }
 
-bool EXPORT::HasVariable(const std::string& name) const {
-    return MDataset->HasVariable(name);
-}
+bool EXPORT::HasVariable(const std::string& name) const { return MDataset->HasVariable(name); }
 
 std::uint32_t EXPORT::VariableNumber(const std::string& name) const {
     return HasVariable(name) ? static_cast<std::uint32_t>(MDataset->GetVariableIndex(name)) + 1 : 0;
@@ -230,18 +222,10 @@ int EXPORT::WriteCases() {
         const int index = static_cast<int>(n) - 1;
         TColumn column{n, MKinds[n]};
         switch (column.Kind) {
-        case KVTstat::TVariable::NUMERIC:
-            column.Numeric = MDataset->GetNumericVariable(index);
-            break;
-        case KVTstat::TVariable::FIXED_STRING:
-            column.Fixed = MDataset->GetFixedStringVariable(index);
-            break;
-        case KVTstat::TVariable::DYNAMIC_STRING:
-            column.Dynamic = MDataset->GetDynamicStringVariable(index);
-            break;
-        default:
-            column.Date = MDataset->GetDateVariable(index);
-            break;
+        case KVTstat::TVariable::NUMERIC: column.Numeric = MDataset->GetNumericVariable(index); break;
+        case KVTstat::TVariable::FIXED_STRING: column.Fixed = MDataset->GetFixedStringVariable(index); break;
+        case KVTstat::TVariable::DYNAMIC_STRING: column.Dynamic = MDataset->GetDynamicStringVariable(index); break;
+        default: column.Date = MDataset->GetDateVariable(index); break;
         }
         if (IsVarSelected(static_cast<int>(n)))
             columns.push_back(column);
@@ -295,9 +279,7 @@ int EXPORT::WriteCases() {
                 }
                 break;
             }
-            default:
-                code = WriteDate(n, column.Date->GetValue(index));
-                break;
+            default: code = WriteDate(n, column.Date->GetValue(index)); break;
             }
         }
         if (code == 0)
@@ -375,9 +357,7 @@ bool EXPORT::AtEnd() {
     return atEnd;
 }
 
-bool EXPORT::IsCaseSelected() {
-    return !MSelection.IsActive() || MSelection.IsSelected(MCaseNumber);
-}
+bool EXPORT::IsCaseSelected() { return !MSelection.IsActive() || MSelection.IsSelected(MCaseNumber); }
 
 int EXPORT::ReadCaseText() {
     if (!MWriteCaseTexts)
@@ -415,8 +395,7 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
     KVTstat::TVariable* variable = MDataset->GetVariable(index);
     VarDesc& desc = CurrentDesc();
     const int type = variable->GetType();
-    static const std::uint32_t kinds[] = {VarDesc::NUMERIC, VarDesc::SHORT_STRING, VarDesc::LONG_STRING,
-                                          VarDesc::DATE};
+    static const std::uint32_t kinds[] = {VarDesc::NUMERIC, VarDesc::SHORT_STRING, VarDesc::LONG_STRING, VarDesc::DATE};
     static const char letters[] = {'N', 'A', 'A', 'D'};
     desc.Kind = kinds[type];
     const std::uint32_t defaultWidth = type == KVTstat::TVariable::DYNAMIC_STRING ? 255 : 8;
@@ -465,9 +444,7 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
         }
         break;
     }
-    case KVTstat::TVariable::DYNAMIC_STRING:
-        desc.Kind = VarDesc::LONG_STRING;
-        break;
+    case KVTstat::TVariable::DYNAMIC_STRING: desc.Kind = VarDesc::LONG_STRING; break;
     default:
         desc.Kind = VarDesc::DATE;
         desc.Min = KVTstat::TDate::MinYear();
@@ -541,7 +518,8 @@ int EXPORT::ScanValues() {
             switch (MKinds[n]) {
             case KVTstat::TVariable::FIXED_STRING:
                 if (MRecodeStrings)
-                    code = desc.AddRecodeValue(MDataset->GetFixedStringVariable(static_cast<int>(n) - 1)->GetValue(index));
+                    code =
+                        desc.AddRecodeValue(MDataset->GetFixedStringVariable(static_cast<int>(n) - 1)->GetValue(index));
                 break;
             case KVTstat::TVariable::DYNAMIC_STRING:
             case KVTstat::TVariable::DATE: {
@@ -556,8 +534,7 @@ int EXPORT::ScanValues() {
                     desc.AddLongStringLength(static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255)));
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
     }

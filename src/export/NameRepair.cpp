@@ -11,17 +11,11 @@ namespace {
 
 constexpr int MaxAttempts = 99999;
 
-bool IsAsciiLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsAsciiDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool IsIn(unsigned char c, const char* extra) {
-    return c != 0 && extra && std::strchr(extra, c) != nullptr;
-}
+bool IsIn(unsigned char c, const char* extra) { return c != 0 && extra && std::strchr(extra, c) != nullptr; }
 
 } // namespace
 
@@ -37,7 +31,8 @@ void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxL
             name = "v" + std::to_string(i);
         if (test && test(name.c_str()))
             name.insert(name.begin(), firstReplacement);
-        if (!IsAsciiLetter(static_cast<unsigned char>(name[0])) && !IsIn(static_cast<unsigned char>(name[0]), firstExtra))
+        if (!IsAsciiLetter(static_cast<unsigned char>(name[0])) &&
+            !IsIn(static_cast<unsigned char>(name[0]), firstExtra))
             name[0] = firstReplacement;
         for (std::size_t k = 1; k < name.size(); ++k) {
             const auto c = static_cast<unsigned char>(name[k]);

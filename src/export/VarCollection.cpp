@@ -10,9 +10,7 @@ namespace {
 
 constexpr std::size_t MaxNameLength = 32;
 
-bool IsAsciiLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsNameCharacter(unsigned char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '#' || c == '@' || c == '$';
@@ -27,17 +25,11 @@ std::string UpperAscii(std::string text) {
 
 } // namespace
 
-int VarCollection::SelectedVarCount() {
-    return static_cast<int>(MDescs.size());
-}
+int VarCollection::SelectedVarCount() { return static_cast<int>(MDescs.size()); }
 
-int VarCollection::SelectedCaseCount() {
-    return MCaseCount;
-}
+int VarCollection::SelectedCaseCount() { return MCaseCount; }
 
-bool VarCollection::IsVarSelected(int) {
-    return true;
-}
+bool VarCollection::IsVarSelected(int) { return true; }
 
 int VarCollection::SetCurrent(std::uint32_t number) {
     if (number == 0)

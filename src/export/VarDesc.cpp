@@ -13,9 +13,7 @@ namespace {
 
 constexpr int MaxRecodeTexts = 1000000;
 
-bool IsSystemMissing(double value) {
-    return value == KVTstat::SysMissValue || !std::isfinite(value);
-}
+bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
 } // namespace
 
@@ -24,9 +22,7 @@ VarDesc::VarDesc(const std::string& name, const std::string& label) {
     SetLabel(label);
 }
 
-void VarDesc::SetName(const std::string& name) {
-    Name = Trim(name);
-}
+void VarDesc::SetName(const std::string& name) { Name = Trim(name); }
 
 int VarDesc::SetLabel(const std::string& label) {
     Label = label;
@@ -44,9 +40,7 @@ void VarDesc::AddMissing(const KVTstat::TMissing& missing) {
         Missing.Values.push_back(missing);
 }
 
-void VarDesc::AddStringMissing(const std::string& text) {
-    Missing.Strings.emplace_back(KVTstat::DISCRETE, text);
-}
+void VarDesc::AddStringMissing(const std::string& text) { Missing.Strings.emplace_back(KVTstat::DISCRETE, text); }
 
 bool VarDesc::IsMissingValue(double value) const {
     if (IsSystemMissing(value))
@@ -74,8 +68,7 @@ bool VarDesc::IsMissingValue(double value) const {
             if (value <= bound)
                 return true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return false;
@@ -136,12 +129,8 @@ void VarDesc::ComputeMissingCode() {
     const double countCode = static_cast<double>(Recode.Count()) + 2;
     switch (Kind) {
     case SHORT_STRING:
-    case LONG_STRING:
-        MissingCode = Recode.IsEmpty() ? 99999999 : countCode;
-        break;
-    case DATE:
-        MissingCode = 99999999;
-        break;
+    case LONG_STRING: MissingCode = Recode.IsEmpty() ? 99999999 : countCode; break;
+    case DATE: MissingCode = 99999999; break;
     default:
         if (!Recode.IsEmpty())
             MissingCode = countCode;
@@ -190,8 +179,7 @@ std::uint8_t TypeForRange(double min, double max, std::uint8_t type) {
 
 std::uint8_t VarDesc::StorageType() {
     switch (Kind) {
-    case UNDEFINED:
-        throw ExcInfo(1, "error datatype not defined");
+    case UNDEFINED: throw ExcInfo(1, "error datatype not defined");
     case SHORT_STRING:
     case LONG_STRING:
     case DATE:
@@ -216,8 +204,7 @@ std::uint8_t VarDesc::StorageType() {
         }
         return type;
     }
-    default:
-        return 8;
+    default: return 8;
     }
 }
 

@@ -14,18 +14,10 @@
 #include <string>
 #include <vector>
 
-inline KVTstat::TNewVarInfo NumVar(const std::string& name) {
-    return {KVTstat::TNewVarInfo::FloatNumeric, name};
-}
-inline KVTstat::TNewVarInfo FixedVar(const std::string& name, int length) {
-    return {name, length};
-}
-inline KVTstat::TNewVarInfo TextVar(const std::string& name) {
-    return {KVTstat::TNewVarInfo::DynamicString, name};
-}
-inline KVTstat::TNewVarInfo DateVar(const std::string& name) {
-    return {KVTstat::TNewVarInfo::Date, name};
-}
+inline KVTstat::TNewVarInfo NumVar(const std::string& name) { return {KVTstat::TNewVarInfo::FloatNumeric, name}; }
+inline KVTstat::TNewVarInfo FixedVar(const std::string& name, int length) { return {name, length}; }
+inline KVTstat::TNewVarInfo TextVar(const std::string& name) { return {KVTstat::TNewVarInfo::DynamicString, name}; }
+inline KVTstat::TNewVarInfo DateVar(const std::string& name) { return {KVTstat::TNewVarInfo::Date, name}; }
 
 inline KVTstat::TDate MakeDate(int y, int m, int d) {
     KVTstat::TDate date;
@@ -117,7 +109,8 @@ protected:
 private:
     // The line of a value, with the description current while it is written.
     std::string Line(const char* what, int n) {
-        return std::string(what) + " " + std::to_string(n) + (GetCurrent() == static_cast<std::uint32_t>(n) ? "" : " (not current)");
+        return std::string(what) + " " + std::to_string(n) +
+               (GetCurrent() == static_cast<std::uint32_t>(n) ? "" : " (not current)");
     }
     static std::string Number(double value) {
         if (value == KVTstat::SysMissValue)

@@ -19,8 +19,7 @@ namespace {
 
 // Two cases of a numeric, a fixed-string, a dynamic-string and a date variable.
 struct TMixedDataset : TDatasetFile {
-    TMixedDataset()
-        : TDatasetFile(2, {NumVar("num"), FixedVar("fix", 4), TextVar("dyn"), DateVar("day")}) {
+    TMixedDataset() : TDatasetFile(2, {NumVar("num"), FixedVar("fix", 4), TextVar("dyn"), DateVar("day")}) {
         Dataset->GetNumericVariable(0)->SetValues({1.5, KVTstat::SysMissValue});
         Dataset->GetFixedStringVariable(1)->SetValues({"ab", "cd"});
         Dataset->GetDynamicStringVariable(2)->SetValues({"x\xC3\xA9", ""});
@@ -28,8 +27,8 @@ struct TMixedDataset : TDatasetFile {
     }
 };
 
-const std::vector<std::string> Prologue = {"Reset", "PrepareVarDescs", "OpenOutput", "FixVarNames", "WriteHeader",
-                                           "AfterHeader"};
+const std::vector<std::string> Prologue = {"Reset",       "PrepareVarDescs", "OpenOutput",
+                                           "FixVarNames", "WriteHeader",     "AfterHeader"};
 
 std::vector<std::string> WithPrologue(std::vector<std::string> lines) {
     lines.insert(lines.begin(), Prologue.begin(), Prologue.end());
@@ -43,10 +42,10 @@ TEST(RunLoop, CallsTheWriterInFileOrderWithTheCurrentDescription) {
     TRecordingWriter writer(*data);
     EXPECT_EQ(writer.Run(), 0);
     // The dynamic string arrives in ANSI: e-acute is one byte.
-    EXPECT_THAT(writer.Log, ElementsAreArray(WithPrologue({
-                                "BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xE9'", "D 4 2001-02-03", "EndCase",
-                                "BeginCase 2", "N 1 sysmis missing", "F 2 'cd'", "S 3 ''", "D 4 ", "EndCase",
-                                "AfterData", "CloseOutput"})));
+    EXPECT_THAT(writer.Log,
+                ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xE9'", "D 4 2001-02-03",
+                                               "EndCase", "BeginCase 2", "N 1 sysmis missing", "F 2 'cd'", "S 3 ''",
+                                               "D 4 ", "EndCase", "AfterData", "CloseOutput"})));
     EXPECT_EQ(writer.SelectedCaseCount(), 2);
     EXPECT_EQ(writer.SelectedVarCount(), 4);
 }
@@ -148,8 +147,8 @@ TEST(RunLoop, RecodedStringsArriveAsCodesInByteOrder) {
     for (const std::string& line : writer.Log)
         if (line.rfind("N ", 0) == 0)
             values.push_back(line);
-    EXPECT_THAT(values, ElementsAre("N 1 2", "N 2 2", "N 3 1", "N 1 1", "N 2 1", "N 3 2", "N 1 sysmis missing",
-                                    "N 2 1", "N 3 3", "N 1 2", "N 2 sysmis missing", "N 3 4"));
+    EXPECT_THAT(values, ElementsAre("N 1 2", "N 2 2", "N 3 1", "N 1 1", "N 2 1", "N 3 2", "N 1 sysmis missing", "N 2 1",
+                                    "N 3 3", "N 1 2", "N 2 sysmis missing", "N 3 4"));
     for (const VarDesc& desc : writer.HeaderDescs)
         EXPECT_TRUE(desc.Recoded) << desc.Name;
 }

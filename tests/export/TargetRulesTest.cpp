@@ -22,9 +22,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-bool NoReservedWords(const char*) {
-    return false;
-}
+bool NoReservedWords(const char*) { return false; }
 
 struct TRule {
     const char* format;
@@ -75,9 +73,7 @@ TEST(NameRepair, NamesBecomeLegalAndUniqueForTheirFormat) {
         {SpssSystemFile, {"a.b", "a_b"}, {"a_b1", "a_b"}},
         {SpssSystemFile, {"x\xE9y", " pad "}, {"x_y", "pad"}},
         {SpssPortable, {"with", "variable12"}, {"@with", "variable"}},
-        {FixedFormat,
-         {"longname1", "longname2", "longname3"},
-         {"longname", "longnam1", "longnam2"}},
+        {FixedFormat, {"longname1", "longname2", "longname3"}, {"longname", "longnam1", "longnam2"}},
         {FixedFormat, {"", "", "", "ab"}, {"v1", "v2", "v3", "ab"}},
         {FixedFormat, {"V1", "v1"}, {"V11", "v1"}},
         {Stata, {"_all", "if", "e", "1st", "x-y", "byte2"}, {"__all", "_if", "_e", "_st", "x_y", "byte2"}},
@@ -172,9 +168,15 @@ TEST(StataMissing, CodesFollowTheFileFormatsBitPatterns) {
     const auto floatBits = [](std::uint32_t bits) { return static_cast<double>(std::bit_cast<float>(bits)); };
     const auto doubleBits = [](std::uint64_t bits) { return std::bit_cast<double>(bits); };
     const std::vector<TCase> cases = {
-        {STATA_BYTE, '.', 101},        {STATA_BYTE, 'a', 102},        {STATA_BYTE, 'Z', 127},
-        {STATA_INT, '.', 32741},       {STATA_INT, 'A', 32742},       {STATA_INT, 'z', 32767},
-        {STATA_LONG, '.', 2147483621}, {STATA_LONG, 'b', 2147483623}, {STATA_LONG, 'Z', 2147483647},
+        {STATA_BYTE, '.', 101},
+        {STATA_BYTE, 'a', 102},
+        {STATA_BYTE, 'Z', 127},
+        {STATA_INT, '.', 32741},
+        {STATA_INT, 'A', 32742},
+        {STATA_INT, 'z', 32767},
+        {STATA_LONG, '.', 2147483621},
+        {STATA_LONG, 'b', 2147483623},
+        {STATA_LONG, 'Z', 2147483647},
         {STATA_FLOAT, '.', floatBits(0x7F000000)},
         {STATA_FLOAT, 'a', floatBits(0x7F000800)},
         {STATA_FLOAT, 'z', floatBits(0x7F00D000)},

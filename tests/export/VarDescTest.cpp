@@ -40,8 +40,8 @@ TEST(VarCollection, AddDescMakesNamesLegalAndUnique) {
     for (const char* name : {"age", "AGE", "2nd-var", "  ", "", "V6", "abcdefghijklmnopqrstuvwxyz0123456-789"})
         collection.AddDesc(name, "");
     // The 7th name is cut to 32 characters before the hyphen is dropped.
-    EXPECT_THAT(Names(collection), ElementsAre("age", "V2", "ndvar", "V4", "V5", "V6",
-                                               "abcdefghijklmnopqrstuvwxyz012345"));
+    EXPECT_THAT(Names(collection),
+                ElementsAre("age", "V2", "ndvar", "V4", "V5", "V6", "abcdefghijklmnopqrstuvwxyz012345"));
     VarCollection taken;
     for (const char* name : {"a", "b", "c", "d", "V5", ""})
         taken.AddDesc(name, "");
@@ -108,8 +108,15 @@ TEST(VarDesc, MissingValueTests) {
         double value;
         bool missing;
     };
-    for (const TCase& c : std::vector<TCase>{{10, true}, {15, true}, {20, true}, {99, true}, {SysMis, true},
-                                             {std::nan(""), true}, {-HUGE_VAL, true}, {21, false}, {9.99, false}})
+    for (const TCase& c : std::vector<TCase>{{10, true},
+                                             {15, true},
+                                             {20, true},
+                                             {99, true},
+                                             {SysMis, true},
+                                             {std::nan(""), true},
+                                             {-HUGE_VAL, true},
+                                             {21, false},
+                                             {9.99, false}})
         EXPECT_EQ(desc.IsMissingValue(c.value), c.missing) << c.value;
 
     VarDesc open;
@@ -137,8 +144,8 @@ TEST(VarDesc, AutomaticRecodeFollowsByteOrder) {
         const char* text;
         double code;
     };
-    for (const TCase& c : std::vector<TCase>{{"B", 1}, {"a", 2}, {"ab", 3}, {"\xE9", 4}, {" ab ", 3}, {"", SysMis},
-                                             {"   ", SysMis}, {"zz", SysMis}})
+    for (const TCase& c : std::vector<TCase>{
+             {"B", 1}, {"a", 2}, {"ab", 3}, {"\xE9", 4}, {" ab ", 3}, {"", SysMis}, {"   ", SysMis}, {"zz", SysMis}})
         EXPECT_EQ(desc.RecodeValue(c.text), c.code) << c.text;
     // Texts added after the codes were given stay without one.
     desc.AddRecodeValue("c");
@@ -225,8 +232,8 @@ TEST(VarDesc, StorageTypesOfTheOlderSystemFile) {
             desc.AddMissing({KVTstat::DISCRETE, c.missing});
         if (c.label != SysMis)
             desc.AddCategory(KVTstat::TCategory(c.label, TUnicode("l")));
-        EXPECT_EQ(desc.StorageType(), c.type) << c.min << ".." << c.max << " missing " << c.missing << " label "
-                                              << c.label;
+        EXPECT_EQ(desc.StorageType(), c.type)
+            << c.min << ".." << c.max << " missing " << c.missing << " label " << c.label;
     }
     VarDesc strings;
     strings.Kind = VarDesc::SHORT_STRING;
@@ -267,8 +274,8 @@ TEST(VarDesc, DecimalsNeededPrintEveryValueExactly) {
 }
 
 TEST(ExportDescs, FilledFromTheDatasetVariables) {
-    TDatasetFile data(3, {NumVar("num"), FixedVar("fix", 30), FixedVar("short", 5), TextVar("dyn"), DateVar("day"),
-                          NumVar("set")});
+    TDatasetFile data(
+        3, {NumVar("num"), FixedVar("fix", 30), FixedVar("short", 5), TextVar("dyn"), DateVar("day"), NumVar("set")});
     auto* num = data->GetNumericVariable(0);
     num->SetValues({1.25, -3, KVTstat::SysMissValue});
     num->SetDecimals(KVTstat::IntNotSet());

@@ -24,9 +24,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, const std::s
         const KVTstat::TMissing& entry = values[i];
         const std::string text = TypeConversion::DoubleToString(entry.Value);
         switch (entry.Kind) {
-        case KVTstat::DISCRETE:
-            discrete.push_back(entry.Value);
-            break;
+        case KVTstat::DISCRETE: discrete.push_back(entry.Value); break;
         case KVTstat::INTERVAL:
             if (i + 1 >= values.size()) {
                 TraceDropped(variableName, "interval from " + text + " without an upper bound");
@@ -54,8 +52,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, const std::s
             (above ? result.Low : result.High) = entry.Value;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     const std::size_t keep = rangeSeen ? 1 : MaxDiscrete;

@@ -21,28 +21,20 @@ int LetterIndex(char letter) {
 
 double Code(std::uint8_t type, int k) {
     switch (type) {
-    case STATA_BYTE:
-        return 101 + k;
-    case STATA_INT:
-        return 32741 + k;
-    case STATA_LONG:
-        return 2147483621.0 + k;
+    case STATA_BYTE: return 101 + k;
+    case STATA_INT: return 32741 + k;
+    case STATA_LONG: return 2147483621.0 + k;
     case STATA_FLOAT:
         return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(0x7F000000u + k * 0x800u)));
-    default:
-        return std::bit_cast<double>(static_cast<std::uint64_t>(0x7FE0000000000000ull + k * 0x10000000000ull));
+    default: return std::bit_cast<double>(static_cast<std::uint64_t>(0x7FE0000000000000ull + k * 0x10000000000ull));
     }
 }
 
 } // namespace
 
-double StataMissingCode(std::uint8_t type, char letter) {
-    return Code(type, LetterIndex(letter));
-}
+double StataMissingCode(std::uint8_t type, char letter) { return Code(type, LetterIndex(letter)); }
 
-double StataSysMissCode(std::uint8_t type) {
-    return Code(type, 0);
-}
+double StataSysMissCode(std::uint8_t type) { return Code(type, 0); }
 
 AZMissRecode::AZMissRecode() : Value(KVTstat::SysMissValue) {}
 

@@ -8,7 +8,13 @@
 namespace KVTstatExport {
 
 // Stata storage types of release 113.
-enum TStataType : std::uint8_t { STATA_BYTE = 251, STATA_INT = 252, STATA_LONG = 253, STATA_FLOAT = 254, STATA_DOUBLE = 255 };
+enum TStataType : std::uint8_t {
+    STATA_BYTE = 251,
+    STATA_INT = 252,
+    STATA_LONG = 253,
+    STATA_FLOAT = 254,
+    STATA_DOUBLE = 255
+};
 
 // The value that stands for ".a" ... ".z" (letters A..Z or a..z) in a column of
 // the storage type; any other letter gives ".". A type outside 251..255 answers
