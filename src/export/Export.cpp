@@ -1,6 +1,7 @@
 #include "export/Export.h"
 
 #include "foundation/File.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PerformanceTracker.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
@@ -170,7 +171,20 @@ std::int32_t EXPORT::Run() {
     TRACK("KVTstatExport::EXPORT::Run");
     MHasRun = true;
     Reset();
-    return RunSteps();
+    const std::int32_t code = RunSteps();
+    MCompleted = code == 0;
+    return code;
+}
+
+void EXPORT::RemoveOutputFiles() noexcept {
+    for (const FileUtils::TFileName& file : MOutputFiles) {
+        try {
+            if (!FileUtils::DeleteFile(file))
+                Tracker::AddTraceLine("The incomplete export file " + file.GetFullName() + " could not be removed.");
+        } catch (...) {
+            Tracker::AddTraceLine("The incomplete export file " + file.GetFullName() + " could not be removed.");
+        }
+    }
 }
 
 int EXPORT::RunSteps() {

@@ -80,6 +80,8 @@ public:
     // The target file first, then every further file the writer created.
     const std::vector<FileUtils::TFileName>& OutputFiles() const { return MOutputFiles; }
     bool HasRun() const { return MHasRun; }
+    // True once Run came back with 0: CloseOutput finished the files.
+    bool Completed() const { return MCompleted; }
     // Minimum and maximum of variable Number (system-missing when unknown).
     double Min(std::uint32_t number) const { return MMins.at(number); }
     double Max(std::uint32_t number) const { return MMaxes.at(number); }
@@ -119,6 +121,10 @@ protected:
     // For derived destructors: runs the export when Run was never called. An
     // exception is recorded in the trace, never thrown out of the destructor.
     void RunIfNotRun() noexcept;
+    // For derived destructors of a writer whose export did not complete: deletes
+    // every file of OutputFiles, so that no partial output looks like a result.
+    // Call it only after closing the files, and only for files the writer created.
+    void RemoveOutputFiles() noexcept;
 
     // Fills the current description from variable Number.
     void FillVarDesc(std::uint32_t number);
@@ -166,6 +172,7 @@ private:
     FileUtils::TFileName MTargetName;
     std::int32_t MFlags;
     bool MHasRun = false;
+    bool MCompleted = false;
 };
 
 // Text pieces between the occurrences of Separator; the search resumes one

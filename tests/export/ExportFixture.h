@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,9 +49,15 @@ struct TDatasetFile {
 class TRecordingWriter : public KVTstatExport::EXPORT {
 public:
     TRecordingWriter(KVTstat::TDataset& dataset, const std::string& varSelection = "",
-                     const std::string& caseSelection = "", std::vector<std::string>* log = nullptr)
-        : EXPORT("out.rec", &dataset, 0, varSelection, caseSelection), Log(log ? *log : OwnLog) {}
-    ~TRecordingWriter() override { RunIfNotRun(); }
+                     const std::string& caseSelection = "", std::vector<std::string>* log = nullptr,
+                     const std::string& target = "out.rec")
+        : EXPORT(target, &dataset, 0, varSelection, caseSelection), Log(log ? *log : OwnLog) {}
+    // A writer removes what it created when its export did not complete.
+    ~TRecordingWriter() override {
+        RunIfNotRun();
+        if (CreateTarget && !Completed())
+            RemoveOutputFiles();
+    }
 
     std::vector<std::string> OwnLog;
     std::vector<std::string>& Log;
@@ -62,6 +69,8 @@ public:
     bool SumTextSizes = false;
     bool WriteCaseTexts = false;
     bool MinMaxWanted = true;
+    // OpenOutput creates the target file.
+    bool CreateTarget = false;
     // What writers see: each case's texts, and the descriptions as WriteHeader found them.
     std::vector<std::vector<std::string>> CaseTextsSeen;
     std::vector<KVTstatExport::VarDesc> HeaderDescs;
@@ -78,7 +87,11 @@ protected:
         MMinMaxWanted = MinMaxWanted;
     }
     int PrepareVarDescs() override { return Record("PrepareVarDescs", EXPORT::PrepareVarDescs()); }
-    int OpenOutput() override { return Record("OpenOutput"); }
+    int OpenOutput() override {
+        if (CreateTarget)
+            std::ofstream(TargetName().GetFullName()) << "partial";
+        return Record("OpenOutput");
+    }
     void FixVarNames() override {
         Log.push_back("FixVarNames");
         if (OnFixVarNames)

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 using namespace KVTstatExport;
@@ -84,6 +85,22 @@ TEST(RunLoop, FirstNonzeroCodeStopsTheRunWithoutClosingTheOutput) {
         EXPECT_EQ(writer.Log.back(), c.lastLine) << c.failAt;
         // The failing line is the first of its kind: nothing runs after it.
         EXPECT_EQ(std::count(writer.Log.begin(), writer.Log.end(), "CloseOutput"), c.failAt == "CloseOutput" ? 1 : 0);
+    }
+}
+
+TEST(RunLoop, AnIncompleteExportLeavesNoFileBehind) {
+    for (const std::string failAt : {"", "WriteHeader", "CloseOutput"}) {
+        TMixedDataset data;
+        const std::string target = data.Folder.Path("out.dat");
+        {
+            TRecordingWriter writer(*data, "", "", nullptr, target);
+            writer.CreateTarget = true;
+            writer.FailAt = failAt;
+            writer.FailCode = 3;
+            EXPECT_EQ(writer.Run(), failAt.empty() ? 0 : 3);
+            EXPECT_EQ(writer.Completed(), failAt.empty());
+        }
+        EXPECT_EQ(std::filesystem::exists(target), failAt.empty()) << failAt;
     }
 }
 
