@@ -1,12 +1,70 @@
+#include "export/entry/ExportEntryPoints.h"
+#include "export/entry/FixedLayoutCheck.h"
+#include "foundation/FileName.h"
+#include "study/Dataset.h"
 #include "studyexport/Commands.h"
+#include "studyexport/StudyOpening.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace StudyExport {
 
-int RunDataset(const std::string&, const TArguments&) {
-    std::fputs("study-export: the dataset export is not built yet\n", stderr);
+namespace {
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "study-export: %s\n", message.c_str());
     return 2;
+}
+
+// The dataset the argument names by ID, or the study's first dataset.
+const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const TArguments& arguments) {
+    if (arguments.size() < 3)
+        return study.DatasetCount() > 0 ? &study.GetDatasetAtIndex(0) : nullptr;
+    char* end = nullptr;
+    errno = 0;
+    long id = std::strtol(arguments[2].c_str(), &end, 10);
+    if (errno || *end || end == arguments[2].c_str())
+        return nullptr;
+    for (int i = 0; i < study.DatasetCount(); ++i)
+        if (study.GetDatasetAtIndex(i).GetID() == id)
+            return &study.GetDatasetAtIndex(i);
+    return nullptr;
+}
+
+} // namespace
+
+// Exports a dataset as the reader's Export Dataset command does: the type's
+// extension replaces the output's, the fixed-column types check the layout
+// first, and the temporary copy goes beside the output. The entry point's
+// messages go to standard error.
+int RunDataset(const std::string& type, const TArguments& arguments) {
+    const DatasetIO::TExportFormat* format = DatasetIO::FindExportFormat(type);
+    if (!format || arguments.size() < 2 || arguments.size() > 3 || arguments[0].empty())
+        return Usage();
+    std::string message;
+    std::unique_ptr<Dravono::TStudy> study = OpenStudy(arguments[1], message);
+    if (!study)
+        return Refuse(message);
+    try {
+        const Dravono::TDataset* dataset = ChooseDataset(*study, arguments);
+        if (!dataset)
+            return Refuse(arguments.size() == 3 ? "The study has no dataset with ID " + arguments[2] + "."
+                                                : "The study has no dataset.");
+        if (format->FixedLayout) {
+            std::string problem = DatasetIO::CheckFixedFormatLayout(*dataset);
+            if (!problem.empty())
+                return Refuse(problem);
+        }
+        const FileUtils::TFileName target(arguments[0]);
+        if (!DatasetIO::ExportDataset(format->Type, *study, dataset->GetID(), target, target))
+            return 2;
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    return 0;
 }
 
 } // namespace StudyExport

@@ -19,7 +19,8 @@ int Usage() {
                "       study-export --dublin-core OUTPUT STUDY [RESOURCE]\n"
                "       study-export TYPE OUTPUT STUDY [DATASET]\n"
                "Writes a study's documentation as DDI or Dublin Core, or one of its datasets\n"
-               "in the export format TYPE.\n"
+               "(by ID; the first when none is given) in the export format TYPE, one of\n"
+               "sav por sps sas dta8 dta7 sta kvf96 dbf dif dat txt. OUTPUT gets the type's extension.\n"
                "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused\n"
                "or the output cannot be written.\n",
                stderr);

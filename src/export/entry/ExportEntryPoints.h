@@ -1,0 +1,109 @@
+#pragma once
+
+// The dataset exports: one entry point per export type. Each copies the
+// dataset into a new temporary KVTstat dataset file, reopens it read-only,
+// runs the writer of the type over every case and variable, shows a failure
+// in a message box under the caption "Export" and deletes the temporary file.
+
+#include "foundation/FileName.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Dravono {
+class TStudy;
+}
+namespace KVTstat {
+class TDataset;
+}
+namespace KVTstatExport {
+class EXPORT;
+}
+
+namespace DatasetIO {
+
+// In the order of the Export Dataset dialog's filters: filter index = type + 1.
+enum TExportType {
+    EXPORT_SPSS,
+    EXPORT_SPSS_PORTABLE,
+    EXPORT_SPSS_SYNTAX,
+    EXPORT_SAS_SYNTAX,
+    EXPORT_STATA8,
+    EXPORT_STATA7,
+    EXPORT_STATISTICA,
+    EXPORT_KVF96,
+    EXPORT_DBASE,
+    EXPORT_DIF,
+    EXPORT_FIXED_ASCII,
+    EXPORT_DELIMITED_TEXT,
+};
+inline constexpr int ExportTypeCount = 12;
+
+struct TExportFormat {
+    TExportType Type;
+    const char* Filter;    // the dialog's filter text
+    const char* Tag;       // remembered as the last type, and the command-line name
+    const char* Extension; // forced on the target
+    bool FixedLayout;      // writes the variables' source columns: needs CheckFixedFormatLayout
+};
+
+const TExportFormat& GetExportFormat(TExportType type);
+// The type of a command-line tag, or null.
+const TExportFormat* FindExportFormat(const std::string& tag);
+
+// Creates the writer of a type over an open dataset. The target already
+// carries the type's extension.
+std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUtils::TFileName& target,
+                                                  KVTstat::TDataset* dataset);
+
+using TWriterFactory = std::function<std::unique_ptr<KVTstatExport::EXPORT>(const FileUtils::TFileName& target,
+                                                                            KVTstat::TDataset* dataset)>;
+
+// Exports dataset DatasetID of the study. The temporary file goes into the
+// directory of TempDirectory. True when the writer succeeded; false after a
+// message when the copy found the disk full or the writer returned an error.
+// Exceptions pass on. The temporary file is deleted whatever happened, and a
+// failed writer's output files are removed, so that no partial export looks
+// complete.
+bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                   const FileUtils::TFileName& tempDirectory);
+// The same with any writer, the target getting Extension.
+bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
+                   int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory);
+
+bool ExportSPSS(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                const FileUtils::TFileName& tempDirectory);
+bool ExportSPSSPortable(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                        const FileUtils::TFileName& tempDirectory);
+bool ExportSPSSSyntax(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                      const FileUtils::TFileName& tempDirectory);
+bool ExportSTATA8(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                  const FileUtils::TFileName& tempDirectory);
+bool ExportSTATA7(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                  const FileUtils::TFileName& tempDirectory);
+bool ExportStatistica(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                      const FileUtils::TFileName& tempDirectory);
+bool ExportKvf96(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                 const FileUtils::TFileName& tempDirectory);
+bool ExportSASSyntax(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                     const FileUtils::TFileName& tempDirectory);
+bool ExportDIF(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+               const FileUtils::TFileName& tempDirectory);
+bool ExportDBase(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                 const FileUtils::TFileName& tempDirectory);
+bool ExportFixedFormatASCII(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                            const FileUtils::TFileName& tempDirectory);
+bool ExportDelimitedText(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                         const FileUtils::TFileName& tempDirectory);
+
+// The first free name "Temp#1.KVTstat", "Temp#2.KVTstat", ... in the
+// directory of Directory. Nothing is created.
+FileUtils::TFileName GetKVTstatTempFileName(const FileUtils::TFileName& directory);
+
+// The message of a writer's result code, shown under the caption "Export".
+std::string ExportErrorMessage(int code);
+void ShowExportErrMessage(int code);
+void ShowOutOfDiskMessage();
+
+} // namespace DatasetIO

@@ -1,0 +1,57 @@
+#include "export/entry/FixedLayoutCheck.h"
+
+#include "study/Dataset.h"
+#include "study/variables/Missing.h"
+#include "study/variables/Variable.h"
+
+#include <map>
+#include <string>
+
+namespace DatasetIO {
+
+namespace {
+
+struct TVarInfo {
+    int Width;
+    int Index;
+};
+
+std::string Number(int index) {
+    return std::to_string(index + 1);
+}
+
+} // namespace
+
+std::string CheckFixedFormatLayout(const Dravono::TDataset& dataset) {
+    const int count = dataset.VarCount();
+    for (int i = 0; i < count; ++i) {
+        const Dravono::TVariable& variable = dataset.GetVarAtIndex(i);
+        if (IsIntMissing(variable.GetWidth()))
+            return "Width of field is undefined for variable at index " + Number(i) + ".";
+        if (variable.GetType() == Dravono::TVariable::DATE && variable.GetWidth() != 10)
+            return "Width must be 10 for date variables. Variable index=" + Number(i) + ".";
+    }
+    std::map<int, TVarInfo> columns;
+    for (int i = 0; i < count; ++i) {
+        const Dravono::TVariable& variable = dataset.GetVarAtIndex(i);
+        const int start = variable.GetStartPos();
+        if (IsIntMissing(start))
+            return "Start column is undefined for variable at index " + Number(i) + ".";
+        auto found = columns.find(start);
+        if (found != columns.end())
+            return "There already exists a variable at index " + Number(found->second.Index) +
+                   " with start column=" + std::to_string(start) + ". Variable index=" + Number(i) + ".";
+        columns.emplace(start, TVarInfo{variable.GetWidth(), i});
+    }
+    const std::pair<const int, TVarInfo>* before = nullptr;
+    for (const auto& entry : columns) {
+        if (before && static_cast<long long>(entry.first) <
+                          static_cast<long long>(before->first) + before->second.Width)
+            return "The variables at index " + Number(before->second.Index) + " and index " +
+                   Number(entry.second.Index) + " overlaps.";
+        before = &entry;
+    }
+    return "";
+}
+
+} // namespace DatasetIO

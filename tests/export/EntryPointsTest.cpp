@@ -1,0 +1,198 @@
+// The export entry points: temporary copy, writer run, messages and cleanup.
+#include "export/Export.h"
+#include "export/entry/ExportEntryPoints.h"
+#include "export/entry/FixedLayoutCheck.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ShellHooks.h"
+#include "foundation/TempFolder.h"
+#include "kvtstat/Date.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/Kinds.h"
+#include "studywriter/StudyWriter.h"
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+// Writes one line per case with the first variable's value; answers a chosen
+// code or throws after opening its file.
+class TLineWriter : public KVTstatExport::EXPORT {
+public:
+    TLineWriter(const FileUtils::TFileName& target, KVTstat::TDataset* dataset, int code, bool fail)
+        : EXPORT(target.GetFullName(), dataset, 0, "", ""), MCode(code), MThrow(fail) {}
+    ~TLineWriter() override { RunIfNotRun(); }
+
+protected:
+    int OpenOutput() override {
+        MOut.open(TargetName().GetFullName());
+        MOutputFiles.push_back(TargetName());
+        return 0;
+    }
+    int WriteHeader() override { return 0; }
+    int WriteNumeric(int n, double value, bool) override {
+        if (n == 1)
+            MOut << value << "\n";
+        return 0;
+    }
+    int WriteString(int, const char*, bool) override { return 0; }
+    int WriteDate(int, const KVTstat::TDate&) override { return 0; }
+    int CloseOutput() override {
+        MOut.close();
+        if (MThrow)
+            throw std::runtime_error("writer failed");
+        return MCode;
+    }
+
+private:
+    std::ofstream MOut;
+    int MCode;
+    bool MThrow;
+};
+
+// Collects the messages the entry points show.
+struct TMessages : Shell::TShellHooks {
+    TMessages() { MPrevious = Shell::SetShellHooks(this); }
+    ~TMessages() override { Shell::SetShellHooks(MPrevious); }
+    int ShowMessage(Shell::TMessageKind, const std::string& text, const std::string& caption) override {
+        Shown.push_back(caption + ": " + text);
+        return 1;
+    }
+    std::vector<std::string> Shown;
+    Shell::TShellHooks* MPrevious;
+};
+
+class EntryPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StudyWriter::Write(StudyWriter::VariableKindsStudy(), MFolder.Path("survey.Dravono"));
+        MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MFolder.Path("survey.Dravono")), true);
+    }
+
+    bool Export(int code, bool fail = false) {
+        auto make = [code, fail](const FileUtils::TFileName& target, KVTstat::TDataset* dataset) {
+            return std::make_unique<TLineWriter>(target, dataset, code, fail);
+        };
+        return DatasetIO::ExportDataset(make, "lines", *MStudy, 1, FileUtils::TFileName(MFolder.Path("out.txt")),
+                                        FileUtils::TFileName(MFolder.Path("x")));
+    }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TTempFolder MFolder;
+    std::unique_ptr<Dravono::TStudy> MStudy;
+    TMessages MMessages;
+};
+
+TEST_F(EntryPointsTest, ASuccessfulExportTakesTheNextFreeTempNameAndDeletesIt) {
+    MFolder.Write("Temp#1.KVTstat", "older");
+    MFolder.Write("Temp#2.KVTstat", "older");
+    EXPECT_EQ(DatasetIO::GetKVTstatTempFileName(FileUtils::TFileName(MFolder.Path("x"))).GetFullName(),
+              MFolder.Path("Temp#3.KVTstat"));
+    EXPECT_TRUE(Export(0));
+    EXPECT_TRUE(MMessages.Shown.empty());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Temp#1.KVTstat", "Temp#2.KVTstat", "out.lines", "survey.Dravono"}))
+        << "the target gets the type's extension; the temporary file is gone";
+    EXPECT_EQ(TTempFolder::Read(MFolder.Path("out.lines")), "1\n2\n3\n4\n1\n1.79769e+308\n2\n");
+}
+
+TEST_F(EntryPointsTest, AWriterErrorIsShownAndLeavesNoOutput) {
+    EXPECT_FALSE(Export(31));
+    ASSERT_EQ(MMessages.Shown.size(), 1u);
+    EXPECT_EQ(MMessages.Shown[0],
+              "Export: Export failed. The export routine returned the following error:\nError in file format.");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
+    EXPECT_EQ(DatasetIO::ExportErrorMessage(77),
+              "Export failed. The export routine returned the following error:\nUndefined Error number: 77.");
+}
+
+TEST_F(EntryPointsTest, AWriterExceptionPassesOnAndLeavesNoFiles) {
+    EXPECT_THROW(Export(0, true), std::runtime_error);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
+}
+
+TEST_F(EntryPointsTest, TypesHaveTheDialogsTagsAndExtensions) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"sav", "sav"}, {"por", "por"}, {"sps", "dat"}, {"sas", "dat"}, {"dta8", "dta"}, {"dta7", "dta"},
+        {"sta", "sta"}, {"kvf96", "kvf"}, {"dbf", "dbf"}, {"dif", "dif"}, {"dat", "dat"}, {"txt", "txt"}};
+    for (int i = 0; i < DatasetIO::ExportTypeCount; ++i) {
+        const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(static_cast<DatasetIO::TExportType>(i));
+        EXPECT_STREQ(format.Tag, expected[i].first);
+        EXPECT_STREQ(format.Extension, expected[i].second);
+        EXPECT_EQ(DatasetIO::FindExportFormat(format.Tag), &format);
+        EXPECT_EQ(format.FixedLayout, i == 2 || i == 3 || i == 10) << format.Tag;
+    }
+    EXPECT_EQ(DatasetIO::FindExportFormat("xls"), nullptr);
+}
+
+// Variables of the fixed-layout check: width and start column per variable.
+StudyWriter::TStudy LayoutStudy(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& columns,
+                                int dateWidthAt = -1) {
+    StudyWriter::TStudy study;
+    StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::shared_ptr<StudyWriter::AVariable> variable;
+        std::u16string name = u"v" + std::u16string(1, char16_t(u'a' + i));
+        if (static_cast<int>(i) == dateWidthAt)
+            variable = std::make_shared<StudyWriter::TDateVariable>(i + 1, name);
+        else
+            variable = std::make_shared<StudyWriter::TNumericVariable>(i + 1, name);
+        variable->Width = columns[i].first;
+        variable->StartColumn = columns[i].second;
+        dataset.Variables.push_back(variable);
+    }
+    return study;
+}
+
+TEST(FixedLayoutCheck, ReportsTheFirstProblemOfTheThreePasses) {
+    const std::uint32_t NotSet = StudyWriter::IntNotSet;
+    struct TCase {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> Columns;
+        int DateAt;
+        std::string Message;
+    };
+    const std::vector<TCase> cases = {
+        {{{5, 1}, {3, 6}}, -1, ""},
+        {{{5, 1}, {3, 5}}, -1, "The variables at index 1 and index 2 overlaps."},
+        {{{2, 10}, {2, 10}}, -1, "There already exists a variable at index 1 with start column=10. Variable index=2."},
+        {{{5, NotSet}, {NotSet, 1}}, -1, "Width of field is undefined for variable at index 2."},
+        {{{5, 1}, {4, NotSet}}, -1, "Start column is undefined for variable at index 2."},
+        {{{5, 1}, {8, 6}}, 1, "Width must be 10 for date variables. Variable index=2."},
+        {{{5, 1}, {10, 6}}, 1, ""},
+    };
+    for (const TCase& c : cases) {
+        TTempFolder folder;
+        StudyWriter::Write(LayoutStudy(c.Columns, c.DateAt), folder.Path("layout.Dravono"));
+        Dravono::TStudy study(FileUtils::TFileName(folder.Path("layout.Dravono")), true);
+        EXPECT_EQ(DatasetIO::CheckFixedFormatLayout(study.GetDatasetAtIndex(0)), c.Message);
+    }
+}
+
+TEST(StudyExportCommand, RefusesUnknownTypesLayoutsAndDatasets) {
+    TTempFolder folder;
+    StudyWriter::Write(LayoutStudy({{5, 1}, {3, 5}}), folder.Path("layout.Dravono"));
+    const std::string study = folder.Path("layout.Dravono");
+    EXPECT_EQ(RunTool(folder, "study-export", {"xls", folder.Path("out"), study}).ExitCode, 1);
+    TCommandRun run = RunTool(folder, "study-export", {"dat", folder.Path("out"), study});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("The variables at index 1 and index 2 overlaps."), std::string::npos) << run.Err;
+    run = RunTool(folder, "study-export", {"txt", folder.Path("out"), study, "9"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("no dataset with ID 9"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.dat")));
+}
+
+} // namespace
