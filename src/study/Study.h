@@ -87,6 +87,10 @@ std::uint32_t GetStudyVersion(FileUtils::TFile& File);
 // EInvalidFile exceptions.
 class TStudy : public TCopyProtected {
 public:
+    // Studies are only read: ReadOnly false is refused with EInvalidFile
+    // before the file is opened. Changes to the model are kept in memory; the
+    // first one tries to write the status byte, which the read-only file
+    // refuses.
     TStudy(const FileUtils::TFileName& FileName, bool ReadOnly);
     ~TStudy() override;
 

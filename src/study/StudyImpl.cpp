@@ -31,14 +31,17 @@ const char* const StudyPartRoots[] = {"VarGroups", "ExternalResources", "DocDesc
 } // namespace
 
 TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool ReadOnly)
-    : MOwner(Owner), MReadOnly(ReadOnly), MProgress(new Progress::TProgress) {
+    : MOwner(Owner), MReadOnly(true), MProgress(new Progress::TProgress) {
     TRACK_MSG("TStudyImpl::TStudyImpl", FileName.GetFullName());
     INVARIANT(Owner!=NULL, "Invalid parameter.", "TStudyImpl::TStudyImpl");
+    // Changes are never saved, so a writable study would drop them silently.
+    if (!ReadOnly)
+        Dravono::InvalidFile("The study " + Quoted(FileName) +
+                             " cannot be opened for changing: studies are opened read-only.");
     INVARIANT(FileExists(FileName), "The file " + Quoted(FileName) + " does not exists.", "TStudyImpl::TStudyImpl");
-    MReadOnly = ReadOnly || IsFileReadOnly(FileName);
     INVARIANT(!Dravono::IsStudyOpen(FileName,MReadOnly), "The file " + Quoted(FileName) + " is open in another program.",
               "TStudyImpl::TStudyImpl");
-    MFile = std::make_unique<TFile>(FileName, MReadOnly ? READ : READ_WRITE, MReadOnly ? SHARE_READ : SHARE_NONE);
+    MFile = std::make_unique<TFile>(FileName, READ, SHARE_READ);
     INVARIANT(Dravono::IsStudy(*MFile), "The file " + Quoted(FileName) + " is not a Dravono study.",
               "TStudyImpl::TStudyImpl");
     // A header that cannot be read is refused before its status is looked at,
@@ -50,8 +53,6 @@ TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool R
               "Incompatible version of Study " + Quoted(FileName) + ". Version=" +
                   std::to_string(Dravono::GetStudyVersion(*MFile)) + ".",
               "TStudyImpl::TStudyImpl");
-    if (!MReadOnly && !ConvertToCurrentVersion())
-        Dravono::OutOfDiskSpace();
     MDatasetRecordSize = std::max<int>(MHeader->Read_uint16(18), 30);
     MAddressTable = std::make_unique<TAddressTable>(MFile.get(), MHeader->Read_uint48(10));
 
@@ -84,11 +85,6 @@ TStudyImpl::~TStudyImpl() {
     MAddressTable.reset();
     MHeader.reset();
     MFile.reset();
-}
-
-bool TStudyImpl::ConvertToCurrentVersion() {
-    // Format version 200401 is the current one: nothing to convert.
-    return true;
 }
 
 void TStudyImpl::ReadDatasets() {

@@ -132,7 +132,6 @@ private:
     void LoadOtherMaterials() const;
     void BuildDatasetIDTable() const;
     void ReadPSD() const;
-    bool ConvertToCurrentVersion();
 
     [[maybe_unused]] Dravono::TStudy* MOwner;
     std::uint32_t MVersion = 0;

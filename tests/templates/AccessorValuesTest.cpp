@@ -409,8 +409,7 @@ TEST_F(AccessorValues, EverySetNotifiesTheStudy) {
 
 // The first change of a read-only study fails with the file's refusal to
 // record the study's status, after the value is stored; later changes store
-// quietly, and the file stays as it was. A study opened for writing records
-// its documentation as modified.
+// quietly, and the file stays as it was.
 TEST_F(AccessorValues, TheFirstChangeRecordsTheStudysStatus) {
     const std::string original = ReadFile(MPath);
     auto& question = As<TVarTextEdit>("VarDoc_LiteralQuestion");
@@ -431,16 +430,13 @@ TEST_F(AccessorValues, TheFirstChangeRecordsTheStudysStatus) {
     }
     EXPECT_EQ(ReadFile(MPath), original);
 
-    // An equal text sends no notice, so nothing is written.
-    EXPECT_EQ(Dravono::GetStudyStatus(FileUtils::TFileName(MPath)), Dravono::STATUS_NOT_MODIFIED);
+    // An equal text sends no notice, so nothing is tried.
     {
-        TStudyPointer study;
-        study.SetPointer(new Dravono::TStudy(FileUtils::TFileName(MPath), false));
-        question.SetValue(study, DocumentedVar, "The question on variable 10?");
-        EXPECT_FALSE(study->GetImpl().IsModified());
-        question.SetValue(study, DocumentedVar, "Asked for writing");
+        auto study = Open();
+        EXPECT_NO_THROW(question.SetValue(*study, DocumentedVar, "The question on variable 10?"));
+        EXPECT_FALSE((**study).GetImpl().IsModified());
     }
-    EXPECT_EQ(Dravono::GetStudyStatus(FileUtils::TFileName(MPath)), Dravono::STATUS_DOCUMENTATION_MODIFIED);
+    EXPECT_EQ(Dravono::GetStudyStatus(FileUtils::TFileName(MPath)), Dravono::STATUS_NOT_MODIFIED);
 }
 
 // Which setters notify: an equal text or handing a keyword list its own
