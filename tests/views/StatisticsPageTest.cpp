@@ -147,6 +147,7 @@ TEST_F(StatisticsPageTest, OptionsAndWeightsSwitchColumnsAndRows) {
     text.Categories = CategoriesOf({{"\xC3\xA9", "accent"}});
     text.ExtendedInfo = ExtInfo({}, R"(Frequencies="FALSE")");
     Data(study).Add(DynamicString(7, u"T")).ExtendedInfo = ExtInfo({}, R"(Frequencies="FALSE")");
+    AddNumeric(study, 8, {5e9, 5e9, -3e10, 1});
     Open(study);
 
     struct TCase {
@@ -174,6 +175,12 @@ TEST_F(StatisticsPageTest, OptionsAndWeightsSwitchColumnsAndRows) {
          {"Mean", "StdDev"}},
         {6, {"<h5>Categories:</h5>", "<td nowrap>&#233;</td>"}, {"<h5>Frequencies:</h5>"}},
         {7, {"<h5>Summary Statistics:</h5>"}, {"<h5>Frequencies:</h5>", "<h5>Categories:</h5>"}},
+        // Numbers beyond the range of an int.
+        {8,
+         {"<td nowrap align=\"right\">5000000000</td>",
+          "<tr><td nowrap>Min</td><td>&nbsp;&nbsp;</td><td align=\"right\">-30000000000</td></tr>",
+          "<td align=\"right\">-4999999999.75</td>"},
+         {}},
     };
     for (const TCase& c : cases) {
         std::string page = Page(c.ID);
