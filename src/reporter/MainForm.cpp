@@ -2,6 +2,7 @@
 
 #include "foundation/CrashReport.h"
 #include "foundation/ParamsIO.h"
+#include "foundation/Unicode.h"
 #include "reporter/InternalError.h"
 #include "reporter/LanguageFile.h"
 #include "reporter/ReportPage.h"
@@ -28,6 +29,9 @@ QString FromUtf8(const std::string& text) {
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return result;
 }
+
+// A language text as UTF-8: the language file holds Windows-1252 bytes.
+std::string LanguageText(int index) { return Unicode::AnsiToUTF8(GetLanguageString(index)); }
 
 // A read-only plain-text box on the window's background.
 QPlainTextEdit* NewTextBox(QWidget* parent, bool wrap, bool frame) {
@@ -120,12 +124,12 @@ void TMainForm::FormShow() {
 void TMainForm::ApplyLanguageTexts() {
     std::string programName = MParams.GetProgramName().GetValue();
     std::string companyName = MParams.GetCompanyName().GetValue();
-    setWindowTitle(FromUtf8(ReplaceFirst(GetLanguageString(0), "%s", programName)));
-    ReportButton->setText(FromUtf8(GetLanguageString(1)));
-    CloseButton->setText(FromUtf8(GetLanguageString(2)));
-    std::string info = ReplaceFirst(GetLanguageString(3), "%s", programName);
+    setWindowTitle(FromUtf8(ReplaceFirst(LanguageText(0), "%s", programName)));
+    ReportButton->setText(FromUtf8(LanguageText(1)));
+    CloseButton->setText(FromUtf8(LanguageText(2)));
+    std::string info = ReplaceFirst(LanguageText(3), "%s", programName);
     InfoEdit->setPlainText(FromUtf8(ReplaceFirst(info, "%s", companyName)));
-    ErrorMessageLabel->setText(FromUtf8(GetLanguageString(4)));
+    ErrorMessageLabel->setText(FromUtf8(LanguageText(4)));
 }
 
 void TMainForm::ReportButtonClick() {

@@ -117,8 +117,10 @@ bool IsReportAddress(const std::string& address) {
 std::string ComposeReportPage(const Mishlog::TParams& params, const std::vector<std::string>& texts) {
     auto text = [&](std::size_t index) { return index < texts.size() ? texts[index] : std::string("**ERROR**"); };
     std::string programName = params.GetProgramName().GetValue();
-    // Markup of the language file stays markup; every value placed into it is escaped.
-    std::string title = ToPageText(ReplaceFirst(text(7), "%s", EscapeHtml(programName)));
+    // Language texts are the file's Windows-1252 bytes, written as they are;
+    // the crash message's UTF-8 values become page bytes. Markup of the
+    // language file stays markup; every value placed into it is escaped.
+    std::string title = ReplaceFirst(text(7), "%s", Escaped(programName));
     auto hidden = [](const std::string& name, const std::string& value) {
         return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + value + "\" />";
     };
@@ -150,27 +152,27 @@ std::string ComposeReportPage(const Mishlog::TParams& params, const std::vector<
         hidden("ProgramName", Escaped(programName)),
         hidden("BuildDate", Escaped(params.GetBuildDate().GetValue())),
         hidden("Email", Escaped(params.GetEmail().GetValue())),
-        hidden("Subject", Escaped(ReplaceFirst(text(6), "%s", programName))),
+        hidden("Subject", ReplaceFirst(EscapeHtml(text(6)), "%s", Escaped(programName))),
         hidden("Language", Escaped(params.GetLanguage().GetValue())),
         hidden("OS", Escaped(params.GetOS().GetValue())),
         hidden("OSVer", Escaped(params.GetOSVer().GetValue())),
         hidden("OSLanguage", Escaped(params.GetOSLanguage().GetValue())),
         hidden("MemStatusBefore", Escaped(params.GetMemStatusBefore().GetValue())),
         hidden("MemStatusAfter", Escaped(params.GetMemStatusAfter().GetValue())),
-        hidden("SubmitFinishedMsg", Escaped(text(11))),
+        hidden("SubmitFinishedMsg", EscapeHtml(text(11))),
         "<h2>" + title + "</h2>",
-        ToPageText(text(4)) + "<br />",
+        text(4) + "<br />",
         "<textarea cols=\"40\" rows=\"11\" name=\"ShownMessage\">" + Escaped(params.GetMessage().GetValue()) +
             "</textarea>",
         "<p />",
-        ToPageText(text(5)) + "<br />",
+        text(5) + "<br />",
         "<input type=\"text\" class=\"edit\" size=\"41\" name=\"UserEmail\" />",
         "<p />",
-        ToPageText(text(8)) + "<br />",
+        text(8) + "<br />",
         "<textarea cols=\"40\" rows=\"10\" name=\"Comment\"></textarea>",
-        "<br /><br />" + ToPageText(ReplaceFirst(text(9), "\r\n", "<br />")),
+        "<br /><br />" + ReplaceFirst(text(9), "\r\n", "<br />"),
         "<p />",
-        "<input type=\"submit\" class=\"submit\" value=\"" + Escaped(text(10)) + "\" />",
+        "<input type=\"submit\" class=\"submit\" value=\"" + EscapeHtml(text(10)) + "\" />",
         "</form>",
         "</td></tr>",
         "</table>",

@@ -20,7 +20,8 @@ std::string ToPageText(const std::string& text);
 // True for an absolute http or https address with a host, free of blanks and
 // control characters; the page is written only for such an address.
 bool IsReportAddress(const std::string& address);
-// The page for a crash message and the twelve language texts (line breaks expanded).
+// The page for a crash message and the twelve language texts (line breaks
+// expanded, Windows-1252 bytes as the language file holds them).
 std::string ComposeReportPage(const Mishlog::TParams& params, const std::vector<std::string>& texts);
 // Writes the page beside the program and returns its name. Throws
 // FileUtils::EFileUtilsError when the page cannot be written whole; no

@@ -1,3 +1,4 @@
+#include "LanguageFileFixture.h"
 #include "ReporterFixture.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ParamsIO.h"
@@ -130,6 +131,37 @@ TEST_F(ReporterWindow, ReportWritesThePageAndHandsItToTheBrowser) {
     EXPECT_EQ(XPath(page, "string(//input[@type=\"hidden\"][@name=\"Subject\"]/@value)"),
               "Error report for DravonoDataReader");
     EXPECT_EQ(XPath(page, "count(//input[@type=\"hidden\"])"), "13");
+}
+
+TEST_F(ReporterWindow, LanguageTextsAreWindows1252) {
+    // "é", "ß" and "€" as a Windows-1252 file holds them.
+    std::vector<std::string> texts = {"Fehler in %s \xE9",  "&Melden \xDF", "&Schlie\xDF" "en", "Info \x80 %s",
+                                      "Fehlerbeschreibung \x80:", "E-Mail \xE9:", "Bericht \xDF %s",
+                                      "Titel \x80 %s",      "Kommentar \xE9:", "Danke \xDF",  "Senden \x80",
+                                      "Fertig \xE9"};
+    MFolder.Write("Mishlogeng.btx", LanguageFileBytes({texts}));
+    ChangeMessage([](Mishlog::TParams& params) { params.SetLanguage("eng"); });
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    TMainForm window;
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Fehler in DravonoDataReader \u00E9");
+    EXPECT_EQ(window.ReportButton->text().toStdString(), "&Melden \u00DF");
+    EXPECT_EQ(window.CloseButton->text().toStdString(), "&Schlie\u00DF" "en");
+    EXPECT_EQ(window.ErrorMessageLabel->text().toStdString(), "Fehlerbeschreibung \u20AC:");
+    EXPECT_EQ(window.InfoEdit->toPlainText().toStdString(), "Info \u20AC DravonoDataReader");
+
+    window.ReportButton->click();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.Urls.size(), 1u);
+    // The page holds the file's bytes and declares iso-8859-1, which browsers read as Windows-1252.
+    const std::string page = TTempFolder::Read(MFolder.Path("Mishlog.html"));
+    for (const char* bytes :
+         {"<title>Titel \x80 DravonoDataReader</title>", "name=\"Subject\" value=\"Bericht \xDF DravonoDataReader\"",
+          "Fehlerbeschreibung \x80:<br />", "E-Mail \xE9:<br />", "Kommentar \xE9:<br />",
+          "<br /><br />Danke \xDF\n", "value=\"Senden \x80\"", "value=\"Fertig \xE9\"", "charset=iso-8859-1"})
+        EXPECT_NE(page.find(bytes), std::string::npos) << bytes;
 }
 
 TEST_F(ReporterWindow, WithoutAWebAddressThereIsNoReport) {
