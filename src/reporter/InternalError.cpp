@@ -2,6 +2,7 @@
 
 #include "foundation/CrashReport.h"
 #include "foundation/ShellHooks.h"
+#include "reporter/LastThrow.h"
 
 #include <cstdlib>
 
@@ -14,9 +15,6 @@ const char* const Opening =
     "Please report this error to the software vendor.\n"
     "\n";
 
-// This platform keeps no record of the most recent throw's source position,
-// so the lines that would name it are left out, as before the first throw.
-
 } // namespace
 
 std::string InternalErrorText(const Exceptions::TExceptionInfo& info) {
@@ -27,8 +25,13 @@ std::string InternalErrorText(const std::exception& exception) {
     return std::string(Opening) + ExceptionRecordText(exception);
 }
 
+// The type of the most recent throw follows; the runtime keeps no source
+// file and line of a throw on this platform, so those lines are left out.
 std::string InternalErrorText(const std::string& message) {
-    return std::string(Opening) + "Error: " + message + "\n";
+    std::string text = std::string(Opening) + "Error: " + message + "\n";
+    if (std::string thrown = LastThrowTypeName(); !thrown.empty())
+        text += "Exception name: " + thrown + "\n";
+    return text;
 }
 
 void ShowInternalError(const Exceptions::TExceptionInfo& info) { ShowErrorBox(InternalErrorText(info), InternalErrorCaption); }

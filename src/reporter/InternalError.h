@@ -14,7 +14,8 @@ namespace Mishlog {
 // The caption of the internal-error box.
 inline constexpr const char* InternalErrorCaption = "Internal program error in Mishlog.exe!";
 
-// The box text of each form, as ShowInternalError shows it.
+// The box text of each form, as ShowInternalError shows it. The message form
+// names the type of this thread's most recent throw, once there was one.
 std::string InternalErrorText(const Exceptions::TExceptionInfo& info);
 std::string InternalErrorText(const std::exception& exception);
 std::string InternalErrorText(const std::string& message);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <thread>
+
 using namespace Mishlog;
 
 namespace {
@@ -22,9 +26,25 @@ TEST(InternalError, BoxTextOfEachForm) {
                                            "Thrown from file: src/x.cpp\n"
                                            "Thrown from line: 12\n"
                                            "File complied at: Apr 14 2005 08:33:50\n");
-    EXPECT_EQ(InternalErrorText(std::string("Error loading language string.")),
-              Opening + "Error: Error loading language string.\n");
     EXPECT_EQ(InternalErrorText(std::out_of_range("")), Opening + "Error: \nException name: std::out_of_range\n");
+}
+
+// The message form names the type of the thread's most recent throw, caught
+// or not; a thread that never threw gets the "Error: " line alone.
+TEST(InternalError, TheMessageFormNamesTheTypeOfTheLastThrow) {
+    std::string fresh;
+    std::thread([&] { fresh = InternalErrorText(std::string("Error loading language string.")); }).join();
+    EXPECT_EQ(fresh, Opening + "Error: Error loading language string.\n");
+    try {
+        throw Mishlog::EParseError(EXCEPTION_INFO("ParseError", "bad form"));
+    } catch (...) {
+    }
+    EXPECT_EQ(InternalErrorText(std::string("m")), Opening + "Error: m\nException name: Mishlog::EParseError\n");
+    try {
+        std::string().at(1);
+    } catch (...) {
+    }
+    EXPECT_EQ(InternalErrorText(std::string("m")), Opening + "Error: m\nException name: std::out_of_range\n");
 }
 
 TEST(InternalErrorDeathTest, EachFailureShowsOneBoxAndEndsWithExitCodeThree) {
@@ -40,8 +60,9 @@ TEST(InternalErrorDeathTest, EachFailureShowsOneBoxAndEndsWithExitCodeThree) {
     };
     EXPECT_EXIT(raise([] { throw Mishlog::EParseError(EXCEPTION_INFO("ParseError", "bad form")); }),
                 testing::ExitedWithCode(3), "Error: bad form\nException name: .*EParseError\nThrown from function: ParseError");
-    EXPECT_EXIT(raise([] { throw std::runtime_error("runtime"); }), testing::ExitedWithCode(3), "Error: runtime\n");
-    EXPECT_EXIT(raise([] { throw 42; }), testing::ExitedWithCode(3), "Error: Unknown error\\.\n");
+    EXPECT_EXIT(raise([] { throw std::runtime_error("runtime"); }), testing::ExitedWithCode(3),
+                "Error: runtime\nException name: std::runtime_error\n");
+    EXPECT_EXIT(raise([] { throw 42; }), testing::ExitedWithCode(3), "Error: Unknown error\\.\nException name: int\n");
 }
 
 } // namespace
