@@ -7,6 +7,7 @@
 #include "ddi/Identifiers.h"
 #include "foundation/FailedCheck.h"
 #include "foundation/XmlElement.h"
+#include "study/Exceptions.h"
 #include "studywriter/Documentation.h"
 #include "studywriter/Fixtures.h"
 
@@ -144,6 +145,17 @@ TEST_F(DdiGeneratorTest, TextsThatXmlForbidsBecomeQuestionMarks) {
     EXPECT_NE(text.find("<titl>bad?name?</titl>"), std::string::npos) << text;
     SKIP_WITHOUT_SCHEMA();
     EXPECT_EQ(DdiTest::SchemaErrors(MFolder, MFolder.Path("out.xml")), "");
+}
+
+// The document is complete before the file is made: a study part that
+// cannot be read stops the export with the model's error and no file.
+TEST_F(DdiGeneratorTest, AStudyThatCannotBeReadLeavesNoFile) {
+    StudyWriter::TStudy study;
+    study.VarGroups = DdiTest::Block("<VarGroups/>");
+    StudyWriter::Write(study, MPath);
+    MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MPath), true);
+    EXPECT_THROW(Generate("out.xml"), Dravono::EInvalidFile);
+    EXPECT_FALSE(std::filesystem::exists(MFolder.Path("out.xml")));
 }
 
 TEST_F(DdiGeneratorTest, AnExistingTargetIsABrokenPrecondition) {
