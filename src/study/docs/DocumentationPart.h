@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/XmlDocument.h"
+#include "foundation/XmlParts.h"
 #include "study/docs/PartOwners.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace DravonoImpl {
 // True when the element holds an attribute or a content node other than
 // character data without text. Whitespace between tags, which the parser keeps
 // as empty character data, is never content.
-bool HasKeptContent(const XML::TElement& element);
+using XmlParts::HasKeptContent;
 
 // The checks of a part's constructors, in their fixed order: the owner, then
 // the element, then the element's name. Each failure is an invariant failure.
@@ -26,20 +27,12 @@ void CheckElement(const XML::TElement* element, const std::string& name, const s
 #define CHECK_PART_ELEMENT(element, name, function)                                                                    \
     ::DravonoImpl::CheckElement((element), (name), (function), __FILE__, __LINE__)
 
-// Detaches the first child of that name from the parent; null when there is none.
-std::unique_ptr<XML::TElement> DetachChild(XML::TElement& parent, const std::string& name);
-
-// Detaches the first wrapper child of that name, then its first inner child of
-// the inner name, and deletes the wrapper with whatever else it held. Null when
-// either is missing (the wrapper is deleted all the same).
-std::unique_ptr<XML::TElement> DetachWrapped(XML::TElement& parent, const std::string& wrapper,
-                                             const std::string& inner);
-
-// Appends a deep copy of the element; nothing for null.
-void AppendCopy(XML::TElement& parent, const XML::TElement* element);
-
-// Appends a new wrapper child holding a deep copy of the element; nothing for null.
-void AppendWrappedCopy(XML::TElement& parent, const std::string& wrapper, const XML::TElement* element);
+// Sub-part elements move out of the source element and copies of built
+// elements into the element being built through the XML parts toolkit.
+using XmlParts::AppendCopy;
+using XmlParts::AppendWrappedCopy;
+using XmlParts::DetachChild;
+using XmlParts::DetachWrapped;
 
 // Base of the documentation parts that keep a source element and rebuild a
 // cached element from it: whatever reading left in the source element comes

@@ -1,24 +1,9 @@
 #include "study/docs/DocumentationValues.h"
 
-#include "foundation/StringUtils.h"
 #include "foundation/XmlDocument.h"
 #include "study/XMLIO.h"
 
 namespace DravonoImpl {
-
-bool StoreIfDiffers(TUnicode& member, const TUnicode& value) {
-    if (!StringsDiffer(member.GetValue(), value.GetValue()))
-        return false;
-    member = value;
-    return true;
-}
-
-bool StoreIfDiffers(Utils::TDate& member, const Utils::TDate& value) {
-    if (!(member != value))
-        return false;
-    member = value;
-    return true;
-}
 
 Utils::TDate ReadWrappedDate(XML::TElement& parent, const std::string& wrapper) {
     if (!parent.HasElement(wrapper))

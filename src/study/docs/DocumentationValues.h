@@ -2,6 +2,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/Unicode.h"
+#include "foundation/XmlParts.h"
 
 #include <string>
 
@@ -13,8 +14,7 @@ class TElement;
 namespace DravonoImpl {
 
 // Stores the value only when it differs from the member; true when it did.
-bool StoreIfDiffers(TUnicode& member, const TUnicode& value);
-bool StoreIfDiffers(Utils::TDate& member, const Utils::TDate& value);
+using XmlParts::StoreIfDiffers;
 
 // A date held as the child Date of a wrapper element: read from the first
 // wrapper of that name, which is then deleted whole; empty without a wrapper.

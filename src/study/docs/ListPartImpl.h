@@ -2,8 +2,7 @@
 
 #include "foundation/Shell.h"
 #include "foundation/Unicode.h"
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlUtils.h"
+#include "foundation/XmlParts.h"
 #include "study/docs/DocumentationPart.h"
 #include "study/docs/PartOwners.h"
 
@@ -13,27 +12,15 @@
 
 namespace DravonoImpl {
 
-// One value of a list record: the attribute that holds it and the record field.
-template <class TRecord>
-struct TListField {
-    const char* Name;
-    TUnicode TRecord::*Member;
-};
-
 // A list of small records whose values are attributes of one item element per
-// record. Each item keeps its element as read (or as made by Add) and writes
-// exactly that element back; nothing of the list element itself survives
-// reading. A traits class names the record, the elements and the fields:
+// record (see XmlParts::TRecordList), with the owner that hears of its
+// changes. A traits class names the record, the elements and the fields:
 //   TRecord, ClassName, ListElement, ItemElement, Fields.
 template <class TTraits>
 class TListPartImpl {
 public:
     using TRecord = typename TTraits::TRecord;
-
-    struct TItemInfo {
-        TRecord Values;
-        std::unique_ptr<XML::TElement> Element;
-    };
+    using TItemInfo = typename XmlParts::TRecordList<TRecord>::TItem;
 
     // A list that stands alone.
     TListPartImpl() = default;
@@ -48,26 +35,19 @@ public:
         CHECK_PART_OWNER(owner, ConstructorName());
         CHECK_PART_ELEMENT(element, TTraits::ListElement, ConstructorName());
         MOwner = owner;
-        MElement.reset(element);
-        Read();
+        std::unique_ptr<XML::TElement> listElement(element);
+        MList.Read(*listElement);
     }
 
     // Fresh copies of the other list's item elements, without owner.
-    TListPartImpl(const TListPartImpl& other) {
-        if (!other.MItems.empty())
-            MElement.reset(XML::CloneElement(*other.GetElement()));
-        Read();
-    }
+    TListPartImpl(const TListPartImpl& other) { MList.CopyFrom(other.MList); }
 
     // Replaces the items by copies of the other list's items and notifies the
     // owner every time, also when the lists were equal.
     TListPartImpl& operator=(const TListPartImpl& other) {
         if (this == &other)
             return *this;
-        MElement.reset();
-        if (!other.MItems.empty())
-            MElement.reset(XML::CloneElement(*other.GetElement()));
-        Read();
+        MList.CopyFrom(other.MList);
         Changed();
         return *this;
     }
@@ -75,20 +55,15 @@ public:
     ~TListPartImpl() = default;
 
     void Add(const TRecord& record) {
-        auto element = std::make_unique<XML::TElement>(TTraits::ItemElement);
-        for (const auto& field : TTraits::Fields) {
-            const TUnicode& value = record.*field.Member;
-            if (!value.IsEmpty())
-                element->AddAttribute(field.Name, value.GetValue());
-        }
-        MItems.push_back(TItemInfo{record, std::move(element)});
+        MList.Add(record);
         Changed();
     }
 
-    bool HasContent() const { return !MItems.empty(); }
-    int Count() const { return static_cast<int>(MItems.size()); }
+    bool HasContent() const { return MList.HasContent(); }
+    int Count() const { return MList.Count(); }
 
     TRecord Get(int Index) const {
+        const std::vector<TItemInfo>& MItems = MList.Items();
         // The condition is the text that the check reports.
         // clang-format off
         INVARIANT(Index>=0&&Index<(int)MItems.size(), "Index(" + std::to_string(Index) + ") out of bounds.",
@@ -99,50 +74,19 @@ public:
 
     // The list element built from the items, cached until the next change;
     // null for an empty list. The list keeps ownership.
-    XML::TElement* GetElement() const {
-        BuildElement();
-        return MElement.get();
-    }
+    XML::TElement* GetElement() const { return MList.GetElement(); }
 
 private:
     static std::string ConstructorName() { return std::string(TTraits::ClassName) + "::" + TTraits::ClassName; }
 
-    void Read() {
-        Clear();
-        if (!MElement)
-            return;
-        MItems.reserve(MElement->GetElementCount());
-        while (MElement->GetElementCount() > 0) {
-            std::unique_ptr<XML::TElement> child(MElement->ExtractElement(0u));
-            TRecord values;
-            for (const auto& field : TTraits::Fields)
-                if (child->HasAttribute(field.Name))
-                    values.*field.Member = child->GetAttribute(field.Name)->GetValue().GetValue();
-            MItems.push_back(TItemInfo{std::move(values), std::move(child)});
-        }
-        MElement.reset();
-    }
-
-    void Clear() { MItems.clear(); }
-
     void Changed() {
-        MElement.reset();
+        MList.DropBuilt();
         if (MOwner != nullptr)
             MOwner->Changed();
     }
 
-    void BuildElement() const {
-        if (MElement || MItems.empty())
-            return;
-        auto element = std::make_unique<XML::TElement>(TTraits::ListElement);
-        for (const auto& item : MItems)
-            element->AppendElement(XML::CloneElement(*item.Element));
-        MElement = std::move(element);
-    }
-
     APartOwner* MOwner = nullptr;
-    mutable std::unique_ptr<XML::TElement> MElement;
-    std::vector<TItemInfo> MItems;
+    XmlParts::TRecordList<TRecord> MList{TTraits::ListElement, TTraits::ItemElement, TTraits::Fields};
 };
 
 } // namespace DravonoImpl

@@ -79,7 +79,7 @@ namespace DravonoImpl {
         static constexpr const char* ClassName = "T" #List "Impl";                                                     \
         static constexpr const char* ListElement = ListName;                                                           \
         static constexpr const char* ItemElement = ItemName;                                                           \
-        static constexpr TListField<TRecord> Fields[] = {__VA_ARGS__};                                                 \
+        static constexpr XmlParts::TRecordField<TRecord> Fields[] = {__VA_ARGS__};                                     \
     };                                                                                                                 \
     class T##List##Impl : public TListPartImpl<T##List##Traits> {                                                      \
     public:                                                                                                            \
@@ -88,7 +88,7 @@ namespace DravonoImpl {
     };
 
 #define DRAVONO_FIELD(Record, Name)                                                                                    \
-    TListField<Dravono::Record> { #Name, &Dravono::Record::Name }
+    XmlParts::TRecordField<Dravono::Record> { #Name, &Dravono::Record::Name }
 
 DRAVONO_LIST_PART(Producers, Producer, TProducer, "Producers", "Producer", DRAVONO_FIELD(TProducer, Name),
                   DRAVONO_FIELD(TProducer, Abbreviation), DRAVONO_FIELD(TProducer, Affiliation),
