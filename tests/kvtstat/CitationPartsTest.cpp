@@ -117,7 +117,7 @@ TEST_F(TCitationParts, AuthorsAndAcknowledgments) {
                                "<Editor Name=\"e\"/><Author Affiliation=\"aff\"/></Authors>");
     const auto& items = TPartAccess::Impl(*authors).Items();
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[2].Values[0].GetValue(), "e");
+    EXPECT_EQ(items[2].Values.Name.GetValue(), "e");
 
     auto empty = Read<TAuthors, TAuthorsImpl>(&Citation, "<Authors k=\"1\">text</Authors>");
     EXPECT_FALSE(empty->HasContent());

@@ -9,7 +9,7 @@ namespace KVTstat {
 
 class TCitationImpl;
 
-class TAuthorsImpl : public TRecordListImpl<TAuthorsImpl, TCitationImpl, TAuthor, 2> {
+class TAuthorsImpl : public TRecordListImpl<TAuthorsImpl, TCitationImpl, TAuthor> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TAuthorsImpl() = default;
@@ -17,13 +17,15 @@ public:
 
     static constexpr const char* ListName = "Authors";
     static constexpr const char* ItemName = "Author";
-    static constexpr std::array<const char*, 2> Attributes{"Name", "Affiliation"};
+    static constexpr XmlParts::TRecordField<TAuthor> Fields[] = {
+        {"Name", &TAuthor::Name},
+        {"Affiliation", &TAuthor::Affiliation},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<2>::TValues Values(const TAuthor& a) { return {a.Name, a.Affiliation}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 
-class TAcknowledgmentsImpl : public TRecordListImpl<TAcknowledgmentsImpl, TCitationImpl, TAcknowledgment, 3> {
+class TAcknowledgmentsImpl : public TRecordListImpl<TAcknowledgmentsImpl, TCitationImpl, TAcknowledgment> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TAcknowledgmentsImpl() = default;
@@ -31,9 +33,12 @@ public:
 
     static constexpr const char* ListName = "Acknowledgments";
     static constexpr const char* ItemName = "Acknowledgment";
-    static constexpr std::array<const char*, 3> Attributes{"Name", "Affiliation", "Role"};
+    static constexpr XmlParts::TRecordField<TAcknowledgment> Fields[] = {
+        {"Name", &TAcknowledgment::Name},
+        {"Affiliation", &TAcknowledgment::Affiliation},
+        {"Role", &TAcknowledgment::Role},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<3>::TValues Values(const TAcknowledgment& a) { return {a.Name, a.Affiliation, a.Role}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 

@@ -13,7 +13,7 @@ namespace KVTstat {
 class TAccessConditionsImpl;
 
 class TStorageLocationsImpl
-    : public TRecordListImpl<TStorageLocationsImpl, TAvailabilityImpl, TStorageLocation, 2> {
+    : public TRecordListImpl<TStorageLocationsImpl, TAvailabilityImpl, TStorageLocation> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TStorageLocationsImpl() = default;
@@ -21,9 +21,11 @@ public:
 
     static constexpr const char* ListName = "StorageLocations";
     static constexpr const char* ItemName = "StorageLoc";
-    static constexpr std::array<const char*, 2> Attributes{"Name", "URI"};
+    static constexpr XmlParts::TRecordField<TStorageLocation> Fields[] = {
+        {"Name", &TStorageLocation::Name},
+        {"URI", &TStorageLocation::URI},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<2>::TValues Values(const TStorageLocation& l) { return {l.Name, l.URI}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 

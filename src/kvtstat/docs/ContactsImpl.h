@@ -9,7 +9,7 @@ namespace KVTstat {
 
 class TDistributorStatementImpl;
 
-class TDistributorsImpl : public TRecordListImpl<TDistributorsImpl, TDistributorStatementImpl, TDistributor, 4> {
+class TDistributorsImpl : public TRecordListImpl<TDistributorsImpl, TDistributorStatementImpl, TDistributor> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TDistributorsImpl() = default;
@@ -17,15 +17,17 @@ public:
 
     static constexpr const char* ListName = "Distributors";
     static constexpr const char* ItemName = "Distributor";
-    static constexpr std::array<const char*, 4> Attributes{"Name", "Abbreviation", "Affiliation", "URI"};
+    static constexpr XmlParts::TRecordField<TDistributor> Fields[] = {
+        {"Name", &TDistributor::Name},
+        {"Abbreviation", &TDistributor::Abbreviation},
+        {"Affiliation", &TDistributor::Affiliation},
+        {"URI", &TDistributor::URI},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<4>::TValues Values(const TDistributor& d) {
-        return {d.Name, d.Abbreviation, d.Affiliation, d.URI};
-    }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 
-class TContactsImpl : public TRecordListImpl<TContactsImpl, TContactsManager, TContact, 4> {
+class TContactsImpl : public TRecordListImpl<TContactsImpl, TContactsManager, TContact> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TContactsImpl() = default;
@@ -33,9 +35,13 @@ public:
 
     static constexpr const char* ListName = "Contacts";
     static constexpr const char* ItemName = "Contact";
-    static constexpr std::array<const char*, 4> Attributes{"Name", "Affiliation", "EMail", "URI"};
+    static constexpr XmlParts::TRecordField<TContact> Fields[] = {
+        {"Name", &TContact::Name},
+        {"Affiliation", &TContact::Affiliation},
+        {"EMail", &TContact::EMail},
+        {"URI", &TContact::URI},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<4>::TValues Values(const TContact& c) { return {c.Name, c.Affiliation, c.EMail, c.URI}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
+#include "foundation/XmlParts.h"
 #include "kvtstat/Date.h"
 
-#include <array>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +18,7 @@ namespace KVTstat {
 // The element holds an attribute or a content node of any kind. Character
 // data without text, as the line breaks of a stored block become when it is
 // read, is written as nothing and counts as nothing.
-bool ElementHasContent(const XML::TElement& element);
+inline bool ElementHasContent(const XML::TElement& element) { return XmlParts::HasKeptContent(element); }
 
 class TPartElements {
 public:
@@ -62,10 +60,12 @@ private:
 };
 
 // Takes the first child of that name out of the element; null when there is none.
-std::unique_ptr<XML::TElement> ExtractChild(XML::TElement& element, const char* name);
+inline std::unique_ptr<XML::TElement> ExtractChild(XML::TElement& element, const char* name) {
+    return XmlParts::DetachChild(element, name);
+}
 
 // Appends a deep copy of a part's built element.
-void AppendCopy(XML::TElement& parent, const XML::TElement& child);
+using XmlParts::AppendCopy;
 
 // The checks of a documentation part's constructors, in their order: the
 // owner, then the element (null, then its name). Each failure goes through the
@@ -101,18 +101,7 @@ void AdoptElement(std::unique_ptr<XML::TElement>& holder, XML::TElement* element
 }
 
 // Stores a value that differs from the field and tells whether it did.
-inline bool StoreIfDiffers(TUnicode& field, const TUnicode& value) {
-    if (!StringsDiffer(field.GetValue(), value.GetValue()))
-        return false;
-    field = value;
-    return true;
-}
-inline bool StoreIfDiffers(TDate& field, const TDate& value) {
-    if (!(field != value))
-        return false;
-    field = value;
-    return true;
-}
+using XmlParts::StoreIfDiffers;
 
 // Access of the module to the implementation behind a documentation handle;
 // every handle names this class its friend.
@@ -156,88 +145,21 @@ bool PartHasContent(const THandle& part) {
     return TPartAccess::Impl(part).HasContent();
 }
 
-// The items of a list of value records. Each item keeps its values and its
-// whole element; reading takes every child element of the list element as an
-// item, whatever its name, and drops the list element with its own
-// attributes and text. The built list element is a cache of copies of the
-// item elements.
-template <std::size_t N>
-class TRecordList {
-public:
-    using TValues = std::array<TUnicode, N>;
-    struct TItem {
-        TValues Values;
-        std::unique_ptr<XML::TElement> Element;
-    };
-
-    TRecordList(const char* listName, const char* itemName, const std::array<const char*, N>& attributes)
-        : MListName(listName), MItemName(itemName), MAttributes(attributes) {}
-
-    // Takes every child element out of the list element as an item.
-    void Read(XML::TElement& element) {
-        Clear();
-        MItems.reserve(element.GetElementCount());
-        while (element.GetElementCount() > 0) {
-            std::unique_ptr<XML::TElement> child(element.ExtractElement(0u));
-            TItem item;
-            for (std::size_t k = 0; k < N; ++k) {
-                const TName name(MAttributes[k]);
-                if (child->HasAttribute(name))
-                    item.Values[k] = TUnicode(child->GetAttribute(name)->GetValue().GetValue());
-            }
-            item.Element = std::move(child);
-            MItems.push_back(std::move(item));
-        }
-    }
-
-    void Add(const TValues& values) {
-        auto element = std::make_unique<XML::TElement>(TName(MItemName));
-        for (std::size_t k = 0; k < N; ++k)
-            if (!values[k].IsEmpty())
-                element->AddAttribute(TName(MAttributes[k]), TAttributeValue(values[k].GetValue()));
-        MItems.push_back(TItem{values, std::move(element)});
-        DropBuilt();
-    }
-
-    bool HasContent() const { return !MItems.empty(); }
-
-    // The built list element, or null for an empty list.
-    XML::TElement* GetElement() {
-        if (!MBuilt && !MItems.empty()) {
-            MBuilt = std::make_unique<XML::TElement>(TName(MListName));
-            for (const auto& item : MItems)
-                AppendCopy(*MBuilt, *item.Element);
-        }
-        return MBuilt.get();
-    }
-
-    void DropBuilt() { MBuilt.reset(); }
-    void Clear() { MItems.clear(); }
-    const std::vector<TItem>& Items() const { return MItems; }
-
-private:
-    const char* MListName;
-    const char* MItemName;
-    std::array<const char*, N> MAttributes;
-    std::unique_ptr<XML::TElement> MBuilt;
-    std::vector<TItem> MItems;
-};
-
-// The implementation of a list of value records, over its owner and its items.
-// TDerived supplies ListName, ItemName, Attributes, NullElementMessage,
-// InvalidOp and Values (the record's strings in attribute order).
-template <class TDerived, class TOwner, class TRecord, std::size_t N>
+// The implementation of a list of value records (see XmlParts::TRecordList),
+// over its owner and its items. TDerived supplies ListName, ItemName, Fields
+// (attribute names and record members), NullElementMessage and InvalidOp.
+template <class TDerived, class TOwner, class TRecord>
 class TRecordListImpl {
 public:
-    using TItem = typename TRecordList<N>::TItem;
+    using TItem = typename XmlParts::TRecordList<TRecord>::TItem;
 
-    explicit TRecordListImpl(TOwner* owner) : MItems(TDerived::ListName, TDerived::ItemName, TDerived::Attributes) {
+    explicit TRecordListImpl(TOwner* owner) : MItems(TDerived::ListName, TDerived::ItemName, TDerived::Fields) {
         CheckPartOwner(TDerived::InvalidOp, owner);
         MOwner = owner;
     }
     // Takes the element over on success.
     TRecordListImpl(TOwner* owner, XML::TElement* element)
-        : MItems(TDerived::ListName, TDerived::ItemName, TDerived::Attributes) {
+        : MItems(TDerived::ListName, TDerived::ItemName, TDerived::Fields) {
         CheckPartElement(TDerived::InvalidOp, owner, element, TDerived::ListName, TDerived::NullElementMessage);
         MItems.Read(*element);
         // The list element's own attributes and text are not kept.
@@ -248,7 +170,7 @@ public:
     TRecordListImpl& operator=(const TRecordListImpl&) = delete;
 
     void Add(const TRecord& record) {
-        MItems.Add(TDerived::Values(record));
+        MItems.Add(record);
         Changed();
     }
     bool HasContent() const { return MItems.HasContent(); }
@@ -262,11 +184,11 @@ public:
 
 protected:
     ~TRecordListImpl() = default;
-    TRecordList<N>& List() { return MItems; }
+    XmlParts::TRecordList<TRecord>& List() { return MItems; }
 
 private:
     TOwner* MOwner = nullptr;
-    TRecordList<N> MItems;
+    XmlParts::TRecordList<TRecord> MItems;
 };
 
 } // namespace KVTstat

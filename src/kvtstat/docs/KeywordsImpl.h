@@ -7,7 +7,7 @@
 
 namespace KVTstat {
 
-class TKeywordsImpl : public TRecordListImpl<TKeywordsImpl, TKeywordsManager, TKeyword, 3> {
+class TKeywordsImpl : public TRecordListImpl<TKeywordsImpl, TKeywordsManager, TKeyword> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TKeywordsImpl() = default;
@@ -15,9 +15,12 @@ public:
 
     static constexpr const char* ListName = "Keywords";
     static constexpr const char* ItemName = "kw";
-    static constexpr std::array<const char*, 3> Attributes{"Text", "Vocab", "VocabURI"};
+    static constexpr XmlParts::TRecordField<TKeyword> Fields[] = {
+        {"Text", &TKeyword::Text},
+        {"Vocab", &TKeyword::Vocab},
+        {"VocabURI", &TKeyword::VocabURI},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<3>::TValues Values(const TKeyword& k) { return {k.Text, k.Vocab, k.VocabURI}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 
     void Assign(TKeywordsImpl& other);

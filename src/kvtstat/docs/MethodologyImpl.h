@@ -12,7 +12,7 @@ namespace KVTstat {
 
 class TStudyDescriptionImpl;
 
-class TDataCollectorsImpl : public TRecordListImpl<TDataCollectorsImpl, TMethodologyImpl, TDataCollector, 3> {
+class TDataCollectorsImpl : public TRecordListImpl<TDataCollectorsImpl, TMethodologyImpl, TDataCollector> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TDataCollectorsImpl() = default;
@@ -20,9 +20,12 @@ public:
 
     static constexpr const char* ListName = "DataCollectors";
     static constexpr const char* ItemName = "DataCollector";
-    static constexpr std::array<const char*, 3> Attributes{"Name", "Abbreviation", "Affiliation"};
+    static constexpr XmlParts::TRecordField<TDataCollector> Fields[] = {
+        {"Name", &TDataCollector::Name},
+        {"Abbreviation", &TDataCollector::Abbreviation},
+        {"Affiliation", &TDataCollector::Affiliation},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<3>::TValues Values(const TDataCollector& c) { return {c.Name, c.Abbreviation, c.Affiliation}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 

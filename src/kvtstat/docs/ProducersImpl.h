@@ -9,7 +9,7 @@ namespace KVTstat {
 
 class TProductionStatementImpl;
 
-class TProducersImpl : public TRecordListImpl<TProducersImpl, TProductionStatementImpl, TProducer, 4> {
+class TProducersImpl : public TRecordListImpl<TProducersImpl, TProductionStatementImpl, TProducer> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TProducersImpl() = default;
@@ -17,15 +17,17 @@ public:
 
     static constexpr const char* ListName = "Producers";
     static constexpr const char* ItemName = "Producer";
-    static constexpr std::array<const char*, 4> Attributes{"Name", "Abbreviation", "Affiliation", "Role"};
+    static constexpr XmlParts::TRecordField<TProducer> Fields[] = {
+        {"Name", &TProducer::Name},
+        {"Abbreviation", &TProducer::Abbreviation},
+        {"Affiliation", &TProducer::Affiliation},
+        {"Role", &TProducer::Role},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<4>::TValues Values(const TProducer& p) {
-        return {p.Name, p.Abbreviation, p.Affiliation, p.Role};
-    }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 
-class TFundingsImpl : public TRecordListImpl<TFundingsImpl, TProductionStatementImpl, TFunding, 4> {
+class TFundingsImpl : public TRecordListImpl<TFundingsImpl, TProductionStatementImpl, TFunding> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TFundingsImpl() = default;
@@ -33,11 +35,13 @@ public:
 
     static constexpr const char* ListName = "Fundings";
     static constexpr const char* ItemName = "Funding";
-    static constexpr std::array<const char*, 4> Attributes{"Agency", "Abbreviation", "Role", "GrantNumber"};
+    static constexpr XmlParts::TRecordField<TFunding> Fields[] = {
+        {"Agency", &TFunding::Agency},
+        {"Abbreviation", &TFunding::Abbreviation},
+        {"Role", &TFunding::Role},
+        {"GrantNumber", &TFunding::GrantNumber},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<4>::TValues Values(const TFunding& f) {
-        return {f.Agency, f.Abbreviation, f.Role, f.GrantNumber};
-    }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 

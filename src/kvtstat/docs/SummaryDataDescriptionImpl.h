@@ -13,7 +13,7 @@ namespace KVTstat {
 
 class TStudyScopeImpl;
 
-class TCountriesImpl : public TRecordListImpl<TCountriesImpl, TSummaryDataDescriptionImpl, TCountry, 2> {
+class TCountriesImpl : public TRecordListImpl<TCountriesImpl, TSummaryDataDescriptionImpl, TCountry> {
 public:
     using TRecordListImpl::TRecordListImpl;
     ~TCountriesImpl() = default;
@@ -21,9 +21,11 @@ public:
 
     static constexpr const char* ListName = "Countries";
     static constexpr const char* ItemName = "Country";
-    static constexpr std::array<const char*, 2> Attributes{"Name", "Abbreviation"};
+    static constexpr XmlParts::TRecordField<TCountry> Fields[] = {
+        {"Name", &TCountry::Name},
+        {"Abbreviation", &TCountry::Abbreviation},
+    };
     static constexpr const char* NullElementMessage = "Element==NULL.";
-    static TRecordList<2>::TValues Values(const TCountry& c) { return {c.Name, c.Abbreviation}; }
     [[noreturn]] static void InvalidOp(const std::string& message);
 };
 
