@@ -2,13 +2,16 @@
 
 #include <deque>
 #include <exception>
+#include <mutex>
 
 namespace Tracker {
 namespace {
 
+// The lines are shared by every thread (a study opens on a worker thread while
+// the window thread goes on); each thread indents its own calls.
 struct TTrace {
+    std::mutex Mutex;
     std::deque<std::string> Lines;
-    std::string Indent;
 };
 
 // Created on first use so that guards opened while other modules start up are kept.
@@ -17,18 +20,27 @@ TTrace& Trace() {
     return *trace;
 }
 
+std::string& Indent() {
+    thread_local std::string indent;
+    return indent;
+}
+
 } // namespace
 
 void AddTraceLine(const std::string& line) {
+    std::string indented = Indent() + line;
     TTrace& trace = Trace();
-    trace.Lines.push_back(trace.Indent + line);
+    std::lock_guard<std::mutex> lock(trace.Mutex);
+    trace.Lines.push_back(std::move(indented));
     if (trace.Lines.size() > MaxTraceLines)
         trace.Lines.pop_front();
 }
 
 std::string GetTrace() {
     std::string text;
-    for (const std::string& line : Trace().Lines) {
+    TTrace& trace = Trace();
+    std::lock_guard<std::mutex> lock(trace.Mutex);
+    for (const std::string& line : trace.Lines) {
         text += line;
         text += '\n';
     }
@@ -38,20 +50,20 @@ std::string GetTrace() {
 TTracker::TTracker(const std::string& function, const std::string& file, int line)
     : MFunction(function), MUncaughtAtEntry(std::uncaught_exceptions()) {
     AddTraceLine(function + "(" + file + "@" + std::to_string(line) + ")");
-    Trace().Indent += "  ";
+    Indent() += "  ";
 }
 
 TTracker::TTracker(const std::string& function, const std::string& file, int line, const std::string& message)
     : MFunction(function), MUncaughtAtEntry(std::uncaught_exceptions()) {
     AddTraceLine(function + "(" + file + "@" + std::to_string(line) + ") " + message);
-    Trace().Indent += "  ";
+    Indent() += "  ";
 }
 
 TTracker::~TTracker() {
     try {
         if (std::uncaught_exceptions() > MUncaughtAtEntry)
             AddTraceLine("*** Uncaught exception ***");
-        std::string& indent = Trace().Indent;
+        std::string& indent = Indent();
         indent.resize(indent.size() >= 2 ? indent.size() - 2 : 0);
         AddTraceLine("Exit " + MFunction);
     } catch (...) {

@@ -15,6 +15,9 @@
 #include "reader/Identity.h"
 #include "reader/Pictures.h"
 #include "reader/Program.h"
+#include "reader/RememberedDirectories.h"
+#include "reader/ReopenList.h"
+#include "reader/ReopenListNotifier.h"
 #include "study/Study.h"
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
@@ -22,13 +25,16 @@
 #include "templates/resdesc/ResDescTemplateEditItems.h"
 #include "templates/resdesc/ResDescTemplateItemsDesc.h"
 #include "templates/resdesc/ResDescTemplateItemsDescIO.h"
+#include "templates/Templates.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTextBrowser>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -85,7 +91,14 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     MResDescItemEditManager.reset(ResDescTemplates::CreateItemEditManager());
     LoadTemplateItemsDesc();
     LoadResDescTemplateItemsDesc();
+    const std::string settingsKey = GlobalsModule ? GlobalsModule->RegistryKey.GetKey() : TGlobalsModule::SettingsKey;
+    MReopenList = std::make_unique<TReopenList>(settingsKey + "File History", "H");
+    MReopenListNotifier = new TReopenListNotifier(this);
+    connect(MReopenListNotifier, &TReopenListNotifier::Received, this, &TMainForm::ReopenListReceived);
+    MReopenList->OnChange = [this](TReopenList&) { ReopenListChanged(); };
+    FillReopenMenu();
     MViewLabels = true;
+    UpdateInfoView();
 }
 
 TMainForm::~TMainForm() {
@@ -97,6 +110,16 @@ TMainForm::~TMainForm() {
                                       std::string("The window layout could not be saved.\n") + error.what(),
                                       Identity::GetAppName());
     }
+    // No signal reaches the window while Qt takes its parts down.
+    disconnect(qApp, nullptr, this, nullptr);
+    StudyView->disconnect(this);
+    HTMLView->disconnect(this);
+    MReopenList.reset();
+    // Nothing shown may outlive the study it shows.
+    StudyView->clear();
+    MNodeMap.Clear();
+    MStudy.DeletePointer();
+    MTemplates.reset();
     MItemEditManager.reset();
 }
 
@@ -123,6 +146,8 @@ void TMainForm::CreateActions() {
     connect(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionExecute);
     connect(ExitAction, &QAction::triggered, this, &TMainForm::ExitActionExecute);
     connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(CopyAction, &QAction::triggered, this, &TMainForm::CopyActionExecute);
+    connect(SelectAllAction, &QAction::triggered, this, &TMainForm::SelectAllActionExecute);
 }
 
 void TMainForm::CreateMenus() {
@@ -197,6 +222,7 @@ void TMainForm::CreatePanels() {
     InfoPanel = new QWidget(Splitter);
     InfoPanel->setObjectName("InfoPanel");
     InfoPanel->setMinimumWidth(250);
+    CreateInfoPanel();
     Splitter->addWidget(Panel1);
     Splitter->addWidget(InfoPanel);
     SetSplitterSide(Splitter, TSplitterSide::First);
@@ -248,17 +274,6 @@ void TMainForm::OpenDroppedFiles(const std::vector<std::string>& files) {
     OpenStudy(FileUtils::TFileName(files.front()));
 }
 
-bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
-    TRACK_MSG("TMainForm::OpenStudy", file.GetFullName());
-    // Opening studies arrives with the study model; until then every file is
-    // refused with a message, as a file that fails the checks would be.
-    Reader::Dialogs().ShowMessage(this, Reader::TMessageKind::Error,
-                                  "The study \"" + file.GetFullName() +
-                                      "\" cannot be opened: this build of the reader does not read studies yet.",
-                                  "Open Study");
-    return false;
-}
-
 void TMainForm::UpdateCaption() {
     TRACK("TMainForm::UpdateCaption");
     std::string caption = Identity::GetAppNameAndVersion();
@@ -274,9 +289,14 @@ void TMainForm::OpenActionExecute() {
     settings.Title = "Select file to open";
     settings.Filters = {{"Dravono Study", "*.Dravono"}};
     settings.DefaultExtension = "*.Dravono";
+    Reader::LoadInitialDirDialog(settings, Reader::OpenPurpose);
     while (std::optional<Reader::TFileDialogResult> chosen = Reader::Dialogs().GetOpenFileName(this, settings)) {
-        if (OpenStudy(FileUtils::TFileName(chosen->FileName)))
+        FileUtils::TFileName file(chosen->FileName);
+        Reader::SaveInitialDirDialog(Reader::OpenPurpose, file);
+        if (OpenStudy(file))
             return;
+        // The dialog opens again where the refused file lies.
+        Reader::LoadInitialDirDialog(settings, Reader::OpenPurpose);
     }
 }
 

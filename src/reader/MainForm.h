@@ -15,8 +15,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStackedWidget;
+class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
 
 namespace Dravono {
 class TStudy;
@@ -24,6 +28,7 @@ class TStudy;
 namespace Templates {
 class TItemEditManager;
 class TTemplateItemsDesc;
+class TTemplates;
 }
 namespace ResDescTemplates {
 class TItemEditManager;
@@ -33,6 +38,8 @@ class TTemplateItemsDesc;
 namespace Reader {
 
 class TFormStateSaver;
+class TReopenList;
+class TReopenListNotifier;
 
 // The reader's main window: menus, commands and tool bar, the study tree on
 // the left and the information panel on the right, the catalogues that the
@@ -59,9 +66,31 @@ public:
     bool OpenStudyFromParameters();
     // Opens the first of the dropped files.
     void OpenDroppedFiles(const std::vector<std::string>& files);
-    // True when the file is the open study afterwards.
+    // True when the file is the open study afterwards. A file that fails the
+    // checks keeps the open study; one that fails while it is read shows why
+    // and leaves the window without a study.
     bool OpenStudy(const FileUtils::TFileName& file);
     void UpdateCaption();
+
+    // The study tree from the open study; selects the first node, which shows its page.
+    void BuildStudyView();
+    // Shows what the selected tree node stands for in the information panel.
+    void UpdateInfoView();
+    // Hands a link of a page to the desktop when it is safe to open.
+    void HTMLViewHotSpotClick(const QUrl& target);
+
+    // The reopen list changed here: tells every running reader.
+    void ReopenListChanged();
+    // A reader (this one too) changed the reopen list: another one's list is
+    // read again; the menu is built anew in any case.
+    void ReopenListReceived(qint64 senderID);
+    // The Reopen menu's item at that position was chosen.
+    void HistoryItemClick(int position);
+
+    void CopyActionExecute();
+    void SelectAllActionExecute();
+    // Enables Copy and Select All for the focused HTML view.
+    void UpdateEditActions();
 
     void OpenActionExecute();
     void ExitActionExecute();
@@ -79,6 +108,13 @@ public:
     QLabel* Label1;
     QTreeWidget* StudyView;
     QWidget* InfoPanel;
+    QWidget* InfoTitlePanel;
+    QLabel* TitleLabel;
+    QStackedWidget* InfoPages;
+    QWidget* HTMLViewTab;
+    QTextBrowser* HTMLView;
+    QWidget* DataViewTab;
+    QMenu* EditPopupMenu;
     QMenu* FileMenu;
     QMenu* ReopenMItem;
     QMenu* EditMenu;
@@ -102,6 +138,13 @@ public:
     const ResDescTemplates::TItemEditManager* GetResDescItemEditManager() const {
         return MResDescItemEditManager.get();
     }
+    // Null while no study is open.
+    const Dravono::TStudy* GetStudy() const { return MStudy.IsNull() ? nullptr : MStudy.GetPointer(); }
+    const Templates::TTemplates* GetTemplates() const { return MTemplates.get(); }
+    TReopenList& GetReopenList() const { return *MReopenList; }
+    TReopenListNotifier& GetReopenListNotifier() const { return *MReopenListNotifier; }
+    Utils::TNodeMap& GetNodeMap() { return MNodeMap; }
+    int32_t GetDataViewDatasetID() const { return MDataViewDatasetID; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,12 +156,32 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreatePanels();
+    void CreateInfoPanel();
     void LoadTemplateItemsDesc();
     void LoadResDescTemplateItemsDesc();
+    void FillReopenMenu();
+    // Lets go of the open study and of everything shown of it.
+    void ReleaseStudy();
+    // The mapped node of the selected tree node; null when none is selected.
+    Utils::TMappedNode* SelectedNode();
+    void ShowPage(const std::string& html);
+
+    void UpdateVarGroupInfo();
+    void UpdateOtherMaterialInfo();
+    void UpdateOtherStudyMaterialsInfo();
+    void UpdateOtherMaterialsInfo(int type);
+    void UpdateFileDesc();
+    void UpdateFileDescTab();
+    void UpdateTemplateGroupView();
+    void UpdateTemplateTabView();
+    void UpdateResDescView();
+    void UpdateResDescTemplateTabView();
+    void UpdateDatasetInfo();
 
     // Shared with the window's other parts: the open study (owned while one is
-    // open), the catalogue, the field-accessor registry, the node map behind
-    // the study tree, the dataset shown in the data grid (0 for none), whether
+    // open), the catalogue, the field-accessor registry, the study's templates
+    // (null when it carries none), the node map behind the study tree, the
+    // reopen list and its notifier, the dataset shown in the data grid (0 for none), whether
     // the grid shows value labels, whether it is being refilled, and the grid
     // column of the variable shown below it (-1 for none).
     Memory::TSafePointer<Dravono::TStudy> MStudy;
@@ -126,7 +189,10 @@ private:
     std::unique_ptr<Templates::TItemEditManager> MItemEditManager;
     std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> MResDescTemplateItemsDesc;
     std::unique_ptr<ResDescTemplates::TItemEditManager> MResDescItemEditManager;
+    std::unique_ptr<Templates::TTemplates> MTemplates;
     Utils::TNodeMap MNodeMap;
+    std::unique_ptr<TReopenList> MReopenList;
+    TReopenListNotifier* MReopenListNotifier = nullptr;
     int32_t MDataViewDatasetID = 0;
     bool MViewLabels = true;
     bool MUpdatingDataView = false;

@@ -1,4 +1,4 @@
-#include "ReaderFixture.h"
+#include "MainFormFixture.h"
 
 #include "foundation/Exceptions.h"
 #include "platform/settings/Registry.h"
@@ -33,24 +33,6 @@
 using namespace Reader;
 
 namespace {
-
-class MainFormTest : public ReaderTest {
-protected:
-    void SetUp() override {
-        ReaderTest::SetUp();
-        TFormStateSaver::UnRegisterComponentSavers();
-        RegisterComponentSavers();
-        GlobalsModule = new TGlobalsModule();
-    }
-    void TearDown() override {
-        delete GlobalsModule;
-        GlobalsModule = nullptr;
-        TFormStateSaver::UnRegisterComponentSavers();
-        Identity::SetArguments({});
-        SetStartingUp(true);
-        ReaderTest::TearDown();
-    }
-};
 
 std::vector<std::string> MenuTexts(QMenu* menu) {
     std::vector<std::string> texts;

@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,21 +80,30 @@ protected:
         TestApplication();
         MPreviousDialogs = Reader::SetDialogs(&MDialogs);
         MPreviousDesktop = Reader::SetDesktop(&MDesktop);
-        const char* previous = std::getenv("XDG_CONFIG_HOME");
-        MHadConfig = previous != nullptr;
-        if (previous)
-            MPreviousConfig = previous;
-        setenv("XDG_CONFIG_HOME", MFolder.Path("config").c_str(), 1);
+        SetEnvironment("XDG_CONFIG_HOME", MFolder.Path("config"));
+        // The reopen-list sockets of this test, out of reach of other readers.
+        ::mkdir(MFolder.Path("runtime").c_str(), 0700);
+        SetEnvironment("XDG_RUNTIME_DIR", MFolder.Path("runtime"));
         Shell::SetProgramPath(DRAVONO_BIN_DIR "/DravonoDataReader");
     }
     void TearDown() override {
         Shell::SetProgramPath("");
-        if (MHadConfig)
-            setenv("XDG_CONFIG_HOME", MPreviousConfig.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
+        for (auto it = MSavedEnvironment.rbegin(); it != MSavedEnvironment.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+        MSavedEnvironment.clear();
         Reader::SetDesktop(MPreviousDesktop);
         Reader::SetDialogs(MPreviousDialogs);
+    }
+
+    // Sets the variable until the test ends.
+    void SetEnvironment(const std::string& name, const std::string& value) {
+        const char* previous = std::getenv(name.c_str());
+        MSavedEnvironment.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
     }
 
     std::string SettingsFile() const { return MFolder.Path("config/Dravono/Data Reader.ini"); }
@@ -104,6 +115,5 @@ protected:
 private:
     Reader::ADialogs* MPreviousDialogs = nullptr;
     Reader::ADesktop* MPreviousDesktop = nullptr;
-    std::string MPreviousConfig;
-    bool MHadConfig = false;
+    std::vector<std::pair<std::string, std::optional<std::string>>> MSavedEnvironment;
 };

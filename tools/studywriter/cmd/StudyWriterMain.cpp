@@ -6,8 +6,11 @@
 //       (default 100), one byte per value
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
+//   study-writer sample FILE
+//       the demo study of the README
 
 #include "studywriter/Fixtures.h"
+#include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
 
 #include <cstdio>
@@ -19,7 +22,8 @@ namespace {
 
 int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n"
-               "       study-writer seeds DIR\n",
+               "       study-writer seeds DIR\n"
+               "       study-writer sample FILE\n",
                stderr);
     return 1;
 }
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
                     return Usage();
             }
             StudyWriter::Write(StudyWriter::LargeStudy(cases, vars), argv[2]);
+            return 0;
+        }
+        if (command == "sample" && argc == 3) {
+            StudyWriter::Write(StudyWriter::SampleStudy(), argv[2]);
             return 0;
         }
         if (command == "seeds" && argc == 3) {

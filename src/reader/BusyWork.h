@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace Reader {
+
+// Runs a long piece of work (opening a study, an export) on a worker thread
+// while the window thread shows the busy window with its animation moving.
+// The busy window is application-modal, so no other window takes input and no
+// second command starts meanwhile. Returns when the work has ended; an
+// exception of the work is raised again here, on the window thread.
+//
+// The work must not touch widgets: Qt paints only on the window thread.
+void RunBusy(const std::function<void()>& work);
+
+} // namespace Reader

@@ -1,0 +1,103 @@
+// The main window's study: opening one, the study tree and the reopen list.
+#include "reader/MainForm.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/Tracker.h"
+#include "reader/BusyWork.h"
+#include "reader/Dialogs.h"
+#include "reader/ReopenList.h"
+#include "reader/ReopenListNotifier.h"
+#include "reader/StudyOpening.h"
+#include "reader/StudyTreeBuilder.h"
+#include "study/Study.h"
+#include "templates/Templates.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+namespace Reader {
+
+bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
+    TRACK_MSG("TMainForm::OpenStudy", file.GetFullName());
+    if (!MStudy.IsNull() && SameFile(MStudy->GetFileName(), file))
+        return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool allowed = CanOpenStudy(file, OpenStudyCaption, this);
+    QApplication::restoreOverrideCursor();
+    if (!allowed)
+        return false;
+
+    ReleaseStudy();
+    try {
+        TOpenedStudy opened;
+        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager); });
+        MStudy.SetPointer(opened.Study.release());
+        MTemplates = std::move(opened.Templates);
+        BuildStudyView();
+    } catch (const Exceptions::EException& error) {
+        // A damaged study that passed the checks: the reader goes on without it.
+        ReleaseStudy();
+        UpdateCaption();
+        Dialogs().ShowMessage(this, TMessageKind::Error,
+                                      "The study \"" + file.GetFullName() + "\" cannot be opened.\n" + error.what(),
+                                      OpenStudyCaption);
+        return false;
+    }
+    UpdateCaption();
+    MReopenList->Add(file.GetFullName());
+    return true;
+}
+
+void TMainForm::ReleaseStudy() {
+    TRACK("TMainForm::ReleaseStudy");
+    // The tree's nodes and the pages point into the study: they go first.
+    StudyView->clear();
+    MNodeMap.Clear();
+    UpdateInfoView();
+    MTemplates.reset();
+    MStudy.DeletePointer();
+}
+
+void TMainForm::BuildStudyView() {
+    TStudyContentTests tests;
+    // Until the documentation pages can tell, every tab with items counts as
+    // having content.
+    tests.StudyTab = [](const Templates::TTab&) { return true; };
+    tests.FileDescriptionTab = [](int, const Templates::TTab&) { return true; };
+    TStudyTreeBuilder(*StudyView, MNodeMap, *MStudy, MTemplates.get(), tests).Build();
+    if (!StudyView->currentItem())
+        UpdateInfoView();
+}
+
+void TMainForm::FillReopenMenu() {
+    MReopenList->FillMenu([this](int position) { HistoryItemClick(position); }, ReopenMItem, "Ctrl+L");
+}
+
+void TMainForm::ReopenListChanged() {
+    TRACK("TMainForm::ReopenListChanged");
+    MReopenListNotifier->Broadcast();
+}
+
+void TMainForm::ReopenListReceived(qint64 senderID) {
+    if (senderID != MReopenListNotifier->GetID())
+        MReopenList->Load();
+    FillReopenMenu();
+}
+
+void TMainForm::HistoryItemClick(int position) {
+    TRACK("TMainForm::HistoryItemClick");
+    FileUtils::TFileName file(MReopenList->Get(position));
+    if (FileUtils::FileExists(file)) {
+        OpenStudy(file);
+        return;
+    }
+    Dialogs().ShowMessage(this, TMessageKind::Warning,
+                                  "'" + file.GetFullName() +
+                                      "'\nCan't find the specified file. The file may have been moved or deleted.",
+                                  OpenStudyCaption);
+    MReopenList->Remove(position);
+}
+
+} // namespace Reader

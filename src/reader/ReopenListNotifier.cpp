@@ -1,0 +1,119 @@
+#include "reader/ReopenListNotifier.h"
+
+#include "foundation/Tracker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace Reader {
+namespace {
+
+// One line: the message name, a blank and the sender's ID.
+QByteArray Message(std::int64_t id) {
+    return QByteArray(TReopenListNotifier::MessageName) + " " + QByteArray::number(static_cast<qint64>(id)) + "\n";
+}
+
+bool ParseMessage(const QByteArray& line, std::int64_t& id) {
+    QByteArray prefix = QByteArray(TReopenListNotifier::MessageName) + " ";
+    if (!line.startsWith(prefix))
+        return false;
+    bool ok = false;
+    qint64 value = line.mid(prefix.size()).trimmed().toLongLong(&ok);
+    if (!ok || value <= 0)
+        return false;
+    id = value;
+    return true;
+}
+
+bool ProcessRuns(std::int64_t id) {
+    if (id <= 0 || id > INT32_MAX)
+        return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+constexpr int MaxMessageLength = 128;
+
+} // namespace
+
+TReopenListNotifier::TReopenListNotifier(QObject* parent, const std::string& folder, std::int64_t id)
+    : QObject(parent), MFolder(QString::fromStdString(folder)), MID(id ? id : ::getpid()),
+      MServer(new QLocalServer(this)) {
+    if (MFolder.isEmpty())
+        MFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (MFolder.isEmpty())
+        return;
+    MServer->setSocketOptions(QLocalServer::UserAccessOption);
+    QString path = QString::fromStdString(SocketPath());
+    // A socket left by an earlier process with the same ID is stale.
+    QLocalServer::removeServer(path);
+    if (MServer->listen(path))
+        connect(MServer, &QLocalServer::newConnection, this, &TReopenListNotifier::Accept);
+}
+
+TReopenListNotifier::~TReopenListNotifier() {
+    if (MServer->isListening())
+        MServer->close(); // removes the socket file
+}
+
+bool TReopenListNotifier::IsListening() const { return MServer->isListening(); }
+
+std::string TReopenListNotifier::SocketPath() const {
+    return (MFolder + "/" + SocketPrefix + QString::number(static_cast<qint64>(MID))).toStdString();
+}
+
+void TReopenListNotifier::Broadcast() {
+    TRACK("TReopenListNotifier::Broadcast");
+    if (!MFolder.isEmpty()) {
+        QDir folder(MFolder);
+        const QStringList names = folder.entryList({QString(SocketPrefix) + "*"}, QDir::System | QDir::Files);
+        for (const QString& name : names) {
+            bool ok = false;
+            qint64 id = name.mid(static_cast<int>(qstrlen(SocketPrefix))).toLongLong(&ok);
+            if (ok && id != MID)
+                SendTo(folder.filePath(name), id);
+        }
+    }
+    emit Received(MID);
+}
+
+void TReopenListNotifier::SendTo(const QString& path, std::int64_t id) {
+    auto* socket = new QLocalSocket(this);
+    QByteArray message = Message(MID);
+    connect(socket, &QLocalSocket::connected, socket, [socket, message] {
+        socket->write(message);
+        socket->disconnectFromServer();
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::errorOccurred, socket, [socket, path, id](QLocalSocket::LocalSocketError error) {
+        if ((error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError) &&
+            !ProcessRuns(id))
+            QFile::remove(path);
+        socket->deleteLater();
+    });
+    socket->connectToServer(path);
+}
+
+void TReopenListNotifier::Accept() {
+    while (QLocalSocket* socket = MServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                std::int64_t sender = 0;
+                if (ParseMessage(socket->readLine(MaxMessageLength), sender) && sender != MID)
+                    emit Received(sender);
+            }
+            // A peer that sends more than a message without a line end is not a reader.
+            if (socket->bytesAvailable() > MaxMessageLength)
+                socket->abort();
+        });
+    }
+}
+
+} // namespace Reader

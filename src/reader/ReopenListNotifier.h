@@ -1,0 +1,51 @@
+#pragma once
+
+// Tells every other running reader that the reopen list in the settings has
+// changed. Each reader listens on a local socket named after its process ID
+// in the user's runtime folder; a broadcast connects to every other socket
+// there and sends the sender's ID. Sockets of readers that no longer run are
+// removed on the way.
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+class QLocalServer;
+
+namespace Reader {
+
+class TReopenListNotifier : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* MessageName = "DRAVONO_DATA_READER_REOPEN_LIST_CHANGED";
+    static constexpr const char* SocketPrefix = "dravono-data-reader-";
+
+    // Listens in the folder (the user's runtime folder when empty) as the
+    // process with that ID (the own process when 0). Without a folder to
+    // listen in, the reader still runs: it only hears no other reader.
+    explicit TReopenListNotifier(QObject* parent = nullptr, const std::string& folder = "", std::int64_t id = 0);
+    ~TReopenListNotifier() override;
+
+    std::int64_t GetID() const { return MID; }
+    bool IsListening() const;
+    std::string SocketPath() const;
+
+    // Sends the own ID to every other reader without waiting for them, and
+    // reports it to the own receiver at once, before it returns.
+    void Broadcast();
+
+signals:
+    // A broadcast arrived; senderID is the ID of the reader that sent it.
+    void Received(qint64 senderID);
+
+private:
+    void Accept();
+    void SendTo(const QString& path, std::int64_t id);
+
+    QString MFolder;
+    std::int64_t MID;
+    QLocalServer* MServer;
+};
+
+} // namespace Reader

@@ -1,0 +1,200 @@
+#include "MainFormFixture.h"
+
+#include "foundation/File.h"
+#include "foundation/Process.h"
+#include "reader/MainForm.h"
+#include "reader/ReopenList.h"
+#include "study/Study.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
+#include "studywriter/TemplatesDocument.h"
+#include "templates/Templates.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const std::string AppCaption = "Dravono Rivaravi v3.5 Beta 6";
+
+class OpenStudyTest : public MainFormTest {
+protected:
+    std::string WriteStudy(const std::string& name, const StudyWriter::TStudy& study = StudyWriter::SmallStudy()) {
+        StudyWriter::Write(study, MFolder.Path(name));
+        return MFolder.Path(name);
+    }
+    static std::vector<std::string> Roots(Reader::TMainForm& form) {
+        std::vector<std::string> roots;
+        for (int i = 0; i < form.StudyView->topLevelItemCount(); ++i)
+            roots.push_back(form.StudyView->topLevelItem(i)->text(0).toStdString());
+        return roots;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& message : MDialogs.Messages)
+            texts.push_back(message.Text);
+        return texts;
+    }
+};
+
+TEST_F(OpenStudyTest, AStudyOpensWithItsTreeCaptionAndReopenEntry) {
+    std::string path = WriteStudy("Survey 2004.Dravono");
+    Reader::TMainForm form;
+    form.show();
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(path)));
+    EXPECT_TRUE(MDialogs.Messages.empty());
+    ASSERT_NE(form.GetStudy(), nullptr);
+    EXPECT_NE(form.GetTemplates(), nullptr);
+    EXPECT_EQ(form.windowTitle().toStdString(), AppCaption + " - [Survey 2004]");
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), AppCaption + " - [Survey 2004]");
+    EXPECT_EQ(Roots(form), (std::vector<std::string>{"Document Description", "Study Description", "Datasets"}));
+    EXPECT_EQ(form.StudyView->currentItem(), form.StudyView->topLevelItem(0));
+    EXPECT_EQ(form.TitleLabel->text(), "Document Description");
+    ASSERT_EQ(form.GetReopenList().Count(), 1);
+    EXPECT_EQ(form.GetReopenList().Get(0), path);
+    ASSERT_EQ(form.ReopenMItem->actions().size(), 1);
+    EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + path);
+    EXPECT_TRUE(form.ReopenMItem->isEnabled());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(OpenStudyTest, EachCheckGivesItsOwnMessageAndKeepsTheOpenStudy) {
+    std::string good = WriteStudy("good.Dravono");
+    StudyWriter::TStudy corrupted = StudyWriter::SmallStudy();
+    corrupted.Header.Status = 2;
+    StudyWriter::TStudy newer = StudyWriter::SmallStudy();
+    newer.Header.ReaderVersion = 200402;
+    std::string inUse = WriteStudy("in use.Dravono");
+    struct {
+        std::string Path;
+        std::string Message;
+    } cases[] = {
+        {MFolder.Path("missing.Dravono"), "Cannot find the file \"" + MFolder.Path("missing.Dravono") + "\"."},
+        {inUse, "The study \"" + inUse + "\" cannot be opened because it is in use by another program."},
+        {MFolder.Write("text.Dravono", "plain text"),
+         "The file \"" + MFolder.Path("text.Dravono") + "\" is not a Dravono study."},
+        {WriteStudy("corrupted.Dravono", corrupted),
+         "The study \"" + MFolder.Path("corrupted.Dravono") + "\" has been corrupted and cannot be used."},
+        {WriteStudy("newer.Dravono", newer),
+         "The study \"" + MFolder.Path("newer.Dravono") +
+             "\" is not compatible with this version of the program.\nYou must upgrade to a newer version of the "
+             "program to be able to use this study."},
+    };
+    FileUtils::TFile writer(FileUtils::TFileName(inUse), FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
+    Reader::TMainForm form;
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(good)));
+    QString tree = form.StudyView->topLevelItem(0)->text(0);
+    for (const auto& c : cases) {
+        MDialogs.Messages.clear();
+        EXPECT_FALSE(form.OpenStudy(FileUtils::TFileName(c.Path)));
+        ASSERT_EQ(MDialogs.Messages.size(), 1u) << c.Path;
+        EXPECT_EQ(MDialogs.Messages[0].Text, c.Message);
+        EXPECT_EQ(MDialogs.Messages[0].Caption, "Open Study");
+        EXPECT_EQ(MDialogs.Messages[0].Kind, Reader::TMessageKind::Error);
+        EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), good);
+        EXPECT_EQ(form.StudyView->topLevelItem(0)->text(0), tree);
+        EXPECT_EQ(form.GetReopenList().Count(), 1);
+    }
+}
+
+TEST_F(OpenStudyTest, TheSameFileIsNotReadAgainButANameInOtherCaseIsAnotherFile) {
+    std::string path = WriteStudy("a.Dravono");
+    std::filesystem::create_hard_link(path, MFolder.Path("link.Dravono"));
+    Reader::TMainForm form;
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(path)));
+    const Dravono::TStudy* study = form.GetStudy();
+    form.StudyView->setCurrentItem(form.StudyView->topLevelItem(2));
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(MFolder.Path("link.Dravono"))));
+    EXPECT_EQ(form.GetStudy(), study);
+    EXPECT_EQ(form.StudyView->currentItem(), form.StudyView->topLevelItem(2)); // nothing rebuilt
+    EXPECT_EQ(form.GetReopenList().Count(), 1);
+
+    EXPECT_FALSE(form.OpenStudy(FileUtils::TFileName(MFolder.Path("A.Dravono"))));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Cannot find the file", 0), 0u);
+}
+
+TEST_F(OpenStudyTest, AStudyThatFailsWhileItIsReadIsReportedAndTheWindowIsLeftEmpty) {
+    StudyWriter::TStudy damaged = StudyWriter::SmallStudy();
+    damaged.NamedData.clear();
+    StudyWriter::AddTemplates(damaged, "<Templates><Template Name=\"broken\"");
+    std::string path = WriteStudy("damaged.Dravono", damaged);
+    Reader::TMainForm form;
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(WriteStudy("good.Dravono"))));
+    EXPECT_FALSE(form.OpenStudy(FileUtils::TFileName(path)));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("The study \"" + path + "\" cannot be opened.\n", 0), 0u) << Messages()[0];
+    EXPECT_GT(Messages()[0].size(), ("The study \"" + path + "\" cannot be opened.\n").size());
+    EXPECT_EQ(form.GetStudy(), nullptr);
+    EXPECT_EQ(form.StudyView->topLevelItemCount(), 0);
+    EXPECT_EQ(form.TitleLabel->text(), "");
+    EXPECT_EQ(form.windowTitle().toStdString(), AppCaption);
+    EXPECT_EQ(form.GetReopenList().Count(), 1);
+
+    // An empty templates block means no templates.
+    StudyWriter::TStudy empty = StudyWriter::SmallStudy();
+    empty.NamedData.clear();
+    StudyWriter::AddTemplates(empty, "");
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(WriteStudy("no templates.Dravono", empty))));
+    EXPECT_EQ(form.GetTemplates(), nullptr);
+    EXPECT_EQ(Roots(form), std::vector<std::string>{"Datasets"});
+}
+
+TEST_F(OpenStudyTest, OpenCommandReopenListAndDropAllOpenStudies) {
+    std::string first = WriteStudy("first.Dravono");
+    std::string second = WriteStudy("second.Dravono");
+    std::string gone = WriteStudy("gone.Dravono");
+    MDialogs.OpenAnswers = {MFolder.Path("text.Dravono"), first};
+    MFolder.Write("text.Dravono", "plain text");
+    Reader::TMainForm form;
+    form.OpenAction->trigger();
+    EXPECT_EQ(MDialogs.OpenDialogs.size(), 2u); // again after the refused file
+    ASSERT_NE(form.GetStudy(), nullptr);
+    EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), first);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), second);
+
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(gone)));
+    std::filesystem::remove(gone);
+    EXPECT_EQ(form.GetReopenList().Get(2), first);
+    form.ReopenMItem->actions()[2]->trigger(); // first, opened from the list
+    EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), first);
+    EXPECT_EQ(form.GetReopenList().Get(0), first);
+
+    MDialogs.Messages.clear();
+    form.ReopenMItem->actions()[1]->trigger(); // gone
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "'" + gone + "'\nCan't find the specified file. The file may have been moved or deleted.");
+    EXPECT_EQ(MDialogs.Messages[0].Kind, Reader::TMessageKind::Warning);
+    EXPECT_EQ(form.GetReopenList().Count(), 2);
+    EXPECT_EQ(form.ReopenMItem->actions().size(), 2);
+    EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), first);
+}
+
+TEST_F(OpenStudyTest, TheOpenDialogStartsWhereTheLastStudyWasChosen) {
+    std::filesystem::create_directory(MFolder.Path("studies"));
+    std::string path = WriteStudy("studies/s.Dravono");
+    MDialogs.OpenAnswers = {path};
+    Reader::TMainForm form;
+    form.OpenAction->trigger();
+    form.OpenAction->trigger();
+    ASSERT_EQ(MDialogs.OpenDialogs.size(), 2u);
+    EXPECT_EQ(MDialogs.OpenDialogs[0].InitialDirectory, GetProgramDirectory().GetFullName());
+    EXPECT_EQ(MDialogs.OpenDialogs[1].InitialDirectory, MFolder.Path("studies"));
+}
+
+} // namespace

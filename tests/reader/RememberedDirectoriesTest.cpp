@@ -1,0 +1,94 @@
+#include "ReaderFixture.h"
+
+#include "foundation/Process.h"
+#include "platform/settings/Registry.h"
+#include "reader/GlobalsModule.h"
+#include "reader/RememberedDirectories.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+const std::string LastDirKey = std::string(Reader::TGlobalsModule::SettingsKey) + "Last Dir";
+
+class RememberedDirectoriesTest : public ReaderTest {
+protected:
+    std::optional<std::string> Value(const std::string& name) {
+        Settings::TRegistry registry;
+        registry.OpenKey(LastDirKey, true);
+        return registry.ReadString(name);
+    }
+};
+
+TEST_F(RememberedDirectoriesTest, DialogsOpenWhereTheUserLastConfirmedOrInTheProgramsFolder) {
+    const std::string programFolder = GetProgramDirectory().GetFullName();
+    Reader::TFileDialogSettings dialog;
+    Reader::LoadInitialDirDialog(dialog, Reader::OpenPurpose);
+    EXPECT_EQ(dialog.InitialDirectory, programFolder);
+
+    std::filesystem::create_directory(MFolder.Path("studies"));
+    Reader::SaveInitialDirDialog(Reader::OpenPurpose, FileUtils::TFileName(MFolder.Path("studies/a.Dravono")));
+    EXPECT_EQ(Value("Dravono"), MFolder.Path("studies"));
+    Reader::LoadInitialDirDialog(dialog, Reader::OpenPurpose);
+    EXPECT_EQ(dialog.InitialDirectory, MFolder.Path("studies"));
+    Reader::LoadInitialDirDialog(dialog, Reader::ExportPurpose); // each purpose has its own
+    EXPECT_EQ(dialog.InitialDirectory, programFolder);
+
+    std::filesystem::remove(MFolder.Path("studies"));
+    Reader::LoadInitialDirDialog(dialog, Reader::OpenPurpose);
+    EXPECT_EQ(dialog.InitialDirectory, programFolder);
+}
+
+TEST_F(RememberedDirectoriesTest, ExportTypesByFilterIndexAndTheRememberedTag) {
+    EXPECT_EQ(Reader::GetLastUsedExportFileTypeIndex(), 1);
+    struct {
+        std::string Tag;
+        int Index;
+    } tags[] = {{"dta7", 6}, {"dta8", 5}, {"txt", 12}, {"por", 2}, {"DTA8", 1}, {"sav", 1}, {"", 1}, {"xyz", 1}};
+    for (const auto& t : tags) {
+        Reader::SaveInitialDirDialog(t.Tag, Reader::ExportPurpose, FileUtils::TFileName(MFolder.Path("out.x")));
+        EXPECT_EQ(Reader::GetLastUsedFileType("Export"), t.Tag);
+        EXPECT_EQ(Reader::GetLastUsedExportFileTypeIndex(), t.Index) << t.Tag;
+    }
+    EXPECT_EQ(Value("Export"), std::filesystem::path(MFolder.Path("out.x")).parent_path().string());
+
+    const char* extensions[] = {"", "sav", "por", "sps", "sas", "dta", "dta", "sta", "kvf", "dbf", "dif", "dat", "txt", ""};
+    for (int index = 0; index <= 13; ++index)
+        EXPECT_EQ(Reader::GetExportExtension(index), extensions[index]) << index;
+    EXPECT_EQ(Reader::GetExportTag(6), "dta7");
+    EXPECT_EQ(Reader::GetExportTag(13), "");
+}
+
+TEST_F(RememberedDirectoriesTest, TemporaryFolderFromTmpThenTempThenTheCurrentFolder) {
+    struct TSaved {
+        const char* Name;
+        std::optional<std::string> Value;
+    } saved[] = {{"TMP", std::nullopt}, {"TEMP", std::nullopt}};
+    for (TSaved& s : saved)
+        if (const char* value = std::getenv(s.Name))
+            s.Value = value;
+
+    setenv("TMP", "/tmp/a", 1);
+    setenv("TEMP", "/tmp/b", 1);
+    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "/tmp/a/");
+    unsetenv("TMP");
+    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "/tmp/b/");
+    setenv("TEMP", "relative", 1);
+    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(),
+              (std::filesystem::current_path() / "relative").string() + "/");
+    setenv("TEMP", "/tmp/bad*name", 1);
+    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "");
+    unsetenv("TEMP");
+    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), std::filesystem::current_path().string() + "/");
+    EXPECT_TRUE(Reader::GetTempDirectory().GetName().empty());
+
+    for (TSaved& s : saved) {
+        if (s.Value)
+            setenv(s.Name, s.Value->c_str(), 1);
+        else
+            unsetenv(s.Name);
+    }
+}
+
+} // namespace

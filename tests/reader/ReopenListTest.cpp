@@ -1,0 +1,209 @@
+#include "ReaderFixture.h"
+
+#include "foundation/FailedCheck.h"
+#include "platform/settings/Registry.h"
+#include "reader/GlobalsModule.h"
+#include "reader/ReopenList.h"
+#include "reader/ReopenListNotifier.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMenu>
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string HistoryKey = std::string(Reader::TGlobalsModule::SettingsKey) + "File History";
+
+class ReopenListTest : public ReaderTest {
+protected:
+    // The values H0, H1, ... as stored, up to the first missing one.
+    std::vector<std::string> Stored() {
+        Settings::TRegistry registry;
+        registry.OpenKey(HistoryKey, true);
+        std::vector<std::string> values;
+        for (int n = 0; n < 20; ++n) {
+            std::optional<std::string> value = registry.ReadString("H" + std::to_string(n));
+            if (!value)
+                break;
+            values.push_back(*value);
+        }
+        return values;
+    }
+    void Store(const std::vector<std::pair<std::string, std::string>>& values) {
+        Settings::TRegistry registry;
+        registry.OpenKey(HistoryKey, true);
+        for (const auto& [name, value] : values)
+            registry.WriteString(name, value);
+    }
+    static std::vector<std::string> Entries(const Reader::TReopenList& list) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < list.Count(); ++i)
+            entries.push_back(list.Get(i));
+        return entries;
+    }
+};
+
+TEST_F(ReopenListTest, AddKeepsTheTenMostRecentWithoutDuplicatesAndSavesAndTells) {
+    Reader::TReopenList list(HistoryKey, "H");
+    int changes = 0;
+    list.OnChange = [&](Reader::TReopenList&) { ++changes; };
+    for (int i = 1; i <= 11; ++i)
+        list.Add("/data/study" + std::to_string(i) + ".Dravono");
+    EXPECT_EQ(changes, 11);
+    ASSERT_EQ(list.Count(), 10);
+    EXPECT_EQ(list.Get(0), "/data/study11.Dravono");
+    EXPECT_EQ(list.Get(9), "/data/study2.Dravono");
+    EXPECT_EQ(Stored(), Entries(list));
+
+    list.Add("/data/study5.Dravono");
+    list.Add("/data/STUDY5.Dravono"); // other letter case: another file
+    EXPECT_EQ(list.Count(), 10);
+    EXPECT_EQ(list.Get(0), "/data/STUDY5.Dravono");
+    EXPECT_EQ(list.Get(1), "/data/study5.Dravono");
+    EXPECT_EQ(Reader::TReopenList(HistoryKey, "H").Count(), 10);
+}
+
+TEST_F(ReopenListTest, LoadStopsAtAGapAndKeepsTheLaterCopyOfATwice) {
+    struct {
+        std::vector<std::pair<std::string, std::string>> Values;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {{{"H0", "A"}, {"H1", "B"}, {"H3", "D"}}, {"A", "B"}},
+        {{{"H0", "A"}, {"H1", "B"}, {"H2", "A"}}, {"B", "A"}},
+        {{{"H1", "B"}}, {}},
+        {{{"H0", ""}, {"H1", "B"}}, {"", "B"}},
+    };
+    for (const auto& c : cases) {
+        {
+            Settings::TRegistry registry;
+            registry.OpenKey(HistoryKey, true);
+            for (const std::string& name : registry.GetValueNames())
+                registry.DeleteValue(name);
+        }
+        Store(c.Values);
+        EXPECT_EQ(Entries(Reader::TReopenList(HistoryKey, "H")), c.Expected) << c.Values.size();
+    }
+}
+
+TEST_F(ReopenListTest, RemovingEntriesAlsoRemovesThemFromTheSettings) {
+    Store({{"H0", "A"}, {"H1", "B"}});
+    Reader::TReopenList list(HistoryKey, "H");
+    int changes = 0;
+    list.OnChange = [&](Reader::TReopenList&) { ++changes; };
+    list.Remove(0);
+    EXPECT_EQ(Stored(), std::vector<std::string>{"B"});
+    list.Remove(0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(Reader::TReopenList(HistoryKey, "H").Count(), 0);
+    EXPECT_EQ(changes, 2);
+
+    TCatchFailedChecks catcher;
+    EXPECT_NE(FailedCheckText([&] { list.Get(0); }).find("Index<Count()"), std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { list.Get(-1); }).find("Index>=0"), std::string::npos);
+}
+
+TEST_F(ReopenListTest, MenuHasOneNumberedItemPerEntryAndIsDisabledWhenEmpty) {
+    Store({{"H0", "/data/a&b.Dravono"}, {"H1", "/data/c.Dravono"}});
+    Reader::TReopenList list(HistoryKey, "H");
+    QMenu menu;
+    std::vector<int> clicked;
+    list.FillMenu([&](int position) { clicked.push_back(position); }, &menu, "Ctrl+L");
+    list.FillMenu([&](int position) { clicked.push_back(position); }, &menu, "Ctrl+L"); // replaces, never adds
+    QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "&0 /data/a&&b.Dravono");
+    EXPECT_EQ(items[0]->shortcut(), QKeySequence("Ctrl+L"));
+    EXPECT_EQ(items[1]->text(), "&1 /data/c.Dravono");
+    EXPECT_TRUE(items[1]->shortcut().isEmpty());
+    EXPECT_TRUE(menu.isEnabled());
+    items[1]->trigger();
+    EXPECT_EQ(clicked, std::vector<int>{1});
+
+    list.Remove(0);
+    list.Remove(0);
+    list.FillMenu([](int) {}, &menu, "Ctrl+L");
+    EXPECT_TRUE(menu.actions().isEmpty());
+    EXPECT_FALSE(menu.isEnabled());
+}
+
+// Waits for queued socket work until the condition holds or a few seconds pass.
+template <class F>
+bool ProcessEventsUntil(F&& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST_F(ReopenListTest, ABroadcastReachesTheOtherReaderWhichReloadsItsList) {
+    std::string sockets = MFolder.Path("sockets");
+    ::mkdir(sockets.c_str(), 0700);
+    // Two readers as the main window wires them: a list and a notifier each.
+    struct TReader {
+        Reader::TReopenList List{HistoryKey, "H"};
+        Reader::TReopenListNotifier* Notifier;
+        std::vector<qint64> Heard;
+    };
+    TReader first, second;
+    first.Notifier = new Reader::TReopenListNotifier(nullptr, sockets, 1001);
+    second.Notifier = new Reader::TReopenListNotifier(nullptr, sockets, 1002);
+    for (TReader* reader : {&first, &second}) {
+        ASSERT_TRUE(reader->Notifier->IsListening());
+        QObject::connect(reader->Notifier, &Reader::TReopenListNotifier::Received, [reader](qint64 sender) {
+            reader->Heard.push_back(sender);
+            if (sender != reader->Notifier->GetID())
+                reader->List.Load();
+        });
+        reader->List.OnChange = [reader](Reader::TReopenList&) { reader->Notifier->Broadcast(); };
+    }
+
+    first.List.Add("/data/survey.Dravono");
+    EXPECT_EQ(first.Heard, std::vector<qint64>{1001}); // its own, at once
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !second.Heard.empty(); }));
+    EXPECT_EQ(second.Heard, std::vector<qint64>{1001});
+    ASSERT_EQ(second.List.Count(), 1);
+    EXPECT_EQ(second.List.Get(0), "/data/survey.Dravono");
+
+    second.List.Remove(0);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return first.Heard.size() == 2; }));
+    EXPECT_EQ(first.Heard[1], 1002);
+    EXPECT_EQ(first.List.Count(), 0);
+
+    delete second.Notifier;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(sockets + "/dravono-data-reader-1002")));
+    delete first.Notifier;
+}
+
+TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgnored) {
+    std::string sockets = MFolder.Path("sockets");
+    ::mkdir(sockets.c_str(), 0700);
+    // A process ID far above any the system hands out runs no reader.
+    std::string stale = MFolder.Write("sockets/dravono-data-reader-2000000000", "");
+    Reader::TReopenListNotifier notifier(nullptr, sockets, 1001);
+    std::vector<qint64> heard;
+    QObject::connect(&notifier, &Reader::TReopenListNotifier::Received, [&](qint64 id) { heard.push_back(id); });
+    notifier.Broadcast();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(stale)); }));
+
+    QLocalSocket stranger;
+    stranger.connectToServer(QString::fromStdString(notifier.SocketPath()));
+    ASSERT_TRUE(stranger.waitForConnected(2000));
+    stranger.write("HELLO 7\nDRAVONO_DATA_READER_REOPEN_LIST_CHANGED -3\n");
+    stranger.write(QByteArray(4096, 'x'));
+    stranger.flush();
+    ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; });
+    EXPECT_EQ(heard, std::vector<qint64>{1001});
+}
+
+} // namespace
