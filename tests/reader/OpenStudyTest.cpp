@@ -164,12 +164,15 @@ TEST_F(OpenStudyTest, OpenCommandReopenListAndDropAllOpenStudies) {
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &drop);
     EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), second);
 
     ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(gone)));
     std::filesystem::remove(gone);
+    ASSERT_EQ(form.GetReopenList().Count(), 3);
     EXPECT_EQ(form.GetReopenList().Get(2), first);
     form.ReopenMItem->actions()[2]->trigger(); // first, opened from the list
     EXPECT_EQ(form.GetStudy()->GetFileName().GetFullName(), first);

@@ -401,7 +401,7 @@ TStudy SampleStudy() {
     AddVarGroups(study);
     AddResources(study);
     AddTemplates(study);
-    study.NamedData.push_back({ResDescTemplatesID, 0, 0, "<ResDescTemplates/>"});
+    AddResDescTemplates(study);
     return study;
 }
 
