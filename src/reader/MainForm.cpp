@@ -26,6 +26,8 @@
 #include "templates/resdesc/ResDescTemplateItemsDesc.h"
 #include "templates/resdesc/ResDescTemplateItemsDescIO.h"
 #include "templates/Templates.h"
+#include "templates/resdesc/ResDescTemplates.h"
+#include "views/statistics/BufferedStatistics.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,8 +120,10 @@ TMainForm::~TMainForm() {
     // Nothing shown may outlive the study it shows.
     StudyView->clear();
     MNodeMap.Clear();
+    MStatistics.reset();
     MStudy.DeletePointer();
     MTemplates.reset();
+    MResDescTemplates.reset();
     MItemEditManager.reset();
 }
 

@@ -27,12 +27,17 @@ class TStudy;
 }
 namespace Templates {
 class TItemEditManager;
+class TTabGroup;
 class TTemplateItemsDesc;
 class TTemplates;
 }
 namespace ResDescTemplates {
 class TItemEditManager;
 class TTemplateItemsDesc;
+class TTemplates;
+}
+namespace BufferedStatistics {
+class TBufferedStatistics;
 }
 
 namespace Reader {
@@ -141,6 +146,9 @@ public:
     // Null while no study is open.
     const Dravono::TStudy* GetStudy() const { return MStudy.IsNull() ? nullptr : MStudy.GetPointer(); }
     const Templates::TTemplates* GetTemplates() const { return MTemplates.get(); }
+    const ResDescTemplates::TTemplates* GetResDescTemplates() const { return MResDescTemplates.get(); }
+    // The statistics cache of the open study; null while none is open.
+    BufferedStatistics::TBufferedStatistics* GetStatistics() const { return MStatistics.get(); }
     TReopenList& GetReopenList() const { return *MReopenList; }
     TReopenListNotifier& GetReopenListNotifier() const { return *MReopenListNotifier; }
     Utils::TNodeMap& GetNodeMap() { return MNodeMap; }
@@ -165,6 +173,8 @@ private:
     // The mapped node of the selected tree node; null when none is selected.
     Utils::TMappedNode* SelectedNode();
     void ShowPage(const std::string& html);
+    // Template 0's document-description (section 0) or study-description tab group.
+    const Templates::TTabGroup& DocumentationGroup(int section) const;
 
     void UpdateVarGroupInfo();
     void UpdateOtherMaterialInfo();
@@ -179,8 +189,9 @@ private:
     void UpdateDatasetInfo();
 
     // Shared with the window's other parts: the open study (owned while one is
-    // open), the catalogue, the field-accessor registry, the study's templates
-    // (null when it carries none), the node map behind the study tree, the
+    // open), the catalogues, the field-accessor registries, the study's two
+    // template sets (null when it carries none), its statistics cache, the
+    // node map behind the study tree, the
     // reopen list and its notifier, the dataset shown in the data grid (0 for none), whether
     // the grid shows value labels, whether it is being refilled, and the grid
     // column of the variable shown below it (-1 for none).
@@ -190,6 +201,8 @@ private:
     std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> MResDescTemplateItemsDesc;
     std::unique_ptr<ResDescTemplates::TItemEditManager> MResDescItemEditManager;
     std::unique_ptr<Templates::TTemplates> MTemplates;
+    std::unique_ptr<ResDescTemplates::TTemplates> MResDescTemplates;
+    std::unique_ptr<BufferedStatistics::TBufferedStatistics> MStatistics;
     Utils::TNodeMap MNodeMap;
     std::unique_ptr<TReopenList> MReopenList;
     TReopenListNotifier* MReopenListNotifier = nullptr;

@@ -7,7 +7,21 @@
 #include "reader/LinkTargets.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
+#include "foundation/Shell.h"
+#include "study/Dataset.h"
 #include "study/Study.h"
+#include "study/docs/OtherMaterials.h"
+#include "study/docs/OtherStudyMaterials.h"
+#include "study/docs/StudyDescription.h"
+#include "study/resources/ExternalResources.h"
+#include "study/variables/VarGroups.h"
+#include "templates/Templates.h"
+#include "templates/resdesc/ResDescTemplates.h"
+#include "views/DatasetPages.h"
+#include "views/DocumentationPages.h"
+#include "views/FileDescriptionPages.h"
+#include "views/OtherMaterialsPages.h"
+#include "views/ResourceDescriptionPages.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -132,17 +146,91 @@ void TMainForm::UpdateInfoView() {
     QApplication::restoreOverrideCursor();
 }
 
-void TMainForm::UpdateVarGroupInfo() { ShowPage(""); }
-void TMainForm::UpdateOtherMaterialInfo() { ShowPage(""); }
-void TMainForm::UpdateOtherStudyMaterialsInfo() { ShowPage(""); }
-void TMainForm::UpdateOtherMaterialsInfo(int) { ShowPage(""); }
-void TMainForm::UpdateFileDesc() { ShowPage(""); }
-void TMainForm::UpdateFileDescTab() { ShowPage(""); }
-void TMainForm::UpdateTemplateGroupView() { ShowPage(""); }
-void TMainForm::UpdateTemplateTabView() { ShowPage(""); }
-void TMainForm::UpdateResDescView() { ShowPage(""); }
-void TMainForm::UpdateResDescTemplateTabView() { ShowPage(""); }
-void TMainForm::UpdateDatasetInfo() { ShowPage(""); }
+namespace {
+
+// The list of other materials that a list node's type names.
+const Dravono::TOtherMaterials& MaterialList(const Dravono::TStudy& study, int type) {
+    const Dravono::TOtherStudyMaterials& related = study.GetStudyDescription().GetOtherStudyMaterials();
+    switch (type) {
+    case NODE_OTHER_MATERIALS: return study.GetOtherMaterials();
+    case NODE_RELATED_MATERIALS: return related.GetRelatedMaterials();
+    case NODE_RELATED_STUDIES: return related.GetRelatedStudies();
+    case NODE_RELATED_PUBLICATIONS: return related.GetRelatedPublications();
+    case NODE_REFERENCES: return related.GetReferences();
+    }
+    InvariantTest("false", "'" + std::to_string(type) + "' is not a legal other material type.",
+                  "TMainForm::UpdateOtherMaterialInfo", __FILE__, __LINE__);
+    return study.GetOtherMaterials();
+}
+
+} // namespace
+
+const Templates::TTabGroup& TMainForm::DocumentationGroup(int section) const {
+    const Templates::TTemplate& first = MTemplates->Template(0);
+    return section == SECTION_DOCUMENT_DESCRIPTION ? first.DocDesc() : first.StudyDesc();
+}
+
+void TMainForm::UpdateVarGroupInfo() {
+    auto* definition = static_cast<Dravono::TVarGroupDef*>(SelectedNode()->GetPointerProperty(DefProperty));
+    ShowPage(Views::GetVarGroupInfoAsHTML(*definition));
+}
+
+void TMainForm::UpdateOtherMaterialInfo() {
+    Utils::TMappedNode& node = *SelectedNode();
+    const Dravono::TOtherMaterials& list = MaterialList(*MStudy, node.GetIntProperty(TypeProperty));
+    ShowPage(Views::GetOtherMaterialAsHTML(list.Get(node.GetIntProperty(IndexProperty))));
+}
+
+void TMainForm::UpdateOtherStudyMaterialsInfo() {
+    ShowPage(Views::GetOtherStudyMaterialsAsHTML(MStudy->GetStudyDescription().GetOtherStudyMaterials()));
+}
+
+void TMainForm::UpdateOtherMaterialsInfo(int type) {
+    ShowPage(Views::GetOtherMaterialsAsHTML(MaterialList(*MStudy, type)));
+}
+
+void TMainForm::UpdateFileDesc() {
+    ShowPage(Views::GetFileDescAsHTML(MStudy, SelectedNode()->GetIntProperty(DatasetIDProperty), *MTemplates,
+                                      *MTemplateItemsDesc, *MItemEditManager));
+}
+
+void TMainForm::UpdateFileDescTab() {
+    Utils::TMappedNode& node = *SelectedNode();
+    ShowPage(Views::GetFileDescTabAsHTML(MStudy, node.GetIntProperty(DatasetIDProperty),
+                                         node.GetIntProperty(TabIndexProperty), *MTemplates, *MTemplateItemsDesc,
+                                         *MItemEditManager));
+}
+
+void TMainForm::UpdateTemplateGroupView() {
+    const Templates::TTabGroup& group = DocumentationGroup(SelectedNode()->GetIntProperty(TypeProperty));
+    ShowPage(Views::GetTabGroupAsHTML(MStudy, group, *MTemplateItemsDesc, *MItemEditManager));
+}
+
+void TMainForm::UpdateTemplateTabView() {
+    Utils::TMappedNode& node = *SelectedNode();
+    const Templates::TTabGroup& group = DocumentationGroup(node.GetIntProperty(TypeProperty));
+    ShowPage(Views::GetTabAsHTML(MStudy, group, node.GetIntProperty(TabIndexProperty), *MTemplateItemsDesc,
+                                 *MItemEditManager));
+}
+
+void TMainForm::UpdateResDescView() {
+    auto* definition = static_cast<Dravono::TExtResDef*>(SelectedNode()->GetPointerProperty(ExtResDefProperty));
+    ShowPage(Views::GetResDescAsHTML(MStudy->GetFileName(), definition->GetResourceDescription(),
+                                     MResDescTemplates->Template(0).TabGroup(), *MResDescTemplateItemsDesc,
+                                     *MResDescItemEditManager));
+}
+
+void TMainForm::UpdateResDescTemplateTabView() {
+    Utils::TMappedNode& node = *SelectedNode();
+    auto* definition = static_cast<Dravono::TExtResDef*>(node.GetPointerProperty(ExtResDefProperty));
+    ShowPage(Views::GetResDescTabAsHTML(definition->GetResourceDescription(), MResDescTemplates->Template(0).TabGroup(),
+                                        node.GetIntProperty(TabIndexProperty), *MResDescTemplateItemsDesc,
+                                        *MResDescItemEditManager));
+}
+
+void TMainForm::UpdateDatasetInfo() {
+    ShowPage(Views::GetDatasetInfoAsHTML(MStudy->GetDataset(SelectedNode()->GetIntProperty(DatasetIDProperty))));
+}
 
 void TMainForm::HTMLViewHotSpotClick(const QUrl& target) {
     TRACK("TMainForm::HTMLViewHotSpotClick");

@@ -10,7 +10,14 @@
 #include "reader/StudyOpening.h"
 #include "reader/StudyTreeBuilder.h"
 #include "study/Study.h"
+#include "study/resources/ExternalResources.h"
 #include "templates/Templates.h"
+#include "templates/resdesc/ResDescTemplateEditItems.h"
+#include "templates/resdesc/ResDescTemplates.h"
+#include "views/DocumentationPages.h"
+#include "views/FileDescriptionPages.h"
+#include "views/ResourceDescriptionPages.h"
+#include "views/statistics/BufferedStatistics.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -32,9 +39,12 @@ bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
     ReleaseStudy();
     try {
         TOpenedStudy opened;
-        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager); });
+        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager, *MResDescItemEditManager); });
         MStudy.SetPointer(opened.Study.release());
+        MStatistics = std::make_unique<BufferedStatistics::TBufferedStatistics>(
+            Memory::TShared<Progress::TProgress>(new Progress::TProgress()));
         MTemplates = std::move(opened.Templates);
+        MResDescTemplates = std::move(opened.ResDescTemplates);
         BuildStudyView();
     } catch (const Exceptions::EException& error) {
         // A damaged study that passed the checks: the reader goes on without it.
@@ -56,16 +66,31 @@ void TMainForm::ReleaseStudy() {
     StudyView->clear();
     MNodeMap.Clear();
     UpdateInfoView();
+    MStatistics.reset();
     MTemplates.reset();
+    MResDescTemplates.reset();
     MStudy.DeletePointer();
 }
 
 void TMainForm::BuildStudyView() {
     TStudyContentTests tests;
-    // Until the documentation pages can tell, every tab with items counts as
-    // having content.
-    tests.StudyTab = [](const Templates::TTab&) { return true; };
-    tests.FileDescriptionTab = [](int, const Templates::TTab&) { return true; };
+    tests.StudyTab = [this](const Templates::TTab& tab) { return Views::HasTabContent(MStudy, tab, *MItemEditManager); };
+    tests.FileDescriptionTab = [this](int datasetID, const Templates::TTab& tab) {
+        return Views::HasFileDescTabContent(MStudy, datasetID, tab, *MItemEditManager);
+    };
+    if (MResDescTemplates && MResDescTemplates->Count() > 0) {
+        tests.ResourceDescriptionTabs = [this](const Dravono::TExtResDef& definition) {
+            std::vector<std::pair<int, std::string>> tabs;
+            const ResDescTemplates::TTabGroup& group = MResDescTemplates->Template(0).TabGroup();
+            for (int i = 0; i < group.TabCount(); ++i) {
+                const ResDescTemplates::TTab& tab = group.Tab(i);
+                if (tab.ItemCount() > 0 &&
+                    Views::HasTabContent(definition.GetResourceDescription(), tab, *MResDescItemEditManager))
+                    tabs.emplace_back(i, tab.GetName().GetValue());
+            }
+            return tabs;
+        };
+    }
     TStudyTreeBuilder(*StudyView, MNodeMap, *MStudy, MTemplates.get(), tests).Build();
     if (!StudyView->currentItem())
         UpdateInfoView();

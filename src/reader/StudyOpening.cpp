@@ -1,12 +1,22 @@
 #include "reader/StudyOpening.h"
 
-#include "foundation/FileUtils.h"
 #include "foundation/Tracker.h"
 #include "reader/Dialogs.h"
+#include "study/Dataset.h"
+#include "study/OpenChecks.h"
 #include "study/Study.h"
+#include "study/docs/DocumentDescription.h"
+#include "study/docs/FileDescription.h"
+#include "study/docs/OtherMaterials.h"
+#include "study/docs/StudyDescription.h"
+#include "study/resources/ExternalResources.h"
+#include "study/variables/VarGroups.h"
+#include "study/variables/Variable.h"
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateIO.h"
 #include "templates/Templates.h"
+#include "templates/resdesc/ResDescTemplateIO.h"
+#include "templates/resdesc/ResDescTemplates.h"
 
 #include <sys/stat.h>
 
@@ -14,20 +24,7 @@ namespace Reader {
 
 bool CanOpenStudy(const FileUtils::TFileName& file, const std::string& caption, QWidget* parent) {
     TRACK("CanOpenStudy");
-    const std::string path = file.GetFullName();
-    std::string message;
-    if (!FileUtils::FileExists(file))
-        message = "Cannot find the file \"" + path + "\".";
-    else if (Dravono::IsStudyOpen(file, true))
-        message = "The study \"" + path + "\" cannot be opened because it is in use by another program.";
-    else if (!Dravono::IsStudy(file))
-        message = "The file \"" + path + "\" is not a Dravono study.";
-    else if (Dravono::GetStudyStatus(file) == Dravono::STATUS_INVALID)
-        message = "The study \"" + path + "\" has been corrupted and cannot be used.";
-    else if (!Dravono::CompatibleStudyVersion(file))
-        message = "The study \"" + path +
-                  "\" is not compatible with this version of the program.\nYou must upgrade to a newer version of "
-                  "the program to be able to use this study.";
+    std::string message = Dravono::CheckStudyBeforeOpening(file);
     if (message.empty())
         return true;
     Dialogs().ShowMessage(parent, TMessageKind::Error, message, caption);
@@ -46,11 +43,32 @@ TOpenedStudy::TOpenedStudy(TOpenedStudy&&) noexcept = default;
 TOpenedStudy& TOpenedStudy::operator=(TOpenedStudy&&) noexcept = default;
 TOpenedStudy::~TOpenedStudy() = default;
 
-TOpenedStudy ReadStudy(const FileUtils::TFileName& file, const Templates::TItemEditManager& itemEditManager) {
+TOpenedStudy ReadStudy(const FileUtils::TFileName& file, const Templates::TItemEditManager& itemEditManager,
+                       const ResDescTemplates::TItemEditManager& resDescItemEditManager) {
     TRACK("ReadStudy");
     TOpenedStudy opened;
     opened.Study = std::make_unique<Dravono::TStudy>(file, true);
-    opened.Templates = TemplateIO::ReadStudyTemplates(*opened.Study, itemEditManager);
+    Dravono::TStudy& study = *opened.Study;
+    opened.Templates = TemplateIO::ReadStudyTemplates(study, itemEditManager);
+    opened.ResDescTemplates = ResDescTemplateIO::ReadStudyTemplates(study, resDescItemEditManager);
+
+    study.GetDocumentDescription();
+    study.GetStudyDescription();
+    study.GetOtherMaterials();
+    study.GetVarGroups();
+    for (int d = 0; d < study.DatasetCount(); ++d) {
+        Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
+        dataset.GetFileDescription();
+        for (int v = 0; v < dataset.VarCount(); ++v) {
+            const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
+            variable.GetName();
+            variable.GetLabel();
+        }
+    }
+    Dravono::TExternalResources& resources = study.GetExternalResources();
+    if (opened.ResDescTemplates)
+        for (int r = 0; r < resources.ExtResDefCount(); ++r)
+            resources.GetExtResDef(r)->GetResourceDescription();
     return opened;
 }
 

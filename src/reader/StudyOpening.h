@@ -18,6 +18,10 @@ namespace Templates {
 class TItemEditManager;
 class TTemplates;
 }
+namespace ResDescTemplates {
+class TItemEditManager;
+class TTemplates;
+}
 
 namespace Reader {
 
@@ -33,8 +37,8 @@ bool CanOpenStudy(const FileUtils::TFileName& file, const std::string& caption, 
 // that differ only in letter case are different files on this platform.
 bool SameFile(const FileUtils::TFileName& a, const FileUtils::TFileName& b);
 
-// A study opened read-only with its documentation templates; null templates
-// when the study carries none.
+// A study opened read-only with its documentation templates and its
+// resource-description templates; null templates when the study carries none.
 struct TOpenedStudy {
     TOpenedStudy();
     TOpenedStudy(TOpenedStudy&&) noexcept;
@@ -43,11 +47,16 @@ struct TOpenedStudy {
 
     std::unique_ptr<Dravono::TStudy> Study;
     std::unique_ptr<Templates::TTemplates> Templates;
+    std::unique_ptr<ResDescTemplates::TTemplates> ResDescTemplates;
 };
 
-// Opens the study and reads its templates. Touches no widget, so that it can
-// run on a worker thread; raises what the study model and the templates
-// reader raise.
-TOpenedStudy ReadStudy(const FileUtils::TFileName& file, const Templates::TItemEditManager& itemEditManager);
+// Opens the study, reads its templates and loads what the study tree shows
+// (documentation parts, variable names and labels, groups, resources and,
+// with resource-description templates, the resource descriptions), so that
+// a damaged block is found here. Touches no widget, so that it can run on a
+// worker thread; raises what the study model and the templates readers raise.
+// Reads no case.
+TOpenedStudy ReadStudy(const FileUtils::TFileName& file, const Templates::TItemEditManager& itemEditManager,
+                       const ResDescTemplates::TItemEditManager& resDescItemEditManager);
 
 } // namespace Reader
