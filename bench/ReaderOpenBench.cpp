@@ -14,6 +14,7 @@
 #include "reader/FormStateSaver.h"
 #include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
+#include "reader/Program.h"
 #include "reader/ProgramEntry.h"
 #include "studywriter/Fixtures.h"
 
