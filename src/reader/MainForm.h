@@ -150,8 +150,6 @@ public:
     // The statistics cache of the open study; null while none is open.
     BufferedStatistics::TBufferedStatistics* GetStatistics() const { return MStatistics.get(); }
     TReopenList& GetReopenList() const { return *MReopenList; }
-    TReopenListNotifier& GetReopenListNotifier() const { return *MReopenListNotifier; }
-    Utils::TNodeMap& GetNodeMap() { return MNodeMap; }
     int32_t GetDataViewDatasetID() const { return MDataViewDatasetID; }
 
 protected:

@@ -145,9 +145,13 @@ TEST_F(OpenStudyTest, AStudyThatFailsWhileItIsReadIsReportedAndTheWindowIsLeftEm
     StudyWriter::TStudy empty = StudyWriter::SmallStudy();
     empty.NamedData.clear();
     StudyWriter::AddTemplates(empty, "");
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(MFolder.Path("good.Dravono"))));
+    EXPECT_FALSE(form.HTMLView->toPlainText().isEmpty());
     ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(WriteStudy("no templates.Dravono", empty))));
     EXPECT_EQ(form.GetTemplates(), nullptr);
     EXPECT_EQ(Roots(form), std::vector<std::string>{"Datasets"});
+    EXPECT_EQ(form.TitleLabel->text(), "Datasets");
+    EXPECT_TRUE(form.HTMLView->toPlainText().isEmpty()) << "a page of the previous study remains";
 }
 
 TEST_F(OpenStudyTest, OpenCommandReopenListAndDropAllOpenStudies) {
