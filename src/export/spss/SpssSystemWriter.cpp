@@ -1,0 +1,213 @@
+#include "export/spss/SpssSystemWriter.h"
+
+#include "export/NameRepair.h"
+#include "export/spss/SpssMissingValues.h"
+#include "export/spss/SpssNames.h"
+#include "export/spss/SpssText.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/Date.h"
+#include "kvtstat/variables/Variable.h"
+#include "platform/spssio/SpssIO.h"
+
+#include <algorithm>
+
+namespace KVTstatExport {
+
+using namespace spssio;
+
+namespace {
+
+constexpr const char* IdString = "KVTstat generated file";
+// The file keeps 8 bytes of a string missing value, and value labels only for
+// strings up to 8 bytes wide.
+constexpr std::size_t ShortStringBytes = 8;
+
+} // namespace
+
+EXPORT_SPSS::EXPORT_SPSS(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                         const std::string& varSelection, const std::string& caseSelection)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+
+EXPORT_SPSS::~EXPORT_SPSS() {
+    RunIfNotRun();
+    if (MFile)
+        spssDiscardWrite(MFile);
+}
+
+int EXPORT_SPSS::Record(int status) {
+    MLastStatus = status;
+    return status;
+}
+
+void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }
+
+int EXPORT_SPSS::OpenOutput() {
+    int file = 0;
+    if (int status = Record(spssOpenWrite(TargetName().c_str(), &file)))
+        return status;
+    MFile = file;
+    return Record(spssHostSysmisVal(&MSysmis));
+}
+
+void EXPORT_SPSS::FixVarNames() { MakeNamesLegal(*this, IsSpssReservedWord, 64, "@", "@$#", '@', '_'); }
+
+int EXPORT_SPSS::WriteHeader() {
+    if (int status = EmitFileHeader())
+        return status;
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        if (IsVarSelected(static_cast<int>(n)))
+            if (int status = EmitVariable(n))
+                return status;
+    return 0;
+}
+
+int EXPORT_SPSS::EmitFileHeader() {
+    if (int status = Record(spssSetIdString(MFile, IdString)))
+        return status;
+    return Record(spssSetCompression(MFile, 1));
+}
+
+int EXPORT_SPSS::EmitVariable(std::uint32_t number) {
+    const VarDesc& desc = Desc(number);
+    const char* name = desc.Name.c_str();
+    const bool isString = desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING;
+    const int type = isString ? static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, SPSS_MAX_STRING)) : 0;
+    if (int status = Record(spssSetVarName(MFile, name, type)))
+        return status;
+    // The variable's own UTF-8 label; the description holds an ANSI copy.
+    const std::string label = Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel();
+    if (int status = Record(spssSetVarLabel(MFile, name, label.c_str())))
+        return status;
+    if (int status = EmitFormats(desc))
+        return status;
+    if (int status = EmitMissingValues(desc))
+        return status;
+    if (desc.Measure <= SPSS_MLVL_SCALE)
+        spssSetVarMeasureLevel(MFile, name, desc.Measure);
+    return EmitValueLabels(desc);
+}
+
+int EXPORT_SPSS::EmitFormats(const VarDesc& desc) {
+    int type = SPSS_FMT_F;
+    int decimals = 0;
+    int width = static_cast<int>(std::min<std::uint32_t>(desc.Width, SPSS_MAX_STRING));
+    switch (desc.Kind) {
+    case VarDesc::SHORT_STRING:
+    case VarDesc::LONG_STRING:
+        type = SPSS_FMT_A;
+        width = std::max(width, 1);
+        break;
+    case VarDesc::DATE:
+        type = SPSS_FMT_EDATE;
+        width = DateWidth();
+        break;
+    default:
+        // An F format holds at most 16 decimals and 40 columns, and needs a
+        // column for the digits before the point.
+        decimals = static_cast<int>(std::min<std::uint32_t>(desc.Decimals, 16));
+        width = std::clamp(width, decimals + 1, 40);
+        break;
+    }
+    if (int status = Record(spssSetVarPrintFormat(MFile, desc.Name.c_str(), type, decimals, width)))
+        return status;
+    return Record(spssSetVarWriteFormat(MFile, desc.Name.c_str(), type, decimals, width));
+}
+
+int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+    const char* name = desc.Name.c_str();
+    if (desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING) {
+        std::vector<std::string> values;
+        for (const std::string& text : missing.Strings)
+            values.push_back(CutUtf8(StoredTextToUtf8(text), ShortStringBytes));
+        values.resize(3);
+        return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()),
+                                               values[0].c_str(), values[1].c_str(), values[2].c_str()));
+    }
+    double lowest = 0, highest = 0;
+    spssLowHighVal(&lowest, &highest);
+    double slots[3] = {0, 0, 0};
+    int format = 0;
+    if (missing.Range != TSpssMissingValues::NO_RANGE) {
+        slots[0] = missing.Range == TSpssMissingValues::LOWEST_THRU ? lowest : missing.Low;
+        slots[1] = missing.Range == TSpssMissingValues::THRU_HIGHEST ? highest : missing.High;
+        format = missing.Values.empty() ? -2 : -3;
+        if (!missing.Values.empty())
+            slots[2] = missing.Values[0];
+    } else {
+        format = static_cast<int>(missing.Values.size());
+        std::copy(missing.Values.begin(), missing.Values.end(), slots);
+    }
+    return Record(spssSetVarNMissingValues(MFile, name, format, slots[0], slots[1], slots[2]));
+}
+
+int EXPORT_SPSS::EmitValueLabels(const VarDesc& desc) {
+    const bool numeric = desc.Kind == VarDesc::NUMERIC;
+    const bool shortString = desc.Kind == VarDesc::SHORT_STRING && desc.Width <= ShortStringBytes;
+    if (!numeric && !shortString)
+        return 0;
+    KVTstat::TCategories categories = desc.GetCategories();
+    for (int i = 0; i < categories.Count(); ++i) {
+        const KVTstat::TCategory& category = categories.Get(i);
+        const std::string label = category.GetLabel().GetValue();
+        int status = 0;
+        if (numeric) {
+            if (!category.IsNumeric())
+                continue;
+            status = spssSetVarNValueLabel(MFile, desc.Name.c_str(), category.GetNumericValue(), label.c_str());
+        } else {
+            const std::string value = StoredTextToUtf8(category.GetValue());
+            status = spssSetVarCValueLabel(MFile, desc.Name.c_str(), value.c_str(), label.c_str());
+        }
+        if (Record(status))
+            return status;
+    }
+    return 0;
+}
+
+int EXPORT_SPSS::AfterHeader() {
+    if (int status = Record(spssCommitHeader(MFile)))
+        return status;
+    MVarHandles.assign(DescCount() + 1, 0.0);
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        if (int status = Record(spssGetVarHandle(MFile, Desc(n).Name.c_str(), &MVarHandles[n])))
+            return status;
+        Desc(n).WriterHandle.Value = static_cast<std::uint64_t>(MVarHandles[n]);
+    }
+    return 0;
+}
+
+int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
+    return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
+}
+
+int EXPORT_SPSS::WriteString(int number, const char* text, bool fixed) {
+    // Dynamic strings arrive in ANSI; fixed strings as the dataset stores them.
+    const std::string utf8 = !text ? std::string() : fixed ? StoredTextToUtf8(text) : AnsiTextToUtf8(text);
+    return Record(spssSetValueChar(MFile, MVarHandles.at(static_cast<std::size_t>(number)), utf8.c_str()));
+}
+
+int EXPORT_SPSS::WriteDate(int number, const KVTstat::TDate& date) {
+    double value = MSysmis;
+    if (date.HasYear())
+        Record(spssConvertDate(date.HasDay() ? date.GetDay() : 1, date.HasMonth() ? date.GetMonth() : 1,
+                               date.GetYear(), &value));
+    return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), value));
+}
+
+int EXPORT_SPSS::EndCase() { return Record(spssCommitCaseRecord(MFile)); }
+
+int EXPORT_SPSS::AfterData() {
+    MVarHandles.clear();
+    return 0;
+}
+
+int EXPORT_SPSS::CloseOutput() {
+    const int file = MFile;
+    MFile = 0;
+    return Record(spssCloseWrite(file));
+}
+
+} // namespace KVTstatExport

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace spssio {
+
+// An unlinked temporary file in TMPDIR (else /tmp) that holds case values in
+// the order they were appended, through a 1 MB buffer, and reads them back
+// from the start. Numbers take 8 bytes, strings 4 bytes of length plus their
+// bytes. Every operation answers false on a system error.
+class TCaseSpool {
+public:
+    TCaseSpool() = default;
+    TCaseSpool(const TCaseSpool&) = delete;
+    TCaseSpool& operator=(const TCaseSpool&) = delete;
+    ~TCaseSpool();
+
+    bool Open();
+    bool PutNumber(double value);
+    bool PutString(const std::string& text);
+    // Writes out the buffer and moves to the first value.
+    bool Rewind();
+    bool GetNumber(double& value);
+    bool GetString(std::string& text);
+
+private:
+    bool Put(const void* data, std::size_t size);
+    bool Get(void* data, std::size_t size);
+    bool Flush();
+
+    int MFd = -1;
+    std::vector<char> MBuffer;
+    std::size_t MUsed = 0; // bytes buffered for writing, or read position
+    std::size_t MFilled = 0; // bytes buffered for reading
+    bool MReading = false;
+};
+
+} // namespace spssio

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/spssio/CaseSpool.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace spssio {
+
+// One variable of the dictionary.
+struct TSavVariable {
+    struct TFormat {
+        int Type = 0; // 0: not set
+        int Decimals = 0;
+        int Width = 0;
+    };
+    std::string Name;
+    int Width = 0; // 0 numeric, else the string width in bytes
+    std::string Label;
+    TFormat Print;
+    TFormat Write;
+    int MissingFormat = 0;
+    double MissingValues[3] = {0, 0, 0};
+    std::vector<std::string> MissingStrings;
+    int Measure = 0;
+    std::vector<std::pair<double, std::string>> NumberLabels;
+    std::vector<std::pair<std::string, std::string>> StringLabels;
+
+    bool IsString() const { return Width > 0; }
+};
+
+// The state of one file opened for writing: the dictionary, the current case
+// and the spooled cases. Every operation returns a TStatus.
+class TSavFile {
+public:
+    explicit TSavFile(std::string target) : MTarget(std::move(target)) {}
+    TSavFile(const TSavFile&) = delete;
+    TSavFile& operator=(const TSavFile&) = delete;
+    // Removes the temporary target when the file was not written.
+    ~TSavFile();
+
+    int Open();
+    int SetIdString(const char* id);
+    int SetCompression(int compression);
+    int AddVariable(const char* name, int type);
+    int SetLabel(const char* name, const char* label);
+    int SetFormat(const char* name, bool print, int type, int decimals, int width);
+    int SetNumericMissing(const char* name, int format, double v1, double v2, double v3);
+    int SetStringMissing(const char* name, int count, const char* v1, const char* v2, const char* v3);
+    int SetMeasure(const char* name, int level);
+    int SetNumberLabel(const char* name, double value, const char* label);
+    int SetStringLabel(const char* name, const char* value, const char* label);
+    int CommitHeader();
+    int VarHandle(const char* name, double* handle);
+    int SetNumber(double handle, double value);
+    int SetString(double handle, const char* value);
+    int CommitCase();
+    int Close();
+
+private:
+    // The variable of Name (regardless of case), or null.
+    TSavVariable* Find(const char* name);
+    // Status of a dictionary call on Name: the variable in Found.
+    int DictionaryVariable(const char* name, TSavVariable*& found);
+    int CaseVariable(double handle, std::size_t& index);
+    void Widen(TSavVariable& variable, std::size_t bytes);
+    int WriteFile();
+    void RemoveTemporary();
+
+    std::string MTarget;
+    std::string MTemporary; // the file written beside the target
+    int MFd = -1;
+    std::string MFileLabel;
+    int MCompression = 1;
+    bool MCommitted = false;
+    int MFailure = 0; // a write error that dooms the file
+    std::vector<TSavVariable> MVariables;
+    std::vector<double> MNumbers;      // current case, per variable
+    std::vector<std::string> MStrings; // current case, per string variable
+    std::int64_t MCaseCount = 0;
+    TCaseSpool MSpool;
+
+    friend struct TSavEmitter;
+};
+
+} // namespace spssio
