@@ -1,5 +1,6 @@
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
+#include "export/spss/SpssSystemWriter.h"
 #include "foundation/Exceptions.h"
 
 // The writer behind each export type, with the arguments the type gives it:
@@ -10,9 +11,9 @@ DECLARE_EXCEPTION(EExportTypeError);
 
 std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUtils::TFileName& target,
                                                   KVTstat::TDataset* dataset) {
-    (void)target;
-    (void)dataset;
     switch (type) {
+    case EXPORT_SPSS:
+        return std::make_unique<KVTstatExport::EXPORT_SPSS>(target.GetFullName(), dataset, 0, "", "");
     default:
         break;
     }

@@ -26,7 +26,11 @@ constexpr std::size_t ShortStringBytes = 8;
 
 EXPORT_SPSS::EXPORT_SPSS(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
                          const std::string& varSelection, const std::string& caseSelection)
-    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {
+    // The library creates the target only when the whole file is written, so
+    // a failed export has no output to remove and leaves an old file in place.
+    MOutputFiles.clear();
+}
 
 EXPORT_SPSS::~EXPORT_SPSS() {
     RunIfNotRun();
@@ -207,7 +211,10 @@ int EXPORT_SPSS::AfterData() {
 int EXPORT_SPSS::CloseOutput() {
     const int file = MFile;
     MFile = 0;
-    return Record(spssCloseWrite(file));
+    if (int status = Record(spssCloseWrite(file)))
+        return status;
+    MOutputFiles.push_back(TargetName());
+    return 0;
 }
 
 } // namespace KVTstatExport

@@ -104,16 +104,27 @@ std::string FormatText(const TSavVariable& variable, const TSavVariable::TFormat
     return text;
 }
 
+// Where readstat's bytes go, and whether a write failed.
+struct TOutput {
+    int Fd = -1;
+    bool Failed = false;
+};
+
+// Answers 0 on failure: readstat compares the answer as an unsigned size, so
+// -1 would pass for success. The flag catches any path that does not check.
 ssize_t WriteBytes(const void* bytes, size_t length, void* context) {
-    const int fd = *static_cast<int*>(context);
+    auto* output = static_cast<TOutput*>(context);
+    const int fd = output->Fd;
     const char* data = static_cast<const char*>(bytes);
     size_t done = 0;
     while (done < length) {
         const ssize_t written = ::write(fd, data + done, length - done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return -1;
+        if (written <= 0) {
+            output->Failed = true;
+            return 0;
+        }
         done += static_cast<size_t>(written);
     }
     return static_cast<ssize_t>(length);
@@ -478,7 +489,8 @@ int TSavFile::WriteFile() {
         }
     }
 
-    if (int status = Status(readstat_begin_writing_sav(w, &MFd, MCaseCount)))
+    TOutput output{MFd, false};
+    if (int status = Status(readstat_begin_writing_sav(w, &output, MCaseCount)))
         return status;
     if (MCaseCount > 0 && !MSpool.Rewind())
         return SPSS_FILE_WRITE_ERROR;
@@ -505,7 +517,8 @@ int TSavFile::WriteFile() {
         if (int status = Status(readstat_end_row(w)))
             return status;
     }
-    return Status(readstat_end_writing(w));
+    const int status = Status(readstat_end_writing(w));
+    return output.Failed ? SPSS_FILE_WRITE_ERROR : status;
 }
 
 } // namespace spssio

@@ -1,0 +1,115 @@
+// The SPSS system-file library: its refusals and the file it writes.
+#include "foundation/TempFolder.h"
+#include "platform/spssio/SpssIO.h"
+#include "support/Peer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace spssio;
+
+namespace {
+
+// An open file in a fresh folder with the numeric variable "num" and the
+// string variable "str" (width 4).
+struct TOpenFile {
+    TOpenFile() {
+        EXPECT_EQ(spssOpenWrite(Target.c_str(), &Handle), SPSS_OK);
+        EXPECT_EQ(spssSetVarName(Handle, "num", 0), SPSS_OK);
+        EXPECT_EQ(spssSetVarName(Handle, "str", 4), SPSS_OK);
+    }
+    ~TOpenFile() { spssDiscardWrite(Handle); }
+    TTempFolder Folder;
+    std::string Target = Folder.Path("out.sav");
+    int Handle = 0;
+};
+
+TEST(SpssIO, DictionaryCallsRefuseWhatTheFileCannotHold) {
+    TOpenFile file;
+    const int h = file.Handle;
+    struct TCase {
+        int Got;
+        int Expected;
+        const char* What;
+    } cases[] = {
+        {spssSetVarName(h, "NUM", 0), SPSS_DUPLICATE_VAR, "same name in another case"},
+        {spssSetVarName(h, "with", 0), SPSS_INVALID_VARNAME, "reserved word"},
+        {spssSetVarName(h, "1a", 0), SPSS_INVALID_VARNAME, "digit first"},
+        {spssSetVarName(h, "a b", 0), SPSS_INVALID_VARNAME, "blank"},
+        {spssSetVarName(h, std::string(65, 'a').c_str(), 0), SPSS_INVALID_VARNAME, "65 bytes"},
+        {spssSetVarName(h, "wide", 32768), SPSS_INVALID_VARTYPE, "string too wide"},
+        {spssSetVarName(h, "@ok.$#_9", 0), SPSS_OK, "extra characters"},
+        {spssSetVarLabel(h, "nope", "x"), SPSS_VAR_NOT_FOUND, "unknown variable"},
+        {spssSetVarPrintFormat(h, "num", SPSS_FMT_F, 8, 8), SPSS_INVALID_FORMAT, "no column before the point"},
+        {spssSetVarPrintFormat(h, "num", SPSS_FMT_F, 0, 41), SPSS_INVALID_FORMAT, "F wider than 40"},
+        {spssSetVarPrintFormat(h, "num", SPSS_FMT_A, 0, 8), SPSS_INVALID_FORMAT, "A on a number"},
+        {spssSetVarPrintFormat(h, "str", SPSS_FMT_F, 0, 8), SPSS_INVALID_FORMAT, "F on a string"},
+        {spssSetVarPrintFormat(h, "num", SPSS_FMT_EDATE, 0, 7), SPSS_INVALID_FORMAT, "EDATE too narrow"},
+        {spssSetVarWriteFormat(h, "num", SPSS_FMT_EDATE, 0, 11), SPSS_OK, "EDATE11"},
+        {spssSetVarNMissingValues(h, "num", 4, 1, 2, 3), SPSS_INVALID_MISSING, "four values"},
+        {spssSetVarNMissingValues(h, "num", -2, 9, 1, 0), SPSS_INVALID_MISSING, "range upside down"},
+        {spssSetVarNMissingValues(h, "str", 1, 1, 0, 0), SPSS_NUMERIC_EXPECTED, "numbers on a string"},
+        {spssSetVarCMissingValues(h, "str", 1, "123456789", nullptr, nullptr), SPSS_INVALID_MISSING, "9 bytes"},
+        {spssSetVarCMissingValues(h, "num", 1, "a", nullptr, nullptr), SPSS_STRING_EXPECTED, "text on a number"},
+        {spssSetVarMeasureLevel(h, "num", 4), SPSS_INVALID_MEASURE, "measure 4"},
+        {spssSetVarNValueLabel(h, "str", 1, "x"), SPSS_NUMERIC_EXPECTED, "number label on a string"},
+        {spssSetCompression(h, 2), SPSS_INVALID_COMPRESSION, "compression 2"},
+        {spssSetVarName(99, "x", 0), SPSS_INVALID_HANDLE, "unknown handle"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Got, c.Expected) << c.What;
+}
+
+TEST(SpssIO, CaseCallsFollowTheCommittedDictionaryOnly) {
+    TOpenFile file;
+    double num = 0, str = 0;
+    EXPECT_EQ(spssGetVarHandle(file.Handle, "num", &num), SPSS_HEADER_NOT_COMMITTED);
+    EXPECT_EQ(spssCommitCaseRecord(file.Handle), SPSS_HEADER_NOT_COMMITTED);
+    ASSERT_EQ(spssCommitHeader(file.Handle), SPSS_OK);
+    EXPECT_EQ(spssSetVarName(file.Handle, "late", 0), SPSS_HEADER_COMMITTED);
+    ASSERT_EQ(spssGetVarHandle(file.Handle, "NUM", &num), SPSS_OK);
+    ASSERT_EQ(spssGetVarHandle(file.Handle, "str", &str), SPSS_OK);
+    EXPECT_EQ(spssSetValueChar(file.Handle, num, "x"), SPSS_STRING_EXPECTED);
+    EXPECT_EQ(spssSetValueNumeric(file.Handle, str, 1), SPSS_NUMERIC_EXPECTED);
+    EXPECT_EQ(spssSetValueNumeric(file.Handle, 3, 1), SPSS_INVALID_VAR_HANDLE);
+    EXPECT_EQ(spssCommitCaseRecord(file.Handle), SPSS_OK);
+}
+
+TEST(SpssIO, DatesCountSecondsFromTheGregorianStart) {
+    double date = -1;
+    EXPECT_EQ(spssConvertDate(14, 10, 1582, &date), SPSS_OK);
+    EXPECT_EQ(date, 0);
+    EXPECT_EQ(spssConvertDate(1, 1, 1970, &date), SPSS_OK);
+    EXPECT_EQ(date, 12219379200.0);
+    for (const auto& [day, month, year] : {std::tuple{29, 2, 2001}, {31, 4, 2000}, {13, 10, 1582}, {1, 13, 2000}})
+        EXPECT_EQ(spssConvertDate(day, month, year, &date), SPSS_INVALID_DATE) << day << "." << month << "." << year;
+}
+
+// A value longer than its declared width widens the variable, so that UTF-8
+// texts of a width counted in characters arrive whole; discarding a file
+// leaves nothing behind.
+TEST(SpssIO, LongerStringsWidenTheirVariableAndDiscardLeavesNoFile) {
+    TOpenFile file;
+    ASSERT_EQ(spssCommitHeader(file.Handle), SPSS_OK);
+    double str = 0;
+    ASSERT_EQ(spssGetVarHandle(file.Handle, "str", &str), SPSS_OK);
+    ASSERT_EQ(spssSetValueChar(file.Handle, str, "äöüß"), SPSS_OK);
+    ASSERT_EQ(spssCommitCaseRecord(file.Handle), SPSS_OK);
+    ASSERT_EQ(spssCloseWrite(file.Handle), SPSS_OK);
+    const TCommandRun readstat =
+        RunPeer("readstat " + ShellQuoted(file.Target) + " " + ShellQuoted(file.Folder.Path("out.csv")));
+    ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out;
+    EXPECT_EQ(TTempFolder::Read(file.Folder.Path("out.csv")), "\"num\",\"str\"\n,\"äöüß\"\n");
+
+    int other = 0;
+    ASSERT_EQ(spssOpenWrite(file.Folder.Path("gone.sav").c_str(), &other), SPSS_OK);
+    EXPECT_EQ(spssDiscardWrite(other), SPSS_OK);
+    EXPECT_EQ(spssCloseWrite(other), SPSS_INVALID_HANDLE);
+    EXPECT_FALSE(std::filesystem::exists(file.Folder.Path("gone.sav")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.Folder.Path("")),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+} // namespace
