@@ -1,12 +1,14 @@
 // study-dump: opens a study as the reader does and prints it as JSON.
 //
-//   study-dump [--cases N] [--docs] [--stats] FILE
+//   study-dump [--cases N] [--docs] [--stats] [--grid N] FILE
 //   study-dump --pages DIR FILE
 //
 // Every variable is printed with every field of its kind. --cases N adds the
 // values of the first N cases of each variable (all of them when the dataset
 // has fewer); --docs adds the documentation of the study, its datasets and
-// its variables; --stats adds the figures of each variable's statistics page.
+// its variables; --stats adds the figures of each variable's statistics page;
+// --grid N adds the texts of each variable's column in the reader's data grid
+// for the first N cases (see DumpGrid.h).
 // --pages DIR writes the HTML pages of the study into DIR in place of the
 // JSON (see DumpPages.h).
 //
@@ -26,6 +28,7 @@
 #include "study/Study.h"
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
+#include "studydump/DumpGrid.h"
 #include "studydump/DumpPages.h"
 #include "studydump/DumpStatistics.h"
 #include "studydump/DumpVariable.h"
@@ -47,13 +50,14 @@ using StudyDump::TJsonWriter;
 struct TOptions {
     std::string File;
     long Cases = 0;
+    long Grid = -1;
     bool Docs = false;
     std::string Pages;
     bool Stats = false;
 };
 
 int Usage() {
-    std::fputs("usage: study-dump [--cases N] [--docs] [--stats] FILE\n"
+    std::fputs("usage: study-dump [--cases N] [--docs] [--stats] [--grid N] FILE\n"
                "       study-dump --pages DIR FILE\n"
                "Prints a study file as JSON: its header, datasets and every field of every variable.\n"
                "  --cases N  also print the values of the first N cases of every variable\n"
@@ -61,6 +65,8 @@ int Usage() {
                "  --docs     also print the documentation of the study, its datasets and variables\n"
                "  --stats    also print the statistics of every variable: counts, minimum, maximum,\n"
                "             mean and standard deviation, plain and weighted, and its frequency table\n"
+               "  --grid N   also print the texts the reader's data grid shows for the first N cases\n"
+               "             of every variable, with value labels off and on, and their alignments\n"
                "  --pages DIR  write every page the reader shows for the study as an HTML file into DIR,\n"
                "             with index.json naming the tree node and tab of each page (no JSON is printed)\n"
                "Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused or cannot be read.\n",
@@ -79,11 +85,12 @@ bool ParseArguments(int argc, char** argv, TOptions& options) {
                 return false;
         } else if (argument == "--stats") {
             options.Stats = true;
-        } else if (argument == "--cases" && i + 1 < argc) {
+        } else if ((argument == "--cases" || argument == "--grid") && i + 1 < argc) {
+            long& count = argument == "--cases" ? options.Cases : options.Grid;
             char* end = nullptr;
             errno = 0;
-            options.Cases = std::strtol(argv[++i], &end, 10);
-            if (errno || *end || end == argv[i] || options.Cases < 0)
+            count = std::strtol(argv[++i], &end, 10);
+            if (errno || *end || end == argv[i] || count < 0)
                 return false;
         } else if (!argument.empty() && argument[0] != '-' && options.File.empty()) {
             options.File = argument;
@@ -148,10 +155,15 @@ std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& 
         json.BeginArray();
         for (int v = 0; v < dataset.VarCount(); ++v) {
             const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
-            std::function<void(TJsonWriter&)> statistics;
-            if (options.Stats)
-                statistics = [&](TJsonWriter& out) { StudyDump::DumpStatistics(out, pointer, cache, variable); };
-            StudyDump::DumpVariable(json, variable, options.Cases, options.Docs, statistics);
+            std::function<void(TJsonWriter&)> extra;
+            if (options.Stats || options.Grid >= 0)
+                extra = [&](TJsonWriter& out) {
+                    if (options.Stats)
+                        StudyDump::DumpStatistics(out, pointer, cache, variable);
+                    if (options.Grid >= 0)
+                        StudyDump::DumpGrid(out, dataset, v, options.Grid);
+                };
+            StudyDump::DumpVariable(json, variable, options.Cases, options.Docs, extra);
         }
         json.EndArray();
         if (options.Docs) {
