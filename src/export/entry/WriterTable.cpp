@@ -1,6 +1,8 @@
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
 #include "export/spss/SpssSystemWriter.h"
+#include "export/text/FixedFormat.h"
+#include "export/text/TextData.h"
 #include "foundation/Exceptions.h"
 
 // The writer behind each export type, with the arguments the type gives it:
@@ -14,6 +16,17 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
     switch (type) {
     case EXPORT_SPSS:
         return std::make_unique<KVTstatExport::EXPORT_SPSS>(target.GetFullName(), dataset, 0, "", "");
+    case EXPORT_SPSS_SYNTAX:
+        return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, true, "", false, "",
+                                                                   "", 0, "", "");
+    case EXPORT_SAS_SYNTAX:
+        return std::make_unique<KVTstatExport::EXPORT_SASSYNTAX>(target.GetFullName(), dataset, "",
+                                                                 target.GetDirectory(), 0, "", "");
+    case EXPORT_FIXED_ASCII:
+        return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, false, "", false,
+                                                                   "", "", 0, "", "");
+    case EXPORT_DELIMITED_TEXT:
+        return std::make_unique<KVTstatExport::EXPORT_TEXTDATA>(target.GetFullName(), dataset, "\t", 0, "", "");
     default:
         break;
     }

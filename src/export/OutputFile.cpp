@@ -1,0 +1,67 @@
+#include "export/OutputFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace KVTstatExport {
+
+TOutputFile::~TOutputFile() {
+    if (MHandle >= 0)
+        ::close(MHandle);
+}
+
+int TOutputFile::Fail(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: MCode = 12; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: MCode = 35; break;
+    case ENOENT:
+    case ENOTDIR: MCode = 36; break;
+    default: MCode = 34; break;
+    }
+    return MCode;
+}
+
+int TOutputFile::Open(const std::string& path) {
+    MBuffer.clear();
+    MBuffer.reserve(BlockSize + BlockSize / 4);
+    MCode = 0;
+    MHandle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return MHandle < 0 ? Fail(errno) : 0;
+}
+
+int TOutputFile::Flush() {
+    if (MCode != 0)
+        return MCode;
+    if (MHandle < 0)
+        return Fail(EBADF);
+    const char* data = MBuffer.data();
+    std::size_t left = MBuffer.size();
+    while (left > 0) {
+        const ssize_t written = ::write(MHandle, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    MBuffer.clear();
+    return 0;
+}
+
+int TOutputFile::Close() {
+    int code = Flush();
+    if (MHandle >= 0) {
+        if (::close(MHandle) != 0 && code == 0)
+            code = Fail(errno);
+        MHandle = -1;
+    }
+    return code;
+}
+
+} // namespace KVTstatExport

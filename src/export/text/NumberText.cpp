@@ -1,0 +1,46 @@
+#include "export/text/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace KVTstatExport {
+
+void AppendNumber(std::string& out, double value) {
+    char text[64];
+    std::to_chars_result result;
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        result = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value));
+    else
+        result = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
+    out.append(text, result.ptr);
+}
+
+std::string NumberText(double value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    // The largest double has 309 integral digits.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    out.append(text, result.ptr);
+}
+
+void AppendWithoutControls(std::string& out, const char* text, std::size_t length) {
+    const std::size_t start = out.size();
+    out.append(text, length);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 0x20)
+            out[i] = ' ';
+}
+
+std::string WithoutControls(const std::string& text) {
+    std::string out;
+    AppendWithoutControls(out, text.data(), text.size());
+    return out;
+}
+
+} // namespace KVTstatExport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace KVTstatExport {
+
+// Appends Value as the text writers write numbers: an integral value below
+// 1e15 in magnitude as an integer without decimal point, any other value in
+// the general format with as few significant digits as read back to the same
+// double (at most 15 whenever 15 suffice, so 2.5 stays 2.5 and 0.1 stays 0.1).
+void AppendNumber(std::string& out, double value);
+std::string NumberText(double value);
+
+// Appends Value in fixed-point notation with Decimals decimals (0..16), as
+// "%.*f" writes it.
+void AppendFixed(std::string& out, double value, int decimals);
+
+// Appends Text with every byte below 0x20 (tabs, line ends, other control
+// characters) written as a blank.
+void AppendWithoutControls(std::string& out, const char* text, std::size_t length);
+std::string WithoutControls(const std::string& text);
+
+} // namespace KVTstatExport

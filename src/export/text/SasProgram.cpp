@@ -1,0 +1,180 @@
+#include "export/text/SasProgram.h"
+
+#include "export/Export.h"
+#include "export/OutputFile.h"
+#include "export/text/SpssCommandFile.h"
+#include "export/text/NumberText.h"
+#include "foundation/Unicode.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace KVTstatExport {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "'" + QuoteApostrophes(text) + "'";
+}
+
+std::string AnsiLabel(const KVTstat::TCategory& category) {
+    return Unicode::UTF8ToAnsi(category.GetLabel().GetValue());
+}
+
+const sasMissRecode* FindRecode(const SMRCont& recodes, double value) {
+    for (const sasMissRecode& recode : recodes)
+        if (recode.Value == value)
+            return &recode;
+    return nullptr;
+}
+
+std::string FormatName(std::uint32_t number) {
+    return "V" + std::to_string(number) + "_F";
+}
+
+} // namespace
+
+SMRCont SasMissingRecodes(const VarDesc& constDesc) {
+    SMRCont recodes;
+    if (constDesc.Kind != VarDesc::NUMERIC)
+        return recodes;
+    KVTstat::TCategories categories = constDesc.GetCategories();
+    const auto& missing = constDesc.Missing.Values;
+    char letter = 'A';
+    for (const KVTstat::TMissing& definition : missing) {
+        if (definition.Kind != KVTstat::DISCRETE)
+            continue;
+        const std::string label =
+            categories.Contains(definition.Value) ? AnsiLabel(categories.Get(definition.Value)) : std::string();
+        recodes.push_back({definition.Value, letter++, label});
+    }
+    if (categories.Count() == 0)
+        return recodes;
+    letter = 'D';
+    auto addWhere = [&](auto inRange) {
+        for (int i = 0; i < categories.Count() && letter <= 'Z'; ++i) {
+            const KVTstat::TCategory& category = categories.Get(i);
+            const double value = category.GetNumericValue();
+            if (inRange(value))
+                recodes.push_back({value, letter++, AnsiLabel(category)});
+        }
+    };
+    for (const KVTstat::TMissing& definition : missing)
+        if (definition.Kind == KVTstat::LESS_EQUAL)
+            addWhere([&](double value) { return value <= definition.Value; });
+    for (std::size_t i = 0; i + 1 < missing.size(); ++i)
+        if (missing[i].Kind == KVTstat::INTERVAL && missing[i + 1].Kind == KVTstat::INTERVAL) {
+            const double low = missing[i].Value, high = missing[i + 1].Value;
+            addWhere([&](double value) { return low <= value && value <= high; });
+            ++i;
+        }
+    for (const KVTstat::TMissing& definition : missing)
+        if (definition.Kind == KVTstat::GREATER_EQUAL)
+            addWhere([&](double value) { return value >= definition.Value; });
+    return recodes;
+}
+
+bool IsFillerName(const std::string& name) {
+    if (name.size() < 6)
+        return false;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "FILLER"[i])
+            return false;
+    const std::string rest = name.substr(6);
+    if (rest.empty() || rest == "0")
+        return true;
+    return std::isdigit(static_cast<unsigned char>(rest[0])) && std::strtol(rest.c_str(), nullptr, 10) > 0;
+}
+
+int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, const std::string& libraryDirectory,
+                    std::uint32_t recordLength) {
+    const std::string directory = libraryDirectory.empty() ? programFile.GetDirectory() : libraryDirectory;
+    std::vector<std::uint32_t> reading; // the selected variables that are not fillers
+    std::vector<SMRCont> recodes(exporter.DescCount() + 1);
+    for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        if (!exporter.IsVarSelected(static_cast<int>(n)) || IsFillerName(exporter.Desc(n).Name))
+            continue;
+        reading.push_back(n);
+        recodes[n] = SasMissingRecodes(exporter.Desc(n));
+    }
+
+    std::string out = "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
+    out += "LIBNAME OUT " + Quoted(directory) + ";\n";
+    out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
+    for (std::uint32_t n : reading) {
+        const VarDesc& desc = exporter.Desc(n);
+        KVTstat::TCategories categories = desc.GetCategories();
+        if (categories.Count() == 0)
+            continue;
+        const bool numeric = desc.Kind == VarDesc::NUMERIC;
+        out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
+        for (int i = 0; i < categories.Count(); ++i) {
+            const KVTstat::TCategory& category = categories.Get(i);
+            const std::string value = Unicode::UTF8ToAnsi(category.GetValue());
+            std::string entry;
+            if (!numeric) {
+                entry = Quoted(value);
+            } else if (!desc.IsMissingValue(category.GetNumericValue())) {
+                entry = QuoteApostrophes(value);
+            } else if (const sasMissRecode* recode = FindRecode(recodes[n], category.GetNumericValue())) {
+                entry = std::string(".") + recode->Letter;
+            } else {
+                continue;
+            }
+            out += "    " + entry + "=" + Quoted(AnsiLabel(category)) + "\n";
+        }
+        out += "  ;\n";
+    }
+    out += "RUN;\n";
+
+    const std::string baseName = programFile.GetName();
+    const bool digitFirst = !baseName.empty() && std::isdigit(static_cast<unsigned char>(baseName[0]));
+    out += "DATA  OUT." + std::string(digitFirst ? "Sas" : "") + baseName + ";\n";
+    const std::string dataFile = directory + baseName + "." + exporter.TargetName().GetExtension();
+    out += " INFILE " + Quoted(dataFile) + " LRECL = " + std::to_string(recordLength) + ";\n";
+    out += " INPUT\n";
+    std::size_t items = 0;
+    for (std::uint32_t n : reading) {
+        const VarDesc& desc = exporter.Desc(n);
+        out += "  " + desc.Name + " ";
+        if (desc.Kind == VarDesc::DATE) {
+            out += " YYMMDD" + std::to_string(desc.Width) + ".";
+        } else {
+            if (desc.Kind != VarDesc::NUMERIC)
+                out += "$ ";
+            out += std::to_string(desc.StartPos) + "-" + std::to_string(desc.StartPos + desc.Width - 1);
+            if (desc.ImplicitDecimals)
+                out += " ." + std::to_string(desc.Decimals);
+        }
+        if (++items % 10 == 0)
+            out += "\n";
+    }
+    out += " ;\n\n";
+    for (std::uint32_t n : reading) {
+        const VarDesc& desc = exporter.Desc(n);
+        if (desc.GetCategories().Count() > 0)
+            out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
+                   FormatName(n) + ". ;\n";
+    }
+    out += "  LABEL\n";
+    for (std::uint32_t n : reading)
+        out += "    " + exporter.Desc(n).Name + "=" + Quoted(exporter.Desc(n).Label) + "\n";
+    out += "  ;\n";
+    for (std::uint32_t n : reading) {
+        const std::string& name = exporter.Desc(n).Name;
+        for (const sasMissRecode& recode : recodes[n])
+            out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name +
+                   " = ." + recode.Letter + " ;\n";
+    }
+    out += "  ;\nRUN;\n";
+
+    TOutputFile file;
+    int code = file.Open(programFile.GetFullName());
+    if (code == 0) {
+        file.Append(out);
+        code = file.Close();
+    }
+    return code;
+}
+
+} // namespace KVTstatExport

@@ -1,0 +1,150 @@
+#include "export/text/SpssCommandFile.h"
+
+#include "export/Export.h"
+#include "export/OutputFile.h"
+#include "export/spss/SpssMissingValues.h"
+#include "export/text/NumberText.h"
+#include "foundation/Unicode.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace KVTstatExport {
+
+namespace {
+
+// SPSS keeps at most 8 bytes of a string missing value.
+constexpr std::size_t StringMissingBytes = 8;
+
+std::string Quoted(const std::string& text) {
+    return "'" + QuoteApostrophes(text) + "'";
+}
+
+std::string DataList(EXPORT& exporter, const std::string& dataFile, int records) {
+    std::string out = "DATA LIST FILE=" + Quoted(dataFile) + " FIXED /\n";
+    std::string line;
+    int entries = 0;
+    for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        if (!exporter.IsVarSelected(static_cast<int>(n)))
+            continue;
+        exporter.SetCurrent(n);
+        const VarDesc& desc = exporter.CurrentDesc();
+        line += "  " + desc.Name + " " + std::to_string(desc.StartPos);
+        if (desc.Width > 1)
+            line += "-" + std::to_string(desc.StartPos + desc.Width - 1);
+        if (desc.Kind != VarDesc::NUMERIC)
+            line += " (A)";
+        else if (desc.ImplicitDecimals)
+            line += " (" + std::to_string(desc.Decimals) + ")";
+        if (++entries % 10 == 0) {
+            out += line + "\n";
+            line.clear();
+        }
+    }
+    for (int r = 1; r < records; ++r) {
+        out += line + "/\n";
+        line.clear();
+    }
+    return out + line + ".\n";
+}
+
+// A section: its keyword line, the entries (First before the first, Separator
+// between them), the closing period; nothing without entries.
+std::string Section(const char* keyword, const std::vector<std::string>& entries, const char* first,
+                    const char* separator) {
+    if (entries.empty())
+        return "";
+    std::string out = std::string(keyword) + "\n";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        out += (i == 0 ? first : separator) + entries[i];
+    return out + "\n.\n";
+}
+
+std::string MissingEntries(const VarDesc& desc) {
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+    std::vector<std::string> items;
+    if (desc.Kind == VarDesc::NUMERIC) {
+        switch (missing.Range) {
+        case TSpssMissingValues::CLOSED: items.push_back(NumberText(missing.Low) + " THRU " + NumberText(missing.High)); break;
+        case TSpssMissingValues::LOWEST_THRU: items.push_back("LO THRU " + NumberText(missing.High)); break;
+        case TSpssMissingValues::THRU_HIGHEST: items.push_back(NumberText(missing.Low) + " THRU HI"); break;
+        case TSpssMissingValues::NO_RANGE: break;
+        }
+        for (double value : missing.Values)
+            items.push_back(NumberText(value));
+    } else {
+        for (const std::string& text : missing.Strings)
+            items.push_back(Quoted(text.substr(0, std::min<std::size_t>(StringMissingBytes, desc.Width))));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : ", ") + items[i];
+    return out;
+}
+
+} // namespace
+
+std::string QuoteApostrophes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\'')
+            out += "''";
+        else
+            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return out;
+}
+
+int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile,
+                         int records) {
+    std::string out = "TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n";
+    out += DataList(exporter, dataFile, records);
+
+    std::vector<std::string> formats, labels, valueLabels, missings;
+    for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        if (!exporter.IsVarSelected(static_cast<int>(n)))
+            continue;
+        exporter.SetCurrent(n);
+        const VarDesc& desc = exporter.CurrentDesc();
+        const bool numeric = desc.Kind == VarDesc::NUMERIC;
+        if (numeric && desc.Decimals > 0) {
+            // An output format needs room for the point and one digit before it.
+            const std::uint32_t width = std::max(desc.Width, desc.Decimals + 2);
+            formats.push_back(desc.Name + "  (F" + std::to_string(width) + "." + std::to_string(desc.Decimals) + ")");
+        }
+        if (!desc.Label.empty())
+            labels.push_back(desc.Name + " " + Quoted(desc.Label));
+        KVTstat::TCategories categories = desc.GetCategories();
+        if (categories.Count() > 0) {
+            std::string entry = desc.Name;
+            for (int i = 0; i < categories.Count(); ++i) {
+                const KVTstat::TCategory& category = categories.Get(i);
+                const std::string label = Quoted(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+                const std::string value = Unicode::UTF8ToAnsi(category.GetValue());
+                entry += "\n     " + (numeric ? WithoutControls(value) : Quoted(value)) + "  " + label;
+            }
+            valueLabels.push_back(entry);
+        }
+        if (desc.Missing.Count() > 0) {
+            const std::string entries = MissingEntries(desc);
+            if (!entries.empty())
+                missings.push_back("  " + desc.Name + "  (" + entries + ")");
+        }
+    }
+    out += Section("FORMATS", formats, "   ", "\n / ");
+    out += Section("VAR LABELS", labels, "   ", "\n / ");
+    out += Section("VALUE LABELS", valueLabels, "   ", "\n / ");
+    out += Section("MISSING VALUES", missings, "", " /\n");
+    out += "Execute.\n";
+
+    TOutputFile file;
+    int code = file.Open(commandFile);
+    if (code == 0) {
+        file.Append(out);
+        code = file.Close();
+    }
+    return code;
+}
+
+} // namespace KVTstatExport

@@ -1,0 +1,99 @@
+#include "export/text/TextData.h"
+
+#include "export/text/NumberText.h"
+#include "kvtstat/Date.h"
+
+#include <cstring>
+#include <limits>
+
+namespace KVTstatExport {
+
+EXPORT_TEXTDATA::EXPORT_TEXTDATA(const std::string& targetName, KVTstat::TDataset* dataset, const char* delimiter,
+                                 std::int32_t flags, const std::string& varSelection,
+                                 const std::string& caseSelection)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection),
+      MDelimiter(delimiter ? std::string(delimiter, strnlen(delimiter, 2)) : std::string()),
+      MNamesLine((flags & NamesLine) != 0), MLabelsLine((flags & LabelsLine) != 0) {}
+
+EXPORT_TEXTDATA::~EXPORT_TEXTDATA() {
+    RunIfNotRun();
+    MOut.Close();
+    if (MCreated && !Completed())
+        RemoveOutputFiles();
+}
+
+void EXPORT_TEXTDATA::Reset() {
+    MMinMaxWanted = false;
+}
+
+int EXPORT_TEXTDATA::PrepareVarDescs() {
+    const int code = EXPORT::PrepareVarDescs();
+    // Dynamic strings reach the writer whole: the text has no columns to keep.
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        if (Desc(n).Kind == VarDesc::LONG_STRING)
+            Desc(n).Width = std::numeric_limits<std::uint32_t>::max();
+    return code;
+}
+
+int EXPORT_TEXTDATA::OpenOutput() {
+    MCreated = true;
+    return MOut.Open(TargetName().GetFullName());
+}
+
+void EXPORT_TEXTDATA::Separate() {
+    if (MLineStarted)
+        MOut.Buffer().append(MDelimiter);
+    MLineStarted = true;
+}
+
+int EXPORT_TEXTDATA::WriteHeaderLine(bool labels) {
+    for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        SetCurrent(n);
+        Separate();
+        const std::string& text = labels ? CurrentDesc().GetLabel() : CurrentDesc().GetName();
+        AppendWithoutControls(MOut.Buffer(), text.data(), text.size());
+    }
+    return EndCase();
+}
+
+int EXPORT_TEXTDATA::WriteHeader() {
+    int code = 0;
+    if (MNamesLine)
+        code = WriteHeaderLine(false);
+    if (code == 0 && MLabelsLine)
+        code = WriteHeaderLine(true);
+    return code;
+}
+
+int EXPORT_TEXTDATA::WriteNumeric(int, double value, bool missing) {
+    Separate();
+    if (!missing)
+        AppendNumber(MOut.Buffer(), value);
+    return 0;
+}
+
+int EXPORT_TEXTDATA::WriteString(int, const char* text, bool) {
+    Separate();
+    if (text)
+        AppendWithoutControls(MOut.Buffer(), text, std::strlen(text));
+    return 0;
+}
+
+int EXPORT_TEXTDATA::WriteDate(int number, const KVTstat::TDate& date) {
+    const std::string text = date.ToString();
+    return WriteString(number, text.c_str(), false);
+}
+
+int EXPORT_TEXTDATA::EndCase() {
+    MOut.Append('\n');
+    MLineStarted = false;
+    return MOut.Check();
+}
+
+int EXPORT_TEXTDATA::CloseOutput() {
+    return MOut.Close();
+}
+
+} // namespace KVTstatExport
