@@ -152,6 +152,7 @@ void TMainForm::CreateActions() {
     connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(CopyAction, &QAction::triggered, this, &TMainForm::CopyActionExecute);
     connect(SelectAllAction, &QAction::triggered, this, &TMainForm::SelectAllActionExecute);
+    ConnectExportActions();
 }
 
 void TMainForm::CreateMenus() {

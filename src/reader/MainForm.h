@@ -98,6 +98,13 @@ public:
     void UpdateEditActions();
 
     void OpenActionExecute();
+    // The export commands; each does nothing while it is disabled.
+    void ExportDatasetActionExecute();
+    void ExportDDIActionExecute();
+    void ExportDCActionExecute();
+    void ExportAllDCActionExecute();
+    // Enables the export commands for the open study and the selected tree node.
+    void UpdateExportActions();
     void ExitActionExecute();
     void AboutActionExecute();
 
@@ -159,6 +166,7 @@ protected:
 
 private:
     void CreateActions();
+    void ConnectExportActions();
     void CreateMenus();
     void CreateToolBar();
     void CreatePanels();

@@ -1,0 +1,123 @@
+#include "reader/commands/ExportDatasetCommand.h"
+
+#include "export/entry/FixedLayoutCheck.h"
+#include "foundation/FileUtils.h"
+#include "foundation/NodeMap.h"
+#include "foundation/Tracker.h"
+#include "reader/BusyWork.h"
+#include "reader/Dialogs.h"
+#include "reader/RememberedDirectories.h"
+#include "reader/StudyNodes.h"
+#include "reader/commands/StagedOutput.h"
+#include "study/Dataset.h"
+#include "study/Study.h"
+#include "study/docs/FileDescription.h"
+
+#include <optional>
+
+namespace Reader {
+
+namespace {
+
+const char* const DialogTitle = "Export Dataset";
+const char* const LayoutCaption = "Cannot Export";
+
+// "SPSS (*.sav)" as the dialog layer takes it: the description and the pattern.
+TFileFilter ExportFilter(const DatasetIO::TExportFormat& format) {
+    std::string text = format.Filter;
+    std::string::size_type open = text.rfind(" (");
+    std::string patterns = text.substr(open + 2, text.size() - open - 3);
+    return {text.substr(0, open), patterns};
+}
+
+TFileDialogSettings ExportDialog(const Dravono::TStudy& study, int datasetID) {
+    TFileDialogSettings settings;
+    settings.Title = DialogTitle;
+    for (int type = 0; type < DatasetIO::ExportTypeCount; ++type)
+        settings.Filters.push_back(ExportFilter(DatasetIO::GetExportFormat(static_cast<DatasetIO::TExportType>(type))));
+    settings.FilterIndex = GetLastUsedExportFileTypeIndex();
+    settings.FileName = study.GetDataset(datasetID).GetFileDescription().GetFileName().GetValue();
+    if (settings.FileName.empty())
+        settings.FileName = study.GetFileName().GetName();
+    LoadInitialDirDialog(settings, ExportPurpose);
+    return settings;
+}
+
+enum class TExportOutcome { Done, Failed, NotMoved };
+
+TExportOutcome RunExport(const TDatasetExporter& exporter, DatasetIO::TExportType type, const Dravono::TStudy& study,
+               int datasetID, const FileUtils::TFileName& target) {
+    bool succeeded = false;
+    bool moved = true;
+    RunBusy([&] {
+        TStagedOutput staged(target);
+        const FileUtils::TFileName temp = GetTempDirectory();
+        succeeded = exporter ? exporter(type, study, datasetID, staged.StagedTarget(), temp)
+                             : DatasetIO::ExportDataset(type, study, datasetID, staged.StagedTarget(), temp);
+        if (succeeded)
+            moved = staged.Commit();
+    });
+    return !succeeded ? TExportOutcome::Failed : moved ? TExportOutcome::Done : TExportOutcome::NotMoved;
+}
+
+} // namespace
+
+int ExportDatasetID(const Dravono::TStudy* study, const Utils::TMappedNode* selected) {
+    if (!study)
+        return 0;
+    if (study->DatasetCount() == 1)
+        return study->GetDatasetAtIndex(0).GetID();
+    if (selected && selected->HasProperty(DatasetIDProperty))
+        return selected->GetIntProperty(DatasetIDProperty);
+    return 0;
+}
+
+bool CheckFixedFormatLayout(QWidget* parent, const Dravono::TDataset& dataset) {
+    TRACK("CheckFixedFormatLayout");
+    const std::string problem = DatasetIO::CheckFixedFormatLayout(dataset);
+    if (problem.empty())
+        return true;
+    Dialogs().ShowMessage(parent, TMessageKind::Warning, problem, LayoutCaption);
+    return false;
+}
+
+void ExportDatasetCommand(QWidget* parent, const Dravono::TStudy& study, int datasetID,
+                          const TDatasetExporter& exporter) {
+    TRACK("TMainForm::ExportDatasetActionExecute");
+    TFileDialogSettings settings = ExportDialog(study, datasetID);
+    FileUtils::TFileName target;
+    int filterIndex = 0;
+    for (;;) {
+        std::optional<TFileDialogResult> chosen = Dialogs().GetSaveFileName(parent, settings);
+        if (!chosen)
+            return;
+        // The dialog opens again as the user left it.
+        settings.FileName = chosen->FileName;
+        settings.FilterIndex = chosen->FilterIndex;
+        filterIndex = chosen->FilterIndex;
+        target = FileUtils::TFileName(chosen->FileName);
+        target.SetExtension(GetExportExtension(filterIndex));
+        if (!FileUtils::FileExists(target))
+            break;
+        if (Dialogs().AskYesNo(parent, "Do you want to overwrite the dataset \"" + target.GetFullName() + "\"?",
+                               DialogTitle, false))
+            break;
+    }
+    if (filterIndex < 1 || filterIndex > DatasetIO::ExportTypeCount)
+        return;
+    const auto type = static_cast<DatasetIO::TExportType>(filterIndex - 1);
+    const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(type);
+    SaveInitialDirDialog(format.Tag, ExportPurpose, target);
+    if (format.FixedLayout && !CheckFixedFormatLayout(parent, study.GetDataset(datasetID)))
+        return;
+    if (!CanReplaceFile(target)) {
+        Dialogs().ShowMessage(parent, TMessageKind::Error,
+                              "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
+        return;
+    }
+    if (RunExport(exporter, type, study, datasetID, target) == TExportOutcome::NotMoved)
+        Dialogs().ShowMessage(parent, TMessageKind::Error,
+                              "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
+}
+
+} // namespace Reader
