@@ -64,6 +64,8 @@ public:
     void HideEditField();
     // Armed: the current cell's editor may come up.
     bool IsArmed() const { return MArmed; }
+    // The editor is showing.
+    bool IsEditing() const { return state() == EditingState; }
     int GetEditLimit();
     TDrawGridExEdit* GetInplaceEditor() const { return MEditor; }
 
