@@ -8,6 +8,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 
 namespace Reader {
 
@@ -22,6 +23,10 @@ void TMainForm::ConnectExportActions() {
 }
 
 void TMainForm::UpdateExportActions() {
+    // Not while a busy window or a message box holds the input: a worker
+    // thread may be reading the study.
+    if (QApplication::activeModalWidget())
+        return;
     const Dravono::TStudy* study = GetStudy();
     ExportDatasetAction->setEnabled(ExportDatasetID(study, SelectedNode()) != 0);
     ExportDDIAction->setEnabled(study != nullptr);

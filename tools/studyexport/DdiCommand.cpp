@@ -41,7 +41,8 @@ int RunDdi(const TArguments& arguments) {
         params.ProgramName = Identity::ProgramDisplayName;
         params.ProgramVersion = Identity::ProgramVersion;
         params.Progress = study->GetProgress();
-        DDI::GenerateDDIDoc(*study, "", params, target);
+        // Each dataset's file is named with the extension the reader gives it.
+        DDI::GenerateDDIDoc(*study, "KVTstat", params, target);
     } catch (const std::exception& error) {
         return Refuse(error.what());
     }
