@@ -117,98 +117,100 @@ class GridTest : public ReaderTest {
 protected:
     void SetUp() override {
         ReaderTest::SetUp();
+        MGrid = std::make_unique<Reader::TDrawGridEx>();
         MModel.setRowCount(20);
         MModel.setColumnCount(8);
-        MGrid.setModel(&MModel);
-        MGrid.resize(300, 200);
-        MGrid.show();
-        MGrid.setCurrentIndex(MModel.index(0, 0));
+        MGrid->setModel(&MModel);
+        MGrid->resize(300, 200);
+        MGrid->show();
+        MGrid->setCurrentIndex(MModel.index(0, 0));
     }
-    QPoint CellCentre(int row, int col) { return MGrid.visualRect(MModel.index(row, col)).center(); }
+    QPoint CellCentre(int row, int col) { return MGrid->visualRect(MModel.index(row, col)).center(); }
 
     QStandardItemModel MModel;
-    Reader::TDrawGridEx MGrid;
+    // Made once the application object exists.
+    std::unique_ptr<Reader::TDrawGridEx> MGrid;
 };
 
 TEST_F(GridTest, OnlyTheSingleSelectedEditableCurrentCellGetsTheEditor) {
-    MGrid.OnCanEditCell = [](Reader::TDrawGridEx&, int col, int, bool& canEdit) { canEdit = col != 1; };
-    MGrid.OnGetEditLimit = [](Reader::TDrawGridEx&, int, int, int& limit) { limit = 3; };
+    MGrid->OnCanEditCell = [](Reader::TDrawGridEx&, int col, int, bool& canEdit) { canEdit = col != 1; };
+    MGrid->OnGetEditLimit = [](Reader::TDrawGridEx&, int, int, int& limit) { limit = 3; };
 
-    Click(*MGrid.viewport(), CellCentre(2, 1));
-    EXPECT_FALSE(MGrid.IsArmed());
-    Click(*MGrid.viewport(), CellCentre(2, 0));
-    EXPECT_TRUE(MGrid.IsArmed());
-    EXPECT_FALSE(MGrid.IsEditing());
-    Click(*MGrid.viewport(), CellCentre(2, 0));
-    ASSERT_TRUE(MGrid.IsEditing());
-    ASSERT_NE(MGrid.GetInplaceEditor(), nullptr);
-    EXPECT_EQ(MGrid.GetInplaceEditor()->maxLength(), 3);
+    Click(*MGrid->viewport(), CellCentre(2, 1));
+    EXPECT_FALSE(MGrid->IsArmed());
+    Click(*MGrid->viewport(), CellCentre(2, 0));
+    EXPECT_TRUE(MGrid->IsArmed());
+    EXPECT_FALSE(MGrid->IsEditing());
+    Click(*MGrid->viewport(), CellCentre(2, 0));
+    ASSERT_TRUE(MGrid->IsEditing());
+    ASSERT_NE(MGrid->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(MGrid->GetInplaceEditor()->maxLength(), 3);
 
     // The editor never sees Escape; Ctrl+Enter goes to the grid's events.
     int ctrlEnter = 0;
-    MGrid.OnCtrlEnter = [&](Reader::TDrawGridEx&) { ++ctrlEnter; };
-    Key(*MGrid.GetInplaceEditor(), Qt::Key_Escape);
-    EXPECT_TRUE(MGrid.IsEditing());
-    Key(*MGrid.GetInplaceEditor(), Qt::Key_Return, Qt::ControlModifier);
+    MGrid->OnCtrlEnter = [&](Reader::TDrawGridEx&) { ++ctrlEnter; };
+    Key(*MGrid->GetInplaceEditor(), Qt::Key_Escape);
+    EXPECT_TRUE(MGrid->IsEditing());
+    Key(*MGrid->GetInplaceEditor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(ctrlEnter, 1);
 
     // A multi-cell selection closes the editor and never arms it.
-    MGrid.selectionModel()->select(QItemSelection(MModel.index(2, 0), MModel.index(3, 2)),
+    MGrid->selectionModel()->select(QItemSelection(MModel.index(2, 0), MModel.index(3, 2)),
                                    QItemSelectionModel::ClearAndSelect);
-    EXPECT_FALSE(MGrid.IsArmed());
-    EXPECT_FALSE(MGrid.IsEditing());
-    Key(MGrid, Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_FALSE(MGrid.IsEditing());
+    EXPECT_FALSE(MGrid->IsArmed());
+    EXPECT_FALSE(MGrid->IsEditing());
+    Key(*MGrid, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_FALSE(MGrid->IsEditing());
 
-    MGrid.setEnabled(false);
-    EXPECT_FALSE(MGrid.CanEditCell(0, 0));
+    MGrid->setEnabled(false);
+    EXPECT_FALSE(MGrid->CanEditCell(0, 0));
 }
 
 TEST_F(GridTest, RefusedPopupsAndHeaderDragsAreHeldBack) {
     std::vector<std::pair<int, int>> asked;
-    MGrid.OnCanShowPopupMenu = [&](Reader::TDrawGridEx&, int col, int row, bool& canShow) {
+    MGrid->OnCanShowPopupMenu = [&](Reader::TDrawGridEx&, int col, int row, bool& canShow) {
         asked.emplace_back(col, row);
         canShow = false;
     };
     QContextMenuEvent menu(QContextMenuEvent::Mouse, CellCentre(1, 0));
     menu.ignore();
-    QApplication::sendEvent(MGrid.viewport(), &menu);
+    QApplication::sendEvent(MGrid->viewport(), &menu);
     EXPECT_TRUE(menu.isAccepted());
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), std::make_pair(0, 1));
 
     // A refused right click acts on the cell like a left press.
-    Click(*MGrid.viewport(), CellCentre(3, 0), Qt::RightButton);
-    EXPECT_EQ(MGrid.currentIndex(), MModel.index(3, 0));
+    Click(*MGrid->viewport(), CellCentre(3, 0), Qt::RightButton);
+    EXPECT_EQ(MGrid->currentIndex(), MModel.index(3, 0));
 
-    MGrid.horizontalHeader()->setSectionsMovable(true);
+    MGrid->horizontalHeader()->setSectionsMovable(true);
     int askedColumn = -1;
-    MGrid.OnCanMoveCol = [&](Reader::TDrawGridEx&, int col, bool& canMove) {
+    MGrid->OnCanMoveCol = [&](Reader::TDrawGridEx&, int col, bool& canMove) {
         askedColumn = col;
         canMove = false;
     };
-    QWidget& header = *MGrid.horizontalHeader()->viewport();
-    QPoint at(MGrid.horizontalHeader()->sectionViewportPosition(1) + 5, 5);
+    QWidget& header = *MGrid->horizontalHeader()->viewport();
+    QPoint at(MGrid->horizontalHeader()->sectionViewportPosition(1) + 5, 5);
     QMouseEvent press(QEvent::MouseButtonPress, at, header.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&header, &press);
     EXPECT_EQ(askedColumn, 1);
-    EXPECT_FALSE(MGrid.horizontalHeader()->sectionsMovable());
+    EXPECT_FALSE(MGrid->horizontalHeader()->sectionsMovable());
     QMouseEvent release(QEvent::MouseButtonRelease, at, header.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(&header, &release);
-    EXPECT_TRUE(MGrid.horizontalHeader()->sectionsMovable());
+    EXPECT_TRUE(MGrid->horizontalHeader()->sectionsMovable());
 }
 
 TEST_F(GridTest, AClickOnThePartlyVisibleLastColumnScrollsItIn) {
     int col = 0;
-    while (MGrid.visualRect(MModel.index(0, col)).right() <= MGrid.viewport()->rect().right())
+    while (MGrid->visualRect(MModel.index(0, col)).right() <= MGrid->viewport()->rect().right())
         ++col;
-    const QPoint at(MGrid.visualRect(MModel.index(0, col)).left() + 2, CellCentre(0, col).y());
-    Click(*MGrid.viewport(), at);
-    EXPECT_EQ(MGrid.currentIndex(), MModel.index(0, col));
-    const QRect moved = MGrid.visualRect(MModel.index(0, col));
-    EXPECT_LE(moved.right(), MGrid.viewport()->rect().right());
+    const QPoint at(MGrid->visualRect(MModel.index(0, col)).left() + 2, CellCentre(0, col).y());
+    Click(*MGrid->viewport(), at);
+    EXPECT_EQ(MGrid->currentIndex(), MModel.index(0, col));
+    const QRect moved = MGrid->visualRect(MModel.index(0, col));
+    EXPECT_LE(moved.right(), MGrid->viewport()->rect().right());
 }
 
 } // namespace
