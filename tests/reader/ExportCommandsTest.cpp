@@ -257,6 +257,37 @@ TEST_F(ExportCommandsTest, AFixedColumnTypeRefusesAnUnusableLayoutAndStillRememb
     EXPECT_EQ(MCalls.size(), 1u);
 }
 
+TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile) {
+    StudyWriter::TStudy written = StudyWriter::LargeStudy(3, 2);
+    for (std::size_t i = 0; i < written.Datasets[0].Variables.size(); ++i) {
+        written.Datasets[0].Variables[i]->StartColumn = static_cast<std::uint32_t>(1 + 3 * i);
+        written.Datasets[0].Variables[i]->Width = 3;
+    }
+    auto study = OpenStudy(written, "study.Dravono");
+    const int id = study->GetDatasetAtIndex(0).GetID();
+
+    Answer(Out("cases"), 12);
+    Reader::ExportDatasetCommand(nullptr, *study, id);
+    EXPECT_TRUE(MExport.Messages.empty());
+    const std::string text = ReadAll(Out("cases.txt"));
+    // One line per case.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+
+    // A syntax file names its data file where both stay.
+    WriteAll(Out("fixed.sps"), "old");
+    WriteAll(Out("fixed.dat"), "old");
+    Answer(Out("fixed"), 3);
+    MExport.YesNoAnswers = {true};
+    Reader::ExportDatasetCommand(nullptr, *study, id);
+    EXPECT_TRUE(MExport.Messages.empty());
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.txt", "fixed.dat", "fixed.sps"}));
+    EXPECT_NE(ReadAll(Out("fixed.sps")).find(Out("fixed.dat")), std::string::npos) << ReadAll(Out("fixed.sps"));
+    EXPECT_NE(ReadAll(Out("fixed.dat")), "old");
+    // The temporary dataset copy is gone, and the study is as it was.
+    EXPECT_EQ(FolderEntries(MFolder.Path("")), (std::vector<std::string>{"config", "out", "runtime", "study.Dravono"}));
+    EXPECT_EQ(ReadAll(MStudyPath), MStudyBytes);
+}
+
 TEST_F(ExportCommandsTest, ExportDDIWritesTheStudyUnderTheForcedExtension) {
     StudyWriter::TStudy written = StudyWriter::SmallStudy();
     StudyWriter::Write(written, MFolder.Path("panel.Dravono"));

@@ -14,6 +14,7 @@
 #include "study/docs/FileDescription.h"
 
 #include <optional>
+#include <vector>
 
 namespace Reader {
 
@@ -43,21 +44,30 @@ TFileDialogSettings ExportDialog(const Dravono::TStudy& study, int datasetID) {
     return settings;
 }
 
-enum class TExportOutcome { Done, Failed, NotMoved };
+// The files an export of the type writes: the target and, for the syntax
+// types, the data file beside it.
+std::vector<FileUtils::TFileName> ExportFiles(const DatasetIO::TExportFormat& format,
+                                              const FileUtils::TFileName& target) {
+    FileUtils::TFileName data(target);
+    data.SetExtension(format.Extension);
+    return {target, data};
+}
 
-TExportOutcome RunExport(const TDatasetExporter& exporter, DatasetIO::TExportType type, const Dravono::TStudy& study,
-               int datasetID, const FileUtils::TFileName& target) {
+// The previous files of the target's names come back when the export fails.
+// The export writes where its files stay, since a syntax file names its data
+// file by its full path.
+bool RunExport(const TDatasetExporter& exporter, const DatasetIO::TExportFormat& format,
+               const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& target) {
     bool succeeded = false;
-    bool moved = true;
     RunBusy([&] {
-        TStagedOutput staged(target);
+        TSetAsideFiles previous(ExportFiles(format, target));
         const FileUtils::TFileName temp = GetTempDirectory();
-        succeeded = exporter ? exporter(type, study, datasetID, staged.StagedTarget(), temp)
-                             : DatasetIO::ExportDataset(type, study, datasetID, staged.StagedTarget(), temp);
+        succeeded = exporter ? exporter(format.Type, study, datasetID, target, temp)
+                             : DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
         if (succeeded)
-            moved = staged.Commit();
+            previous.Keep();
     });
-    return !succeeded ? TExportOutcome::Failed : moved ? TExportOutcome::Done : TExportOutcome::NotMoved;
+    return succeeded;
 }
 
 } // namespace
@@ -115,9 +125,7 @@ void ExportDatasetCommand(QWidget* parent, const Dravono::TStudy& study, int dat
                               "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
         return;
     }
-    if (RunExport(exporter, type, study, datasetID, target) == TExportOutcome::NotMoved)
-        Dialogs().ShowMessage(parent, TMessageKind::Error,
-                              "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
+    RunExport(exporter, format, study, datasetID, target);
 }
 
 } // namespace Reader

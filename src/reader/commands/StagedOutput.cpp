@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -64,6 +65,47 @@ void TStagedOutput::RemoveStaged() noexcept {
     std::error_code error;
     std::filesystem::remove_all(MStagingFolder, error);
     MStagingFolder.clear();
+}
+
+TSetAsideFiles::TSetAsideFiles(const std::vector<FileUtils::TFileName>& files) {
+    for (const FileUtils::TFileName& file : files) {
+        const std::string name = file.GetFullName();
+        std::error_code error;
+        if (!std::filesystem::exists(name, error))
+            continue;
+        bool known = false;
+        for (const auto& moved : MMoved)
+            known = known || moved.first == name;
+        if (known)
+            continue;
+        // A unique hidden name beside the file, made by mkstemp and then replaced.
+        std::string pattern = FolderOf(file) + "/." + file.GetNameWithExtension() + ".previous-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const int descriptor = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (descriptor < 0 || (::close(descriptor), std::rename(name.c_str(), buffer.data()) != 0)) {
+            if (descriptor >= 0)
+                ::unlink(buffer.data());
+            Restore();
+            throw EStagingError(EXCEPTION_INFO("TSetAsideFiles::TSetAsideFiles",
+                                               "Unable to replace the file \"" + name + "\"."));
+        }
+        MMoved.emplace_back(name, buffer.data());
+    }
+}
+
+TSetAsideFiles::~TSetAsideFiles() { Restore(); }
+
+void TSetAsideFiles::Keep() {
+    for (const auto& moved : MMoved)
+        ::unlink(moved.second.c_str());
+    MMoved.clear();
+}
+
+void TSetAsideFiles::Restore() noexcept {
+    for (const auto& moved : MMoved)
+        std::rename(moved.second.c_str(), moved.first.c_str());
+    MMoved.clear();
 }
 
 bool CanReplaceFile(const FileUtils::TFileName& target) {

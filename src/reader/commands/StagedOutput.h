@@ -3,6 +3,8 @@
 #include "foundation/FileName.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Reader {
 
@@ -37,5 +39,32 @@ private:
 // True when a file of that name can be written or replaced: its folder exists
 // and is writable, and the name is not a folder.
 bool CanReplaceFile(const FileUtils::TFileName& target);
+
+} // namespace Reader
+
+namespace Reader {
+
+// For exports whose files name each other by full path (a syntax file and its
+// data file), which must therefore be written where they stay: the existing
+// files of those names are moved aside to hidden names in the same folder and
+// put back when the export does not succeed, so that a failed export loses
+// none of the user's files. Keep() drops them once the export succeeded.
+class TSetAsideFiles {
+public:
+    // Raises EStagingError when an existing file cannot be moved aside; the
+    // files already moved are put back first.
+    explicit TSetAsideFiles(const std::vector<FileUtils::TFileName>& files);
+    ~TSetAsideFiles();
+    TSetAsideFiles(const TSetAsideFiles&) = delete;
+    TSetAsideFiles& operator=(const TSetAsideFiles&) = delete;
+
+    void Keep();
+
+private:
+    void Restore() noexcept;
+
+    // The original name and where it lies meanwhile.
+    std::vector<std::pair<std::string, std::string>> MMoved;
+};
 
 } // namespace Reader
