@@ -1,5 +1,7 @@
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
+#include "export/dbase/DBaseExport.h"
+#include "export/dif/DifExport.h"
 #include "export/spss/SpssSystemWriter.h"
 #include "export/text/FixedFormat.h"
 #include "export/text/TextData.h"
@@ -25,6 +27,10 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
     case EXPORT_FIXED_ASCII:
         return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, false, "", false,
                                                                    "", "", 0, "", "");
+    case EXPORT_DBASE:
+        return std::make_unique<KVTstatExport::EXPORT_DBASE>(target.GetFullName(), dataset, 0, "", "");
+    case EXPORT_DIF:
+        return std::make_unique<KVTstatExport::EXPORT_DIF>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_DELIMITED_TEXT:
         return std::make_unique<KVTstatExport::EXPORT_TEXTDATA>(target.GetFullName(), dataset, "\t", 0, "", "");
     default:

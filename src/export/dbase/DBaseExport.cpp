@@ -1,0 +1,145 @@
+#include "export/dbase/DBaseExport.h"
+
+#include "export/text/NumberText.h"
+#include "foundation/StringUtils.h"
+#include "kvtstat/Date.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace KVTstatExport {
+
+namespace {
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+EXPORT_DBASE::EXPORT_DBASE(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                           const std::string& varSelection, const std::string& caseSelection)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+
+EXPORT_DBASE::~EXPORT_DBASE() {
+    RunIfNotRun();
+    MOut.Close();
+    // A table whose only fault is a value too wide for its field is complete.
+    if (MCreated && !Completed() && !MClosed)
+        RemoveOutputFiles();
+}
+
+void EXPORT_DBASE::FitFieldWidths() {
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        VarDesc& desc = Desc(n);
+        if (desc.Kind == VarDesc::NUMERIC)
+            desc.Width = std::min(desc.Width, MaxNumericWidth);
+        else
+            desc.Width = std::min(desc.Width, MaxCharacterWidth);
+    }
+}
+
+int EXPORT_DBASE::OpenOutput() {
+    FitFieldWidths();
+    std::uint32_t fields = 0;
+    MRecordLength = 1;
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        ++fields;
+        MRecordLength += Desc(n).Width;
+    }
+    if (fields > MaxFields || MRecordLength > MaxRecordLength)
+        return LimitExceeded;
+    MCreated = true;
+    return MOut.Open(TargetName().GetFullName());
+}
+
+int EXPORT_DBASE::WriteHeader() {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    GetFileDateTime(year, month, day, hour, minute, second);
+    std::uint32_t fields = 0;
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        fields += IsVarSelected(static_cast<int>(n)) ? 1 : 0;
+
+    std::string& out = MOut.Buffer();
+    out.push_back(3);
+    out.push_back(static_cast<char>(std::clamp(year - 1900, 0, 255)));
+    out.push_back(static_cast<char>(month));
+    out.push_back(static_cast<char>(day));
+    PutLittleEndian(out, static_cast<std::uint32_t>(SelectedCaseCount()), 4);
+    PutLittleEndian(out, 32 * fields + 33, 2);
+    PutLittleEndian(out, MRecordLength, 2);
+    out.append(20, '\0');
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        const VarDesc& desc = Desc(n);
+        char descriptor[32] = {};
+        const std::string name = "V" + std::to_string(n);
+        std::memcpy(descriptor, name.data(), std::min<std::size_t>(name.size(), 10));
+        descriptor[11] = desc.Kind == VarDesc::NUMERIC ? 'N' : 'C';
+        descriptor[16] = static_cast<char>(desc.Width);
+        descriptor[17] = static_cast<char>(desc.Kind == VarDesc::NUMERIC ? desc.Decimals : 0);
+        out.append(descriptor, sizeof descriptor);
+    }
+    out.push_back(0x0D);
+    return MOut.Check();
+}
+
+int EXPORT_DBASE::BeginCase() {
+    MOut.Append(' ');
+    return 0;
+}
+
+int EXPORT_DBASE::EndCase() {
+    return MOut.Check();
+}
+
+int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
+    const std::uint32_t width = CurrentDesc().Width;
+    std::string& out = MOut.Buffer();
+    if (missing) {
+        out.append(width, ' ');
+        return 0;
+    }
+    MNumber.clear();
+    AppendFixed(MNumber, value, static_cast<int>(CurrentDesc().Decimals));
+    if (MNumber.size() > width) {
+        out.append(width, '*');
+        MOverflow = true;
+    } else {
+        out.append(width - MNumber.size(), ' ');
+        out.append(MNumber);
+    }
+    return 0;
+}
+
+void EXPORT_DBASE::PutText(const char* text, std::size_t length) {
+    const std::size_t width = CurrentDesc().Width;
+    const std::string field = AnsiToOem(std::string(text, std::min(width, length)));
+    MOut.Buffer().append(field);
+    MOut.Buffer().append(width - field.size(), ' ');
+}
+
+int EXPORT_DBASE::WriteString(int, const char* text, bool) {
+    PutText(text ? text : "", text ? std::strlen(text) : 0);
+    return 0;
+}
+
+int EXPORT_DBASE::WriteDate(int, const KVTstat::TDate& date) {
+    const std::string text = date.ToString();
+    PutText(text.data(), text.size());
+    return 0;
+}
+
+int EXPORT_DBASE::CloseOutput() {
+    const int code = MOut.Close();
+    if (code != 0)
+        return code;
+    MClosed = true;
+    return MOverflow ? LimitExceeded : 0;
+}
+
+} // namespace KVTstatExport
