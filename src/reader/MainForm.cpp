@@ -12,6 +12,7 @@
 #include "reader/Dialogs.h"
 #include "reader/FormStateSaver.h"
 #include "reader/GlobalsModule.h"
+#include "reader/grid/DataViewTab.h"
 #include "reader/Identity.h"
 #include "reader/Pictures.h"
 #include "reader/Program.h"
@@ -82,12 +83,13 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     FormStateSaver = std::make_unique<TFormStateSaver>(this);
     if (GlobalsModule)
         FormStateSaver->SetKey(&GlobalsModule->RegistryKey);
+    FormStateSaver->OnCanSave = [this](TFormStateSaver&, QObject* component, bool& canSave) {
+        canSave = canSave && DataViewTab->CanSaveComponent(component);
+    };
     FormStateSaver->Loaded();
 
     TRACK("TMainForm::TMainForm");
     setAcceptDrops(true);
-    MUpdatingDataView = false;
-    MSelectedCol = -1;
     MDataViewDatasetID = 0;
     MItemEditManager.reset(Templates::CreateItemEditManager());
     MResDescItemEditManager.reset(ResDescTemplates::CreateItemEditManager());
@@ -99,7 +101,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     connect(MReopenListNotifier, &TReopenListNotifier::Received, this, &TMainForm::ReopenListReceived);
     MReopenList->OnChange = [this](TReopenList&) { ReopenListChanged(); };
     FillReopenMenu();
-    MViewLabels = true;
     UpdateInfoView();
 }
 
@@ -120,6 +121,7 @@ TMainForm::~TMainForm() {
     // Nothing shown may outlive the study it shows.
     StudyView->clear();
     MNodeMap.Clear();
+    DataViewTab->ClearDataView();
     MStatistics.reset();
     MStudy.DeletePointer();
     MTemplates.reset();

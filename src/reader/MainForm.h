@@ -42,6 +42,7 @@ class TBufferedStatistics;
 
 namespace Reader {
 
+class TDataViewTab;
 class TFormStateSaver;
 class TReopenList;
 class TReopenListNotifier;
@@ -125,7 +126,7 @@ public:
     QStackedWidget* InfoPages;
     QWidget* HTMLViewTab;
     QTextBrowser* HTMLView;
-    QWidget* DataViewTab;
+    TDataViewTab* DataViewTab;
     QMenu* EditPopupMenu;
     QMenu* FileMenu;
     QMenu* ReopenMItem;
@@ -198,9 +199,9 @@ private:
     // open), the catalogues, the field-accessor registries, the study's two
     // template sets (null when it carries none), its statistics cache, the
     // node map behind the study tree, the
-    // reopen list and its notifier, the dataset shown in the data grid (0 for none), whether
-    // the grid shows value labels, whether it is being refilled, and the grid
-    // column of the variable shown below it (-1 for none).
+    // reopen list and its notifier, and the dataset shown in the data grid (0
+    // for none). The data page keeps the grid's own state: value labels, the
+    // refilling flag and the selected column.
     Memory::TSafePointer<Dravono::TStudy> MStudy;
     std::unique_ptr<Templates::TTemplateItemsDesc> MTemplateItemsDesc;
     std::unique_ptr<Templates::TItemEditManager> MItemEditManager;
@@ -213,9 +214,6 @@ private:
     std::unique_ptr<TReopenList> MReopenList;
     TReopenListNotifier* MReopenListNotifier = nullptr;
     int32_t MDataViewDatasetID = 0;
-    bool MViewLabels = true;
-    bool MUpdatingDataView = false;
-    int32_t MSelectedCol = -1;
 };
 
 } // namespace Reader

@@ -7,6 +7,7 @@
 #include "reader/LinkTargets.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
+#include "reader/grid/DataViewTab.h"
 #include "foundation/Shell.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
@@ -68,8 +69,7 @@ void TMainForm::CreateInfoPanel() {
     HTMLView->setFrameShape(QFrame::NoFrame);
     HTMLView->setContextMenuPolicy(Qt::CustomContextMenu);
     htmlLayout->addWidget(HTMLView);
-    DataViewTab = new QWidget(InfoPages);
-    DataViewTab->setObjectName("DataViewTab");
+    DataViewTab = new TDataViewTab(InfoPages);
     InfoPages->addWidget(HTMLViewTab);
     InfoPages->addWidget(DataViewTab);
     layout->addWidget(InfoPages, 1);
@@ -102,6 +102,7 @@ void TMainForm::UpdateInfoView() {
     TRACK("TMainForm::UpdateInfoView");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MDataViewDatasetID = 0;
+    DataViewTab->ClearDataView();
     Utils::TMappedNode* node = SelectedNode();
     if (!node) {
         InfoPages->setCurrentWidget(HTMLViewTab);
@@ -115,6 +116,9 @@ void TMainForm::UpdateInfoView() {
         TitleLabel->setText("Data View");
         MDataViewDatasetID = node->GetIntProperty(DatasetIDProperty);
         InfoPages->setCurrentWidget(DataViewTab);
+        TDataViewSources sources{MStudy, MTemplates.get(), MTemplateItemsDesc.get(), MItemEditManager.get(),
+                                 MStatistics.get()};
+        DataViewTab->UpdateDataView(sources, MDataViewDatasetID, node->GetIntProperty(IDProperty));
         QApplication::restoreOverrideCursor();
         return;
     }

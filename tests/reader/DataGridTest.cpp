@@ -59,7 +59,7 @@ StudyWriter::TStudy GridStudy() {
     auto& fixed = data.Add(std::make_shared<StudyWriter::TFixedStringVariable>(3, u"age", 4));
     fixed.SetValues({"ab", "x", ""});
     fixed.Categories = Labels("ab", "Alpha Beta");
-    data.Add(std::make_shared<StudyWriter::TDynamicStringVariable>(4, u"text")).SetValues({"free", "", ""});
+    data.Add(std::make_shared<StudyWriter::TDynamicStringVariable>(4, u"text")).SetValues({"free", "", std::string(200, 'w')});
     data.Add(std::make_shared<StudyWriter::TDateVariable>(5, u"when"))
         .SetValues({StudyWriter::TStoredDate::Of(2001, 2, 3), {}, {}});
     StudyWriter::TDataset& empty = study.Datasets.emplace_back();
@@ -149,8 +149,9 @@ TEST_F(DataGridTest, ColumnsFitHeadersAndLabelsNotValues) {
         EXPECT_GE(view.columnWidth(column), 50);
         EXPECT_GE(view.columnWidth(column), header.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + 8);
     }
-    EXPECT_EQ(view.columnWidth(2), std::max({50, cells.horizontalAdvance("Alpha Beta") + 8,
-                                             header.horizontalAdvance("v3 - age") + 8}));
+    EXPECT_GE(view.columnWidth(2), cells.horizontalAdvance("Alpha Beta") + 8);
+    // Values are not measured: the long text of the dynamic string leaves its column narrow.
+    EXPECT_LT(view.columnWidth(3), 100);
     EXPECT_EQ(view.verticalHeader()->defaultSectionSize(), 18);
 }
 

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "reader/MainForm.h"
+#include "reader/grid/DataViewTab.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
 #include "study/Study.h"
@@ -111,7 +112,7 @@ TEST_F(PageDisplayTest, EachNodeShowsItsPageUnderItsTitle) {
 
     std::tie(title, page) = Show({"Datasets", "rlcs2004.dat", "Variables", "V4 - sex - Sex of the respondent"});
     EXPECT_EQ(title, "Data View");
-    EXPECT_EQ(MForm->InfoPages->currentWidget(), MForm->DataViewTab);
+    EXPECT_EQ(MForm->InfoPages->currentWidget(), static_cast<QWidget*>(MForm->DataViewTab));
     EXPECT_EQ(MForm->GetDataViewDatasetID(), 1);
     Show({"Datasets"});
     EXPECT_EQ(MForm->GetDataViewDatasetID(), 0);

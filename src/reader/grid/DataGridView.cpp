@@ -67,12 +67,15 @@ void TDataGridView::FitDataColWidths() {
         return;
     const QFontMetrics header(horizontalHeader()->font());
     const QFontMetrics cells(font());
-    auto fit = [&](int width, const std::string& text, const QFontMetrics& metrics) {
-        return std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)) + WidthPadding);
+    // Besides the padding, the style's own text margins of headers and cells.
+    const int headerMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    auto fit = [&](int width, const std::string& text, const QFontMetrics& metrics, int margins) {
+        return std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)) + WidthPadding + margins);
     };
     for (int i = 0; i < dataset->VarCount(); ++i) {
         const Dravono::TVariable& variable = dataset->GetVarAtIndex(i);
-        int width = fit(MinimumColumnWidth, Views::GridHeaderText(i + 1, variable), header);
+        int width = fit(MinimumColumnWidth, Views::GridHeaderText(i + 1, variable), header, headerMargins);
         const Dravono::TCategories* categories = nullptr;
         if (variable.GetType() == Dravono::TVariable::NUMERIC)
             categories = &dataset->GetNumericVarAtIndex(i).GetCategories();
@@ -80,7 +83,7 @@ void TDataGridView::FitDataColWidths() {
             categories = &dataset->GetFixedStringVarAtIndex(i).GetCategories();
         if (categories)
             for (int c = 0; c < categories->Count(); ++c)
-                width = fit(width, categories->Get(c).GetLabel().GetValue(), cells);
+                width = fit(width, categories->Get(c).GetLabel().GetValue(), cells, cellMargins);
         setColumnWidth(i, width);
     }
 }

@@ -26,7 +26,8 @@ public:
 
     // Widens each variable column to its header text and the value labels
     // of its variable (numeric and fixed-string variables), each plus 8
-    // pixels, and never below 50 pixels. Values are not measured.
+    // pixels and the style's text margins, and never below 50 pixels.
+    // Values are not measured.
     void FitDataColWidths();
 
 signals:

@@ -99,6 +99,12 @@ void TDataViewTab::UpdateDataView(const TDataViewSources& sources, int32_t datas
     UpdateVarInfo(column);
 }
 
+void TDataViewTab::ClearDataView() {
+    MDataViewDatasetID = 0;
+    MSources = TDataViewSources();
+    DataModel->SetDataset(nullptr);
+}
+
 void TDataViewTab::UpdateVarInfo(int column) {
     TRACK("TMainForm::UpdateVarInfo");
     MSelectedCol = column;

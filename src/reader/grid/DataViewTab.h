@@ -31,6 +31,9 @@ public:
     // Shows the dataset with that ID (0: none) scrolled to its first case
     // and variable, makes the variable's column current and shows its pages.
     void UpdateDataView(const TDataViewSources& sources, int32_t datasetID, int varID);
+    // Another node is selected: the grid shows nothing (and holds nothing
+    // of the study) until the next variable; the pages keep what they show.
+    void ClearDataView();
     // Rebuilds the three pages for the variable of a grid column (from 1;
     // outside the variables: empty pages) and marks the column.
     void UpdateVarInfo(int column);

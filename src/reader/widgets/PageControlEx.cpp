@@ -2,6 +2,8 @@
 
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace Reader {
 namespace {
 
@@ -13,8 +15,9 @@ public:
 protected:
     QSize tabSizeHint(int index) const override {
         QSize size = QTabBar::tabSizeHint(index);
+        // Never narrower than the caption needs.
         if (TabWidth > 0)
-            size.setWidth(TabWidth);
+            size.setWidth(std::max(TabWidth, size.width()));
         return size;
     }
 };

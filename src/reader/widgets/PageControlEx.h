@@ -9,7 +9,8 @@ namespace Reader {
 // fills the whole control) or as a flat strip of tabs without a frame around
 // the pages (BorderVisible false, the default). With BorderVisible on, the
 // standard page area with its tab strip shows whatever TabsVisible says.
-// A fixed tab width, when set, gives every tab that width.
+// A tab width, when set, gives every tab that width, or more where its
+// caption needs more.
 class TPageControlEx : public QTabWidget {
     Q_OBJECT
 public:
