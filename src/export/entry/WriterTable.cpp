@@ -2,6 +2,7 @@
 #include "export/entry/ExportEntryPoints.h"
 #include "export/dbase/DBaseExport.h"
 #include "export/dif/DifExport.h"
+#include "export/spss/SpssPortableWriter.h"
 #include "export/spss/SpssSystemWriter.h"
 #include "export/text/FixedFormat.h"
 #include "export/text/TextData.h"
@@ -18,6 +19,8 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
     switch (type) {
     case EXPORT_SPSS:
         return std::make_unique<KVTstatExport::EXPORT_SPSS>(target.GetFullName(), dataset, 0, "", "");
+    case EXPORT_SPSS_PORTABLE:
+        return std::make_unique<KVTstatExport::EXPORT_SPSSPORT>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_SPSS_SYNTAX:
         return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, true, "", false, "",
                                                                    "", 0, "", "");

@@ -1,0 +1,208 @@
+#include "export/spss/PortLineWriter.h"
+
+#include "foundation/Unicode.h"
+
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int Precision = 11; // base-30 digits that carry 15 decimal digits
+const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
+
+std::string Base30(std::uint64_t value) {
+    std::string text;
+    do {
+        text.insert(text.begin(), Digits[value % 30]);
+        value /= 30;
+    } while (value > 0);
+    return text;
+}
+
+// 0666 less the process's file-creation mask, read without changing it.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+int WriteError(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;
+}
+
+// ASCII stand-ins for U+00A0 to U+00FF, by code point.
+const char* const Latin1[96] = {
+    " ", "!", "c", "L", "?", "Y", "|", "S", "\"", "(c)", "a", "<<", "-", "-", "(R)", "-",
+    "o", "+-", "2", "3", "'", "u", "P", ".", ",", "1", "o", ">>", "1/4", "1/2", "3/4", "?",
+    "A", "A", "A", "A", "Ae", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    "D", "N", "O", "O", "O", "O", "Oe", "x", "O", "U", "U", "U", "Ue", "Y", "Th", "ss",
+    "a", "a", "a", "a", "ae", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "oe", "/", "o", "u", "u", "u", "ue", "y", "th", "y"};
+
+std::string StandIn(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        return " ";
+    if (c < 0x80)
+        return std::string(1, static_cast<char>(c));
+    if (c < 0x100)
+        return Latin1[c - 0xA0];
+    switch (c) {
+    case 0x2018: case 0x2019: case 0x201A: return "'";
+    case 0x201C: case 0x201D: case 0x201E: return "\"";
+    case 0x2013: case 0x2014: return "-";
+    case 0x2026: return "...";
+    case 0x20AC: return "EUR";
+    case 0x0152: return "OE";
+    case 0x0153: return "oe";
+    case 0x0160: return "S";
+    case 0x0161: return "s";
+    case 0x017D: return "Z";
+    case 0x017E: return "z";
+    case 0x0178: return "Y";
+    default: return "?";
+    }
+}
+
+} // namespace
+
+std::string PortableNumber(double value) {
+    std::string text;
+    if (std::signbit(value) && value != 0)
+        text = "-";
+    value = std::fabs(value);
+    if (value == std::floor(value) && value <= 9007199254740992.0)
+        return text + Base30(static_cast<std::uint64_t>(value));
+    // Mantissa M of Precision digits and exponent E with value = M * 30^E.
+    int exponent = static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 -
+                   Precision;
+    long double scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    const long double limit = std::pow(30.0L, Precision);
+    // The logarithm can miss by one near a power of 30, and rounding can carry.
+    while (scaled >= limit) {
+        ++exponent;
+        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    }
+    while (scaled < limit / 30) {
+        --exponent;
+        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    }
+    std::string digits = Base30(static_cast<std::uint64_t>(scaled));
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    // One digit before the point.
+    exponent += static_cast<int>(digits.size()) - 1;
+    text += digits.substr(0, 1);
+    if (digits.size() > 1)
+        text += "." + digits.substr(1);
+    if (exponent != 0)
+        text += (exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(exponent)));
+    return text;
+}
+
+std::string PortableText(const std::string& text, bool utf8) {
+    std::string result;
+    if (!utf8) {
+        for (char16_t unit : Unicode::AnsiToWide(text))
+            result += StandIn(unit);
+        return result;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
+        if (lead >= 0x80 && more == 0) {
+            result += "?"; // a stray continuation byte
+            continue;
+        }
+        for (; more > 0 && p < end && (*p & 0xC0) == 0x80; --more)
+            c = (c << 6) | (*p++ & 0x3F);
+        result += more == 0 ? StandIn(c) : "?";
+    }
+    return result;
+}
+
+PORT_SKRIVER::~PORT_SKRIVER() {
+    if (MFile)
+        std::fclose(MFile);
+    if (!MTemporary.empty())
+        ::unlink(MTemporary.c_str());
+}
+
+int PORT_SKRIVER::Open() {
+    struct stat info {};
+    if (::stat(MTarget.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || ::access(MTarget.c_str(), W_OK) != 0))
+        return CannotOpen;
+    const std::size_t slash = MTarget.rfind('/');
+    MTemporary = (slash == std::string::npos ? std::string(".") : MTarget.substr(0, slash)) + "/.portable-XXXXXX";
+    const int fd = ::mkostemp(MTemporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        MTemporary.clear();
+        return CannotOpen;
+    }
+    if (::fchmod(fd, NewFileMode()) != 0 || !(MFile = ::fdopen(fd, "wb"))) {
+        ::close(fd);
+        return CannotOpen;
+    }
+    return 0;
+}
+
+int PORT_SKRIVER::Close() {
+    if (!MFile)
+        return CannotOpen;
+    // The last line ends like every other.
+    if (MColumn > 1)
+        std::fputs("\r\n", MFile);
+    std::FILE* file = MFile;
+    MFile = nullptr;
+    const bool written = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0;
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written)
+        return WriteError(written ? errno : error);
+    if (::rename(MTemporary.c_str(), MTarget.c_str()) != 0)
+        return WriteFailed;
+    MTemporary.clear();
+    return 0;
+}
+
+void PORT_SKRIVER::Put(char c) {
+    if (MColumn > 80) {
+        std::fputs("\r\n", MFile);
+        MColumn = 1;
+    }
+    std::fputc(c, MFile);
+    ++MColumn;
+}
+
+void PORT_SKRIVER::PutText(const std::string& text) {
+    for (char c : text)
+        Put(c);
+}
+
+void PORT_SKRIVER::WriteText(const std::string& text) {
+    if (MLengthPrefix)
+        WriteInt(static_cast<std::int64_t>(text.size()));
+    PutText(text);
+}
+
+void PORT_SKRIVER::WriteNumber(double value) { PutText(PortableNumber(value) + "/"); }
+
+void PORT_SKRIVER::WriteInt(std::int64_t value) {
+    PutText((value < 0 ? "-" : "") + Base30(static_cast<std::uint64_t>(value < 0 ? -value : value)) + "/");
+}
+
+} // namespace KVTstatExport

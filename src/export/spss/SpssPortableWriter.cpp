@@ -1,0 +1,275 @@
+#include "export/spss/SpssPortableWriter.h"
+
+#include "export/NameRepair.h"
+#include "export/spss/SpssMissingValues.h"
+#include "export/spss/SpssNames.h"
+#include "export/spss/SpssText.h"
+#include "foundation/DateConversion.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/Date.h"
+#include "kvtstat/variables/Variable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int Precision = 11;
+constexpr std::size_t MaxText = 255;
+// The file keeps value labels and missing values of strings up to 8 bytes.
+constexpr std::size_t ShortStringBytes = 8;
+constexpr int FormatA = 1, FormatF = 5, FormatEDATE = 38;
+
+const char* const SplashStrings[] = {
+    "\xC1\xE2\xC3\xC9\xC9\x40\xE2\xD7\xE2\xE2\x40\xD7\xD6\xD9\xE3\x40\xC6\xC9\xD3\xC5"
+    "\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40",
+    "ASCII SPSS PORT FILE                    ",
+    "00000-0000-0000-0000--------------------",
+    "!3#))0303300/240&),%00000000000000000000",
+    "0200002'220'&)3000#000000000000000000000"};
+
+bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING; }
+
+int StringWidth(const VarDesc& desc) { return static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, MaxText)); }
+
+// A stored text (UTF-8, or ANSI when it is not valid UTF-8) in the portable set.
+std::string StoredText(const std::string& text) { return PortableText(text, IsUtf8(text)); }
+
+// Text cut or padded with blanks to Width: readers take a string value as
+// wide as its variable.
+std::string Fitted(const std::string& text, std::size_t width) {
+    std::string fitted = text.substr(0, width);
+    fitted.resize(width, ' ');
+    return fitted;
+}
+
+} // namespace
+
+EXPORT_SPSSPORT::EXPORT_SPSSPORT(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                                 const std::string& varSelection, const std::string& caseSelection)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {
+    // The target appears only when the whole file is written, so a failed
+    // export has no output to remove and leaves an old file in place.
+    MOutputFiles.clear();
+}
+
+EXPORT_SPSSPORT::~EXPORT_SPSSPORT() { RunIfNotRun(); }
+
+void EXPORT_SPSSPORT::Reset() { MMinMaxWanted = false; }
+
+int EXPORT_SPSSPORT::OpenOutput() {
+    MWriter = std::make_unique<PORT_SKRIVER>(TargetName().GetFullName());
+    return MWriter->Open();
+}
+
+// Portable files hold upper-case names; the repair already keeps them unique
+// regardless of case.
+void EXPORT_SPSSPORT::FixVarNames() {
+    MakeNamesLegal(*this, IsSpssReservedWord, 8, "@", "@$", '@', '_');
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        for (char& c : Desc(n).Name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+int EXPORT_SPSSPORT::WriteHeader() {
+    EmitSplashStrings();
+    EmitCharacterTable();
+    EmitVersionAndDate();
+    EmitProduct();
+    EmitVariableCount();
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        if (IsVarSelected(static_cast<int>(n)))
+            EmitVariable(n);
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        if (IsVarSelected(static_cast<int>(n)))
+            EmitValueLabels(Desc(n));
+    return 0;
+}
+
+void EXPORT_SPSSPORT::EmitSplashStrings() {
+    MWriter->SetLengthPrefix(false);
+    for (const char* text : SplashStrings)
+        MWriter->WriteText(std::string(text, 40));
+}
+
+void EXPORT_SPSSPORT::EmitCharacterTable() {
+    std::string table(256, '0');
+    const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                " .<(+0&[]!$*);^-/|,%_>?`:#@'=";
+    table.replace(64, letters.size(), letters);
+    table[155] = '"';
+    table[162] = '~';
+    table[184] = '{';
+    table[185] = '}';
+    table[186] = '\\';
+    MWriter->WriteText(table);
+    MWriter->WriteText("SPSSPORTA");
+}
+
+void EXPORT_SPSSPORT::EmitVersionAndDate() {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    GetFileDateTime(year, month, day, hour, minute, second);
+    char date[32], time[32];
+    std::snprintf(date, sizeof date, "%04u%02u%02u", unsigned(year) % 10000, unsigned(month) % 100, unsigned(day) % 100);
+    std::snprintf(time, sizeof time, "%02u%02u%02u", unsigned(hour) % 100, unsigned(minute) % 100, unsigned(second) % 100);
+    MWriter->SetLengthPrefix(true);
+    MWriter->WriteText(date);
+    MWriter->WriteText(time);
+}
+
+void EXPORT_SPSSPORT::EmitProduct() {
+    MWriter->Put('1');
+    MWriter->WriteText("KVTstat+");
+    MWriter->Put('3');
+    MWriter->WriteText("KVTstat generated portfile");
+}
+
+void EXPORT_SPSSPORT::EmitVariableCount() {
+    MWriter->Put('4');
+    MWriter->WriteInt(SelectedVarCount());
+    MWriter->Put('5');
+    MWriter->WriteInt(Precision);
+}
+
+void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
+    const VarDesc& desc = Desc(number);
+    int type = FormatF, width = 0, decimals = 0;
+    if (IsString(desc)) {
+        type = FormatA;
+        width = StringWidth(desc);
+    } else if (desc.Kind == VarDesc::DATE) {
+        type = FormatEDATE;
+        width = DateWidth();
+    } else {
+        // An F format holds at most 16 decimals and 40 columns, and needs a
+        // column for the digits before the point.
+        decimals = static_cast<int>(std::min<std::uint32_t>(desc.Decimals, 16));
+        width = std::clamp(static_cast<int>(std::min<std::uint32_t>(desc.Width, 40)), decimals + 1, 40);
+    }
+    MWriter->Put('7');
+    MWriter->WriteInt(IsString(desc) ? width : 0);
+    MWriter->WriteText(desc.Name);
+    for (int format = 0; format < 2; ++format) {
+        MWriter->WriteInt(type);
+        MWriter->WriteInt(width);
+        MWriter->WriteInt(decimals);
+    }
+    EmitMissingValues(desc);
+    // The variable's own UTF-8 label; the description holds an ANSI copy.
+    const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel(), true);
+    if (!label.empty()) {
+        MWriter->Put('C');
+        MWriter->WriteText(CutUtf8(label, MaxText));
+    }
+}
+
+void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+    if (IsString(desc)) {
+        if (desc.Width > ShortStringBytes)
+            return;
+        for (const std::string& text : missing.Strings) {
+            MWriter->Put('8');
+            MWriter->WriteText(Fitted(StoredText(text), desc.Width));
+        }
+        return;
+    }
+    switch (missing.Range) {
+    case TSpssMissingValues::CLOSED:
+        MWriter->Put('B');
+        MWriter->WriteNumber(missing.Low);
+        MWriter->WriteNumber(missing.High);
+        break;
+    case TSpssMissingValues::THRU_HIGHEST:
+        MWriter->Put('A');
+        MWriter->WriteNumber(missing.Low);
+        break;
+    case TSpssMissingValues::LOWEST_THRU:
+        MWriter->Put('9');
+        MWriter->WriteNumber(missing.High);
+        break;
+    default:
+        break;
+    }
+    for (double value : missing.Values) {
+        MWriter->Put('8');
+        MWriter->WriteNumber(value);
+    }
+}
+
+void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
+    const bool numeric = desc.Kind == VarDesc::NUMERIC;
+    if (!numeric && !(desc.Kind == VarDesc::SHORT_STRING && desc.Width <= ShortStringBytes))
+        return;
+    KVTstat::TCategories categories = desc.GetCategories();
+    std::vector<int> written;
+    for (int i = 0; i < categories.Count(); ++i)
+        if (!numeric || categories.Get(i).IsNumeric())
+            written.push_back(i);
+    if (written.empty())
+        return;
+    MWriter->Put('D');
+    MWriter->WriteInt(1);
+    MWriter->WriteText(desc.Name);
+    MWriter->WriteInt(static_cast<std::int64_t>(written.size()));
+    for (int i : written) {
+        const KVTstat::TCategory& category = categories.Get(i);
+        if (numeric)
+            MWriter->WriteNumber(category.GetNumericValue());
+        else
+            MWriter->WriteText(Fitted(StoredText(category.GetValue()), desc.Width));
+        MWriter->WriteText(CutUtf8(PortableText(category.GetLabel().GetValue(), true), MaxText));
+    }
+}
+
+int EXPORT_SPSSPORT::AfterHeader() {
+    MWriter->Put('F');
+    return 0;
+}
+
+int EXPORT_SPSSPORT::WriteNumeric(int, double value, bool missing) {
+    if (missing) {
+        MWriter->Put('*');
+        MWriter->Put('.');
+    } else {
+        MWriter->WriteNumber(value);
+    }
+    return 0;
+}
+
+int EXPORT_SPSSPORT::WriteString(int number, const char* text, bool fixed) {
+    const std::string value = !text ? std::string() : fixed ? StoredText(text) : PortableText(text, false);
+    MWriter->WriteText(Fitted(value, static_cast<std::size_t>(StringWidth(Desc(static_cast<std::uint32_t>(number))))));
+    return 0;
+}
+
+int EXPORT_SPSSPORT::WriteDate(int number, const KVTstat::TDate& date) {
+    if (!date.HasYear())
+        return WriteNumeric(number, 0, true);
+    const int year = date.GetYear();
+    const int days = DaysSinceGregorianStart(year, GetDayOfYear(year, date.HasMonth() ? date.GetMonth() : 1,
+                                                                 date.HasDay() ? date.GetDay() : 1));
+    // Midnight of the day: a date carries no time of day.
+    return WriteNumeric(number, double(days) * 86400.0, false);
+}
+
+int EXPORT_SPSSPORT::AfterData() {
+    MWriter->Put('Z');
+    while (MWriter->Column() <= 80)
+        MWriter->Put('Z');
+    return 0;
+}
+
+int EXPORT_SPSSPORT::CloseOutput() {
+    const int code = MWriter->Close();
+    MWriter.reset();
+    if (code == 0)
+        MOutputFiles.push_back(TargetName());
+    return code;
+}
+
+} // namespace KVTstatExport
