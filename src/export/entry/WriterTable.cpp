@@ -4,6 +4,8 @@
 #include "export/dif/DifExport.h"
 #include "export/spss/SpssPortableWriter.h"
 #include "export/spss/SpssSystemWriter.h"
+#include "export/stata/Stata7Export.h"
+#include "export/stata/StataExport.h"
 #include "export/text/FixedFormat.h"
 #include "export/text/TextData.h"
 #include "foundation/Exceptions.h"
@@ -36,6 +38,10 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
         return std::make_unique<KVTstatExport::EXPORT_DIF>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_DELIMITED_TEXT:
         return std::make_unique<KVTstatExport::EXPORT_TEXTDATA>(target.GetFullName(), dataset, "\t", 0, "", "");
+    case EXPORT_STATA8:
+        return std::make_unique<KVTstatExport::EXPORT_STATA>(target.GetFullName(), dataset, 8, 8, "", "");
+    case EXPORT_STATA7:
+        return std::make_unique<KVTstatExport::EXPORT_STATA7>(target.GetFullName(), dataset, 7, 8, "", "");
     default:
         break;
     }

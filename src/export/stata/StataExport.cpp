@@ -1,0 +1,159 @@
+#include "export/stata/StataExport.h"
+
+#include "foundation/Unicode.h"
+#include "kvtstat/variables/Categories.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace KVTstatExport {
+
+namespace {
+
+// The label of the category with Value, or an empty text (UTF-8).
+std::string CategoryLabel(KVTstat::TCategories& categories, double value) {
+    return categories.Contains(value) ? categories.Get(value).GetLabel().GetValue() : std::string();
+}
+
+} // namespace
+
+EXPORT_STATA::EXPORT_STATA(const std::string& targetName, KVTstat::TDataset* dataset, int version,
+                           std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
+    : AStataWriter(targetName, dataset, flags, varSelection, caseSelection), MVersion(version) {
+    MRangeSkipsUserMissing = true;
+}
+
+EXPORT_STATA::~EXPORT_STATA() { RunIfNotRun(); }
+
+std::unique_ptr<Stata::StataDataset> EXPORT_STATA::CreateFile() {
+    return std::make_unique<Stata::StataDataset>(TargetName().GetFullName(), SelectedVarCount());
+}
+
+int EXPORT_STATA::PrepareVarDescs() {
+    const int code = EXPORT::PrepareVarDescs();
+    MRecodes.assign(DescCount(), AZmissing());
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        const VarDesc& desc = Desc(n);
+        if (desc.Kind != VarDesc::NUMERIC)
+            continue;
+        AZmissing& table = MRecodes[n - 1];
+        KVTstat::TCategories categories = desc.GetCategories();
+        const std::vector<KVTstat::TMissing>& missing = desc.Missing.Values;
+        // Every labelled category whose value passes the test gets the next letter.
+        auto addCategories = [&](auto inRange) {
+            for (int i = 0; i < categories.Count(); ++i) {
+                KVTstat::TCategory& category = categories.Get(i);
+                const double value = category.GetNumericValue();
+                if (inRange(value))
+                    table.AddRecodeUtf8(value, category.GetLabel().GetValue());
+            }
+        };
+        for (std::size_t i = 0; i < missing.size(); ++i) {
+            const double v = missing[i].Value;
+            switch (missing[i].Kind) {
+            case KVTstat::DISCRETE: table.AddRecodeUtf8(v, CategoryLabel(categories, v)); break;
+            case KVTstat::INTERVAL: {
+                if (i + 1 >= missing.size())
+                    break;
+                const double high = missing[++i].Value;
+                addCategories([&](double value) { return value >= v && value <= high; });
+                break;
+            }
+            case KVTstat::GREATER_EQUAL: addCategories([&](double value) { return value >= v; }); break;
+            case KVTstat::LESS_EQUAL: addCategories([&](double value) { return value <= v; }); break;
+            default: break;
+            }
+        }
+    }
+    return code;
+}
+
+std::uint8_t EXPORT_STATA::NumericType(std::uint32_t number, const VarDesc& desc) {
+    const auto [min, max, fractional] = NumericRange(number, desc, true);
+    if (min == KVTstat::SysMissValue && max == KVTstat::SysMissValue)
+        return STATA_BYTE;
+    // Fractional data is never cut to an integer type, whatever the decimals say.
+    if (desc.Decimals != 0 || min < -2147483647.0 || max > 2147483620.0 || fractional)
+        return STATA_DOUBLE;
+    if (min < -32767 || max > 32740)
+        return STATA_LONG;
+    if (min < -127 || max > 100)
+        return STATA_INT;
+    return STATA_BYTE;
+}
+
+void EXPORT_STATA::DefineValueLabels(std::uint32_t position, const VarDesc& desc) {
+    KVTstat::TCategories categories = desc.GetCategories();
+    std::vector<std::int32_t> values;
+    std::vector<std::string> texts;
+    for (int i = 0; i < categories.Count(); ++i) {
+        KVTstat::TCategory& category = categories.Get(i);
+        const double value = category.GetNumericValue();
+        if (desc.IsMissingValue(value))
+            continue;
+        values.push_back(LabelValue(value));
+        texts.push_back(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+    }
+    MLastResult = MFile->AddValueLabel(position, desc.Name, values, texts);
+}
+
+int EXPORT_STATA::WriteHeader() {
+    for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        SetCurrent(n);
+        const VarDesc& desc = CurrentDesc();
+        std::uint8_t type =
+            desc.Kind == VarDesc::NUMERIC ? NumericType(n, desc) : NonNumericType(desc);
+        MRecodes[n - 1].SetStorageType(type);
+        const std::uint32_t position = Position(static_cast<int>(n));
+        const std::string format = DisplayFormat(desc, MFile->Release().StringWidth(type));
+        MLastResult = MFile->SetVariable(position, type, desc.Name.c_str(), format.c_str(), desc.Label.c_str());
+        if (MLastResult == 0 && (type == STATA_BYTE || type == STATA_INT || type == STATA_LONG) &&
+            desc.Kind == VarDesc::NUMERIC && desc.Categories.Count() > 0)
+            DefineValueLabels(position, desc);
+    }
+    return WriteReport();
+}
+
+int EXPORT_STATA::WriteReport() {
+    FileUtils::TFileName reportName = TargetName();
+    reportName.SetExtension("missRecode");
+    std::string text = "Recoding of missing values exported to Stata\n\n";
+    for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        const AZmissing& table = MRecodes[n - 1];
+        if (!IsVarSelected(static_cast<int>(n)) || table.Count() == 0)
+            continue;
+        text += Desc(n).Name + "  " + Desc(n).Label + "\n\n";
+        text += "Orig. Value    New Value      Label\n";
+        for (const AZMissRecode& recode : table.GetRecodes()) {
+            char value[64];
+            std::snprintf(value, sizeof value, "%-15g", recode.Value);
+            text += std::string(value) + "." + recode.Letter + "             " + recode.Label + "\n";
+        }
+        text += "\n\n";
+    }
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream out(reportName.GetFullName(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return 1;
+    MOutputFiles.push_back(reportName);
+    out << crlf;
+    out.close();
+    return out ? 0 : 1;
+}
+
+int EXPORT_STATA::WriteNumeric(int number, double value, bool missing) {
+    // A system-missing value keeps the "." the case record starts with.
+    if (missing)
+        return 0;
+    if (CurrentDesc().IsMissingValue(value))
+        value = MRecodes[static_cast<std::size_t>(number) - 1].Recode(value, true);
+    MRecord->SetNumber(Position(number), value);
+    return 0;
+}
+
+} // namespace KVTstatExport

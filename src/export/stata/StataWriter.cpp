@@ -1,0 +1,159 @@
+#include "export/stata/StataWriter.h"
+
+#include "export/NameRepair.h"
+#include "export/stata/StataNames.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/Date.h"
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/Variable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int ScanChunk = 65536;
+// Names when no file writer exists.
+constexpr std::uint32_t ShortNameLength = 8;
+
+} // namespace
+
+AStataWriter::AStataWriter(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                           const std::string& varSelection, const std::string& caseSelection)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+
+AStataWriter::~AStataWriter() {
+    // A failed export never reached CloseOutput: finish the file, then remove it.
+    MFile.reset();
+    if (!Completed())
+        RemoveOutputFiles();
+}
+
+int AStataWriter::OpenOutput() {
+    MFile = CreateFile();
+    if (!MFile)
+        return 1;
+    if (MFile->IsWriting())
+        MOutputFiles.push_back(TargetName());
+    MPositions.assign(VarCount() + 1, 0);
+    std::uint32_t next = 0;
+    for (std::uint32_t n = 1; n <= VarCount(); ++n)
+        if (IsVarSelected(static_cast<int>(n)))
+            MPositions[n] = ++next;
+    MLastResult = MFile->SetCaseCount(static_cast<std::uint32_t>(SelectedCaseCount()));
+    return 0;
+}
+
+int AStataWriter::CloseOutput() {
+    // A file that was never created or not written whole is no result, even without cases.
+    MLastResult = MFile->Close();
+    MFile.reset();
+    MRecord = nullptr;
+    return MLastResult == 0 ? 0 : 1;
+}
+
+void AStataWriter::FixVarNames() {
+    const std::uint32_t length = MFile ? MFile->NameLength() : ShortNameLength;
+    MakeNamesLegal(*this, IsStataReservedWord, length, "_", "_", '_', '_');
+}
+
+int AStataWriter::BeginCase() {
+    MLastResult = MFile->NextCase();
+    if (MLastResult != 0)
+        return 1;
+    if (!MRecord)
+        MRecord = MFile->CaseRecord();
+    return 0;
+}
+
+int AStataWriter::WriteString(int number, const char* text, bool) {
+    // A string missing value leaves the field empty, as every new case record starts.
+    if (text && CurrentDesc().IsMissingString(text))
+        return 0;
+    MRecord->SetString(Position(number), text);
+    return 0;
+}
+
+int AStataWriter::WriteDate(int number, const KVTstat::TDate& date) {
+    if (!date.HasYear())
+        return WriteNumeric(number, KVTstat::SysMissValue, true);
+    const int month = date.HasMonth() ? date.GetMonth() : 1;
+    const int day = date.HasDay() ? date.GetDay() : 1;
+    return WriteNumeric(number, Stata::StataDate(day, month, date.GetYear()), false);
+}
+
+void AStataWriter::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) {
+    min = KVTstat::SysMissValue;
+    max = KVTstat::SysMissValue;
+    bool found = false;
+    bool fractional = false;
+    std::vector<double> values;
+    for (int first = 0; first < caseCount; first += ScanChunk) {
+        variable->GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
+        for (double value : values) {
+            if (value == KVTstat::SysMissValue || !std::isfinite(value))
+                continue;
+            const bool userMissing = variable->IsMissing(value);
+            if (!userMissing && value != std::floor(value))
+                fractional = true;
+            if (userMissing && MRangeSkipsUserMissing)
+                continue;
+            if (!found) {
+                min = max = value;
+                found = true;
+            } else {
+                min = std::min(min, value);
+                max = std::max(max, value);
+            }
+        }
+    }
+    if (fractional)
+        MFractional.insert(variable);
+}
+
+bool AStataWriter::HasOnlyWholeValues(std::uint32_t number) const {
+    const KVTstat::TNumericVariable* variable = Dataset()->GetNumericVariable(static_cast<int>(number) - 1);
+    return MFractional.count(variable) == 0;
+}
+
+AStataWriter::TRange AStataWriter::NumericRange(std::uint32_t number, const VarDesc& desc, bool skipMissing) const {
+    TRange range{Min(number), Max(number), !HasOnlyWholeValues(number)};
+    KVTstat::TCategories categories = desc.GetCategories();
+    for (int i = 0; i < categories.Count(); ++i) {
+        KVTstat::TCategory& category = categories.Get(i);
+        const double value = category.GetNumericValue();
+        if (skipMissing && desc.IsMissingValue(value))
+            continue;
+        range.Min = range.Min == KVTstat::SysMissValue ? value : std::min(range.Min, value);
+        range.Max = range.Max == KVTstat::SysMissValue ? value : std::max(range.Max, value);
+        if (category.GetValue().find('.') != std::string::npos)
+            range.Fractional = true;
+    }
+    return range;
+}
+
+std::int32_t AStataWriter::LabelValue(double value) { return static_cast<std::int32_t>(std::floor(value + 0.0001)); }
+
+std::string AStataWriter::DisplayFormat(const VarDesc& desc, std::uint32_t stringWidth) {
+    switch (desc.Kind) {
+    case VarDesc::NUMERIC: return "%" + std::to_string(desc.Width) + "." + std::to_string(desc.Decimals) + "f";
+    case VarDesc::SHORT_STRING:
+    case VarDesc::LONG_STRING: return "%-" + std::to_string(stringWidth) + "s";
+    case VarDesc::DATE: return "%dDmCY";
+    default: return "";
+    }
+}
+
+std::uint8_t AStataWriter::NonNumericType(const VarDesc& desc) const {
+    const Stata::TStataRelease& release = MFile->Release();
+    switch (desc.Kind) {
+    case VarDesc::SHORT_STRING:
+    case VarDesc::LONG_STRING: return release.StringType(desc.Width);
+    case VarDesc::DATE: return release.NumericType('l');
+    default: return 0;
+    }
+}
+
+} // namespace KVTstatExport

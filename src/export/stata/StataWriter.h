@@ -1,0 +1,70 @@
+#pragma once
+
+#include "export/Export.h"
+#include "export/stata/StataDataset.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace KVTstatExport {
+
+// What the Stata writers share over their file writer: creating and closing
+// the file, Stata variable positions, names, strings, dates and the range and
+// integrality of each numeric variable. A writer removes its files when its
+// export did not complete.
+class AStataWriter : public EXPORT {
+public:
+    AStataWriter(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                 const std::string& varSelection, const std::string& caseSelection);
+    ~AStataWriter() override;
+
+    // The result of the most recent file-writer call.
+    int LastResult() const { return MLastResult; }
+
+protected:
+    virtual std::unique_ptr<Stata::StataDataset> CreateFile() = 0;
+
+    int OpenOutput() override;
+    int CloseOutput() override;
+    void FixVarNames() override;
+    int BeginCase() override;
+    int WriteString(int number, const char* text, bool fixed) override;
+    int WriteDate(int number, const KVTstat::TDate& date) override;
+    void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) override;
+
+    // The Stata position of variable Number.
+    std::uint32_t Position(int number) const { return MPositions.at(static_cast<std::size_t>(number)); }
+    // True when every non-missing value of numeric variable Number is a whole number.
+    bool HasOnlyWholeValues(std::uint32_t number) const;
+    // The display format of a description: %w.df, %-ws (w the stored width) or %dDmCY.
+    static std::string DisplayFormat(const VarDesc& desc, std::uint32_t stringWidth);
+    // The range of numeric variable Number widened by its category values
+    // (without those that are missing values when SkipMissing), and whether it
+    // must be stored as a double because a category value text or a
+    // non-missing data value has a fraction.
+    struct TRange {
+        double Min;
+        double Max;
+        bool Fractional;
+    };
+    TRange NumericRange(std::uint32_t number, const VarDesc& desc, bool skipMissing) const;
+    // A value-label value: the category value rounded down, so that -1 stays -1.
+    static std::int32_t LabelValue(double value);
+    // The storage type of a string or date description; 0 for other kinds.
+    std::uint8_t NonNumericType(const VarDesc& desc) const;
+
+    std::unique_ptr<Stata::StataDataset> MFile;
+    Stata::StataCaserec* MRecord = nullptr;
+    int MLastResult = 0;
+    // Whether user-missing values stay out of the numeric ranges.
+    bool MRangeSkipsUserMissing = false;
+
+private:
+    std::vector<std::uint32_t> MPositions;
+    std::set<const KVTstat::TNumericVariable*> MFractional; // variables with a non-missing fraction
+};
+
+} // namespace KVTstatExport
