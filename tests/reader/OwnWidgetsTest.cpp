@@ -4,15 +4,21 @@
 #include "ReaderFixture.h"
 
 #include "reader/widgets/DropDownPanel.h"
+#include "reader/widgets/EqualSizer.h"
 #include "reader/widgets/Gradient.h"
+#include "reader/widgets/Hint.h"
 #include "reader/widgets/PageControlEx.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Reader;
 
@@ -182,6 +188,119 @@ TEST_F(OwnWidgetsTest, GradientSteps) {
     EXPECT_EQ(vertical.pixel(0, 255), qRgb(20, 100, 255));
     // 128 x 10/255 = 5.0196 and 128 x -100/255 = -50.196 round to 5 and -50.
     EXPECT_EQ(vertical.pixel(0, 128), qRgb(15, 150, 128));
+}
+
+// The shares of a vertical sizer's children, top to bottom, after a layout.
+std::vector<int> Heights(TEqualSizer& sizer) {
+    sizer.AlignControls();
+    std::vector<std::pair<int, int>> placed;
+    for (QObject* child : sizer.children())
+        if (QWidget* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden())
+            placed.push_back({widget->y(), widget->height()});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> heights;
+    for (auto [y, height] : placed)
+        heights.push_back(height);
+    return heights;
+}
+
+TEST_F(OwnWidgetsTest, EqualSizersShareTheirRoom) {
+    {
+        TVerticalEqualSizer sizer;
+        sizer.resize(50, 100);
+        for (int i = 0; i < 3; ++i)
+            (new QWidget(&sizer))->setGeometry(0, i, 10, 10);
+        EXPECT_EQ(Heights(sizer), (std::vector<int>{33, 33, 34}));
+    }
+    for (bool relativeFirst : {true, false}) {
+        TVerticalEqualSizer sizer;
+        sizer.resize(50, 90);
+        auto* relative = new TRelativeSizePanel(&sizer);
+        relative->SetRelativeSize(2);
+        auto* plain = new QWidget(&sizer);
+        relative->move(0, relativeFirst ? 0 : 5);
+        plain->move(0, relativeFirst ? 5 : 0);
+        sizer.AlignControls();
+        EXPECT_EQ(relative->height(), 60);
+        EXPECT_EQ(plain->height(), 30);
+        EXPECT_EQ(sizer.GetUnitCount(), 3);
+    }
+    {
+        // A fixed panel keeps its height and pushes the next one down.
+        TVerticalEqualSizer sizer;
+        sizer.resize(50, 100);
+        (new QWidget(&sizer))->setGeometry(0, 0, 10, 10);
+        (new TFixedHeightPanel(&sizer))->setGeometry(0, 1, 10, 40);
+        (new QWidget(&sizer))->setGeometry(0, 2, 10, 10);
+        EXPECT_EQ(Heights(sizer), (std::vector<int>{30, 40, 30}));
+    }
+    {
+        // Too small for its children: nothing moves.
+        THorizontalEqualSizer sizer;
+        sizer.resize(3, 100);
+        for (int i = 0; i < 5; ++i)
+            (new QWidget(&sizer))->setGeometry(0, 0, 7, 7);
+        sizer.AlignControls();
+        for (QObject* child : sizer.children())
+            EXPECT_EQ(static_cast<QWidget*>(child)->size(), QSize(7, 7));
+    }
+    TRelativeSizePanel panel;
+    panel.SetRelativeSize(0);
+    EXPECT_EQ(panel.GetRelativeSize(), 1);
+    panel.SetRelativeSize(5000);
+    EXPECT_EQ(panel.GetRelativeSize(), 1000);
+}
+
+TEST_F(OwnWidgetsTest, HintRequestsShowCancelAndHide) {
+    THint hint;
+    std::vector<std::string> notices;
+    THintState state = hint.GetDefaultState();
+    state.OnShown = [&] { notices.push_back("shown"); };
+    state.OnHidden = [&] { notices.push_back("hidden"); };
+    state.OnCancelled = [&] { notices.push_back("cancelled"); };
+    const QPoint cursor = QCursor::pos();
+
+    // The cursor outside the area: given up at once, nothing shown.
+    state.Area = QRect(cursor + QPoint(50, 50), QSize(10, 10));
+    hint.ShowHint("Show", state);
+    EXPECT_EQ(notices, std::vector<std::string>{"cancelled"});
+    EXPECT_FALSE(hint.IsVisible());
+
+    // Inside the area, after the show delay; hidden by a requester.
+    notices.clear();
+    state.Area = QRect(cursor - QPoint(5, 5), QSize(10, 10));
+    state.ShowDelay = 30;
+    hint.ShowHint("Show", state);
+    EXPECT_TRUE(hint.IsPending());
+    QElapsedTimer clock;
+    clock.start();
+    while (!hint.IsVisible() && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_GE(clock.elapsed(), 25);
+    hint.HideHint();
+    EXPECT_EQ(notices, (std::vector<std::string>{"shown", "hidden"}));
+
+    // Within a tenth of a second after a hide the next hint comes after 100 ms,
+    // whatever its own delay; a pending request that is hidden is cancelled.
+    notices.clear();
+    state.ShowDelay = 5000;
+    hint.ShowHint("Hide", state);
+    clock.restart();
+    while (!hint.IsVisible() && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_LT(clock.elapsed(), 1000);
+    hint.HideHint();
+    state.ShowDelay = 5000;
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    hint.ShowHint("Hide", state);
+    EXPECT_TRUE(hint.IsPending());
+    hint.HideHint();
+    EXPECT_EQ(notices, (std::vector<std::string>{"shown", "hidden", "cancelled"}));
 }
 
 } // namespace
