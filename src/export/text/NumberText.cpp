@@ -25,7 +25,11 @@ std::string NumberText(double value) {
 void AppendFixed(std::string& out, double value, int decimals) {
     // The largest double has 309 integral digits.
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::to_chars_result result;
+    if (decimals == 0 && std::trunc(value) == value && std::fabs(value) < 1e15 && !std::signbit(value))
+        result = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value));
+    else
+        result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     out.append(text, result.ptr);
 }
 

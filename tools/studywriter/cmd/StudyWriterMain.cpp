@@ -1,9 +1,10 @@
 // study-writer: writes study files for benchmarks, the fuzz seed corpus and
 // manual checks.
 //
-//   study-writer large FILE [--cases N] [--vars M]
+//   study-writer large FILE [--cases N] [--vars M] [--columns]
 //       one dataset of N cases (default 1000000) x M numeric variables
-//       (default 100), one byte per value
+//       (default 100), one byte per value; with --columns each variable
+//       has a fixed-column layout of width 3, one after the other
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
@@ -21,7 +22,7 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: study-writer large FILE [--cases N] [--vars M]\n"
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n",
                stderr);
@@ -47,8 +48,13 @@ int main(int argc, char** argv) {
     try {
         if (command == "large") {
             std::uint32_t cases = 1000000, vars = 100;
+            bool columns = false;
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
+                if (option == "--columns") {
+                    columns = true;
+                    continue;
+                }
                 if (i + 1 >= argc)
                     return Usage();
                 if (option == "--cases" && ParseCount(argv[i + 1], cases))
@@ -58,7 +64,16 @@ int main(int argc, char** argv) {
                 else
                     return Usage();
             }
-            StudyWriter::Write(StudyWriter::LargeStudy(cases, vars), argv[2]);
+            StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars);
+            if (columns) {
+                std::uint32_t column = 1;
+                for (auto& variable : study.Datasets[0].Variables) {
+                    variable->StartColumn = column;
+                    variable->Width = 3;
+                    column += 3;
+                }
+            }
+            StudyWriter::Write(study, argv[2]);
             return 0;
         }
         if (command == "sample" && argc == 3) {
