@@ -2,10 +2,12 @@
 #include "export/entry/ExportEntryPoints.h"
 #include "export/dbase/DBaseExport.h"
 #include "export/dif/DifExport.h"
+#include "export/kvf/KvtExport.h"
 #include "export/spss/SpssPortableWriter.h"
 #include "export/spss/SpssSystemWriter.h"
 #include "export/stata/Stata7Export.h"
 #include "export/stata/StataExport.h"
+#include "export/statistica/StatisticaExport.h"
 #include "export/text/FixedFormat.h"
 #include "export/text/TextData.h"
 #include "foundation/Exceptions.h"
@@ -42,6 +44,10 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
         return std::make_unique<KVTstatExport::EXPORT_STATA>(target.GetFullName(), dataset, 8, 8, "", "");
     case EXPORT_STATA7:
         return std::make_unique<KVTstatExport::EXPORT_STATA7>(target.GetFullName(), dataset, 7, 8, "", "");
+    case EXPORT_STATISTICA:
+        return std::make_unique<KVTstatExport::EXPORT_STATISTICA>(target.GetFullName(), dataset, 8, "", "");
+    case EXPORT_KVF96:
+        return std::make_unique<KVTstatExport::EXPORT_KVT>(target.GetFullName(), dataset, 8, "", "", 9600);
     default:
         break;
     }

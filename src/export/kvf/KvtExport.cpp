@@ -1,0 +1,173 @@
+#include "export/kvf/KvtExport.h"
+
+#include "foundation/Shell.h"
+#include "kvtstat/Date.h"
+
+#include <algorithm>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int DefaultFormat = 200203;
+constexpr int TextFormat = 9900;
+// The result code of a dataset too large for the format.
+constexpr int TableLimitExceeded = 102;
+constexpr int UnknownFormat = 30;
+
+bool IsText(const VarDesc& desc) { return desc.Kind != VarDesc::NUMERIC; }
+
+} // namespace
+
+EXPORT_KVT::EXPORT_KVT(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
+                       const std::string& varSelection, const std::string& caseSelection, int formatNumber)
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection),
+      MFormat(formatNumber == 0 ? DefaultFormat : formatNumber) {
+    DRV_ASSERT(MFormat >= VERSION96_FORMATNR);
+    MRecode = MFormat < TextFormat;
+    MRecodeStrings = MRecode;
+    MWriteCaseTexts = true;
+}
+
+EXPORT_KVT::~EXPORT_KVT() {
+    RunIfNotRun();
+    try {
+        CloseOutput();
+    } catch (...) {
+        // Files that could not be finished are removed below.
+    }
+    if (!Completed())
+        RemoveOutputFiles();
+}
+
+bool EXPORT_KVT::FitsFormat(std::uint64_t varCount, std::uint64_t dataBytes) {
+    return varCount <= 65535 && dataBytes <= 0xFFFFFFFFull;
+}
+
+int EXPORT_KVT::OpenOutput() {
+    // Strings stored as text (formats from 9900 on) have no column layout here.
+    if (!MRecode)
+        return UnknownFormat;
+    const auto cases = static_cast<std::uint64_t>(SelectedCaseCount());
+    MPositions.assign(VarCount() + 1, 0);
+    MTypes.assign(1, 0);
+    std::uint64_t bytes = SYSFILEINDEX::Size + 4 * cases + 1;
+    for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        SetCurrent(n);
+        VarDesc& desc = CurrentDesc();
+        desc.Recoded = true;
+        std::uint8_t type;
+        if (desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING) {
+            desc.Min = 1;
+            desc.Max = std::max(desc.Recode.Count(), 1);
+            type = desc.Max < 254 ? SYS_UINT8 : desc.Max < 32766 ? SYS_INT16 : SYS_INT32;
+        } else {
+            type = desc.StorageType();
+        }
+        MPositions[n] = static_cast<std::uint32_t>(MTypes.size());
+        MTypes.push_back(type);
+        bytes += TypeSize(type) * cases + 1;
+    }
+    // Refused before a file is touched: the counts and positions of the format would overflow.
+    if (!FitsFormat(MTypes.size() - 1, bytes))
+        return TableLimitExceeded;
+    MSet = std::make_unique<SYSDATASET>(TargetName(), static_cast<std::uint16_t>(VERSION96_FORMATNR));
+    MOutputFiles = MSet->FileNames();
+    MSet->GetFileIndex().VarCount = 0;
+    MSet->GetFileIndex().CaseCount = static_cast<std::int32_t>(cases);
+    return 0;
+}
+
+int EXPORT_KVT::WriteHeader() {
+    const auto cases = static_cast<std::int32_t>(SelectedCaseCount());
+    SYSFILEINDEX& header = MSet->GetFileIndex();
+    header.VarCount = static_cast<std::uint16_t>(MTypes.size() - 1);
+    header.CaseCount = cases;
+    header.SetFormatVersion(VERSION96_FORMATNR);
+    MSet->WriteDatasetText(DatasetTexts.empty() ? std::vector<std::string>{""} : DatasetTexts, 0);
+
+    MVars.clear();
+    MVars.resize(MTypes.size());
+    const std::int32_t capacity = BufferCapacity(4, cases);
+    MVars[0].Open(MSet.get(), 0, SYS_INT32, cases, capacity);
+    MSet->ReserveColumn(0, 4, static_cast<std::uint32_t>(cases), 0);
+
+    for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        const std::uint32_t p = MPositions[n];
+        if (p == 0)
+            continue;
+        SetCurrent(n);
+        VarDesc& desc = CurrentDesc();
+        if (IsText(desc)) {
+            desc.RecodeMissingStrings();
+            desc.Missing = desc.RecodedMissing;
+            desc.AdjustWidthForRecode();
+            desc.Categories = desc.Recode.ToCategories();
+        }
+        MSet->SetVarIndex(p, desc, MTypes[p]);
+        MVars[p].Open(MSet.get(), p, MTypes[p], cases, capacity);
+        if (!desc.DocTexts.empty())
+            MSet->WriteVarDocumentation(desc.DocTexts, p, 0);
+        MSet->WriteVarLabel(p, desc.Label, desc.Name);
+        SortValueLabels labels;
+        labels.Assign(desc.Categories);
+        if (labels.GetMode() == 0)
+            labels.SetMode(desc.Kind == VarDesc::NUMERIC || desc.Recoded ? 1 : 2);
+        MSet->WriteValueLabels(labels, MTypes[p]);
+    }
+    for (std::uint32_t p = 1; p < MTypes.size(); ++p)
+        MSet->ReserveColumn(p, TypeSize(MTypes[p]), static_cast<std::uint32_t>(cases), 0);
+    return 0;
+}
+
+int EXPORT_KVT::BeginCase() {
+    for (SYSVAR& column : MVars)
+        column.Next();
+    return 0;
+}
+
+int EXPORT_KVT::WriteCaseText() {
+    std::uint32_t position = 0;
+    if (!MCaseTexts.empty()) {
+        position = MSet->WriteCaseText(MCaseTexts, 0);
+        MCaseTexts.clear();
+    }
+    MVars[0].PutValue(position);
+    return 0;
+}
+
+int EXPORT_KVT::WriteNumeric(int number, double value, bool missing) {
+    SYSVAR& column = MVars[MPositions[static_cast<std::size_t>(number)]];
+    if (missing)
+        column.PutMissing();
+    else
+        column.PutValue(value);
+    return 0;
+}
+
+int EXPORT_KVT::WriteString(int number, const char* text, bool) {
+    const double code = CurrentDesc().RecodeValue(text ? text : "");
+    MVars[MPositions[static_cast<std::size_t>(number)]].PutValue(code);
+    return 0;
+}
+
+int EXPORT_KVT::WriteDate(int number, const KVTstat::TDate& date) {
+    SetCurrent(static_cast<std::uint32_t>(number));
+    return WriteString(number, date.ToString().c_str(), false);
+}
+
+int EXPORT_KVT::CloseOutput() {
+    for (SYSVAR& column : MVars)
+        if (column.IsActive())
+            column.Sync();
+    MVars.clear();
+    if (MSet) {
+        MSet->Close();
+        MSet.reset();
+    }
+    return 0;
+}
+
+} // namespace KVTstatExport

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "export/kvf/SysFormat.h"
+#include "foundation/File.h"
+#include "foundation/FileName.h"
+#include "kvtstat/variables/Categories.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KVTstatExport {
+
+class VarDesc;
+
+// The 128-byte header at the start of the data file.
+struct SYSFILEINDEX {
+    std::uint16_t VarCount = 0;
+    std::int32_t CaseCount = 0;
+    std::uint16_t Version = 0;
+    std::uint32_t CaseTextColumn = 0; // data-file position of the case-text column
+    std::uint8_t Is96 = 0;
+    std::uint32_t DatasetText = 0; // documentation-file position of the dataset's text block
+    std::uint8_t RecordLength = 0;
+
+    // Zeroes the header: version 3595, the 9600 flag set.
+    void Reset();
+    void SetFormatVersion(std::uint16_t version);
+    std::string Bytes() const;
+    static constexpr std::uint32_t Size = 128;
+};
+
+// One 68-byte record of the index file.
+struct SYSVARINDEX {
+    std::uint32_t Column = 0;
+    std::uint32_t LabelPosition = 0;
+    std::uint32_t DocPosition = 0;
+    double Min = 0;
+    double Max = 0;
+    std::uint8_t MissingValues[3][8] = {};
+    std::uint8_t MissingKinds[3] = {};
+    std::uint8_t Type = 0;
+    std::uint8_t Decimals = 0;
+    std::uint8_t Width = 0;
+    std::uint8_t CarriedCode = 0;
+    std::uint8_t ValueColWidth = 0;
+    std::uint8_t LabelColWidth = 0;
+    std::uint8_t NameLength = 0; // name length + 1, 0 = no name
+    std::uint16_t StartPos = 0;
+    std::uint8_t Record = 0;
+    std::uint8_t Flags = 0;
+
+    std::string Bytes() const;
+    void Read(const unsigned char* bytes);
+    // The kinds as a loaded record carries them: paired "at or below" kinds
+    // become interval bounds, and an interval in the last slots moves to the front.
+    void NormaliseKinds();
+    static constexpr std::uint32_t Size = 68;
+};
+
+// The value labels of one variable in category order.
+struct VALUE_LABEL {
+    double Value = 0;
+    std::string ValueText;
+    std::string Label; // ANSI
+};
+
+class SortValueLabels {
+public:
+    // Mode 2 (text values) when any category is not numeric, else 0.
+    void Assign(const KVTstat::TCategories& categories);
+    void SetMode(int mode) { MMode = mode; }
+    int GetMode() const { return MMode; }
+    int Count() const { return MCategories.Count(); }
+    const VALUE_LABEL& Get(int index);
+
+private:
+    VALUE_LABEL MCurrent;
+    int MMode = 0;
+    KVTstat::TCategories MCategories;
+};
+
+// One system-file set opened for creation (the only mode this system uses):
+// the data file (.kvf) with its header, labels, value labels and columns, the
+// index file (.ind) with one record per variable and the documentation file
+// (.dkm) with text blocks. Record 0 stands for the case-text column. The
+// header and the current record reach the files at Close.
+class SYSDATASET {
+public:
+    // Truncates or creates the three files beside Path (its extension replaced).
+    SYSDATASET(const FileUtils::TFileName& path, std::uint16_t version);
+    ~SYSDATASET();
+    SYSDATASET(const SYSDATASET&) = delete;
+    SYSDATASET& operator=(const SYSDATASET&) = delete;
+
+    // The .kvf, .ind and .dkm names.
+    const std::vector<FileUtils::TFileName>& FileNames() const { return MNames; }
+    SYSFILEINDEX& GetFileIndex() { return MHeader; }
+    void SelectVar(std::uint32_t n);
+    SYSVARINDEX& GetVarIndex(std::uint32_t n);
+    // Fills record N from a description and stores it; Type, when not 0,
+    // is the storage type the caller chose for the column.
+    void SetVarIndex(std::uint32_t n, VarDesc& desc, std::uint8_t type = 0);
+    std::uint32_t WriteVarDocumentation(const std::vector<std::string>& lines, std::uint32_t n, std::uint8_t flag);
+    std::uint32_t WriteCaseText(const std::vector<std::string>& lines, std::uint8_t flag);
+    std::uint32_t WriteDatasetText(const std::vector<std::string>& lines, std::uint8_t flag);
+    void WriteVarLabel(std::uint32_t n, const std::string& label, const std::string& name);
+    // The value-label block of the current variable at the end of the data file; its position.
+    std::uint32_t WriteValueLabels(SortValueLabels& labels, std::uint8_t type);
+    void ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_t count, std::uint32_t extra);
+    // Writes Count values of variable N (TypeSize bytes each) from value index First.
+    void WriteColumn(std::uint32_t n, std::uint32_t first, std::uint32_t count, const std::uint8_t* values);
+    // Stores the current record and the header and closes the files.
+    void Close();
+
+private:
+    void StoreVarIndex();
+    void LoadVarIndex(std::uint32_t n);
+    void WriteHeader();
+    std::uint32_t WriteTextBlock(const std::vector<std::string>& lines, std::uint8_t flag);
+    std::uint32_t DataEnd() const;
+    void Write(FileUtils::TFile& file, std::int64_t position, const std::string& bytes);
+
+    std::uint16_t MVersion;
+    std::uint32_t MCurrent = 0;
+    bool MOpen = false;
+    std::vector<FileUtils::TFileName> MNames;
+    std::unique_ptr<FileUtils::TFile> MData;
+    std::unique_ptr<FileUtils::TFile> MIndex;
+    std::unique_ptr<FileUtils::TFile> MDoc;
+    SYSFILEINDEX MHeader;
+    SYSVARINDEX MRecord;
+};
+
+} // namespace KVTstatExport

@@ -1,0 +1,162 @@
+// The KVTstat system-file set (.kvf/.ind/.dkm), read back with a reader of the tests' own.
+#include "ExportFixture.h"
+#include "KvfReader.h"
+#include "export/kvf/KvtExport.h"
+#include "kvtstat/variables/Categories.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
+#include "support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using KVTstatExport::EXPORT_KVT;
+
+int Export(TDatasetFile& data, const std::string& target, std::vector<std::string>* files = nullptr) {
+    EXPORT_KVT writer(target, data.Dataset.get(), 8, "", "", 9600);
+    const int code = writer.Run();
+    if (files)
+        for (const auto& name : writer.OutputFiles())
+            files->push_back(name.GetFullName());
+    return code;
+}
+
+TEST(KvfExport, WritesHeaderRecordsLabelsColumnsAndDocumentation) {
+    TDatasetFile data(3, {NumVar("small"), NumVar("neg"), NumVar("frac"), TextVar("answer"), DateVar("when")});
+    KVTstat::TNumericVariable* small = data->GetNumericVariable(0);
+    small->SetLabel("Small numbers");
+    small->SetValues({0, 100, 50});
+    small->SetDecimals(0);
+    small->SetMissing(0, KVTstat::TMissing(KVTstat::DISCRETE, 99));
+    small->GetCategories().Add(KVTstat::TCategory(100, TUnicode("all")));
+    small->GetCategories().Add(KVTstat::TCategory(0, TUnicode(std::string(300, 'z'))));
+    data->GetNumericVariable(1)->SetValues({-5, 1, KVTstat::SysMissValue});
+    data->GetNumericVariable(1)->SetDecimals(0);
+    data->GetNumericVariable(2)->SetValues({1.25, 2.5, 3});
+    data->GetNumericVariable(2)->SetDecimals(2);
+    data->GetDynamicStringVariable(3)->SetValues({"yes", "", "no"});
+    data->GetDateVariable(4)->SetValue(0, MakeDate(2001, 2, 3));
+    std::vector<std::string> files;
+    ASSERT_EQ(Export(data, data.Folder.Path("survey.kvf"), &files), 0);
+    EXPECT_EQ(files, (std::vector<std::string>{data.Folder.Path("survey.kvf"), data.Folder.Path("survey.ind"),
+                                               data.Folder.Path("survey.dkm")}));
+
+    TKvfSet set(data.Folder.Path("survey"));
+    EXPECT_EQ(set.VarCount, 5);
+    EXPECT_EQ(set.CaseCount, 3);
+    EXPECT_EQ(set.Version, 9600);
+    EXPECT_EQ(set.RecordLength, 68);
+    EXPECT_EQ(set.Data[14], 1);
+    EXPECT_EQ(set.Data.substr(26, 102), std::string(102, '\0'));
+    EXPECT_EQ(set.CaseTextColumn, 128u) << "the case-text column follows the header";
+    EXPECT_EQ(set.CaseTexts, (std::vector<std::uint32_t>{0, 0, 0}));
+    EXPECT_EQ(set.Doc.substr(0, 3), std::string("\x80\x25\0", 3)) << "the version 9600 and a zero";
+    EXPECT_EQ(set.DatasetText, 3u);
+    EXPECT_EQ(set.Block(3), "\n") << "one empty line without an abstract";
+
+    ASSERT_EQ(set.Variables.size(), 5u);
+    const TKvfSet::TVariable& s = set.Variables[0];
+    EXPECT_EQ(s.Type, 1);
+    EXPECT_EQ(s.Name, "small");
+    EXPECT_EQ(s.Label, "Small numbers");
+    EXPECT_EQ(s.Kinds[0], 1);
+    EXPECT_EQ(s.Missing[0], 99);
+    ASSERT_EQ(s.Labels.size(), 2u);
+    EXPECT_EQ(s.Labels[0].Value + "=" + s.Labels[0].Text, "100=all");
+    EXPECT_EQ(s.Labels[1].Text, std::string(255, 'z')) << "labels are cut to 255 bytes";
+    EXPECT_EQ(s.Values, (std::vector<std::string>{"0", "100", "50"}));
+    EXPECT_EQ(set.Variables[1].Type, 2);
+    EXPECT_EQ(set.Variables[1].Values, (std::vector<std::string>{"-5", "1", "."}));
+    EXPECT_EQ(set.Variables[2].Type, 8);
+    EXPECT_EQ(set.Variables[2].Values, (std::vector<std::string>{"1.25", "2.5", "3"}));
+    const TKvfSet::TVariable& answer = set.Variables[3];
+    EXPECT_EQ(answer.Type, 1);
+    EXPECT_EQ(answer.Values, (std::vector<std::string>{"2", ".", "1"})) << "codes in byte order; empty is missing";
+    ASSERT_EQ(answer.Labels.size(), 2u);
+    EXPECT_EQ(answer.Labels[0].Value + "=" + answer.Labels[0].Text, "1=no");
+    EXPECT_EQ(answer.Labels[1].Value + "=" + answer.Labels[1].Text, "2=yes");
+    const TKvfSet::TVariable& when = set.Variables[4];
+    EXPECT_EQ(when.Values, (std::vector<std::string>{"1", ".", "."})) << "an empty date is missing";
+    ASSERT_EQ(when.Labels.size(), 1u);
+    EXPECT_EQ(when.Labels[0].Text, "2001-02-03");
+    // Columns follow the label records in variable order, each with its closing zero byte.
+    for (std::size_t i = 1; i < set.Variables.size(); ++i)
+        EXPECT_EQ(set.Variables[i].Column,
+                  set.Variables[i - 1].Column + TKvfSet::Size(set.Variables[i - 1].Type) * 3 + 1);
+}
+
+TEST(KvfExport, StringCodesChooseTheNarrowestTypeAndColumnsSpanWindows) {
+    struct TCase {
+        int Distinct;
+        std::uint8_t Type;
+    };
+    for (const TCase& c : {TCase{253, 1}, TCase{254, 2}, TCase{40000, 3}}) {
+        const int cases = std::max(c.Distinct, 20000);
+        TDatasetFile data(cases, {TextVar("t"), NumVar("n")});
+        std::vector<std::string> texts;
+        std::vector<double> numbers;
+        for (int i = 0; i < cases; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%06d", i % c.Distinct);
+            texts.push_back(text);
+            numbers.push_back(i);
+        }
+        data->GetDynamicStringVariable(0)->SetValues(texts);
+        data->GetNumericVariable(1)->SetValues(numbers);
+        data->GetNumericVariable(1)->SetDecimals(0);
+        ASSERT_EQ(Export(data, data.Folder.Path("s.kvf")), 0);
+        TKvfSet set(data.Folder.Path("s"));
+        const TKvfSet::TVariable& t = set.Variables.at(0);
+        EXPECT_EQ(t.Type, c.Type) << c.Distinct;
+        EXPECT_EQ(t.Labels.size(), static_cast<std::size_t>(c.Distinct));
+        EXPECT_EQ(t.Labels.back().Value + "=" + t.Labels.back().Text,
+                  std::to_string(c.Distinct) + "=" + texts[static_cast<std::size_t>(c.Distinct - 1)]);
+        for (int i : {0, 7999, 8000, 15999, 16000, cases - 1}) {
+            EXPECT_EQ(t.Values.at(static_cast<std::size_t>(i)), std::to_string(i % c.Distinct + 1)) << i;
+            EXPECT_EQ(set.Variables.at(1).Values.at(static_cast<std::size_t>(i)), std::to_string(i)) << i;
+        }
+    }
+}
+
+TEST(KvfExport, WithoutCasesEveryColumnIsOneZeroByte) {
+    TDatasetFile data(0, {NumVar("a"), NumVar("b")});
+    ASSERT_EQ(Export(data, data.Folder.Path("e.kvf")), 0);
+    TKvfSet set(data.Folder.Path("e"));
+    EXPECT_EQ(set.CaseCount, 0);
+    EXPECT_EQ(set.Variables.at(1).Column, set.Variables.at(0).Column + 1);
+    EXPECT_EQ(set.Data.size(), set.Variables.at(1).Column + 1u);
+}
+
+TEST(KvfExport, SetsPastTheFormatsLimitsAreRefusedBeforeWriting) {
+    EXPECT_TRUE(EXPORT_KVT::FitsFormat(65535, 0xFFFFFFFFull));
+    EXPECT_FALSE(EXPORT_KVT::FitsFormat(65536, 1000));
+    EXPECT_FALSE(EXPORT_KVT::FitsFormat(1, 0x100000000ull));
+    // 1,100,000,000 cases of a double column would pass 4 GiB: refused before the files exist.
+    TDatasetFile data(0, {NumVar("a")});
+    struct TBigWriter : EXPORT_KVT {
+        using EXPORT_KVT::EXPORT_KVT;
+        int SelectedCaseCount() override { return 1100000000; }
+    };
+    data->GetNumericVariable(0)->SetDecimals(2);
+    TBigWriter writer(data.Folder.Path("big.kvf"), data.Dataset.get(), 8, "", "", 9600);
+    EXPECT_EQ(writer.Run(), 102);
+    EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.kvf")));
+    EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.ind")));
+}
+
+TEST(KvfExport, StudyExportWritesASetTheReaderReads) {
+    TTempFolder folder;
+    StudyWriter::Write(StudyWriter::VariableKindsStudy(), folder.Path("survey.Dravono"));
+    TCommandRun run = RunTool(folder, "study-export", {"kvf96", folder.Path("out"), folder.Path("survey.Dravono")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    TKvfSet set(folder.Path("out"));
+    EXPECT_EQ(set.VarCount, 6);
+    EXPECT_EQ(set.CaseCount, 7);
+    for (const TKvfSet::TVariable& variable : set.Variables)
+        EXPECT_EQ(variable.Values.size(), 7u) << variable.Name;
+}
+
+} // namespace
