@@ -34,10 +34,6 @@ public:
         if (int limit = MGrid.GetEditLimit(); limit > 0)
             editor->setMaxLength(limit);
         MGrid.MEditor = editor;
-        connect(editor, &QObject::destroyed, &MGrid, [grid = &MGrid, editor] {
-            if (grid->MEditor == editor)
-                grid->MEditor = nullptr;
-        });
         return editor;
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {

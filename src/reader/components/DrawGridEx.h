@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -67,7 +68,7 @@ public:
     // The editor is showing.
     bool IsEditing() const { return state() == EditingState; }
     int GetEditLimit();
-    TDrawGridExEdit* GetInplaceEditor() const { return MEditor; }
+    TDrawGridExEdit* GetInplaceEditor() const { return MEditor.data(); }
 
     void RaiseCtrlEnter(bool shift);
 
@@ -99,7 +100,8 @@ private:
     bool MShiftDown = false;
     bool MRowMovingSuspended = false;
     bool MColMovingSuspended = false;
-    TDrawGridExEdit* MEditor = nullptr;
+    // Null once Qt has deleted the editor.
+    QPointer<TDrawGridExEdit> MEditor;
 };
 
 } // namespace Reader
