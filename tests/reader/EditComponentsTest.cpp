@@ -196,10 +196,23 @@ TEST_F(GridTest, RefusedPopupsAndHeaderDragsAreHeldBack) {
     QApplication::sendEvent(&header, &press);
     EXPECT_EQ(askedColumn, 1);
     EXPECT_FALSE(MGrid->horizontalHeader()->sectionsMovable());
+    EXPECT_FALSE(MGrid->IsDragging());
     QMouseEvent release(QEvent::MouseButtonRelease, at, header.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(&header, &release);
     EXPECT_TRUE(MGrid->horizontalHeader()->sectionsMovable());
+
+    // An allowed drag: keys wait, Escape ends it.
+    MGrid->OnCanMoveCol = nullptr;
+    QApplication::sendEvent(&header, &press);
+    ASSERT_TRUE(MGrid->IsDragging());
+    const QModelIndex pressed = MGrid->currentIndex();
+    Key(*MGrid, Qt::Key_Down);
+    EXPECT_EQ(MGrid->currentIndex(), pressed);
+    Key(*MGrid, Qt::Key_Escape);
+    EXPECT_FALSE(MGrid->IsDragging());
+    Key(*MGrid, Qt::Key_Down);
+    EXPECT_EQ(MGrid->currentIndex().row(), pressed.row() + 1);
 }
 
 TEST_F(GridTest, AClickOnThePartlyVisibleLastColumnScrollsItIn) {

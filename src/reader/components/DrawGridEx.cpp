@@ -216,12 +216,27 @@ void TDrawGridEx::keyPressEvent(QKeyEvent* event) {
         RaiseCtrlEnter(event->modifiers() & Qt::ShiftModifier);
     if (event->modifiers() & Qt::ShiftModifier)
         MShiftDown = true;
+    if (event->key() == Qt::Key_Escape && MDraggingHeader) {
+        // Drops the section where it was picked up.
+        QWidget* header = MDraggingHeader;
+        QMouseEvent release(QEvent::MouseButtonRelease, MDragStart, header->mapToGlobal(MDragStart), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header, &release);
+        viewport()->update();
+    }
+    if (MDraggingHeader) {
+        // Other keys wait until the drag is over.
+        MShiftDown = false;
+        return;
+    }
     QTableView::keyPressEvent(event);
     MShiftDown = false;
 }
 
 void TDrawGridEx::keyReleaseEvent(QKeyEvent* event) {
     TRACK("TDrawGridEx::KeyUp");
+    if (MDraggingHeader)
+        return;
     QTableView::keyReleaseEvent(event);
     const QModelIndex current = currentIndex();
     if (!HasMultiSelection() && !MArmed && current.isValid() && CanEditCell(current.column(), current.row()))
@@ -328,7 +343,12 @@ bool TDrawGridEx::eventFilter(QObject* watched, QEvent* event) {
                 MColMovingSuspended = true;
             }
         }
+        if (header->sectionsMovable() && press->button() == Qt::LeftButton) {
+            MDraggingHeader = header->viewport();
+            MDragStart = press->position().toPoint();
+        }
     } else if (header && event->type() == QEvent::MouseButtonRelease) {
+        MDraggingHeader = nullptr;
         if (MRowMovingSuspended) {
             MRowMovingSuspended = false;
             verticalHeader()->setSectionsMovable(true);

@@ -65,6 +65,8 @@ public:
     void HideEditField();
     // Armed: the current cell's editor may come up.
     bool IsArmed() const { return MArmed; }
+    // A row or column header is pressed with its sections movable.
+    bool IsDragging() const { return !MDraggingHeader.isNull(); }
     // The editor is showing.
     bool IsEditing() const { return state() == EditingState; }
     int GetEditLimit();
@@ -100,6 +102,9 @@ private:
     bool MShiftDown = false;
     bool MRowMovingSuspended = false;
     bool MColMovingSuspended = false;
+    // The header a press may be dragging a section of, and where it was pressed.
+    QPointer<QWidget> MDraggingHeader;
+    QPoint MDragStart;
     // Null once Qt has deleted the editor.
     QPointer<TDrawGridExEdit> MEditor;
 };
