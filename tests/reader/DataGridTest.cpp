@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -223,6 +224,19 @@ TEST_F(DataGridTest, FoldingHidesTheSplitterHandle) {
     QApplication::processEvents();
     EXPECT_TRUE(tab.IsSplitterShown());
     EXPECT_EQ(tab.VarInfoDDP->height(), open);
+
+    // Dragging the splitter down stops at the panel's minimum height.
+    QPoint grab = handle->rect().center();
+    QPoint below = grab + QPoint(0, tab.VarInfoDDP->height() - 50);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    send(QEvent::MouseMove, below, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, below, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(tab.VarInfoDDP->height(), TDataViewTab::SplitterMinSize);
     // The handle sits directly above the panel (the style may widen it a
     // little into its neighbours for grabbing).
     EXPECT_NEAR(handle->geometry().center().y(), tab.VarInfoDDP->geometry().top() - 2, 2);
@@ -259,14 +273,14 @@ TEST_F(DataGridTest, PanelHeightAndPageSurviveARestartButNotWhileFolded) {
     {
         TLayoutForm form(key);
         QList<int> sizes = form.Tab->DataViewSplitter->sizes();
-        form.Tab->DataViewSplitter->setSizes({sizes[0] + sizes[1] - 150, 150});
+        form.Tab->DataViewSplitter->setSizes({sizes[0] + sizes[1] - 250, 250});
         form.Tab->VarInfoDDP->VarInfoPages->setCurrentWidget(form.Tab->VarInfoDDP->VarDocTab);
         QApplication::processEvents();
-        ASSERT_EQ(form.Tab->VarInfoDDP->height(), 150);
+        ASSERT_EQ(form.Tab->VarInfoDDP->height(), 250);
     }
     {
         TLayoutForm form(key);
-        EXPECT_EQ(form.Tab->VarInfoDDP->height(), 150);
+        EXPECT_EQ(form.Tab->VarInfoDDP->height(), 250);
         EXPECT_EQ(form.Tab->VarInfoDDP->VarInfoPages->currentWidget(), form.Tab->VarInfoDDP->VarDocTab);
         form.Tab->VarInfoDDP->SetHidden(true);
         QApplication::processEvents();
@@ -274,7 +288,7 @@ TEST_F(DataGridTest, PanelHeightAndPageSurviveARestartButNotWhileFolded) {
     {
         // Closed while folded: the height saved while it was open stays.
         TLayoutForm form(key);
-        EXPECT_EQ(form.Tab->VarInfoDDP->height(), 150);
+        EXPECT_EQ(form.Tab->VarInfoDDP->height(), 250);
         EXPECT_FALSE(form.Tab->VarInfoDDP->GetHidden());
     }
     TFormStateSaver::UnRegisterComponentSavers();

@@ -86,13 +86,13 @@ TEST_F(DataViewWindowTest, PanelLayoutIsKeptWithTheWindow) {
         SelectSex(*form);
         TDataViewTab& tab = *form->DataViewTab;
         QList<int> sizes = tab.DataViewSplitter->sizes();
-        tab.DataViewSplitter->setSizes({sizes[0] + sizes[1] - 180, 180});
+        tab.DataViewSplitter->setSizes({sizes[0] + sizes[1] - 240, 240});
         tab.VarInfoDDP->VarInfoPages->setCurrentWidget(tab.VarInfoDDP->VarInfoTab);
         QApplication::processEvents();
     }
     auto form = OpenForm();
     SelectSex(*form);
-    EXPECT_EQ(form->DataViewTab->VarInfoDDP->height(), 180);
+    EXPECT_EQ(form->DataViewTab->VarInfoDDP->height(), 240);
     EXPECT_EQ(form->DataViewTab->VarInfoDDP->VarInfoPages->currentWidget(),
               static_cast<QWidget*>(form->DataViewTab->VarInfoDDP->VarInfoTab));
 }

@@ -71,6 +71,7 @@ TDataViewTab::TDataViewTab(QWidget* parent) : QWidget(parent) {
         if (!MUpdatingDataView)
             UpdateVarInfo(column + 1);
     });
+    connect(DataViewSplitter, &QSplitter::splitterMoved, this, &TDataViewTab::KeepSplitterMinSize);
     connect(VarInfoDDP, &TDropDownPanel::Folded, this, &TDataViewTab::VarInfoDDPHide);
     connect(VarInfoDDP, &TDropDownPanel::DroppedDown, this, &TDataViewTab::VarInfoDDPDropDown);
 }
@@ -153,6 +154,18 @@ void TDataViewTab::VarInfoDDPDropDown() {
     int total = DataViewSplitter->sizes().value(0) + DataViewSplitter->sizes().value(1);
     int panel = std::min(open, std::max(total - DataViewPanel->minimumSizeHint().height(), VarInfoDDP->GetHiddenSize() + 1));
     DataViewSplitter->setSizes({total - panel, panel});
+    KeepSplitterMinSize();
+}
+
+// The splitter's minimum size holds for the open panel as far as there is room.
+void TDataViewTab::KeepSplitterMinSize() {
+    if (VarInfoDDP->GetHidden())
+        return;
+    QList<int> sizes = DataViewSplitter->sizes();
+    int total = sizes.value(0) + sizes.value(1);
+    int panel = std::min(std::max(sizes.value(1), SplitterMinSize), total);
+    if (panel != sizes.value(1))
+        DataViewSplitter->setSizes({total - panel, panel});
 }
 
 } // namespace Reader

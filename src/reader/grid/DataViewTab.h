@@ -24,6 +24,8 @@ class TDataViewTab : public QWidget {
     Q_OBJECT
 public:
     static constexpr int SplitterHeight = 3;
+    // The open panel is never dragged below this height.
+    static constexpr int SplitterMinSize = 200;
 
     explicit TDataViewTab(QWidget* parent = nullptr);
     ~TDataViewTab() override;
@@ -60,6 +62,7 @@ public:
 private:
     void VarInfoDDPHide();
     void VarInfoDDPDropDown();
+    void KeepSplitterMinSize();
 
     TDataViewSources MSources;
     int32_t MDataViewDatasetID = 0;
