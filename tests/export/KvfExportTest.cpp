@@ -130,6 +130,27 @@ TEST(KvfExport, WithoutCasesEveryColumnIsOneZeroByte) {
     EXPECT_EQ(set.Data.size(), set.Variables.at(1).Column + 1u);
 }
 
+TEST(KvfExport, FractionsAreNeverCutByZeroDecimals) {
+    TDatasetFile data(2, {NumVar("f")});
+    data->GetNumericVariable(0)->SetValues({1.5, 2});
+    data->GetNumericVariable(0)->SetDecimals(0);
+    ASSERT_EQ(Export(data, data.Folder.Path("f.kvf")), 0);
+    TKvfSet set(data.Folder.Path("f"));
+    EXPECT_EQ(set.Variables.at(0).Type, 8);
+    EXPECT_EQ(set.Variables.at(0).Values, (std::vector<std::string>{"1.5", "2"}));
+}
+
+TEST(KvfExport, ColumnsAreZeroFilledInBlocksOf10000Bytes) {
+    TDatasetFile data(15000, {NumVar("a"), NumVar("b")});
+    data->GetNumericVariable(0)->SetValues(std::vector<double>(15000, 7));
+    data->GetNumericVariable(0)->SetDecimals(0);
+    ASSERT_EQ(Export(data, data.Folder.Path("z.kvf")), 0);
+    TKvfSet set(data.Folder.Path("z"));
+    EXPECT_EQ(set.Variables.at(1).Column, set.Variables.at(0).Column + 20000) << "two blocks, not 15000 + 1";
+    EXPECT_EQ(set.Variables.at(0).Values.at(14999), "7");
+    EXPECT_EQ(set.Variables.at(1).Values.at(14999), ".");
+}
+
 TEST(KvfExport, SetsPastTheFormatsLimitsAreRefusedBeforeWriting) {
     EXPECT_TRUE(EXPORT_KVT::FitsFormat(65535, 0xFFFFFFFFull));
     EXPECT_FALSE(EXPORT_KVT::FitsFormat(65536, 1000));

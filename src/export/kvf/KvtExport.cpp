@@ -1,6 +1,9 @@
 #include "export/kvf/KvtExport.h"
 
+#include "export/NumericScan.h"
 #include "foundation/Shell.h"
+#include "kvtstat/Dataset.h"
+#include "kvtstat/variables/Variable.h"
 #include "kvtstat/Date.h"
 
 #include <algorithm>
@@ -44,6 +47,14 @@ bool EXPORT_KVT::FitsFormat(std::uint64_t varCount, std::uint64_t dataBytes) {
     return varCount <= 65535 && dataBytes <= 0xFFFFFFFFull;
 }
 
+void EXPORT_KVT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) {
+    const TNumericScan scan = ScanNumericValues(*variable, caseCount, false);
+    min = scan.Min;
+    max = scan.Max;
+    if (scan.FractionalAny)
+        MFractional.insert(variable);
+}
+
 int EXPORT_KVT::OpenOutput() {
     // Strings stored as text (formats from 9900 on) have no column layout here.
     if (!MRecode)
@@ -65,6 +76,10 @@ int EXPORT_KVT::OpenOutput() {
             type = desc.Max < 254 ? SYS_UINT8 : desc.Max < 32766 ? SYS_INT16 : SYS_INT32;
         } else {
             type = desc.StorageType();
+            // Fractional data is never cut to an integer type, whatever the decimals say.
+            if (desc.Kind == VarDesc::NUMERIC &&
+                MFractional.count(Dataset()->GetNumericVariable(static_cast<int>(n) - 1)) != 0)
+                type = SYS_DOUBLE;
         }
         MPositions[n] = static_cast<std::uint32_t>(MTypes.size());
         MTypes.push_back(type);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ protected:
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int CloseOutput() override;
+    // The base range, noting the variables with fractional values.
+    void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) override;
 
 private:
     int MFormat;
@@ -45,6 +48,7 @@ private:
     std::vector<SYSVAR> MVars;           // 0: the case-text column; p: selected variable p
     std::vector<std::uint8_t> MTypes;    // by selected position, from 1
     std::vector<std::uint32_t> MPositions; // by variable number: its selected position, 0 = not selected
+    std::set<const KVTstat::TNumericVariable*> MFractional;
 };
 
 } // namespace KVTstatExport

@@ -1,6 +1,7 @@
 #include "export/stata/StataWriter.h"
 
 #include "export/NameRepair.h"
+#include "export/NumericScan.h"
 #include "export/stata/StataNames.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
@@ -14,7 +15,6 @@ namespace KVTstatExport {
 
 namespace {
 
-constexpr int ScanChunk = 65536;
 // Names when no file writer exists.
 constexpr std::uint32_t ShortNameLength = 8;
 
@@ -85,31 +85,10 @@ int AStataWriter::WriteDate(int number, const KVTstat::TDate& date) {
 }
 
 void AStataWriter::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) {
-    min = KVTstat::SysMissValue;
-    max = KVTstat::SysMissValue;
-    bool found = false;
-    bool fractional = false;
-    std::vector<double> values;
-    for (int first = 0; first < caseCount; first += ScanChunk) {
-        variable->GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
-        for (double value : values) {
-            if (value == KVTstat::SysMissValue || !std::isfinite(value))
-                continue;
-            const bool userMissing = variable->IsMissing(value);
-            if (!userMissing && value != std::floor(value))
-                fractional = true;
-            if (userMissing && MRangeSkipsUserMissing)
-                continue;
-            if (!found) {
-                min = max = value;
-                found = true;
-            } else {
-                min = std::min(min, value);
-                max = std::max(max, value);
-            }
-        }
-    }
-    if (fractional)
+    const TNumericScan scan = ScanNumericValues(*variable, caseCount, MRangeSkipsUserMissing);
+    min = scan.Min;
+    max = scan.Max;
+    if (scan.FractionalValid)
         MFractional.insert(variable);
 }
 

@@ -1,0 +1,46 @@
+#include "export/NumericScan.h"
+
+#include "kvtstat/Module.h"
+#include "kvtstat/variables/Variable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int ScanChunk = 65536;
+
+} // namespace
+
+TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int caseCount, bool skipUserMissing) {
+    TNumericScan scan{KVTstat::SysMissValue, KVTstat::SysMissValue};
+    bool found = false;
+    std::vector<double> values;
+    for (int first = 0; first < caseCount; first += ScanChunk) {
+        variable.GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
+        for (double value : values) {
+            if (value == KVTstat::SysMissValue || !std::isfinite(value))
+                continue;
+            const bool userMissing = variable.IsMissing(value);
+            if (value != std::floor(value)) {
+                scan.FractionalAny = true;
+                scan.FractionalValid = scan.FractionalValid || !userMissing;
+            }
+            if (userMissing && skipUserMissing)
+                continue;
+            if (!found) {
+                scan.Min = scan.Max = value;
+                found = true;
+            } else {
+                scan.Min = std::min(scan.Min, value);
+                scan.Max = std::max(scan.Max, value);
+            }
+        }
+    }
+    return scan;
+}
+
+} // namespace KVTstatExport
