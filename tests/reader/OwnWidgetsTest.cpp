@@ -303,4 +303,21 @@ TEST_F(OwnWidgetsTest, HintRequestsShowCancelAndHide) {
     EXPECT_EQ(notices, (std::vector<std::string>{"shown", "hidden", "cancelled"}));
 }
 
+TEST_F(OwnWidgetsTest, PanelHintComesFromItsHeaderAndGoesWithThePanel) {
+    auto panel = std::make_unique<TPanelFixture>(TPanel::drUp, TPanel::hpMoving);
+    panel->Panel->ShowHintText = "Show";
+    panel->Panel->HideHintText = "Hide";
+    QPoint header = panel->Panel->GetDrawRect().center();
+    QCursor::setPos(panel->Panel->mapToGlobal(header));
+    if (QCursor::pos() != panel->Panel->mapToGlobal(header))
+        GTEST_SKIP() << "this platform does not move the cursor";
+    QMouseEvent move(QEvent::MouseMove, header, panel->Panel->mapToGlobal(header), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel->Panel, &move);
+    EXPECT_TRUE(SharedHint().IsPending());
+    EXPECT_EQ(SharedHint().GetText(), "Hide");
+    panel.reset();
+    EXPECT_FALSE(SharedHint().IsPending());
+}
+
 } // namespace

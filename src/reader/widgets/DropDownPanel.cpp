@@ -90,9 +90,18 @@ TDropDownPanel::TDropDownPanel(QWidget* parent) : QWidget(parent) {
             MHintEnabled = false;
     };
     MHintState.OnLeftArea = [this] { MHintEnabled = true; };
+    // Marks this panel's requests, so that it can take them back.
+    static int lastRequester = 0;
+    MHintState.UserData = ++lastRequester;
     setCursor(DirectionCursor(GetDirectionCursor()));
     WatchParent();
     Resize();
+}
+
+TDropDownPanel::~TDropDownPanel() {
+    THint& hint = SharedHint();
+    if ((hint.IsVisible() || hint.IsPending()) && hint.GetUserData() == MHintState.UserData)
+        hint.HideHint();
 }
 
 void TDropDownPanel::SetBevel(bool bevel) {

@@ -30,6 +30,8 @@ public:
     enum TCursorId { CursorLeft = 13057, CursorRight = 13058, CursorUp = 13059, CursorDown = 13060 };
 
     explicit TDropDownPanel(QWidget* parent = nullptr);
+    // Takes back a hint it requested, whose notices would reach it no more.
+    ~TDropDownPanel() override;
 
     QWidget* GetContent() const { return MContent; }
 
