@@ -29,7 +29,14 @@ bool TCaseSpool::Open() {
     return true;
 }
 
-bool TCaseSpool::PutNumber(double value) { return Put(&value, sizeof value); }
+bool TCaseSpool::PutNumber(double value) {
+    if (MFd >= 0 && !MReading && MBuffer.size() - MUsed >= sizeof value) {
+        std::memcpy(MBuffer.data() + MUsed, &value, sizeof value);
+        MUsed += sizeof value;
+        return true;
+    }
+    return Put(&value, sizeof value);
+}
 
 bool TCaseSpool::PutString(const std::string& text) {
     const auto length = static_cast<std::uint32_t>(text.size());
@@ -74,7 +81,14 @@ bool TCaseSpool::Rewind() {
     return true;
 }
 
-bool TCaseSpool::GetNumber(double& value) { return Get(&value, sizeof value); }
+bool TCaseSpool::GetNumber(double& value) {
+    if (MReading && MFilled - MUsed >= sizeof value) {
+        std::memcpy(&value, MBuffer.data() + MUsed, sizeof value);
+        MUsed += sizeof value;
+        return true;
+    }
+    return Get(&value, sizeof value);
+}
 
 bool TCaseSpool::GetString(std::string& text) {
     std::uint32_t length = 0;

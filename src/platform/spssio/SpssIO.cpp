@@ -3,6 +3,7 @@
 #include "foundation/DateConversion.h"
 #include "platform/spssio/SavFile.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -16,11 +17,27 @@ namespace {
 std::mutex TableLock;
 std::map<int, std::unique_ptr<TSavFile>> Files;
 int NextHandle = 1;
+// Counts releases: a thread's remembered lookup is valid while it is unchanged.
+std::atomic<unsigned> Releases{0};
+
+// The last lookup of this thread, so that the value calls, made once per
+// value, skip the lock and the table.
+struct TLastLookup {
+    int Handle = 0;
+    unsigned Releases = 0;
+    TSavFile* File = nullptr;
+};
+thread_local TLastLookup Last;
 
 TSavFile* Lookup(int handle) {
+    if (Last.File && Last.Handle == handle && Last.Releases == Releases.load(std::memory_order_acquire))
+        return Last.File;
     std::lock_guard<std::mutex> lock(TableLock);
     auto found = Files.find(handle);
-    return found == Files.end() ? nullptr : found->second.get();
+    if (found == Files.end())
+        return nullptr;
+    Last = {handle, Releases.load(std::memory_order_acquire), found->second.get()};
+    return Last.File;
 }
 
 std::unique_ptr<TSavFile> Release(int handle) {
@@ -30,6 +47,7 @@ std::unique_ptr<TSavFile> Release(int handle) {
         return nullptr;
     std::unique_ptr<TSavFile> file = std::move(found->second);
     Files.erase(found);
+    Releases.fetch_add(1, std::memory_order_acq_rel);
     return file;
 }
 
