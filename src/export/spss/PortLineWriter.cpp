@@ -199,7 +199,10 @@ void PORT_SKRIVER::WriteText(const std::string& text) {
     PutText(text);
 }
 
-void PORT_SKRIVER::WriteNumber(double value) { PutText(PortableNumber(value) + "/"); }
+void PORT_SKRIVER::WriteNumber(double value) {
+    // A value with no base-30 form is written as the system-missing value.
+    PutText(std::isfinite(value) ? PortableNumber(value) + "/" : std::string("*."));
+}
 
 void PORT_SKRIVER::WriteInt(std::int64_t value) {
     PutText((value < 0 ? "-" : "") + Base30(static_cast<std::uint64_t>(value < 0 ? -value : value)) + "/");
