@@ -30,12 +30,8 @@ TCommandRun RunShell(const std::string& command) {
     return run;
 }
 
-unsigned Byte(const std::string& bytes, std::size_t at) {
-    return static_cast<unsigned char>(bytes.at(at));
-}
-unsigned Word(const std::string& bytes, std::size_t at) {
-    return Byte(bytes, at) | Byte(bytes, at + 1) << 8;
-}
+unsigned Byte(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes.at(at)); }
+unsigned Word(const std::string& bytes, std::size_t at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
 
 // Numeric width 8 with 2 decimals, fixed string of 12, date; two cases.
 std::string WriteSmallTable(TDatasetFile& data) {
@@ -138,8 +134,8 @@ TEST(DBase, TablesBeyondTheFormatAreRefusedBeforeTheFileExists) {
 TEST(DBase, RReadsTheValuesBack) {
     TDatasetFile small(2, {NumVar("n"), FixedVar("s", 12), DateVar("d")});
     EXPECT_EQ(ReadDbfWithR(WriteSmallTable(small)), "\"V1\",\"V2\",\"V3\"\n"
-                                                      "3.14,\"K\x94ln\",\"2004-03-09\"\n"
-                                                      "NA,\"a\",\"2004\"\n");
+                                                    "3.14,\"K\x94ln\",\"2004-03-09\"\n"
+                                                    "NA,\"a\",\"2004\"\n");
     TDatasetFile wide(3, {NumVar("wide"), NumVar("huge")});
     int code = 0;
     EXPECT_EQ(ReadDbfWithR(WriteWideTable(wide, code)), "\"V1\",\"V2\"\n"
@@ -164,23 +160,22 @@ TEST(Dif, HeaderItemsTuplesAndQuotedStrings) {
         EXPORT_DIF writer(path, data.Dataset.get(), 0, "", "");
         ASSERT_EQ(writer.Run(), 0);
     }
-    EXPECT_EQ(TTempFolder::Read(path),
-              "TABLE\r\n0,1\r\n\"\"\r\n"
-              "VECTORS\r\n0,2\r\n\"\"\r\n"
-              "TUPLES\r\n0,3\r\n\"\"\r\n"
-              "LABEL\r\n1,1\r\n\"Age\"\r\n"
-              "LABEL\r\n2,1\r\n\"Name \"\"given\"\"\"\r\n"
-              "COMMENT\r\n2,1\r\n\"\"\r\n"
-              "COMMENT\r\n2,2\r\n\"CATEGORIES\"\r\n"
-              "COMMENT\r\n2,3\r\n\"\"\r\n"
-              "COMMENT\r\n2,4\r\n\"M Male\"\r\n"
-              "DATA\r\n0,0\r\n\"\"\r\n"
-              "-1,0\r\nBOT\r\n0,34\r\nV\r\n1,0\r\n\"M\"\r\n"
-              "-1,0\r\nBOT\r\n0,0\r\nNA\r\n1,0\r\n\"\"\r\n"
-              "-1,0\r\nBOT\r\n0,0.1\r\nV\r\n1,0\r\n\"a b\"\r\n"
-              "-1,0\r\nEOD\r\n");
-    const TCommandRun gnumeric = RunShell("ssconvert " + ShellQuoted(path) + " " +
-                                          ShellQuoted(data.Folder.Path("small.csv")));
+    EXPECT_EQ(TTempFolder::Read(path), "TABLE\r\n0,1\r\n\"\"\r\n"
+                                       "VECTORS\r\n0,2\r\n\"\"\r\n"
+                                       "TUPLES\r\n0,3\r\n\"\"\r\n"
+                                       "LABEL\r\n1,1\r\n\"Age\"\r\n"
+                                       "LABEL\r\n2,1\r\n\"Name \"\"given\"\"\"\r\n"
+                                       "COMMENT\r\n2,1\r\n\"\"\r\n"
+                                       "COMMENT\r\n2,2\r\n\"CATEGORIES\"\r\n"
+                                       "COMMENT\r\n2,3\r\n\"\"\r\n"
+                                       "COMMENT\r\n2,4\r\n\"M Male\"\r\n"
+                                       "DATA\r\n0,0\r\n\"\"\r\n"
+                                       "-1,0\r\nBOT\r\n0,34\r\nV\r\n1,0\r\n\"M\"\r\n"
+                                       "-1,0\r\nBOT\r\n0,0\r\nNA\r\n1,0\r\n\"\"\r\n"
+                                       "-1,0\r\nBOT\r\n0,0.1\r\nV\r\n1,0\r\n\"a b\"\r\n"
+                                       "-1,0\r\nEOD\r\n");
+    const TCommandRun gnumeric =
+        RunShell("ssconvert " + ShellQuoted(path) + " " + ShellQuoted(data.Folder.Path("small.csv")));
     ASSERT_EQ(gnumeric.ExitCode, 0) << gnumeric.Out;
     // Gnumeric shows a missing value as the not-available error.
     EXPECT_EQ(TTempFolder::Read(data.Folder.Path("small.csv")), "34,M\n#N/A,\n0.1,\"a b\"\n");

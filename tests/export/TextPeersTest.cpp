@@ -71,7 +71,8 @@ std::string CompareScript(const std::string& readCall) {
            "for r, (row, want) in enumerate(zip(rows, expected)):\n"
            "    if len(row) != len(want): bad.append('row %d: %r' % (r, row)); continue\n"
            "    for c, (got, w) in enumerate(zip(row, want)):\n"
-           "        same = pd.isna(got) if w is None else (not pd.isna(got) and (float(got) == w if isinstance(w, (int, float)) else str(got).strip() == w))\n"
+           "        same = pd.isna(got) if w is None else (not pd.isna(got) and (float(got) == w if isinstance(w, "
+           "(int, float)) else str(got).strip() == w))\n"
            "        if not same: bad.append('row %d col %d: %r, expected %r' % (r, c, got, w))\n"
            "print('\\n'.join(bad) if bad else 'same')\n"
            "sys.exit(1 if bad else 0)\n";
@@ -82,7 +83,8 @@ protected:
     void SetUp() override { WriteLaidOutStudy(MFolder.Path("survey.Dravono")); }
 
     void Export(const std::string& type, const std::string& output) {
-        const TCommandRun run = RunTool(MFolder, "study-export", {type, MFolder.Path(output), MFolder.Path("survey.Dravono")});
+        const TCommandRun run =
+            RunTool(MFolder, "study-export", {type, MFolder.Path(output), MFolder.Path("survey.Dravono")});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
     }
     TCommandRun Python(const std::string& script) {

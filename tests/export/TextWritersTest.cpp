@@ -124,26 +124,28 @@ TEST(SpssCommandFile, DescribesTheColumnsLabelsAndMissingValues) {
     }
     EXPECT_EQ(TTempFolder::Read(data.Folder.Path("o'study.sps")),
               "TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n"
-              "DATA LIST FILE='" + data.Folder.Path("o''study.dat") + "' FIXED /\n"
-              "  age 1-3  sex 4 (A)  inc 5-12  @ALL 13  code 14-16 (A).\n"
-              "FORMATS\n"
-              "   inc  (F8.2)\n"
-              ".\n"
-              "VAR LABELS\n"
-              "   sex 'Gender''s'\n"
-              ".\n"
-              "VALUE LABELS\n"
-              "   age\n"
-              "     99  'No answer'\n"
-              " / sex\n"
-              "     'm'  'Male'\n"
-              "     'f'  'Fe''male'\n"
-              ".\n"
-              "MISSING VALUES\n"
-              "  inc  (LO THRU 0, 99999.99) /\n"
-              "  code  ('a''b')\n"
-              ".\n"
-              "Execute.\n");
+              "DATA LIST FILE='" +
+                  data.Folder.Path("o''study.dat") +
+                  "' FIXED /\n"
+                  "  age 1-3  sex 4 (A)  inc 5-12  @ALL 13  code 14-16 (A).\n"
+                  "FORMATS\n"
+                  "   inc  (F8.2)\n"
+                  ".\n"
+                  "VAR LABELS\n"
+                  "   sex 'Gender''s'\n"
+                  ".\n"
+                  "VALUE LABELS\n"
+                  "   age\n"
+                  "     99  'No answer'\n"
+                  " / sex\n"
+                  "     'm'  'Male'\n"
+                  "     'f'  'Fe''male'\n"
+                  ".\n"
+                  "MISSING VALUES\n"
+                  "  inc  (LO THRU 0, 99999.99) /\n"
+                  "  code  ('a''b')\n"
+                  ".\n"
+                  "Execute.\n");
     EXPECT_EQ(TTempFolder::Read(target), " 25m 1234.501a'b\n");
 }
 
@@ -170,29 +172,33 @@ TEST(SasProgram, ReadsTheColumnsWithFormatsLabelsAndSpecialMissingValues) {
         EXPORT_SASSYNTAX writer(data.Folder.Path("2004data.dat"), data.Dataset.get(), "", directory, 0, "", "");
         ASSERT_EQ(writer.Run(), 0);
     }
-    EXPECT_EQ(TTempFolder::Read(data.Folder.Path("2004data.sas")),
-              "LIBNAME LIBRARY '" + directory + "';\n"
-              "LIBNAME OUT '" + directory + "';\n"
-              "PROC FORMAT LIBRARY=LIBRARY ;\n"
-              "  Value  V1_F\n"
-              "    .A='Refused'\n"
-              "    .D='No answer'\n"
-              "  ;\n"
-              "RUN;\n"
-              "DATA  OUT.Sas2004data;\n"
-              " INFILE '" + directory + "2004data.dat' LRECL = 13;\n"
-              " INPUT\n"
-              "  AGE 1-2  CITY $ 3-12 ;\n"
-              "\n"
-              "  FORMAT  AGE V1_F. ;\n"
-              "  LABEL\n"
-              "    AGE='Age'\n"
-              "    CITY='City''s'\n"
-              "  ;\n"
-              "  IF  AGE = 98  THEN  AGE = .A ;\n"
-              "  IF  AGE = 99  THEN  AGE = .D ;\n"
-              "  ;\n"
-              "RUN;\n");
+    EXPECT_EQ(TTempFolder::Read(data.Folder.Path("2004data.sas")), "LIBNAME LIBRARY '" + directory +
+                                                                       "';\n"
+                                                                       "LIBNAME OUT '" +
+                                                                       directory +
+                                                                       "';\n"
+                                                                       "PROC FORMAT LIBRARY=LIBRARY ;\n"
+                                                                       "  Value  V1_F\n"
+                                                                       "    .A='Refused'\n"
+                                                                       "    .D='No answer'\n"
+                                                                       "  ;\n"
+                                                                       "RUN;\n"
+                                                                       "DATA  OUT.Sas2004data;\n"
+                                                                       " INFILE '" +
+                                                                       directory +
+                                                                       "2004data.dat' LRECL = 13;\n"
+                                                                       " INPUT\n"
+                                                                       "  AGE 1-2  CITY $ 3-12 ;\n"
+                                                                       "\n"
+                                                                       "  FORMAT  AGE V1_F. ;\n"
+                                                                       "  LABEL\n"
+                                                                       "    AGE='Age'\n"
+                                                                       "    CITY='City''s'\n"
+                                                                       "  ;\n"
+                                                                       "  IF  AGE = 98  THEN  AGE = .A ;\n"
+                                                                       "  IF  AGE = 99  THEN  AGE = .D ;\n"
+                                                                       "  ;\n"
+                                                                       "RUN;\n");
     EXPECT_EQ(TTempFolder::Read(data.Folder.Path("2004data.dat")), "20Bonn      7\n");
 }
 

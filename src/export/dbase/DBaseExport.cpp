@@ -93,9 +93,7 @@ int EXPORT_DBASE::BeginCase() {
     return 0;
 }
 
-int EXPORT_DBASE::EndCase() {
-    return MOut.Check();
-}
+int EXPORT_DBASE::EndCase() { return MOut.Check(); }
 
 int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
     const std::uint32_t width = CurrentDesc().Width;

@@ -27,9 +27,7 @@ EXPORT_DIF::EXPORT_DIF(const std::string& targetName, KVTstat::TDataset* dataset
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection), MNamesLine((flags & NamesLine) != 0),
       MLabelsLine((flags & LabelsLine) != 0) {}
 
-void EXPORT_DIF::Reset() {
-    MMinMaxWanted = false;
-}
+void EXPORT_DIF::Reset() { MMinMaxWanted = false; }
 
 EXPORT_DIF::~EXPORT_DIF() {
     RunIfNotRun();
@@ -103,9 +101,7 @@ int EXPORT_DIF::BeginCase() {
     return 0;
 }
 
-int EXPORT_DIF::EndCase() {
-    return MOut.Check();
-}
+int EXPORT_DIF::EndCase() { return MOut.Check(); }
 
 int EXPORT_DIF::WriteNumeric(int, double value, bool missing) {
     if (missing) {
@@ -142,8 +138,6 @@ int EXPORT_DIF::AfterData() {
     return 0;
 }
 
-int EXPORT_DIF::CloseOutput() {
-    return MOut.Close();
-}
+int EXPORT_DIF::CloseOutput() { return MOut.Close(); }
 
 } // namespace KVTstatExport

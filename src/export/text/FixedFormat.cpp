@@ -14,11 +14,11 @@
 
 namespace KVTstatExport {
 
-EXPORT_FIXEDFORMAT::EXPORT_FIXEDFORMAT(const std::string& targetName, KVTstat::TDataset* dataset,
-                                       bool writeCommandFile, const std::string& commandFileName,
-                                       bool writeSasProgram, const std::string& programFileName,
-                                       const std::string& libraryDirectory, std::int32_t flags,
-                                       const std::string& varSelection, const std::string& caseSelection)
+EXPORT_FIXEDFORMAT::EXPORT_FIXEDFORMAT(const std::string& targetName, KVTstat::TDataset* dataset, bool writeCommandFile,
+                                       const std::string& commandFileName, bool writeSasProgram,
+                                       const std::string& programFileName, const std::string& libraryDirectory,
+                                       std::int32_t flags, const std::string& varSelection,
+                                       const std::string& caseSelection)
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection), MCommandFileName(commandFileName),
       MProgramFileName(programFileName), MLibraryDirectory(libraryDirectory), MWriteCommandFile(writeCommandFile),
       MWriteSasProgram(writeSasProgram) {}
@@ -82,12 +82,10 @@ int EXPORT_FIXEDFORMAT::WriteHeader() {
         const FileUtils::TFileName path(MCommandFileName.empty() ? target.GetFullNameWithExtension("sps")
                                                                  : MCommandFileName);
         MOutputFiles.push_back(path);
-        code = WriteSpssCommandFile(*this, path.GetFullName(), target.GetFullName(),
-                                    static_cast<int>(MRecordsPerCase));
+        code = WriteSpssCommandFile(*this, path.GetFullName(), target.GetFullName(), static_cast<int>(MRecordsPerCase));
     }
     if (code == 0 && MWriteSasProgram) {
-        FileUtils::TFileName path(MProgramFileName.empty() ? target.GetFullNameWithExtension("sas")
-                                                           : MProgramFileName);
+        FileUtils::TFileName path(MProgramFileName.empty() ? target.GetFullNameWithExtension("sas") : MProgramFileName);
         if (!MLibraryDirectory.empty())
             path.SetDirectory(MLibraryDirectory);
         MOutputFiles.push_back(path);
@@ -146,8 +144,6 @@ int EXPORT_FIXEDFORMAT::EndCase() {
     return MOut.Check();
 }
 
-int EXPORT_FIXEDFORMAT::CloseOutput() {
-    return MOut.Close();
-}
+int EXPORT_FIXEDFORMAT::CloseOutput() { return MOut.Close(); }
 
 } // namespace KVTstatExport

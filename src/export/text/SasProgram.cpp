@@ -2,8 +2,8 @@
 
 #include "export/Export.h"
 #include "export/OutputFile.h"
-#include "export/text/SpssCommandFile.h"
 #include "export/text/NumberText.h"
+#include "export/text/SpssCommandFile.h"
 #include "foundation/Unicode.h"
 
 #include <cctype>
@@ -13,9 +13,7 @@ namespace KVTstatExport {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "'" + QuoteApostrophes(text) + "'";
-}
+std::string Quoted(const std::string& text) { return "'" + QuoteApostrophes(text) + "'"; }
 
 std::string AnsiLabel(const KVTstat::TCategory& category) {
     return Unicode::UTF8ToAnsi(category.GetLabel().GetValue());
@@ -28,9 +26,7 @@ const sasMissRecode* FindRecode(const SMRCont& recodes, double value) {
     return nullptr;
 }
 
-std::string FormatName(std::uint32_t number) {
-    return "V" + std::to_string(number) + "_F";
-}
+std::string FormatName(std::uint32_t number) { return "V" + std::to_string(number) + "_F"; }
 
 } // namespace
 
@@ -163,8 +159,8 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     for (std::uint32_t n : reading) {
         const std::string& name = exporter.Desc(n).Name;
         for (const sasMissRecode& recode : recodes[n])
-            out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name +
-                   " = ." + recode.Letter + " ;\n";
+            out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +
+                   " ;\n";
     }
     out += "  ;\nRUN;\n";
 

@@ -16,9 +16,7 @@ namespace {
 // SPSS keeps at most 8 bytes of a string missing value.
 constexpr std::size_t StringMissingBytes = 8;
 
-std::string Quoted(const std::string& text) {
-    return "'" + QuoteApostrophes(text) + "'";
-}
+std::string Quoted(const std::string& text) { return "'" + QuoteApostrophes(text) + "'"; }
 
 std::string DataList(EXPORT& exporter, const std::string& dataFile, int records) {
     std::string out = "DATA LIST FILE=" + Quoted(dataFile) + " FIXED /\n";
@@ -65,7 +63,9 @@ std::string MissingEntries(const VarDesc& desc) {
     std::vector<std::string> items;
     if (desc.Kind == VarDesc::NUMERIC) {
         switch (missing.Range) {
-        case TSpssMissingValues::CLOSED: items.push_back(NumberText(missing.Low) + " THRU " + NumberText(missing.High)); break;
+        case TSpssMissingValues::CLOSED:
+            items.push_back(NumberText(missing.Low) + " THRU " + NumberText(missing.High));
+            break;
         case TSpssMissingValues::LOWEST_THRU: items.push_back("LO THRU " + NumberText(missing.High)); break;
         case TSpssMissingValues::THRU_HIGHEST: items.push_back(NumberText(missing.Low) + " THRU HI"); break;
         case TSpssMissingValues::NO_RANGE: break;
@@ -96,8 +96,7 @@ std::string QuoteApostrophes(const std::string& text) {
     return out;
 }
 
-int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile,
-                         int records) {
+int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile, int records) {
     std::string out = "TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n";
     out += DataList(exporter, dataFile, records);
 

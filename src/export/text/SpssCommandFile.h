@@ -15,7 +15,6 @@ std::string QuoteApostrophes(const std::string& text);
 // writer before), the formats of numbers with decimals, the variable labels,
 // value labels and missing values, each section only when it has entries.
 // 0, or the code of a file failure.
-int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile,
-                         int records);
+int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile, int records);
 
 } // namespace KVTstatExport

@@ -9,8 +9,7 @@
 namespace KVTstatExport {
 
 EXPORT_TEXTDATA::EXPORT_TEXTDATA(const std::string& targetName, KVTstat::TDataset* dataset, const char* delimiter,
-                                 std::int32_t flags, const std::string& varSelection,
-                                 const std::string& caseSelection)
+                                 std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection),
       MDelimiter(delimiter ? std::string(delimiter, strnlen(delimiter, 2)) : std::string()),
       MNamesLine((flags & NamesLine) != 0), MLabelsLine((flags & LabelsLine) != 0) {}
@@ -22,9 +21,7 @@ EXPORT_TEXTDATA::~EXPORT_TEXTDATA() {
         RemoveOutputFiles();
 }
 
-void EXPORT_TEXTDATA::Reset() {
-    MMinMaxWanted = false;
-}
+void EXPORT_TEXTDATA::Reset() { MMinMaxWanted = false; }
 
 int EXPORT_TEXTDATA::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
@@ -92,8 +89,6 @@ int EXPORT_TEXTDATA::EndCase() {
     return MOut.Check();
 }
 
-int EXPORT_TEXTDATA::CloseOutput() {
-    return MOut.Close();
-}
+int EXPORT_TEXTDATA::CloseOutput() { return MOut.Close(); }
 
 } // namespace KVTstatExport
