@@ -22,4 +22,8 @@ int RunDataset(const std::string& type, const TArguments& arguments);
 // Prints the usage text on standard error and returns 1.
 int Usage();
 
+// Prints the message on standard error, prefixed with the tool's name, and
+// returns 2.
+int Refuse(const std::string& message);
+
 } // namespace StudyExport

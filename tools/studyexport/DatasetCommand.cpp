@@ -6,18 +6,12 @@
 #include "studyexport/StudyOpening.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 namespace StudyExport {
 
 namespace {
-
-int Refuse(const std::string& message) {
-    std::fprintf(stderr, "study-export: %s\n", message.c_str());
-    return 2;
-}
 
 // The dataset the argument names by ID, or the study's first dataset.
 const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const TArguments& arguments) {

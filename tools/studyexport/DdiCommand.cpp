@@ -6,19 +6,9 @@
 #include "studyexport/Commands.h"
 #include "studyexport/StudyOpening.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace StudyExport {
-
-namespace {
-
-int Refuse(const std::string& message) {
-    std::fprintf(stderr, "study-export: %s\n", message.c_str());
-    return 2;
-}
-
-} // namespace
 
 // Writes the study's DDI document as the reader's Export DDI command does,
 // with the reader's name and version, after dropping the group definitions

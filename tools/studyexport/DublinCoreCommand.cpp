@@ -14,17 +14,15 @@
 #include "study/resources/ExternalResources.h"
 #include "study/resources/ResourceDescription.h"
 #include "studyexport/Commands.h"
+#include "studyexport/StudyOpening.h"
 
-#include <cstdio>
 #include <exception>
-#include "study/OpenChecks.h"
-
+#include <memory>
 #include <string>
 
 namespace StudyExport {
 
 namespace {
-
 
 // The definition that the argument names, or null.
 const Dravono::TExtResDef* FindResource(const Dravono::TExternalResources& resources, const std::string& name) {
@@ -37,11 +35,6 @@ const Dravono::TExtResDef* FindResource(const Dravono::TExternalResources& resou
     return nullptr;
 }
 
-int Refuse(const std::string& message) {
-    std::fprintf(stderr, "study-export: %s\n", message.c_str());
-    return 2;
-}
-
 } // namespace
 
 int RunDublinCore(const TArguments& arguments) {
@@ -49,10 +42,11 @@ int RunDublinCore(const TArguments& arguments) {
         return Usage();
     try {
         const FileUtils::TFileName output(arguments[0]);
-        const FileUtils::TFileName studyFile(arguments[1]);
-        if (const std::string refusal = Dravono::CheckStudyBeforeOpening(studyFile); !refusal.empty())
+        std::string refusal;
+        const std::unique_ptr<Dravono::TStudy> opened = OpenStudy(arguments[1], refusal);
+        if (!opened)
             return Refuse(refusal);
-        Dravono::TStudy study(studyFile, true);
+        const Dravono::TStudy& study = *opened;
         const Dravono::TExtResDef* resource = nullptr;
         if (arguments.size() == 3) {
             resource = FindResource(study.GetExternalResources(), arguments[2]);

@@ -27,6 +27,11 @@ int Usage() {
     return 1;
 }
 
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "study-export: %s\n", message.c_str());
+    return 2;
+}
+
 } // namespace StudyExport
 
 int main(int argc, char** argv) {
