@@ -6,14 +6,13 @@
 #include "foundation/XmlWriter.h"
 #include "study/resources/ResourceDescription.h"
 #include "studywriter/Resources.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -62,41 +61,15 @@ std::string About(const TResourceDescription& description, const std::string& ba
     return element->GetAttribute(TName("rdf:about"))->GetValue().GetValue();
 }
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct TRun {
-    int ExitCode = -1;
-    std::string Out;
-};
-
-TRun RunCommand(const std::string& command) {
-    TRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 // The N-Triples that rapper makes of the RDF/XML file, after checking that
 // rapper reads them back without complaint. Fails when rapper reports any error.
 std::string Triples(const TTempFolder& folder, const std::string& rdf) {
-    const TRun parsed =
-        RunCommand("rapper -q -i rdfxml -o ntriples " + Quote(rdf) + " >" + Quote(folder.Path("out.nt")));
+    const TCommandRun parsed =
+        RunCommandLine("rapper -q -i rdfxml -o ntriples " + ShellQuoted(rdf) + " >" + ShellQuoted(folder.Path("out.nt")));
     EXPECT_EQ(parsed.ExitCode, 0) << parsed.Out;
     EXPECT_EQ(parsed.Out, "");
-    const TRun reparsed =
-        RunCommand("rapper -q -i ntriples -o ntriples " + Quote(folder.Path("out.nt")) + " >/dev/null");
+    const TCommandRun reparsed =
+        RunCommandLine("rapper -q -i ntriples -o ntriples " + ShellQuoted(folder.Path("out.nt")) + " >/dev/null");
     EXPECT_EQ(reparsed.ExitCode, 0) << reparsed.Out;
     EXPECT_EQ(reparsed.Out, "");
     return TTempFolder::Read(folder.Path("out.nt"));
@@ -220,8 +193,8 @@ TEST(DublinCore, AnUnwritableTargetIsReportedAndLeavesNoFile) {
 
 class DublinCoreCommand : public ::testing::Test {
 public:
-    TRun Export(const std::string& arguments) {
-        return RunCommand(Quote(std::string(DRAVONO_BIN_DIR) + "/study-export") + " --dublin-core " + arguments);
+    TCommandRun Export(const std::string& arguments) {
+        return RunCommandLine(ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/study-export") + " --dublin-core " + arguments);
     }
 
     TTempFolder MFolder;
@@ -233,7 +206,7 @@ TEST_F(DublinCoreCommand, ExportsAllResourcesOrTheOneNamed) {
     const std::string study = MFolder.Path("Studien mit Ä/Studie 1.Dravono");
     StudyWriter::Write(StudyWriter::StudyWithResources(), study);
     const std::string all = MFolder.Path("all.rdf");
-    TRun run = Export(Quote(all) + " " + Quote(study));
+    TCommandRun run = Export(ShellQuoted(all) + " " + ShellQuoted(study));
     ASSERT_EQ(run.ExitCode, 0) << run.Out;
     std::string triples = Triples(MFolder, all);
     EXPECT_NE(triples.find("/Studien%20mit%20%C3%84/docs/questionnaire.pdf> <http://purl.org/dc/elements/1.1/title> "
@@ -244,13 +217,13 @@ TEST_F(DublinCoreCommand, ExportsAllResourcesOrTheOneNamed) {
     EXPECT_NE(triples.find("<http://purl.org/dc/terms/created> \"2004-03-01T09:30\""), std::string::npos);
 
     const std::string one = MFolder.Path("one.rdf");
-    run = Export(Quote(one) + " " + Quote(study) + " Codebook");
+    run = Export(ShellQuoted(one) + " " + ShellQuoted(study) + " Codebook");
     ASSERT_EQ(run.ExitCode, 0) << run.Out;
     triples = Triples(MFolder, one);
     EXPECT_NE(triples.find("codebook"), std::string::npos);
     EXPECT_EQ(triples.find("questionnaire"), std::string::npos);
 
-    run = Export(Quote(one) + " " + Quote(study) + " 1");
+    run = Export(ShellQuoted(one) + " " + ShellQuoted(study) + " 1");
     ASSERT_EQ(run.ExitCode, 0) << run.Out << " (an existing output is replaced)";
     EXPECT_NE(Triples(MFolder, one).find("questionnaire"), std::string::npos);
 }
@@ -259,7 +232,7 @@ TEST_F(DublinCoreCommand, EmptyStudyGivesAnEmptyRdfRoot) {
     const std::string study = MFolder.Path("empty.Dravono");
     StudyWriter::Write(StudyWriter::TStudy(), study);
     const std::string out = MFolder.Path("empty.rdf");
-    ASSERT_EQ(Export(Quote(out) + " " + Quote(study)).ExitCode, 0);
+    ASSERT_EQ(Export(ShellQuoted(out) + " " + ShellQuoted(study)).ExitCode, 0);
     EXPECT_EQ(Triples(MFolder, out), "");
     EXPECT_NE(TTempFolder::Read(out).find("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
                                           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
@@ -285,18 +258,18 @@ TEST_F(DublinCoreCommand, RefusesWrongArgumentsAndInput) {
     const std::string damagedStudy = MFolder.Path("damaged.Dravono");
     StudyWriter::Write(damaged, damagedStudy);
     const std::pair<std::string, int> cases[] = {
-        {Quote(out) + " " + Quote(damagedStudy), 2},
+        {ShellQuoted(out) + " " + ShellQuoted(damagedStudy), 2},
         {"", 1},
-        {Quote(out), 1},
-        {Quote(out) + " " + Quote(study) + " a b", 1},
-        {Quote(out) + " " + Quote(MFolder.Path("missing.Dravono")), 2},
-        {Quote(out) + " " + Quote(MFolder.Write("text.Dravono", "not a study")), 2},
-        {Quote(out) + " " + Quote(study) + " 3", 2},
-        {Quote(out) + " " + Quote(study) + " Nothing", 2},
-        {Quote(MFolder.Path("no/such/folder/o.rdf")) + " " + Quote(study), 2},
+        {ShellQuoted(out), 1},
+        {ShellQuoted(out) + " " + ShellQuoted(study) + " a b", 1},
+        {ShellQuoted(out) + " " + ShellQuoted(MFolder.Path("missing.Dravono")), 2},
+        {ShellQuoted(out) + " " + ShellQuoted(MFolder.Write("text.Dravono", "not a study")), 2},
+        {ShellQuoted(out) + " " + ShellQuoted(study) + " 3", 2},
+        {ShellQuoted(out) + " " + ShellQuoted(study) + " Nothing", 2},
+        {ShellQuoted(MFolder.Path("no/such/folder/o.rdf")) + " " + ShellQuoted(study), 2},
     };
     for (const auto& [arguments, code] : cases) {
-        const TRun run = Export(arguments);
+        const TCommandRun run = Export(arguments);
         EXPECT_EQ(run.ExitCode, code) << arguments << "\n" << run.Out;
         EXPECT_FALSE(run.Out.empty()) << arguments;
     }

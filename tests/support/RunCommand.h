@@ -22,13 +22,9 @@ inline std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Arguments are quoted one by one; a tool that hangs fails with exit code 124.
-inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, std::initializer_list<std::string> arguments) {
-    std::string command = "timeout -k 1 60 " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
-    for (const std::string& argument : arguments)
-        command += " " + ShellQuoted(argument);
-    const std::string errPath = folder.Path("tool-stderr.txt");
-    command += " 2>" + ShellQuoted(errPath);
+// Runs the shell command line and collects its exit code (-1 when it could not
+// run or did not exit) and standard output.
+inline TCommandRun RunPiped(const std::string& command) {
     TCommandRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -39,6 +35,20 @@ inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, s
         run.Out.append(buffer, n);
     int status = ::pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Arguments are quoted one by one; a tool that hangs fails with exit code 124.
+inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, std::initializer_list<std::string> arguments) {
+    std::string command = "timeout -k 1 60 " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
+    for (const std::string& argument : arguments)
+        command += " " + ShellQuoted(argument);
+    const std::string errPath = folder.Path("tool-stderr.txt");
+    TCommandRun run = RunPiped(command + " 2>" + ShellQuoted(errPath));
     run.Err = TTempFolder::Read(errPath);
     return run;
 }
+
+// Runs a shell command line; Out holds its standard output and standard error
+// together.
+inline TCommandRun RunCommandLine(const std::string& command) { return RunPiped(command + " 2>&1"); }

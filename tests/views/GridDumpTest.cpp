@@ -84,14 +84,7 @@ TEST_F(GridDumpTest, GridTextsMatchAnIndependentFormatting) {
     std::string data = folder.Path("dump.json"), script = folder.Path("check.py");
     std::ofstream(data) << dump.Out;
     std::ofstream(script) << Check;
-    std::string verdict;
-    FILE* pipe = ::popen(("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(data) + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        verdict.append(buffer, n);
-    ::pclose(pipe);
-    EXPECT_EQ(verdict, "OK 72\n");
+    EXPECT_EQ(RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(data)).Out, "OK 72\n");
 
     // Fewer cases than asked: the dataset's; a bad count is refused.
     TCommandRun shortDump = RunTool(folder, "study-dump", {"--grid", "2", MPath});

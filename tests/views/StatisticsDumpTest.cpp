@@ -3,35 +3,13 @@
 // means and standard deviations, plain and weighted, itself.
 
 #include "StatisticsFixture.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs a command; its exit code and what it wrote on standard output and error.
-std::pair<int, std::string> RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return {-1, out};
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 // Checks every dumped figure against pandas; prints OK or each difference.
 const char* const Check = R"PY(
@@ -139,13 +117,13 @@ TEST_F(StatisticsTest, DumpedStatisticsEqualWhatPandasComputesFromTheCaseValues)
     }
     Write(study);
 
-    auto [code, json] = RunCommand(Quote(std::string(DRAVONO_BIN_DIR) + "/study-dump") + " --cases " +
-                            std::to_string(caseCount) + " --stats " + Quote(MPath));
-    ASSERT_EQ(code, 0) << json;
-    std::string data = MFolder.Write("dump.json", json);
+    TCommandRun dump = RunCommandLine(ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/study-dump") + " --cases " +
+                                std::to_string(caseCount) + " --stats " + ShellQuoted(MPath));
+    ASSERT_EQ(dump.ExitCode, 0) << dump.Out;
+    std::string data = MFolder.Write("dump.json", dump.Out);
     std::string script = MFolder.Write("check.py", Check);
     // The system's python, where the pandas package of the setup lives.
-    auto [checkCode, verdict] = RunCommand("/usr/bin/python3 " + Quote(script) + " " + Quote(data));
-    EXPECT_EQ(checkCode, 0);
-    EXPECT_EQ(verdict, "OK\n");
+    TCommandRun check = RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(data));
+    EXPECT_EQ(check.ExitCode, 0);
+    EXPECT_EQ(check.Out, "OK\n");
 }
