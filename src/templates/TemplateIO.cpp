@@ -3,8 +3,8 @@
 #include "foundation/Date.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/Tracker.h"
-#include "foundation/XmlParser.h"
 #include "templates/TabItems.h"
+#include "templates/TemplateXml.h"
 
 #include <functional>
 #include <initializer_list>
@@ -18,51 +18,17 @@ using XML::TElement;
 
 void ParseError(const std::string& message) { throw EParseError(EXCEPTION_INFO("ParseError", message)); }
 
-bool StringToBool(const std::string& text) {
-    if (text == "TRUE")
-        return true;
-    if (text == "FALSE")
-        return false;
-    ParseError("\"" + text + "\" is not a legal value for a boolean attribute.");
-}
+bool StringToBool(const std::string& text) { return TemplateXml::ReadBoolean(text, ParseError); }
 
 namespace {
 
-// ------------------------------------------------------------ tree access
-// Only direct children are looked at, names compare byte for byte, and the
-// tree is never changed.
-
-// The first child of that name, or null.
-const TElement* Child(const TElement& element, const char* name) {
-    return element.HasElement(TName(name)) ? element.GetElement(TName(name)) : nullptr;
-}
-
-// Every child of that name, in document order.
-std::vector<const TElement*> Children(const TElement& element, const char* name) {
-    std::vector<const TElement*> found;
-    const unsigned count = element.GetElementCount();
-    for (unsigned i = 0; i < count; ++i) {
-        const TElement* child = element.GetElement(i);
-        if (child->GetName() == name)
-            found.push_back(child);
-    }
-    return found;
-}
-
-bool Has(const TElement& element, const char* attribute) { return element.HasAttribute(TName(attribute)); }
-
-std::string Value(const TElement& element, const char* attribute) {
-    return element.GetAttribute(TName(attribute))->GetValue().GetValue();
-}
+using TemplateXml::Child;
+using TemplateXml::Children;
+using TemplateXml::Has;
+using TemplateXml::IfPresent;
+using TemplateXml::Value;
 
 TUnicode Text(const TElement& element) { return element.GetText(); }
-
-// Calls set with the attribute's value when the attribute is present.
-template <class TSet>
-void IfPresent(const TElement& element, const char* attribute, TSet&& set) {
-    if (Has(element, attribute))
-        set(TUnicode(Value(element, attribute)));
-}
 
 // ------------------------------------------------------------ vocabularies
 
@@ -386,25 +352,6 @@ Templates::TTemplate ReadTemplate(const TElement& element, const Templates::AFie
     return templ;
 }
 
-std::unique_ptr<Templates::TTemplates> ReadTemplatesElement(const TElement& root, const Templates::AFieldKinds& kinds) {
-    auto templates = std::make_unique<Templates::TTemplates>();
-    for (const TElement* element : Children(root, "Template")) {
-        Templates::TTemplate templ = ReadTemplate(*element, kinds);
-        if (templates->Contains(templ.GetName()))
-            ParseError("Template '" + templ.GetName().GetValue() + "' occurred more than once.");
-        templates->Add(templ);
-    }
-    if (templates->Count() == 0)
-        ParseError("'Templates' element must at least contain one 'Template' element.");
-    if (Has(root, "Default")) {
-        const std::string name = Value(root, "Default");
-        if (!templates->Contains(TUnicode(name)))
-            ParseError("Could not find the default template named '" + name + "'.");
-        templates->SetDefault(TUnicode(name));
-    }
-    return templates;
-}
-
 } // namespace
 
 // Every part is checked before it is set, so that no refused value reaches the
@@ -437,12 +384,9 @@ std::unique_ptr<Templates::TTemplates> ReadTemplates(const std::string& text, co
     TRACK("TemplateIO::ReadTemplates");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
-    if (!document)
-        ParseError(XML::ParseFailureText(parser));
-    const TElement* root = document->GetRootElement();
-    if (!root || root->GetName() != "Templates")
-        ParseError("Root element!=\"Templates\".");
-    return ReadTemplatesElement(*root, kinds);
+    const TElement& root = TemplateXml::CheckedRoot(document.get(), parser, "Templates", ParseError);
+    return TemplateXml::ReadTemplateList<Templates::TTemplates>(
+        root, [&](const TElement& element) { return ReadTemplate(element, kinds); }, ParseError);
 }
 
 } // namespace TemplateIO

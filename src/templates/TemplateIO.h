@@ -45,4 +45,8 @@ std::unique_ptr<Templates::TTemplates> ReadTemplates(const std::string& text, co
 std::unique_ptr<Templates::TTemplates> ReadStudyTemplates(const Dravono::TStudy& study,
                                                           const Templates::AFieldKinds& kinds);
 
+// The text that the study carries in the named data block, up to its first NUL
+// byte; empty when the study has no such block or the block is empty.
+std::string StudyBlockText(const Dravono::TStudy& study, const std::string& block);
+
 } // namespace TemplateIO

@@ -2,7 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Tracker.h"
-#include "foundation/XmlParser.h"
+#include "templates/TemplateXml.h"
 
 namespace TemplateItemsDescIO {
 
@@ -16,19 +16,10 @@ using XML::TElement;
 
 [[noreturn]] void ParseError(const std::string& message) { throw EParseError(EXCEPTION_INFO("ParseError", message)); }
 
-bool Has(const TElement& element, const char* attribute) { return element.HasAttribute(TName(attribute)); }
+using TemplateXml::Has;
+using TemplateXml::Value;
 
-std::string Value(const TElement& element, const char* attribute) {
-    return element.GetAttribute(TName(attribute))->GetValue().GetValue();
-}
-
-bool StringToBool(const std::string& text) {
-    if (text == "TRUE")
-        return true;
-    if (text == "FALSE")
-        return false;
-    ParseError("\"" + text + "\" is not a legal value for a boolean attribute.");
-}
+bool StringToBool(const std::string& text) { return TemplateXml::ReadBoolean(text, ParseError); }
 
 Templates::TItemDesc ReadDesc(const TElement& element) {
     if (!Has(element, "ID"))
@@ -46,23 +37,6 @@ Templates::TItemDesc ReadDesc(const TElement& element) {
     return desc;
 }
 
-std::unique_ptr<Templates::TTemplateItemsDesc> ReadDescs(const TElement& root) {
-    auto catalogue = std::make_unique<Templates::TTemplateItemsDesc>();
-    const unsigned count = root.GetElementCount();
-    for (unsigned i = 0; i < count; ++i) {
-        const TElement& element = *root.GetElement(i);
-        if (element.GetName() != "Desc")
-            continue;
-        Templates::TItemDesc desc = ReadDesc(element);
-        if (catalogue->Contains(desc.GetID()))
-            ParseError("Desc '" + desc.GetID() + "' occurred more than once.");
-        catalogue->Add(desc);
-    }
-    if (catalogue->Count() == 0)
-        ParseError("'TemplateItemsDesc' element must at least contain one 'Desc' element.");
-    return catalogue;
-}
-
 } // namespace
 
 std::unique_ptr<Templates::TTemplateItemsDesc> ReadItemsDesc(const FileUtils::TFileName& fileName) {
@@ -71,12 +45,8 @@ std::unique_ptr<Templates::TTemplateItemsDesc> ReadItemsDesc(const FileUtils::TF
         InvalidOp("Can't find file '" + fileName.GetFullName() + "'");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseFile(fileName.GetFullName()));
-    if (!document)
-        ParseError(XML::ParseFailureText(parser));
-    const TElement* root = document->GetRootElement();
-    if (!root || root->GetName() != "TemplateItemsDesc")
-        ParseError("Root element!=\"TemplateItemsDesc\".");
-    return ReadDescs(*root);
+    const TElement& root = TemplateXml::CheckedRoot(document.get(), parser, "TemplateItemsDesc", ParseError);
+    return TemplateXml::ReadDescList<Templates::TTemplateItemsDesc>(root, ReadDesc, ParseError);
 }
 
 } // namespace TemplateItemsDescIO

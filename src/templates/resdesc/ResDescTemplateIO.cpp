@@ -1,11 +1,10 @@
 #include "templates/resdesc/ResDescTemplateIO.h"
 
-#include "foundation/DataBuffer.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
-#include "foundation/XmlParser.h"
 #include "study/Study.h"
 #include "templates/TemplateIO.h"
+#include "templates/TemplateXml.h"
 
 #include <vector>
 
@@ -20,51 +19,16 @@ const char* const AcceptedVersions[] = {"1.00", "1.01"};
 
 [[noreturn]] void ParseError(const std::string& message) { throw EParseError(EXCEPTION_INFO("ParseError", message)); }
 
-// ------------------------------------------------------------ tree access
-// Only direct children are looked at and names compare byte for byte.
-
-const TElement* Child(const TElement& element, const char* name) {
-    return element.HasElement(TName(name)) ? element.GetElement(TName(name)) : nullptr;
-}
-
-std::vector<const TElement*> Children(const TElement& element, const char* name) {
-    std::vector<const TElement*> found;
-    const unsigned count = element.GetElementCount();
-    for (unsigned i = 0; i < count; ++i) {
-        const TElement* child = element.GetElement(i);
-        if (child->GetName() == name)
-            found.push_back(child);
-    }
-    return found;
-}
-
-bool Has(const TElement& element, const char* attribute) { return element.HasAttribute(TName(attribute)); }
-
-std::string Value(const TElement& element, const char* attribute) {
-    return element.GetAttribute(TName(attribute))->GetValue().GetValue();
-}
-
-template <class TSet>
-void IfPresent(const TElement& element, const char* attribute, TSet&& set) {
-    if (Has(element, attribute))
-        set(TUnicode(Value(element, attribute)));
-}
-
-template <class TSet>
-void IfChild(const TElement& element, const char* name, TSet&& set) {
-    if (const TElement* child = Child(element, name))
-        set(child->GetText());
-}
+using TemplateXml::Child;
+using TemplateXml::Children;
+using TemplateXml::Has;
+using TemplateXml::IfChild;
+using TemplateXml::IfPresent;
+using TemplateXml::Value;
 
 TUnicode Folded(const TUnicode& text) { return TUnicode(ReplaceNewlines(text.GetValue())); }
 
-bool ReadBoolean(const std::string& value) {
-    if (value == "TRUE")
-        return true;
-    if (value == "FALSE")
-        return false;
-    ParseError("\"" + value + "\" is not a legal value for a boolean attribute.");
-}
+bool ReadBoolean(const std::string& value) { return TemplateXml::ReadBoolean(value, ParseError); }
 
 // ------------------------------------------------------------ items
 
@@ -187,25 +151,6 @@ TTemplate ReadTemplate(const TElement& element, const TItemEditManager& registry
     return templ;
 }
 
-std::unique_ptr<TTemplates> ReadTemplatesElement(const TElement& root, const TItemEditManager& registry) {
-    auto templates = std::make_unique<TTemplates>();
-    for (const TElement* element : Children(root, "Template")) {
-        TTemplate templ = ReadTemplate(*element, registry);
-        if (templates->Contains(templ.GetName()))
-            ParseError("Template '" + templ.GetName().GetValue() + "' occurred more than once.");
-        templates->Add(templ);
-    }
-    if (templates->Count() == 0)
-        ParseError("'Templates' element must at least contain one 'Template' element.");
-    if (Has(root, "Default")) {
-        const std::string name = Value(root, "Default");
-        if (!templates->Contains(TUnicode(name)))
-            ParseError("Could not find the default template named '" + name + "'.");
-        templates->SetDefault(TUnicode(name));
-    }
-    return templates;
-}
-
 void CheckVersion(const TElement& root) {
     if (!Has(root, "BackVersion"))
         ParseError("Root element is missing attribute \"BackVersion\".");
@@ -222,23 +167,15 @@ std::unique_ptr<TTemplates> ReadTemplates(const std::string& text, const TItemEd
     TRACK("ResDescTemplateIO::ReadTemplates");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
-    if (!document)
-        ParseError(XML::ParseFailureText(parser));
-    const TElement* root = document->GetRootElement();
-    if (!root || root->GetName() != "ResDescTemplates")
-        ParseError("Root element!=\"ResDescTemplates\".");
-    CheckVersion(*root);
-    return ReadTemplatesElement(*root, registry);
+    const TElement& root = TemplateXml::CheckedRoot(document.get(), parser, "ResDescTemplates", ParseError);
+    CheckVersion(root);
+    return TemplateXml::ReadTemplateList<TTemplates>(
+        root, [&](const TElement& element) { return ReadTemplate(element, registry); }, ParseError);
 }
 
 std::unique_ptr<TTemplates> ReadStudyTemplates(const Dravono::TStudy& study, const TItemEditManager& registry) {
     TRACK("ResDescTemplateIO::ReadStudyTemplates");
-    const std::string& block = Dravono::EmbeddedResDescTemplateID;
-    if (!study.HasProgramSpecificData(block, 0, 0) || study.GetProgramSpecificDataSize(block) == 0)
-        return nullptr;
-    Memory::TShared<FileUtils::TDataBuffer> data = study.GetProgramSpecificData(block);
-    // The document's text ends at the first NUL byte, if any.
-    const std::string text = data->ReadCStr(0, data->GetSize());
+    const std::string text = TemplateIO::StudyBlockText(study, Dravono::EmbeddedResDescTemplateID);
     if (text.empty())
         return nullptr;
     return ReadTemplates(text, registry);

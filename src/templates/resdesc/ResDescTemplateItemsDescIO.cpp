@@ -2,7 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Tracker.h"
-#include "foundation/XmlParser.h"
+#include "templates/TemplateXml.h"
 
 namespace ResDescTemplateItemsDescIO {
 
@@ -16,19 +16,10 @@ using XML::TElement;
 
 [[noreturn]] void ParseError(const std::string& message) { throw EParseError(EXCEPTION_INFO("ParseError", message)); }
 
-bool Has(const TElement& element, const char* attribute) { return element.HasAttribute(TName(attribute)); }
+using TemplateXml::Has;
+using TemplateXml::Value;
 
-std::string Value(const TElement& element, const char* attribute) {
-    return element.GetAttribute(TName(attribute))->GetValue().GetValue();
-}
-
-bool ReadBoolean(const std::string& value) {
-    if (value == "TRUE")
-        return true;
-    if (value == "FALSE")
-        return false;
-    ParseError("\"" + value + "\" is not a legal value for a boolean attribute.");
-}
+bool ReadBoolean(const std::string& value) { return TemplateXml::ReadBoolean(value, ParseError); }
 
 void CheckVersion(const TElement& root) {
     if (!Has(root, "BackVersion"))
@@ -67,23 +58,6 @@ ResDescTemplates::TItemDesc ReadDesc(const TElement& element) {
     return desc;
 }
 
-std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> ReadCatalogue(const TElement& root) {
-    auto catalogue = std::make_unique<ResDescTemplates::TTemplateItemsDesc>();
-    const unsigned count = root.GetElementCount();
-    for (unsigned i = 0; i < count; ++i) {
-        const TElement& element = *root.GetElement(i);
-        if (element.GetName() != "Desc")
-            continue;
-        ResDescTemplates::TItemDesc desc = ReadDesc(element);
-        if (catalogue->Contains(desc.GetID()))
-            ParseError("Desc '" + desc.GetID() + "' occurred more than once.");
-        catalogue->Add(desc);
-    }
-    if (catalogue->Count() == 0)
-        ParseError("'ResDescTemplateItemsDesc' element must at least contain one 'Desc' element.");
-    return catalogue;
-}
-
 } // namespace
 
 std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> ReadItemsDesc(const FileUtils::TFileName& fileName) {
@@ -92,13 +66,9 @@ std::unique_ptr<ResDescTemplates::TTemplateItemsDesc> ReadItemsDesc(const FileUt
         InvalidOp("Can't find file '" + fileName.GetFullName() + "'");
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseFile(fileName.GetFullName()));
-    if (!document)
-        ParseError(XML::ParseFailureText(parser));
-    const TElement* root = document->GetRootElement();
-    if (!root || root->GetName() != "ResDescTemplateItemsDesc")
-        ParseError("Root element!=\"ResDescTemplateItemsDesc\".");
-    CheckVersion(*root);
-    return ReadCatalogue(*root);
+    const TElement& root = TemplateXml::CheckedRoot(document.get(), parser, "ResDescTemplateItemsDesc", ParseError);
+    CheckVersion(root);
+    return TemplateXml::ReadDescList<ResDescTemplates::TTemplateItemsDesc>(root, ReadDesc, ParseError);
 }
 
 } // namespace ResDescTemplateItemsDescIO
