@@ -1,27 +1,15 @@
 #include "templates/Templates.h"
 
 #include "foundation/Tracker.h"
+#include "templates/TemplateCommon.h"
 #include "templates/TabItems.h"
 
-#include <ctime>
 #include <vector>
 
 namespace Templates {
 
-namespace {
-
-std::string IndexMessage(int index) { return "Index(" + std::to_string(index) + ") out of bounds."; }
-
-Utils::TDate Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    Utils::TDate date;
-    date.Set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return date;
-}
-
-} // namespace
+using TemplateCommon::IndexMessage;
+using TemplateCommon::Today;
 
 // --------------------------------------------------------------------- TTab
 
@@ -154,8 +142,7 @@ const TTabGroup& TTemplate::VarDesc() const { return MImpl->VarDesc; }
 // --------------------------------------------------------------- TTemplates
 
 struct TTemplates::TTemplatesImpl : public TCopyProtected {
-    std::vector<TTemplate> Templates;
-    TUnicode Default;
+    TemplateCommon::TTemplateList<TTemplate> List;
 
     [[noreturn]] static void InvalidOp(const std::string& message) {
         throw ETemplatesError(EXCEPTION_INFO("TTemplatesImpl::InvalidOp", message));
@@ -166,36 +153,16 @@ TTemplates::TTemplates() : MImpl(std::make_unique<TTemplatesImpl>()) {}
 
 TTemplates::~TTemplates() = default;
 
-void TTemplates::Add(const TTemplate& templ) {
-    const TUnicode name = templ.GetName();
-    if (name.IsEmpty())
-        TTemplatesImpl::InvalidOp("Template name cannot be empty.");
-    if (Contains(name))
-        TTemplatesImpl::InvalidOp("There is already a template named '" + name.GetValue() + "'.");
-    MImpl->Templates.emplace_back(templ);
-}
+void TTemplates::Add(const TTemplate& templ) { MImpl->List.Add(templ, TTemplatesImpl::InvalidOp); }
 
-void TTemplates::SetDefault(const TUnicode& name) {
-    if (!name.IsEmpty() && !Contains(name))
-        TTemplatesImpl::InvalidOp("There is no template named '" + name.GetValue() + "'.");
-    MImpl->Default = name;
-}
+void TTemplates::SetDefault(const TUnicode& name) { MImpl->List.SetDefault(name, TTemplatesImpl::InvalidOp); }
 
-int TTemplates::Count() const { return static_cast<int>(MImpl->Templates.size()); }
+int TTemplates::Count() const { return MImpl->List.Count(); }
 
-bool TTemplates::Contains(const TUnicode& name) const {
-    for (const TTemplate& templ : MImpl->Templates)
-        if (templ.GetName() == name)
-            return true;
-    return false;
-}
+bool TTemplates::Contains(const TUnicode& name) const { return MImpl->List.Contains(name); }
 
-const TTemplate& TTemplates::Template(int index) const {
-    if (index < 0 || index >= Count())
-        TTemplatesImpl::InvalidOp(IndexMessage(index));
-    return MImpl->Templates[static_cast<std::size_t>(index)];
-}
+const TTemplate& TTemplates::Template(int index) const { return MImpl->List.At(index, TTemplatesImpl::InvalidOp); }
 
-TUnicode TTemplates::GetDefault() const { return MImpl->Default; }
+TUnicode TTemplates::GetDefault() const { return MImpl->List.GetDefault(); }
 
 } // namespace Templates
