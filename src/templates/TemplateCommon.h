@@ -1,12 +1,14 @@
 #pragma once
 
 // What both template families keep alike: the list of templates with its
-// default, and the creation date of a new template. Refusals go to the
+// default, the catalogue of field descriptions, and the creation date of a new
+// template. Refusals go to the
 // caller's raise function, so that each family keeps its own exception class.
 
 #include "foundation/Date.h"
 #include "foundation/Unicode.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,42 @@ public:
 private:
     std::vector<TTemplate> MTemplates;
     TUnicode MDefault;
+};
+
+// Field descriptions by their unique IDs.
+template <class TDesc>
+class TDescMap {
+public:
+    // Stores a copy; refuses an ID that is already used.
+    template <class TRaise>
+    void Add(const TDesc& desc, TRaise&& raise) {
+        const std::string id = desc.GetID();
+        if (Contains(id))
+            raise("Already contains a item with ID='" + id + "'.");
+        MDescs.emplace(id, desc);
+    }
+
+    int Count() const { return static_cast<int>(MDescs.size()); }
+
+    bool Contains(const std::string& id) const { return MDescs.count(id) != 0; }
+
+    // The description of that ID, or null.
+    const TDesc* Find(const std::string& id) const {
+        auto found = MDescs.find(id);
+        return found == MDescs.end() ? nullptr : &found->second;
+    }
+
+    // The description of that ID; an unknown ID is refused.
+    template <class TRaise>
+    const TDesc& Get(const std::string& id, TRaise&& raise) const {
+        const TDesc* desc = Find(id);
+        if (!desc)
+            raise("There is no item with ID='" + id + "'.");
+        return *desc;
+    }
+
+private:
+    std::map<std::string, TDesc> MDescs;
 };
 
 } // namespace TemplateCommon

@@ -1,6 +1,6 @@
 #include "templates/TemplateItemsDesc.h"
 
-#include <map>
+#include "templates/TemplateCommon.h"
 
 namespace Templates {
 
@@ -52,29 +52,19 @@ void TItemDesc::SetRecommended(bool recommended) { MImpl->Recommended = recommen
 void TItemDesc::SetDublinCore(bool dublinCore) { MImpl->DublinCore = dublinCore; }
 
 struct TTemplateItemsDesc::TTemplateItemsDescImpl : public TCopyProtected {
-    std::map<std::string, TItemDesc> Descs;
+    TemplateCommon::TDescMap<TItemDesc> Descs;
 };
 
 TTemplateItemsDesc::TTemplateItemsDesc() : MImpl(std::make_unique<TTemplateItemsDescImpl>()) {}
 
 TTemplateItemsDesc::~TTemplateItemsDesc() = default;
 
-void TTemplateItemsDesc::Add(const TItemDesc& desc) {
-    const std::string id = desc.GetID();
-    if (Contains(id))
-        InvalidOp("Already contains a item with ID='" + id + "'.");
-    MImpl->Descs.emplace(id, desc);
-}
+void TTemplateItemsDesc::Add(const TItemDesc& desc) { MImpl->Descs.Add(desc, InvalidOp); }
 
-int TTemplateItemsDesc::Count() const { return static_cast<int>(MImpl->Descs.size()); }
+int TTemplateItemsDesc::Count() const { return MImpl->Descs.Count(); }
 
-bool TTemplateItemsDesc::Contains(const std::string& ID) const { return MImpl->Descs.count(ID) != 0; }
+bool TTemplateItemsDesc::Contains(const std::string& ID) const { return MImpl->Descs.Contains(ID); }
 
-TItemDesc TTemplateItemsDesc::Get(const std::string& ID) const {
-    auto found = MImpl->Descs.find(ID);
-    if (found == MImpl->Descs.end())
-        InvalidOp("There is no item with ID='" + ID + "'.");
-    return found->second;
-}
+TItemDesc TTemplateItemsDesc::Get(const std::string& ID) const { return MImpl->Descs.Get(ID, InvalidOp); }
 
 } // namespace Templates

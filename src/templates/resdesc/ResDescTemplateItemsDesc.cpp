@@ -1,6 +1,6 @@
 #include "templates/resdesc/ResDescTemplateItemsDesc.h"
 
-#include <map>
+#include "templates/TemplateCommon.h"
 
 namespace ResDescTemplates {
 
@@ -62,34 +62,24 @@ bool TItemDesc::GetRecommended() const { return MImpl->Recommended; }
 bool TItemDesc::GetDublinCore() const { return MImpl->DublinCore; }
 
 struct TTemplateItemsDesc::TTemplateItemsDescImpl : public TCopyProtected {
-    std::map<std::string, TItemDesc> Descs;
+    TemplateCommon::TDescMap<TItemDesc> Descs;
 };
 
 TTemplateItemsDesc::TTemplateItemsDesc() : MImpl(std::make_unique<TTemplateItemsDescImpl>()) {}
 
 TTemplateItemsDesc::~TTemplateItemsDesc() = default;
 
-void TTemplateItemsDesc::Add(const TItemDesc& desc) {
-    const std::string id = desc.GetID();
-    if (Contains(id))
-        InvalidOp("Already contains a item with ID='" + id + "'.");
-    MImpl->Descs.emplace(id, desc);
-}
+void TTemplateItemsDesc::Add(const TItemDesc& desc) { MImpl->Descs.Add(desc, InvalidOp); }
 
-int TTemplateItemsDesc::Count() const { return static_cast<int>(MImpl->Descs.size()); }
+int TTemplateItemsDesc::Count() const { return MImpl->Descs.Count(); }
 
-bool TTemplateItemsDesc::Contains(const std::string& ID) const { return MImpl->Descs.count(ID) != 0; }
+bool TTemplateItemsDesc::Contains(const std::string& ID) const { return MImpl->Descs.Contains(ID); }
 
-TItemDesc TTemplateItemsDesc::Get(const std::string& ID) const {
-    auto found = MImpl->Descs.find(ID);
-    if (found == MImpl->Descs.end())
-        InvalidOp("There is no item with ID='" + ID + "'.");
-    return found->second;
-}
+TItemDesc TTemplateItemsDesc::Get(const std::string& ID) const { return MImpl->Descs.Get(ID, InvalidOp); }
 
 TUnicode TTemplateItemsDesc::LabelOf(const std::string& ID) const {
-    auto found = MImpl->Descs.find(ID);
-    return found == MImpl->Descs.end() ? TUnicode(NoLabelText) : found->second.GetLabel();
+    const TItemDesc* desc = MImpl->Descs.Find(ID);
+    return desc ? desc->GetLabel() : TUnicode(NoLabelText);
 }
 
 } // namespace ResDescTemplates
