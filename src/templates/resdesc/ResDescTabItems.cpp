@@ -5,25 +5,6 @@
 
 namespace ResDescTemplates {
 
-// ---------------------------------------------------- TControlledVocabulary
-
-TControlledVocabulary::TControlledVocabulary() : MValues(std::make_unique<std::vector<TUnicode>>()) {}
-
-TControlledVocabulary::TControlledVocabulary(const TControlledVocabulary& other)
-    : MValues(std::make_unique<std::vector<TUnicode>>(*other.MValues)) {}
-
-TControlledVocabulary::~TControlledVocabulary() = default;
-
-void TControlledVocabulary::Add(const TUnicode& value) { MValues->push_back(value); }
-
-int TControlledVocabulary::Count() const { return static_cast<int>(MValues->size()); }
-
-const TUnicode& TControlledVocabulary::Get(int index) const {
-    INVARIANT(index >= 0 && index < Count(), "Index(" + std::to_string(index) + ") out of bounds.",
-              "ResDescTemplates::TControlledVocabulary::Get");
-    return (*MValues)[static_cast<std::size_t>(index)];
-}
-
 // ---------------------------------------------------------------- TTabItem
 
 struct TTabItem::TTabItemImpl {

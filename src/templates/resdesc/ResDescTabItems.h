@@ -6,29 +6,15 @@
 
 #include "foundation/Unicode.h"
 #include "study/resources/ResDescValues.h"
+#include "templates/TabItem.h"
 
 #include <memory>
 #include <vector>
 
 namespace ResDescTemplates {
 
-// The values offered for one field, in the order of adding; duplicates and
-// empty values are kept.
-class TControlledVocabulary {
-public:
-    TControlledVocabulary();
-    TControlledVocabulary(const TControlledVocabulary& other);
-    TControlledVocabulary& operator=(const TControlledVocabulary&) = delete;
-    ~TControlledVocabulary();
-
-    void Add(const TUnicode& value);
-    int Count() const;
-    // index from 0 to Count()-1
-    const TUnicode& Get(int index) const;
-
-private:
-    std::unique_ptr<std::vector<TUnicode>> MValues;
-};
+// The values offered for one field, as on the documentation templates' tabs.
+using TControlledVocabulary = Templates::TControlledVocabulary;
 
 // One field on a tab: the field ID names its editor, the label heads its value.
 class TTabItem {
