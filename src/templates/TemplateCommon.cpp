@@ -15,4 +15,22 @@ Utils::TDate Today() {
     return date;
 }
 
+TTemplateDescription::TTemplateDescription(const TUnicode& name) : MName(name) {}
+
+TUnicode TTemplateDescription::GetName() const { return MName; }
+
+void TTemplateDescription::SetVersion(const TUnicode& version) { MVersion = version; }
+void TTemplateDescription::SetOrganization(const TUnicode& organization) { MOrganization = organization; }
+void TTemplateDescription::SetAuthor(const TUnicode& author) { MAuthor = author; }
+void TTemplateDescription::SetDescription(const TUnicode& description) { MDescription = description; }
+void TTemplateDescription::SetCreated(const Utils::TDate& date) { MCreated = date; }
+void TTemplateDescription::SetModified(const Utils::TDate& date) { MModified = date; }
+
+TUnicode TTemplateDescription::GetVersion() const { return MVersion; }
+TUnicode TTemplateDescription::GetOrganization() const { return MOrganization; }
+TUnicode TTemplateDescription::GetAuthor() const { return MAuthor; }
+TUnicode TTemplateDescription::GetDescription() const { return MDescription; }
+const Utils::TDate& TTemplateDescription::GetCreated() const { return MCreated; }
+const Utils::TDate& TTemplateDescription::GetModified() const { return MModified; }
+
 } // namespace TemplateCommon

@@ -1,8 +1,8 @@
 #pragma once
 
-// What both template families keep alike: the list of templates with its
-// default, the catalogue of field descriptions, and the creation date of a new
-// template. Refusals go to the
+// What both template families keep alike: the descriptive fields of a
+// template, the list of templates with its default, and the catalogue of field
+// descriptions. Refusals go to the
 // caller's raise function, so that each family keeps its own exception class.
 
 #include "foundation/Date.h"
@@ -18,6 +18,38 @@ std::string IndexMessage(int index);
 
 // The local date of today.
 Utils::TDate Today();
+
+// The descriptive fields of a template: version "1.0", creation and
+// modification date today, until they are set.
+class TTemplateDescription {
+public:
+    explicit TTemplateDescription(const TUnicode& name);
+
+    TUnicode GetName() const;
+
+    void SetVersion(const TUnicode& version);
+    void SetOrganization(const TUnicode& organization);
+    void SetAuthor(const TUnicode& author);
+    void SetDescription(const TUnicode& description);
+    void SetCreated(const Utils::TDate& date);
+    void SetModified(const Utils::TDate& date);
+
+    TUnicode GetVersion() const;
+    TUnicode GetOrganization() const;
+    TUnicode GetAuthor() const;
+    TUnicode GetDescription() const;
+    const Utils::TDate& GetCreated() const;
+    const Utils::TDate& GetModified() const;
+
+private:
+    TUnicode MName;
+    TUnicode MVersion = "1.0";
+    TUnicode MOrganization;
+    TUnicode MAuthor;
+    TUnicode MDescription;
+    Utils::TDate MCreated = Today();
+    Utils::TDate MModified = MCreated;
+};
 
 // Templates with unique non-empty names, in the order of adding, and the name
 // of the default one (empty for none).

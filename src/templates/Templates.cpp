@@ -9,7 +9,6 @@
 namespace Templates {
 
 using TemplateCommon::IndexMessage;
-using TemplateCommon::Today;
 
 // --------------------------------------------------------------------- TTab
 
@@ -90,45 +89,22 @@ const TTab& TTabGroup::Tab(int index) const {
 // ---------------------------------------------------------------- TTemplate
 
 struct TTemplate::TTemplateImpl {
-    TUnicode Name;
-    TUnicode Version = "1.0";
-    TUnicode Organization;
-    TUnicode Author;
-    TUnicode Description;
-    Utils::TDate Created = Today();
-    Utils::TDate Modified = Today();
     TTabGroup DocDesc;
     TTabGroup StudyDesc;
     TTabGroup FileDesc;
     TTabGroup VarDesc;
 };
 
-TTemplate::TTemplate(const TUnicode& name) : MImpl(std::make_unique<TTemplateImpl>()) {
+TTemplate::TTemplate(const TUnicode& name) : TTemplateDescription(name), MImpl(std::make_unique<TTemplateImpl>()) {
     TRACK("TTemplate::TTemplate");
-    MImpl->Name = name;
 }
 
-TTemplate::TTemplate(const TTemplate& other) : MImpl(std::make_unique<TTemplateImpl>(*other.MImpl)) {}
+TTemplate::TTemplate(const TTemplate& other)
+    : TTemplateDescription(other), MImpl(std::make_unique<TTemplateImpl>(*other.MImpl)) {}
 
 TTemplate::TTemplate(TTemplate&& other) noexcept = default;
 
 TTemplate::~TTemplate() = default;
-
-TUnicode TTemplate::GetName() const { return MImpl->Name; }
-
-void TTemplate::SetVersion(const TUnicode& version) { MImpl->Version = version; }
-void TTemplate::SetOrganization(const TUnicode& organization) { MImpl->Organization = organization; }
-void TTemplate::SetAuthor(const TUnicode& author) { MImpl->Author = author; }
-void TTemplate::SetDescription(const TUnicode& description) { MImpl->Description = description; }
-void TTemplate::SetCreated(const Utils::TDate& date) { MImpl->Created = date; }
-void TTemplate::SetModified(const Utils::TDate& date) { MImpl->Modified = date; }
-
-TUnicode TTemplate::GetVersion() const { return MImpl->Version; }
-TUnicode TTemplate::GetOrganization() const { return MImpl->Organization; }
-TUnicode TTemplate::GetAuthor() const { return MImpl->Author; }
-TUnicode TTemplate::GetDescription() const { return MImpl->Description; }
-const Utils::TDate& TTemplate::GetCreated() const { return MImpl->Created; }
-const Utils::TDate& TTemplate::GetModified() const { return MImpl->Modified; }
 
 TTabGroup& TTemplate::DocDesc() { return MImpl->DocDesc; }
 TTabGroup& TTemplate::StudyDesc() { return MImpl->StudyDesc; }

@@ -5,6 +5,7 @@
 #include "foundation/Shared.h"
 #include "foundation/Unicode.h"
 #include "templates/TabItem.h"
+#include "templates/TemplateCommon.h"
 #include "templates/TemplatesError.h"
 
 #include <memory>
@@ -61,7 +62,7 @@ private:
 
 // One template: its description and the tab groups of the four documentation
 // sections (document, study, file and variable description).
-class TTemplate {
+class TTemplate : public TemplateCommon::TTemplateDescription {
 public:
     // Version "1.0", creation and modification date today.
     explicit TTemplate(const TUnicode& name);
@@ -69,22 +70,6 @@ public:
     TTemplate(TTemplate&& other) noexcept;
     TTemplate& operator=(const TTemplate&) = delete;
     ~TTemplate();
-
-    TUnicode GetName() const;
-
-    void SetVersion(const TUnicode& version);
-    void SetOrganization(const TUnicode& organization);
-    void SetAuthor(const TUnicode& author);
-    void SetDescription(const TUnicode& description);
-    void SetCreated(const Utils::TDate& date);
-    void SetModified(const Utils::TDate& date);
-
-    TUnicode GetVersion() const;
-    TUnicode GetOrganization() const;
-    TUnicode GetAuthor() const;
-    TUnicode GetDescription() const;
-    const Utils::TDate& GetCreated() const;
-    const Utils::TDate& GetModified() const;
 
     TTabGroup& DocDesc();
     TTabGroup& StudyDesc();

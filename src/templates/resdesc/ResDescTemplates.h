@@ -8,6 +8,7 @@
 #include "foundation/Date.h"
 #include "foundation/Shared.h"
 #include "foundation/Unicode.h"
+#include "templates/TemplateCommon.h"
 #include "templates/resdesc/ResDescTabItems.h"
 #include "templates/resdesc/ResDescTemplatesError.h"
 
@@ -60,7 +61,7 @@ private:
     std::unique_ptr<TTabGroupImpl> MImpl;
 };
 
-class TTemplate {
+class TTemplate : public TemplateCommon::TTemplateDescription {
 public:
     // Version "1.0", creation and modification date today, no tabs.
     explicit TTemplate(const TUnicode& name);
@@ -68,22 +69,6 @@ public:
     TTemplate(TTemplate&& other) noexcept;
     TTemplate& operator=(const TTemplate&) = delete;
     ~TTemplate();
-
-    TUnicode GetName() const;
-
-    void SetVersion(const TUnicode& version);
-    void SetOrganization(const TUnicode& organization);
-    void SetAuthor(const TUnicode& author);
-    void SetDescription(const TUnicode& description);
-    void SetCreated(const Utils::TDate& date);
-    void SetModified(const Utils::TDate& date);
-
-    TUnicode GetVersion() const;
-    TUnicode GetOrganization() const;
-    TUnicode GetAuthor() const;
-    TUnicode GetDescription() const;
-    const Utils::TDate& GetCreated() const;
-    const Utils::TDate& GetModified() const;
 
     TTabGroup& TabGroup();
     const TTabGroup& TabGroup() const;
