@@ -190,6 +190,19 @@ void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F V
     }
 }
 
+// Counts one case that holds a value as valid or invalid, plainly and by its weight.
+void CountCase(TSummaryStatistics& Summary, bool Missing, double W, bool Weighted) {
+    if (Missing) {
+        Summary.Invalid += 1;
+        if (Weighted)
+            Summary.WeightedInvalid += W;
+    } else {
+        Summary.Valid += 1;
+        if (Weighted)
+            Summary.WeightedValid += W;
+    }
+}
+
 void AddValid(TSummaryStatistics& Summary, double Value, double W, bool Weighted) {
     const TExtended v = Value;
     const TExtended w = W;
@@ -213,12 +226,10 @@ void AddValid(TSummaryStatistics& Summary, double Value, double W, bool Weighted
             Summary.WeightedSumOfSquares += (w * v) * v;
         }
     }
-    Summary.Valid += 1;
+    CountCase(Summary, false, W, Weighted);
     Summary.Moments.Add(v, 1);
-    if (Weighted) {
-        Summary.WeightedValid += W;
+    if (Weighted)
         Summary.WeightedMoments.Add(v, w);
-    }
 }
 
 } // namespace
@@ -265,13 +276,10 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
         } else {
             tally.Count(Value, w, weighted);
         }
-        if (Variable.IsMissing(Value)) {
-            summary.Invalid += 1;
-            if (weighted)
-                summary.WeightedInvalid += w;
-        } else {
+        if (Variable.IsMissing(Value))
+            CountCase(summary, true, w, weighted);
+        else
             AddValid(summary, Value, w, weighted);
-        }
     });
 
     BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, weighted,
@@ -300,15 +308,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
             continue;
         const double w = CaseWeight(Weights, i);
         tally.Count(Unicode::AnsiToUTF8(text), w, weighted);
-        if (Variable.IsMissing(text)) {
-            summary.Invalid += 1;
-            if (weighted)
-                summary.WeightedInvalid += w;
-        } else {
-            summary.Valid += 1;
-            if (weighted)
-                summary.WeightedValid += w;
-        }
+        CountCase(summary, Variable.IsMissing(text), w, weighted);
     }
 
     std::vector<TCategoryKey<std::string>> categories;
@@ -342,9 +342,7 @@ TStatistics CalculateStatistics(const Dravono::TDynamicStringVar& Variable, cons
             continue;
         const double w = CaseWeight(Weights, i);
         tally.Count(text, w, weighted);
-        summary.Valid += 1;
-        if (weighted)
-            summary.WeightedValid += w;
+        CountCase(summary, false, w, weighted);
     }
     AppendFrequencies(result.Categories, tally.Ordered(), weighted, [](const TUnicode& Text) { return Text; });
     return result;
@@ -373,9 +371,7 @@ TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::ve
             if (!(date < summary.MaxDate))
                 summary.MaxDate = date;
         }
-        summary.Valid += 1;
-        if (weighted)
-            summary.WeightedValid += w;
+        CountCase(summary, false, w, weighted);
     }
     AppendFrequencies(result.Categories, tally.Ordered(), weighted,
                       [](const Utils::TDate& Date) { return TUnicode(Date.ToString()); });
