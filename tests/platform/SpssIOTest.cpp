@@ -1,10 +1,13 @@
 // The SPSS system-file library: its refusals and the file it writes.
 #include "foundation/TempFolder.h"
+#include "platform/spssio/CaseSpool.h"
 #include "platform/spssio/SpssIO.h"
 #include "support/Peer.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 using namespace spssio;
@@ -113,3 +116,32 @@ TEST(SpssIO, LongerStringsWidenTheirVariableAndDiscardLeavesNoFile) {
 }
 
 } // namespace
+
+// Every number comes back bit for bit, whichever form the spool chose.
+TEST(CaseSpool, NumbersAndStringsComeBackUnchanged) {
+    const double numbers[] = {0.0, -0.0, 1, -1, 63, 64, -64, -65, 127, 128, 1e9, -3e9, 36028797018963967.0,
+                              36028797018963968.0, -36028797018963968.0, 1.0 / 3, -DBL_MAX, DBL_MAX,
+                              std::nextafter(-DBL_MAX, 0.0), 4.9e-324, 1e300};
+    spssio::TCaseSpool spool;
+    ASSERT_TRUE(spool.Open());
+    // Enough rounds to cross the buffer size several times.
+    for (int round = 0; round < 30000; ++round) {
+        for (double number : numbers)
+            ASSERT_TRUE(spool.PutNumber(number));
+        ASSERT_TRUE(spool.PutString(round % 2 ? "äb" : ""));
+    }
+    ASSERT_TRUE(spool.Rewind());
+    for (int round = 0; round < 30000; ++round) {
+        for (double number : numbers) {
+            double back = 0;
+            ASSERT_TRUE(spool.GetNumber(back));
+            ASSERT_EQ(std::signbit(back), std::signbit(number)) << number;
+            ASSERT_EQ(back, number);
+        }
+        std::string text;
+        ASSERT_TRUE(spool.GetString(text));
+        ASSERT_EQ(text, round % 2 ? "äb" : "");
+    }
+    double extra = 0;
+    EXPECT_FALSE(spool.GetNumber(extra));
+}

@@ -1,6 +1,8 @@
 #include "platform/spssio/CaseSpool.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +12,8 @@ namespace spssio {
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 20;
+constexpr unsigned char DoubleTag = 1;
+constexpr unsigned char MissingTag = 3;
 } // namespace
 
 TCaseSpool::~TCaseSpool() {
@@ -29,13 +33,34 @@ bool TCaseSpool::Open() {
     return true;
 }
 
+// A number takes one tag byte and 8 bytes, except integral values below 2^55
+// in magnitude, which take a varint of their zigzag form shifted left by one
+// (so that the first byte is even: 1 to 8 bytes), and the system-missing value,
+// which takes the tag 3 alone. Survey data are mostly small integers.
 bool TCaseSpool::PutNumber(double value) {
-    if (MFd >= 0 && !MReading && MBuffer.size() - MUsed >= sizeof value) {
-        std::memcpy(MBuffer.data() + MUsed, &value, sizeof value);
-        MUsed += sizeof value;
+    unsigned char bytes[10];
+    std::size_t size = 0;
+    if (value == -DBL_MAX) {
+        bytes[size++] = MissingTag;
+    } else if (value == std::trunc(value) && std::fabs(value) < 36028797018963968.0 &&
+               !(value == 0 && std::signbit(value))) {
+        const auto n = static_cast<std::int64_t>(value);
+        std::uint64_t code = ((static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63)) << 1;
+        do {
+            bytes[size++] = static_cast<unsigned char>((code & 0x7F) | (code > 0x7F ? 0x80 : 0));
+            code >>= 7;
+        } while (code > 0);
+    } else {
+        bytes[size++] = DoubleTag;
+        std::memcpy(bytes + size, &value, sizeof value);
+        size += sizeof value;
+    }
+    if (MFd >= 0 && !MReading && MBuffer.size() - MUsed >= size) {
+        std::memcpy(MBuffer.data() + MUsed, bytes, size);
+        MUsed += size;
         return true;
     }
-    return Put(&value, sizeof value);
+    return Put(bytes, size);
 }
 
 bool TCaseSpool::PutString(const std::string& text) {
@@ -82,12 +107,24 @@ bool TCaseSpool::Rewind() {
 }
 
 bool TCaseSpool::GetNumber(double& value) {
-    if (MReading && MFilled - MUsed >= sizeof value) {
-        std::memcpy(&value, MBuffer.data() + MUsed, sizeof value);
-        MUsed += sizeof value;
+    unsigned char byte = 0;
+    if (!Get(&byte, 1))
+        return false;
+    if (byte == MissingTag) {
+        value = -DBL_MAX;
         return true;
     }
-    return Get(&value, sizeof value);
+    if (byte == DoubleTag)
+        return Get(&value, sizeof value);
+    std::uint64_t code = byte & 0x7F;
+    for (int shift = 7; byte & 0x80; shift += 7) {
+        if (shift > 63 || !Get(&byte, 1))
+            return false;
+        code |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    }
+    const std::uint64_t zigzag = code >> 1;
+    value = static_cast<double>(static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1));
+    return true;
 }
 
 bool TCaseSpool::GetString(std::string& text) {
@@ -101,6 +138,11 @@ bool TCaseSpool::GetString(std::string& text) {
 bool TCaseSpool::Get(void* data, std::size_t size) {
     if (!MReading)
         return false;
+    if (MFilled - MUsed >= size) {
+        std::memcpy(data, MBuffer.data() + MUsed, size);
+        MUsed += size;
+        return true;
+    }
     char* bytes = static_cast<char*>(data);
     while (size > 0) {
         if (MUsed == MFilled) {
