@@ -1,11 +1,12 @@
 #pragma once
 
-// What both template families keep alike: the descriptive fields of a
-// template, the list of templates with its default, and the catalogue of field
-// descriptions. Refusals go to the
+// What both template families keep alike: the items of a tab, the descriptive
+// fields of a template, the list of templates with its default, and the
+// catalogue of field descriptions. Refusals go to the
 // caller's raise function, so that each family keeps its own exception class.
 
 #include "foundation/Date.h"
+#include "foundation/Shared.h"
 #include "foundation/Unicode.h"
 
 #include <map>
@@ -18,6 +19,38 @@ std::string IndexMessage(int index);
 
 // The local date of today.
 Utils::TDate Today();
+
+// The items of one tab, shared with the holders that At hands out. A copy
+// holds clones of the items, made by the CloneTabItem of the item's family.
+template <class TItem>
+class TTabItemList {
+public:
+    TTabItemList() = default;
+
+    TTabItemList(const TTabItemList& other) {
+        MItems.reserve(other.MItems.size());
+        for (const auto& item : other.MItems)
+            MItems.emplace_back(CloneTabItem(*item.operator->()));
+    }
+
+    TTabItemList& operator=(const TTabItemList&) = delete;
+
+    void Add(Memory::TShared<TItem> item) { MItems.push_back(item); }
+
+    int Count() const { return static_cast<int>(MItems.size()); }
+
+    // A further holder of the item; index from 0 to Count()-1, any other is
+    // refused.
+    template <class TRaise>
+    Memory::TShared<TItem> At(int index, TRaise&& raise) const {
+        if (index < 0 || index >= Count())
+            raise(IndexMessage(index));
+        return MItems[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<Memory::TShared<TItem>> MItems;
+};
 
 // The descriptive fields of a template: version "1.0", creation and
 // modification date today, until they are set.

@@ -13,7 +13,7 @@ using TemplateCommon::IndexMessage;
 
 struct TTab::TTabImpl {
     TUnicode Name;
-    std::vector<TSharedTabItem> Items;
+    TemplateCommon::TTabItemList<TTabItem> Items;
 
     [[noreturn]] static void InvalidOp(const std::string& message) {
         throw ETemplatesError(EXCEPTION_INFO("TTabImpl::InvalidOp", message));
@@ -22,12 +22,7 @@ struct TTab::TTabImpl {
 
 TTab::TTab() : MImpl(std::make_unique<TTabImpl>()) {}
 
-TTab::TTab(const TTab& other) : MImpl(std::make_unique<TTabImpl>()) {
-    MImpl->Items.reserve(other.MImpl->Items.size());
-    for (const TSharedTabItem& item : other.MImpl->Items)
-        MImpl->Items.emplace_back(CloneTabItem(*item.operator->()));
-    MImpl->Name = other.MImpl->Name;
-}
+TTab::TTab(const TTab& other) : MImpl(std::make_unique<TTabImpl>(*other.MImpl)) {}
 
 TTab::TTab(TTab&& other) noexcept = default;
 
@@ -35,17 +30,13 @@ TTab::~TTab() = default;
 
 void TTab::SetName(const TUnicode& name) { MImpl->Name = name; }
 
-void TTab::Add(TSharedTabItem item) { MImpl->Items.push_back(item); }
+void TTab::Add(TSharedTabItem item) { MImpl->Items.Add(item); }
 
 TUnicode TTab::GetName() const { return MImpl->Name; }
 
-int TTab::ItemCount() const { return static_cast<int>(MImpl->Items.size()); }
+int TTab::ItemCount() const { return MImpl->Items.Count(); }
 
-TSharedTabItem TTab::Item(int index) const {
-    if (index < 0 || index >= ItemCount())
-        TTabImpl::InvalidOp(IndexMessage(index));
-    return MImpl->Items[static_cast<std::size_t>(index)];
-}
+TSharedTabItem TTab::Item(int index) const { return MImpl->Items.At(index, TTabImpl::InvalidOp); }
 
 // ---------------------------------------------------------------- TTabGroup
 
