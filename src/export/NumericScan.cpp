@@ -18,13 +18,17 @@ constexpr int ScanChunk = 65536;
 TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int caseCount, bool skipUserMissing) {
     TNumericScan scan{KVTstat::SysMissValue, KVTstat::SysMissValue};
     bool found = false;
+    // Without definitions only the system-missing value is missing: no per-value test.
+    bool hasDefinitions = false;
+    for (int slot = 0; slot < 3; ++slot)
+        hasDefinitions = hasDefinitions || variable.GetMissing(slot).Kind != KVTstat::NONE;
     std::vector<double> values;
     for (int first = 0; first < caseCount; first += ScanChunk) {
         variable.GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
         for (double value : values) {
             if (value == KVTstat::SysMissValue || !std::isfinite(value))
                 continue;
-            const bool userMissing = variable.IsMissing(value);
+            const bool userMissing = hasDefinitions && variable.IsMissing(value);
             if (value != std::floor(value)) {
                 scan.FractionalAny = true;
                 scan.FractionalValid = scan.FractionalValid || !userMissing;

@@ -45,8 +45,8 @@ std::string TimeStamp() {
 template <class T> void Store(std::uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
 
 // The value rounded down and kept within the range of an integer of Bits.
-std::int64_t IntegerPart(double value, int bits) {
-    const double limit = std::ldexp(1.0, bits - 1);
+template <int Bits> std::int64_t IntegerPart(double value) {
+    constexpr double limit = static_cast<double>(std::int64_t(1) << (Bits - 1));
     const double floored = std::floor(value);
     if (!(floored >= -limit))
         return static_cast<std::int64_t>(-limit);
@@ -115,12 +115,17 @@ StataCaserec::StataCaserec(const TStataRelease& release, const std::vector<std::
     for (std::uint8_t type : MTypes) {
         MOffsets.push_back(offset);
         MWidths.push_back(release.TypeWidth(type));
+        MKinds.push_back(release.NumericKind(type));
         offset += MWidths.back();
     }
     MBytes.assign(offset, 0);
+    FillMissing();
+    MMissing = MBytes;
 }
 
-void StataCaserec::SetMissing() {
+void StataCaserec::SetMissing() { std::memcpy(MBytes.data(), MMissing.data(), MBytes.size()); }
+
+void StataCaserec::FillMissing() {
     const bool old = MRelease.OldTypeCodes;
     for (std::size_t i = 0; i < MTypes.size(); ++i) {
         std::uint8_t* at = MBytes.data() + MOffsets[i];
@@ -138,10 +143,10 @@ void StataCaserec::SetMissing() {
 void StataCaserec::SetNumber(std::uint32_t variable, double value) {
     const std::size_t i = variable - 1;
     std::uint8_t* at = MBytes.data() + MOffsets.at(i);
-    switch (MRelease.NumericKind(MTypes[i])) {
-    case 'b': Store<std::int8_t>(at, static_cast<std::int8_t>(IntegerPart(value, 8))); break;
-    case 'i': Store<std::int16_t>(at, static_cast<std::int16_t>(IntegerPart(value, 16))); break;
-    case 'l': Store<std::int32_t>(at, static_cast<std::int32_t>(IntegerPart(value, 32))); break;
+    switch (MKinds[i]) {
+    case 'b': Store<std::int8_t>(at, static_cast<std::int8_t>(IntegerPart<8>(value))); break;
+    case 'i': Store<std::int16_t>(at, static_cast<std::int16_t>(IntegerPart<16>(value))); break;
+    case 'l': Store<std::int32_t>(at, static_cast<std::int32_t>(IntegerPart<32>(value))); break;
     case 'f': Store<float>(at, static_cast<float>(value)); break;
     case 'd': Store<double>(at, value); break;
     default: break;
@@ -150,7 +155,7 @@ void StataCaserec::SetNumber(std::uint32_t variable, double value) {
 
 void StataCaserec::SetString(std::uint32_t variable, const char* text) {
     const std::size_t i = variable - 1;
-    if (MRelease.NumericKind(MTypes.at(i)) != 0)
+    if (MKinds.at(i) != 0)
         return;
     std::uint8_t* at = MBytes.data() + MOffsets[i];
     const std::size_t length = text ? ::strnlen(text, MWidths[i]) : 0;

@@ -58,11 +58,15 @@ public:
     const std::uint8_t* Bytes() const { return MBytes.data(); }
 
 private:
+    void FillMissing();
+
     const TStataRelease& MRelease;
     std::vector<std::uint8_t> MTypes;
+    std::vector<char> MKinds; // NumericKind of each type, fetched once
     std::vector<std::uint32_t> MWidths;
     std::vector<std::uint32_t> MOffsets;
     std::vector<std::uint8_t> MBytes;
+    std::vector<std::uint8_t> MMissing; // the record of a new case
 };
 
 // Writes one Stata data file. Construct it with the variable count, set the
