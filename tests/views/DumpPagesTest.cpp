@@ -3,10 +3,9 @@
 
 #include "OpenedStudy.h"
 #include "ResDescFixture.h"
+#include "support/RunCommand.h"
 
 #include "study/Dataset.h"
-#include "studywriter/Documentation.h"
-#include "studywriter/Resources.h"
 #include "views/DatasetPages.h"
 #include "views/VariablePages.h"
 
@@ -19,37 +18,21 @@
 
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 int ExitCodeOf(const std::string& command) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string Dump() {
-    return Quote(std::string(DRAVONO_BIN_DIR) + "/study-dump");
-}
-
-StudyWriter::TStudy DocumentedStudy() {
-    StudyWriter::TStudy study = StudyWriter::StudyWithResources();
-    StudyWriter::AddFullDocumentation(study);
-    for (auto& data : study.NamedData)
-        if (data.ID == StudyWriter::ResDescTemplatesID)
-            data.Data = ResDescTemplatesDocument;
-    return study;
+    return ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/study-dump");
 }
 
 TEST(DumpPages, WritesEveryPageWithAnIndexOfNodesAndTabs) {
     TOpenedStudy opened(DocumentedStudy());
     TTempFolder out;
     std::string folder = out.Path("pages");
-    ASSERT_EQ(ExitCodeOf(Dump() + " --pages " + Quote(folder) + " " + Quote(opened.Path()) + " 2>" +
-                  Quote(out.Path("err.txt"))),
+    ASSERT_EQ(ExitCodeOf(Dump() + " --pages " + ShellQuoted(folder) + " " + ShellQuoted(opened.Path()) + " 2>" +
+                  ShellQuoted(out.Path("err.txt"))),
               0)
         << TTempFolder::Read(out.Path("err.txt"));
 
@@ -58,7 +41,7 @@ TEST(DumpPages, WritesEveryPageWithAnIndexOfNodesAndTabs) {
     ASSERT_EQ(ExitCodeOf("python3 -c 'import json,sys\n"
                   "for e in json.load(open(sys.argv[1])): print(e[\"file\"] + \"|\" + \"/\".join(e[\"node\"]) + "
                   "\"|\" + e[\"tab\"])' " +
-                  Quote(folder + "/index.json") + " > " + Quote(lines)),
+                  ShellQuoted(folder + "/index.json") + " > " + ShellQuoted(lines)),
               0);
     std::string index = TTempFolder::Read(lines);
     for (const char* expected : {
@@ -95,10 +78,10 @@ TEST(DumpPages, WritesEveryPageWithAnIndexOfNodesAndTabs) {
     EXPECT_EQ(file("Datasets/dataset1.dat/Variables/V1 - age - Age in years", "Information"),
               Views::GetVarInfoAsHTML(opened.Study, 1));
 
-    std::string check = "python3 " + Quote(std::string(DRAVONO_SOURCE_DIR) + "/tests/views/html_check.py");
+    std::string check = "python3 " + ShellQuoted(std::string(DRAVONO_SOURCE_DIR) + "/tests/views/html_check.py");
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".html")
-            check += " " + Quote(entry.path().string());
+            check += " " + ShellQuoted(entry.path().string());
     EXPECT_EQ(ExitCodeOf(check), 0);
 }
 
@@ -107,12 +90,12 @@ TEST(DumpPages, RefusesWrongArgumentsAndUnwritableFolders) {
     TTempFolder out;
     std::string blocker = out.Write("file", "not a folder");
     EXPECT_EQ(ExitCodeOf(Dump() + " --pages 2>/dev/null"), 1);
-    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + Quote(out.Path("x")) + " 2>/dev/null"), 1);
-    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + Quote(blocker) + " " + Quote(opened.Path()) + " 2>" +
-                  Quote(out.Path("err.txt"))),
+    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + ShellQuoted(out.Path("x")) + " 2>/dev/null"), 1);
+    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + ShellQuoted(blocker) + " " + ShellQuoted(opened.Path()) + " 2>" +
+                  ShellQuoted(out.Path("err.txt"))),
               2);
     EXPECT_NE(TTempFolder::Read(out.Path("err.txt")).find("Cannot create the folder"), std::string::npos);
-    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + Quote(out.Path("y")) + " " + Quote(out.Path("missing.Dravono")) +
+    EXPECT_EQ(ExitCodeOf(Dump() + " --pages " + ShellQuoted(out.Path("y")) + " " + ShellQuoted(out.Path("missing.Dravono")) +
                   " 2>/dev/null"),
               2);
 }

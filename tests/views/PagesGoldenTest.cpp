@@ -34,14 +34,10 @@ namespace {
 
 using namespace Views;
 
-// Resources, variable groups, two datasets and the full documentation; one
-// label holds markup characters, a run of spaces, a line break and non-Latin text.
-StudyWriter::TStudy DocumentedStudy() {
-    StudyWriter::TStudy study = StudyWriter::StudyWithResources();
-    StudyWriter::AddFullDocumentation(study);
-    for (auto& data : study.NamedData)
-        if (data.ID == StudyWriter::ResDescTemplatesID)
-            data.Data = ResDescTemplatesDocument;
+// The documented study; one label holds markup characters, a run of spaces, a
+// line break and non-Latin text.
+StudyWriter::TStudy MarkupStudy() {
+    StudyWriter::TStudy study = DocumentedStudy();
     study.Datasets[0].Variables[1]->Label = "Sex <m/f> & \"other\"  (\xC3\x86r\xC3\xB8 \xE6\x97\xA5\xE6\x9C\xAC)\nsecond line";
     return study;
 }
@@ -57,7 +53,7 @@ StudyWriter::TStudy KindsStudy() {
 std::map<std::string, std::string> BuildPages() {
     std::map<std::string, std::string> pages;
     {
-        TOpenedStudy opened(DocumentedStudy());
+        TOpenedStudy opened(MarkupStudy());
         const auto& study = opened.Study;
         const Templates::TTemplate& templ = opened.Templates->Template(0);
         const auto& catalogue = *opened.Catalogue;

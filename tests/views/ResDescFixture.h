@@ -3,6 +3,8 @@
 // The resource-description templates the page tests lay their pages out with,
 // and the registry and catalogue of the build.
 
+#include "studywriter/Documentation.h"
+#include "studywriter/Resources.h"
 #include "templates/resdesc/ResDescTemplateEditItems.h"
 #include "templates/resdesc/ResDescTemplateIO.h"
 #include "templates/resdesc/ResDescTemplateItemsDescIO.h"
@@ -29,6 +31,17 @@ inline const std::string ResDescTemplatesDocument = R"(<ResDescTemplates BackVer
     <Item ID="Status" Label="Status"/>
   </Tab>
 </TabGroup></Tabs></Template></ResDescTemplates>)";
+
+// Resources, variable groups, two datasets and the full documentation, with
+// the resource-description templates above.
+inline StudyWriter::TStudy DocumentedStudy() {
+    StudyWriter::TStudy study = StudyWriter::StudyWithResources();
+    StudyWriter::AddFullDocumentation(study);
+    for (auto& data : study.NamedData)
+        if (data.ID == StudyWriter::ResDescTemplatesID)
+            data.Data = ResDescTemplatesDocument;
+    return study;
+}
 
 struct TResDescSetup {
     TResDescSetup()
