@@ -79,7 +79,8 @@ Memory::TSafePointer<Dravono::TStudy>& BenchStudy() {
             }
             case 2: {
                 auto variable = std::make_shared<StudyWriter::TFixedStringVariable>(id, name, 4);
-                variable->Categories = StudyWriter::XmlBlock(R"(<Categories><Category Value="ab" Label="Alpha"/></Categories>)");
+                variable->Categories =
+                    StudyWriter::XmlBlock(R"(<Categories><Category Value="ab" Label="Alpha"/></Categories>)");
                 variable->Values = [](std::uint32_t i) { return i % 2 ? std::string("ab") : std::string("cd"); };
                 dataset.Add(variable);
                 break;

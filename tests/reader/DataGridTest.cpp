@@ -7,13 +7,13 @@
 #include "foundation/Progress.h"
 #include "foundation/SafePointer.h"
 #include "foundation/TempFolder.h"
+#include "platform/settings/RegistryKey.h"
+#include "reader/FormStateSaver.h"
+#include "reader/ProgramEntry.h"
 #include "reader/grid/DataGridModel.h"
 #include "reader/grid/DataGridView.h"
 #include "reader/grid/DataViewTab.h"
 #include "reader/grid/VarInfoPanel.h"
-#include "platform/settings/RegistryKey.h"
-#include "reader/FormStateSaver.h"
-#include "reader/ProgramEntry.h"
 #include "reader/widgets/PageControlEx.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
@@ -60,7 +60,8 @@ StudyWriter::TStudy GridStudy() {
     auto& fixed = data.Add(std::make_shared<StudyWriter::TFixedStringVariable>(3, u"age", 4));
     fixed.SetValues({"ab", "x", ""});
     fixed.Categories = Labels("ab", "Alpha Beta");
-    data.Add(std::make_shared<StudyWriter::TDynamicStringVariable>(4, u"text")).SetValues({"free", "", std::string(200, 'w')});
+    data.Add(std::make_shared<StudyWriter::TDynamicStringVariable>(4, u"text"))
+        .SetValues({"free", "", std::string(200, 'w')});
     data.Add(std::make_shared<StudyWriter::TDateVariable>(5, u"when"))
         .SetValues({StudyWriter::TStoredDate::Of(2001, 2, 3), {}, {}});
     StudyWriter::TDataset& empty = study.Datasets.emplace_back();
@@ -106,10 +107,10 @@ TEST_F(DataGridTest, ModelAnswersTextAndAlignmentPerDataType) {
         const char* On;
         Qt::Alignment OnAlignment;
     } cases[] = {
-        {0, 0, "3,14", R, "3,14", R},       {1, 0, "1,00", R, "One", L}, {2, 0, "*", C, "*", C},
-        {0, 1, "2", R, "2", R},             {0, 2, "ab", L, "Alpha Beta", L},
-        {1, 2, "x", L, "x", L},             {0, 3, "free", L, "free", L},
-        {0, 4, "2001-02-03", L, "2001-02-03", L},
+        {0, 0, "3,14", R, "3,14", R},     {1, 0, "1,00", R, "One", L},
+        {2, 0, "*", C, "*", C},           {0, 1, "2", R, "2", R},
+        {0, 2, "ab", L, "Alpha Beta", L}, {1, 2, "x", L, "x", L},
+        {0, 3, "free", L, "free", L},     {0, 4, "2001-02-03", L, "2001-02-03", L},
     };
     for (bool labels : {false, true}) {
         model.SetViewLabels(labels);
@@ -148,7 +149,8 @@ TEST_F(DataGridTest, ColumnsFitHeadersAndLabelsNotValues) {
     QFontMetrics header(view.horizontalHeader()->font());
     for (int column = 0; column < 5; ++column) {
         EXPECT_GE(view.columnWidth(column), 50);
-        EXPECT_GE(view.columnWidth(column), header.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + 8);
+        EXPECT_GE(view.columnWidth(column),
+                  header.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + 8);
     }
     EXPECT_GE(view.columnWidth(2), cells.horizontalAdvance("Alpha Beta") + 8);
     // Values are not measured: the long text of the dynamic string leaves its column narrow.

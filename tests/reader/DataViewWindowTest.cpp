@@ -119,7 +119,8 @@ TEST_F(DataViewWindowTest, ScreenshotShowsGridMarkedColumnAndPanel) {
     QPoint cellAt = tab.DataView->viewport()->mapTo(form.get(), QPoint(x, tab.DataView->rowViewportPosition(2) + 9));
     QPoint headerAt = header->mapTo(form.get(), QPoint(x, 2));
     int other = tab.DataView->columnViewportPosition(1) + 3;
-    QPoint otherAt = tab.DataView->viewport()->mapTo(form.get(), QPoint(other, tab.DataView->rowViewportPosition(2) + 2));
+    QPoint otherAt =
+        tab.DataView->viewport()->mapTo(form.get(), QPoint(other, tab.DataView->rowViewportPosition(2) + 2));
     EXPECT_LT(qGray(shot.pixel(cellAt)), 64);
     EXPECT_LT(qGray(shot.pixel(headerAt)), 96);
     EXPECT_GT(qGray(shot.pixel(otherAt)), 192);

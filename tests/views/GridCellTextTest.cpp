@@ -1,8 +1,8 @@
 // The texts and alignments of the data grid's cells, for every kind of
 // variable, with value labels on and off.
 
-#include "StatisticsFixture.h"
 #include "views/grid/GridCellText.h"
+#include "StatisticsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(GridNumberText, FormatsByStorageTypeAndDecimals) {
     } cases[] = {
         {3.14159, D, 2, '.', "3.14"},
         {3.14159, D, 2, ',', "3,14"},
-        {2.675, D, 2, '.', "2.68"},  // rounded on the decimal digits, not the binary value
+        {2.675, D, 2, '.', "2.68"}, // rounded on the decimal digits, not the binary value
         {-0.004, D, 2, '.', "0.00"},
         {-1.005, D, 2, '.', "-1.01"},
         {9.999, D, 2, '.', "10.00"},
@@ -68,7 +68,8 @@ TEST_F(GridCellTextTest, EveryKindWithLabelsOnAndOff) {
     fixed.SetValues({"ab", "x", ""});
     fixed.Categories = CategoriesOf({{"ab", "Alpha Beta"}});
     Data(study).Add(DynamicString(4, u"text")).SetValues({"ab", "Grüße", ""});
-    Data(study).Add(Date(5, u"when"))
+    Data(study)
+        .Add(Date(5, u"when"))
         .SetValues({StudyWriter::TStoredDate::Of(2001), StudyWriter::TStoredDate::Of(2001, 2),
                     StudyWriter::TStoredDate::Of(2001, 2, 3)});
     const Dravono::TDataset& dataset = WriteAndOpen(study);

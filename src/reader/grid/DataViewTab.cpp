@@ -152,7 +152,8 @@ void TDataViewTab::VarInfoDDPDropDown() {
     // The splitter gives the panel its open size again, as far as there is room.
     int open = VarInfoDDP->GetHiddenSize() + VarInfoDDP->GetUnHiddenSize();
     int total = DataViewSplitter->sizes().value(0) + DataViewSplitter->sizes().value(1);
-    int panel = std::min(open, std::max(total - DataViewPanel->minimumSizeHint().height(), VarInfoDDP->GetHiddenSize() + 1));
+    int panel =
+        std::min(open, std::max(total - DataViewPanel->minimumSizeHint().height(), VarInfoDDP->GetHiddenSize() + 1));
     DataViewSplitter->setSizes({total - panel, panel});
     KeepSplitterMinSize();
 }

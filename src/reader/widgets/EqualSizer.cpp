@@ -44,9 +44,8 @@ void TEqualSizer::LayoutAlong(const QRect& rect, bool vertical) {
     for (QWidget* child : children)
         if (!CanChangeSize(child))
             room -= along(child->geometry());
-    std::stable_sort(children.begin(), children.end(), [vertical](QWidget* a, QWidget* b) {
-        return vertical ? a->y() < b->y() : a->x() < b->x();
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [vertical](QWidget* a, QWidget* b) { return vertical ? a->y() < b->y() : a->x() < b->x(); });
     QWidget* last = nullptr;
     for (QWidget* child : children)
         if (CanChangeSize(child))
@@ -60,7 +59,9 @@ void TEqualSizer::LayoutAlong(const QRect& rect, bool vertical) {
     int lastShare = room - (n - (last ? unitsOf(last) : 1)) * unit;
     int position = vertical ? rect.top() : rect.left();
     for (QWidget* child : children) {
-        int share = !CanChangeSize(child) ? along(child->geometry()) : child == last ? lastShare : unitsOf(child) * unit;
+        int share = !CanChangeSize(child) ? along(child->geometry())
+                    : child == last       ? lastShare
+                                          : unitsOf(child) * unit;
         if (vertical)
             child->setGeometry(rect.left(), position, rect.width(), share);
         else

@@ -122,8 +122,7 @@ TGridCell GridCellText(const Dravono::TDataset& Dataset, int VarIndex, int CaseI
     }
     case Dravono::TVariable::DATE:
         return {Dataset.GetDateVarAtIndex(VarIndex).GetData(CaseIndex).ToString(), TCellAlignment::Left};
-    case Dravono::TVariable::NUMERIC:
-        break;
+    case Dravono::TVariable::NUMERIC: break;
     }
     const Dravono::TNumericVar& numeric = Dataset.GetNumericVarAtIndex(VarIndex);
     double value = numeric.GetData(CaseIndex);
