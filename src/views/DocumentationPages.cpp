@@ -1,6 +1,7 @@
 #include "views/DocumentationPages.h"
 
 #include "foundation/Tracker.h"
+#include "study/Study.h"
 #include "study/docs/LinkedText.h"
 #include "study/docs/LinkedTextList.h"
 #include "study/docs/ListParts.h"

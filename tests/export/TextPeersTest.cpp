@@ -13,21 +13,6 @@
 
 namespace {
 
-// Runs a shell command; its exit code and everything it printed.
-TCommandRun RunShell(const std::string& command) {
-    TCommandRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 // The study of every variable kind with a fixed-column layout, a label with
 // an apostrophe and a variable named like an SPSS keyword.
 void WriteLaidOutStudy(const std::string& path) {
@@ -89,7 +74,7 @@ protected:
     }
     TCommandRun Python(const std::string& script) {
         std::ofstream(MFolder.Path("check.py")) << script;
-        return RunShell("/usr/bin/python3 " + ShellQuoted(MFolder.Path("check.py")));
+        return RunCommandLine("/usr/bin/python3 " + ShellQuoted(MFolder.Path("check.py")));
     }
 
     TTempFolder MFolder;
@@ -111,7 +96,7 @@ TEST_F(TextPeers, PsppRunsTheCommandFileOverTheFixedColumns) {
         << "INCLUDE FILE='" << MFolder.Path("survey.sps") << "'.\n"
         << "DISPLAY DICTIONARY.\n"
         << "SAVE TRANSLATE /OUTFILE='" << MFolder.Path("values.csv") << "' /TYPE=CSV /FIELDNAMES /REPLACE.\n";
-    const TCommandRun pspp = RunShell("cd " + ShellQuoted(MFolder.Path("")) + " && pspp -O width=300 run.sps");
+    const TCommandRun pspp = RunCommandLine("cd " + ShellQuoted(MFolder.Path("")) + " && pspp -O width=300 run.sps");
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("warning"), std::string::npos) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("error"), std::string::npos) << pspp.Out;

@@ -52,8 +52,10 @@ public:
         return CommandOutput("xwininfo -root -tree -display " + MDisplay + " 2>/dev/null");
     }
 
+    // Generous: a loaded machine or a sanitizer build can take long to show a
+    // window; the wait ends as soon as the window is there.
     bool WaitForWindow(const std::string& title) const {
-        for (auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;
+        for (auto deadline = std::chrono::steady_clock::now() + 90s; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(100ms))
             if (WindowNames().find("\"" + title + "\"") != std::string::npos)
                 return true;
@@ -93,7 +95,7 @@ public:
 
     // A child of this process running the given program file.
     static pid_t FindChild(const std::string& program) {
-        for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+        for (auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(20ms)) {
             std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
             while (dirent* entry = ::readdir(proc.get())) {
