@@ -122,9 +122,19 @@ public:
     }
 };
 
+// The process's argument vector. While the kernel is still setting up a
+// program it has just executed, its program file is already known but its
+// arguments read as empty: wait for them.
 std::string CommandLine(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string line;
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+        line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!line.empty())
+            break;
+    }
+    return line;
 }
 
 TEST(EndToEnd, AFailedInvariantStartsTheReporterWhichShowsTheError) {
