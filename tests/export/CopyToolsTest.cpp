@@ -45,6 +45,9 @@ TEST(CopyTools, RefusalsExitWithTheirCodes) {
     TCommandRun run = RunTool(folder, "study-copy", {folder.Path("small.Dravono"), "1", existing});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(TTempFolder::Read(existing), "x") << "an existing file is never overwritten";
+    run = RunTool(folder, "study-copy", {folder.Path("bad|name.Dravono"), "1", existing});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(TTempFolder::Read(existing), "x") << "a refused study name never removes the target";
     run = RunTool(folder, "study-copy", {folder.Path("small.Dravono"), "77", folder.Path("new.KVTstat")});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_NE(run.Err.find("no dataset with ID 77"), std::string::npos) << run.Err;

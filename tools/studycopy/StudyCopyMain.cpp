@@ -11,9 +11,8 @@
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
-#include "study/Dataset.h"
-#include "study/OpenChecks.h"
 #include "study/Study.h"
+#include "studyexport/StudyOpening.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,34 +35,36 @@ int main(int argc, char** argv) {
         std::fputs("study-copy: DATASET must be a dataset ID\n", stderr);
         return 1;
     }
-    const FileUtils::TFileName target(argv[3]);
+    bool ownsTarget = false;
+    std::string targetPath = argv[3];
     try {
-        FileUtils::TFileName source(argv[1]);
-        std::string refusal = Dravono::CheckStudyBeforeOpening(source);
-        if (!refusal.empty()) {
-            std::fprintf(stderr, "study-copy: %s\n", refusal.c_str());
+        const FileUtils::TFileName target(targetPath);
+        std::string message;
+        std::unique_ptr<Dravono::TStudy> study = StudyExport::OpenStudy(argv[1], message);
+        if (!study) {
+            std::fprintf(stderr, "study-copy: %s\n", message.c_str());
             return 2;
         }
         if (FileUtils::FileExists(target)) {
             std::fprintf(stderr, "study-copy: \"%s\" exists already.\n", argv[3]);
             return 2;
         }
-        Dravono::TStudy study(source, true);
-        bool found = false;
-        for (int i = 0; i < study.DatasetCount(); ++i)
-            found = found || study.GetDatasetAtIndex(i).GetID() == id;
-        if (!found) {
+        if (!StudyExport::FindDataset(*study, id)) {
             std::fprintf(stderr, "study-copy: the study has no dataset with ID %ld.\n", id);
             return 2;
         }
+        // From here on a file of the target's name is the copy's own.
+        ownsTarget = true;
         Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-        if (!DravonoConvert::ExportKVTstat(study, static_cast<int>(id), target, progress)) {
+        if (!DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), target, progress)) {
             std::fputs("study-copy: Not enough free disk space.\n", stderr);
             return 2;
         }
         return 0;
     } catch (const std::exception& error) {
-        FileUtils::DeleteFile(target);
+        // Only a file the copy made is removed, never one that was there before.
+        if (ownsTarget)
+            FileUtils::DeleteFile(FileUtils::TFileName(targetPath));
         std::fprintf(stderr, "study-copy: %s\n", error.what());
         return 2;
     }

@@ -22,10 +22,7 @@ const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const TArgu
     long id = std::strtol(arguments[2].c_str(), &end, 10);
     if (errno || *end || end == arguments[2].c_str())
         return nullptr;
-    for (int i = 0; i < study.DatasetCount(); ++i)
-        if (study.GetDatasetAtIndex(i).GetID() == id)
-            return &study.GetDatasetAtIndex(i);
-    return nullptr;
+    return FindDataset(study, id);
 }
 
 } // namespace

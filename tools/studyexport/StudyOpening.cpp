@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
+#include "study/Dataset.h"
 #include "study/OpenChecks.h"
 
 namespace StudyExport {
@@ -17,6 +18,13 @@ std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string&
     } catch (const Exceptions::EException& error) {
         message = error.what();
     }
+    return nullptr;
+}
+
+const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id) {
+    for (int i = 0; i < study.DatasetCount(); ++i)
+        if (study.GetDatasetAtIndex(i).GetID() == id)
+            return &study.GetDatasetAtIndex(i);
     return nullptr;
 }
 

@@ -12,4 +12,7 @@ namespace StudyExport {
 // and sets the message the reader would show.
 std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string& message);
 
+// The study's dataset with that ID, or null.
+const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id);
+
 } // namespace StudyExport
