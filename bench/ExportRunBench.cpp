@@ -1,6 +1,7 @@
 // The export run loop alone: a writer that does nothing, run over a dataset of
 // 1,000,000 cases x 100 numeric variables. Every real export pays this cost
 // on top of its own writing.
+#include "BenchFile.h"
 #include "export/Export.h"
 #include "foundation/FileName.h"
 #include "kvtstat/Dataset.h"
@@ -20,16 +21,10 @@ namespace {
 constexpr int Cases = 1000000;
 constexpr int Variables = 100;
 
-std::string DatasetPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("dravono-export-bench-" + std::to_string(getpid()) + ".KVTstat"))
-            .string();
-    return path;
+const std::string& DatasetPath() {
+    static const TBenchFile file("export.KVTstat");
+    return file.Path;
 }
-
-struct TRemoveAtExit {
-    ~TRemoveAtExit() { std::remove(DatasetPath().c_str()); }
-} RemoveAtExit;
 
 void EnsureDataset() {
     if (std::filesystem::exists(DatasetPath()))

@@ -1,5 +1,6 @@
 // Reading 1,000,000 consecutive 8-byte values: through TFile and TDataBuffer in one
 // region read, against a plain pread of the same bytes into a buffer.
+#include "BenchFile.h"
 #include "foundation/DataBuffer.h"
 #include "foundation/File.h"
 
@@ -18,16 +19,17 @@ constexpr int32_t Values = 1000000;
 constexpr int32_t Bytes = Values * 8;
 
 const std::string& DataFile() {
-    static const std::string path = [] {
-        std::string name = (std::filesystem::temp_directory_path() / ("dravono-bench-values-" + std::to_string(getpid()))).string();
+    static const TBenchFile file("values");
+    static const bool written = [] {
         std::vector<int64_t> values(Values);
         for (int32_t i = 0; i < Values; ++i)
             values[i] = int64_t(i) * 2654435761LL;
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(file.Path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(values.data()), Bytes);
-        return name;
+        return true;
     }();
-    return path;
+    (void)written;
+    return file.Path;
 }
 
 void BM_PlainPread(benchmark::State& state) {
@@ -62,10 +64,5 @@ void BM_FileAndDataBuffer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(Bytes));
 }
 BENCHMARK(BM_FileAndDataBuffer)->Unit(benchmark::kMillisecond);
-
-// Removes the data file when the benchmarks end.
-struct TCleanup {
-    ~TCleanup() { std::filesystem::remove(DataFile()); }
-} cleanup;
 
 } // namespace

@@ -2,6 +2,7 @@
 // KVTstat dataset file: the shape of a large dataset export. The counters give
 // the case data in bytes per second and, for writing, the peak resident
 // memory of the run (the peak is reset before it starts).
+#include "BenchFile.h"
 #include "foundation/FileName.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/variables/NewVarInfo.h"
@@ -22,16 +23,10 @@ constexpr int Cases = 1000000;
 constexpr int Variables = 100;
 constexpr std::int64_t CaseDataBytes = std::int64_t(Cases) * Variables * 8;
 
-std::string DatasetPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("dravono-bench-" + std::to_string(getpid()) + ".KVTstat"))
-            .string();
-    return path;
+const std::string& DatasetPath() {
+    static const TBenchFile file("kvtstat.KVTstat");
+    return file.Path;
 }
-
-struct TRemoveAtExit {
-    ~TRemoveAtExit() { std::remove(DatasetPath().c_str()); }
-} RemoveAtExit;
 
 // The peak resident set of the process in MiB since the last reset.
 double PeakResidentMiB() {

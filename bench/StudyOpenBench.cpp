@@ -5,6 +5,7 @@
 // Counters: peak_rss_growth_MB is how far the peak resident size rose above
 // the resident size before the first open.
 
+#include "BenchFile.h"
 #include "foundation/FileName.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
@@ -33,15 +34,10 @@ long StatusKB(const std::string& field) {
 
 // The study of 1,000,000 cases x 100 numeric variables, written once per run.
 const std::string& LargeStudyPath() {
-    static const std::string path = [] {
-        std::string file = (std::filesystem::temp_directory_path() /
-                            ("dravono-bench-" + std::to_string(::getpid()) + ".Dravono"))
-                               .string();
-        StudyWriter::Write(StudyWriter::LargeStudy(1000000, 100), file);
-        std::atexit([] { std::filesystem::remove(LargeStudyPath()); });
-        return file;
-    }();
-    return path;
+    static const TBenchFile file("large.Dravono");
+    static const bool written = (StudyWriter::Write(StudyWriter::LargeStudy(1000000, 100), file.Path), true);
+    (void)written;
+    return file.Path;
 }
 
 void BM_OpenLargeStudyAndListVariables(benchmark::State& state) {
