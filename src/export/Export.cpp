@@ -1,5 +1,8 @@
 #include "export/Export.h"
 
+#include "export/MissingAsRead.h"
+#include "foundation/Exceptions.h"
+#include "export/ValueLabels.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PerformanceTracker.h"
@@ -174,6 +177,18 @@ std::int32_t EXPORT::Run() {
     const std::int32_t code = RunSteps();
     MCompleted = code == 0;
     return code;
+}
+
+int EXPORT::Failure(int code, const std::string& text) {
+    if (code != 0 && MFailureCode == 0) {
+        MFailureCode = code;
+        MFailureText = text;
+    }
+    return code;
+}
+
+std::string EXPORT::ResultText(std::int32_t code) const {
+    return code != 0 && code == MFailureCode ? MFailureText : GetErrorCodeText(code);
 }
 
 void EXPORT::RemoveOutputFiles() noexcept {
@@ -436,12 +451,12 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
         desc.Max = numeric->GetMax();
         desc.Decimals = static_cast<std::uint32_t>(NumericDecimals(numeric));
         desc.ImplicitDecimals = numeric->GetImplicitDecimals();
-        desc.Categories = numeric->GetCategories();
+        desc.Categories = NumericValueLabels(numeric->GetCategories());
         const int measure = numeric->GetMeasure();
         if (measure >= 0 && measure <= 3)
             desc.SetMeasure(static_cast<std::uint8_t>(measure));
-        for (int slot = 0; slot < 3; ++slot)
-            desc.AddMissing(numeric->GetMissing(slot));
+        desc.Missing.Values =
+            NumericMissingAsRead({numeric->GetMissing(0), numeric->GetMissing(1), numeric->GetMissing(2)});
         break;
     }
     case KVTstat::TVariable::FIXED_STRING: {

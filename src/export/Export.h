@@ -88,6 +88,11 @@ public:
     // KVTstat variable kind of variable Number.
     std::int32_t Kind(std::uint32_t number) const { return MKinds.at(number); }
 
+    // The words of a result code this export returned: the text its writer
+    // gave the failure (a file library's own status text), else the general
+    // error text of the code.
+    std::string ResultText(std::int32_t code) const;
+
     // The export constructed last, or null.
     static EXPORT* CurrentExport();
 
@@ -117,6 +122,10 @@ protected:
     // Minimum and maximum of the variable's non-missing values; both
     // system-missing when it has none. NaN and infinite values count as missing.
     virtual void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max);
+
+    // For a writer whose result codes mean something of their own: records the
+    // words of Code for ResultText and returns Code (0 records nothing).
+    int Failure(int code, const std::string& text);
 
     // For derived destructors: runs the export when Run was never called. An
     // exception is recorded in the trace, never thrown out of the destructor.
@@ -173,6 +182,8 @@ private:
     std::int32_t MFlags;
     bool MHasRun = false;
     bool MCompleted = false;
+    std::int32_t MFailureCode = 0;
+    std::string MFailureText;
 };
 
 // Text pieces between the occurrences of Separator; the search resumes one

@@ -50,7 +50,8 @@ std::string WriteSmallTable(TDatasetFile& data) {
     return path;
 }
 
-// A numeric variable declared 3 wide whose values need 12 and 26 characters.
+// Numeric variables declared 3 wide whose values need 12 characters, or more
+// than a field holds: 1e25 fits in exponent notation, -1.2345678901234567e300 never.
 std::string WriteWideTable(TDatasetFile& data, int& code) {
     auto* wide = data->GetNumericVariable(0);
     wide->SetWidth(3);
@@ -59,7 +60,7 @@ std::string WriteWideTable(TDatasetFile& data, int& code) {
     auto* huge = data->GetNumericVariable(1);
     huge->SetWidth(3);
     huge->SetDecimals(0);
-    huge->SetValues({1, 1e25, 42});
+    huge->SetValues({1, 1e25, -1.2345678901234567e300});
     const std::string path = data.Folder.Path("wide.dbf");
     EXPORT_DBASE writer(path, data.Dataset.get(), 0, "", "");
     code = writer.Run();
@@ -112,8 +113,23 @@ TEST(DBase, NumericFieldsWidenToTheValuesAndWhatStillDoesNotFitIsMarked) {
     EXPECT_EQ(Byte(bytes, 64 + 16), EXPORT_DBASE::MaxNumericWidth);
     const std::size_t records = Word(bytes, 8);
     EXPECT_EQ(bytes.substr(records), " 123456789.25                   1"
-                                     "        -1.50********************"
-                                     "                               42");
+                                     "        -1.50             1.0e+25"
+                                     "             ********************");
+}
+
+// 1/3 needs 16 decimals, with which 12345.5 takes 22 characters: the field
+// gives up decimals until both fit.
+TEST(DBase, DecimalsGiveWaySoThatTheValuesFit) {
+    TDatasetFile data(2, {NumVar("third")});
+    data->GetNumericVariable(0)->SetDecimals(16);
+    data->GetNumericVariable(0)->SetValues({1.0 / 3, 12345.5});
+    const std::string path = data.Folder.Path("third.dbf");
+    EXPORT_DBASE writer(path, data.Dataset.get(), 0, "", "");
+    ASSERT_EQ(writer.Run(), 0);
+    const std::string bytes = TTempFolder::Read(path);
+    EXPECT_EQ(Byte(bytes, 32 + 16), EXPORT_DBASE::MaxNumericWidth);
+    EXPECT_EQ(Byte(bytes, 32 + 17), 14u);
+    EXPECT_EQ(bytes.substr(Word(bytes, 8)), "     0.33333333333333 12345.50000000000000");
 }
 
 TEST(DBase, TablesBeyondTheFormatAreRefusedBeforeTheFileExists) {
@@ -140,8 +156,8 @@ TEST(DBase, RReadsTheValuesBack) {
     int code = 0;
     EXPECT_EQ(ReadDbfWithR(WriteWideTable(wide, code)), "\"V1\",\"V2\"\n"
                                                         "123456789.25,1\n"
-                                                        "-1.5,NA\n"
-                                                        "NA,42\n");
+                                                        "-1.5,1e+25\n"
+                                                        "NA,NA\n");
 }
 
 TEST(Dif, HeaderItemsTuplesAndQuotedStrings) {

@@ -154,7 +154,9 @@ TEST(SpssSystemWriter, AnUnwritableTargetFailsWithoutOutput) {
     TSurvey survey;
     for (const std::string& target : {survey.Folder.Path("missing/survey.sav"), survey.Folder.Path("")}) {
         KVTstatExport::EXPORT_SPSS writer(target, survey.Dataset.get(), 0, "", "");
-        EXPECT_NE(writer.Run(), 0) << target;
+        const int code = writer.Run();
+        EXPECT_NE(code, 0) << target;
+        EXPECT_EQ(writer.ResultText(code), spssio::spssStatusText(code)) << target;
         EXPECT_TRUE(writer.OutputFiles().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(survey.Folder.Path("missing")));
@@ -182,7 +184,10 @@ TEST(SpssSystemWriter, AFailedCloseLeavesTheOldFileUntouched) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         KVTstatExport::EXPORT_SPSS writer(sav, data.Dataset.get(), 0, "", "");
         const int code = writer.Run();
-        ::_exit(code == spssio::SPSS_FILE_WRITE_ERROR ? 0 : 1);
+        // The library's own words, not those of the general code 2.
+        ::_exit(code == spssio::SPSS_FILE_WRITE_ERROR && writer.ResultText(code) == "The SPSS file cannot be written"
+                    ? 0
+                    : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

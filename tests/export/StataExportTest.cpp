@@ -39,9 +39,13 @@ void AddCategory(KVTstat::TNumericVariable* variable, double value, const std::s
 }
 
 // Runs a Stata writer of either kind over the dataset; its result code.
+// The code of the run; a failure must come with the writer's own words.
 template <class TWriter> int RunWriter(KVTstat::TDataset& dataset, const std::string& target, int version) {
     TWriter writer(target, &dataset, version, 8, "", "");
-    return writer.Run();
+    const int code = writer.Run();
+    if (code != 0)
+        EXPECT_EQ(writer.ResultText(code).rfind("The Stata file", 0), 0u) << writer.ResultText(code);
+    return code;
 }
 
 TEST(StataFile, DayNumbersCountFrom1January1960) {

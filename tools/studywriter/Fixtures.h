@@ -20,6 +20,14 @@ TStudy SmallStudy();
 // documentation, extended information and statistics options.
 TStudy VariableKindsStudy();
 
+// One dataset of 6 cases with what users' studies hold and exports must carry
+// as the reader shows it: missing-value intervals open below ("up to 0") and
+// above, the slots DISCRETE 0, NONE, DISCRETE 1, two categories of the value 1
+// ("01" first, then "1"), a category "5+" of a numeric variable, huge and tiny
+// doubles without set decimals, dynamic texts of 40,000 bytes and a fixed
+// string of 20 bytes with two missing values.
+TStudy EdgeCaseStudy();
+
 // Writes the small studies of the fuzz seed corpus into a folder.
 void WriteSeedCorpus(const std::string& folder);
 

@@ -2,6 +2,7 @@
 
 #include "export/copy/DocumentationCopy.h"
 #include "export/copy/VarGroupsCopy.h"
+#include "export/MissingAsRead.h"
 #include "foundation/Date.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
@@ -175,8 +176,12 @@ void CopyNumericVariable(const Dravono::TNumericVar& from, KVTstat::TNumericVari
     to.SetMax(from.GetMax());
     to.SetDecimals(from.GetDecimals());
     to.SetImplicitDecimals(from.GetImplicitDecimals());
+    // The slots as the reader tests values against them, so that every writer
+    // sees the same missing values whatever it does with the slots.
+    const auto slots = KVTstatExport::MissingSlots(KVTstatExport::NumericMissingAsRead(
+        {ConvertMissing(from.GetMissing(0)), ConvertMissing(from.GetMissing(1)), ConvertMissing(from.GetMissing(2))}));
     for (int i = 0; i < 3; ++i)
-        to.SetMissing(i, ConvertMissing(from.GetMissing(i)));
+        to.SetMissing(i, slots[static_cast<std::size_t>(i)]);
     CopyCategories(from.GetCategories(), to.GetCategories());
     to.SetGeographical(from.IsGeographical());
     if (from.HasGeoMap())

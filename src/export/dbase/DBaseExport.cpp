@@ -16,6 +16,24 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// The characters of the wider of Min and Max with Decimals decimals; a bound
+// too large for a field even without decimals does not count.
+std::size_t WidestBound(const VarDesc& desc, int decimals, std::size_t fieldWidth) {
+    std::size_t widest = 0;
+    for (double bound : {desc.Min, desc.Max}) {
+        if (bound == KVTstat::SysMissValue)
+            continue;
+        std::string text;
+        AppendFixed(text, bound, 0);
+        if (text.size() > fieldWidth)
+            continue;
+        text.clear();
+        AppendFixed(text, bound, decimals);
+        widest = std::max(widest, text.size());
+    }
+    return widest;
+}
+
 } // namespace
 
 EXPORT_DBASE::EXPORT_DBASE(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
@@ -33,8 +51,14 @@ EXPORT_DBASE::~EXPORT_DBASE() {
 void EXPORT_DBASE::FitFieldWidths() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         VarDesc& desc = Desc(n);
-        if (desc.Kind == VarDesc::NUMERIC)
+        if (desc.Kind == VarDesc::NUMERIC) {
+            // Decimals give way before the values do: a field holds 20 characters.
+            int decimals = static_cast<int>(desc.Decimals);
+            while (decimals > 0 && WidestBound(desc, decimals, MaxNumericWidth) > MaxNumericWidth)
+                --decimals;
+            desc.Decimals = static_cast<std::uint32_t>(decimals);
             desc.Width = std::min(desc.Width, MaxNumericWidth);
+        }
         else
             desc.Width = std::min(desc.Width, MaxCharacterWidth);
     }
@@ -104,6 +128,9 @@ int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
     }
     MNumber.clear();
     AppendFixed(MNumber, value, static_cast<int>(CurrentDesc().Decimals));
+    // A number too large for the field in fixed notation, in exponent notation.
+    if (MNumber.size() > width)
+        MNumber = PointedNumberText(value);
     if (MNumber.size() > width) {
         out.append(width, '*');
         MOverflow = true;

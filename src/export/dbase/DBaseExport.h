@@ -10,8 +10,11 @@ namespace KVTstatExport {
 // Writes a dBase III table (version byte 3, no memo file): fields named V1,
 // V2, ... by variable position, numbers as "N" fields with the variable's
 // decimals, texts and dates as "C" fields. Numeric fields are widened to hold
-// the values (up to 20 characters); a value that still does not fit is written
-// as asterisks and the export ends with code 102 after the file is complete.
+// the values (up to 20 characters), and lose decimals where the smallest or
+// largest value would not fit 20 characters with them; a value too large for
+// its field goes in exponent notation ("1.0e+308"), and one that does not fit
+// even so is written as asterisks and the export ends with code 102 after the
+// file is complete.
 // Text fields hold at most 254 bytes. A table with more than 2046 fields or
 // records longer than 65535 bytes is refused (102) before the file is created.
 class EXPORT_DBASE : public EXPORT {

@@ -53,12 +53,16 @@ void RemoveFiles(const std::vector<FileUtils::TFileName>& files) {
 
 // Runs the writer; on a nonzero code or an exception every file it created
 // is removed, so that no partial export is left looking complete.
-int RunWriter(const TWriterFactory& makeWriter, const FileUtils::TFileName& target, KVTstat::TDataset& dataset) {
+// Text receives the words of a nonzero code.
+int RunWriter(const TWriterFactory& makeWriter, const FileUtils::TFileName& target, KVTstat::TDataset& dataset,
+              std::string& text) {
     std::unique_ptr<KVTstatExport::EXPORT> writer = makeWriter(target, &dataset);
     int code = 0;
     std::vector<FileUtils::TFileName> outputs;
     try {
         code = writer->Run();
+        if (code != 0)
+            text = writer->ResultText(code);
         outputs = writer->OutputFiles();
         writer.reset();
     } catch (...) {
@@ -95,9 +99,10 @@ FileUtils::TFileName GetKVTstatTempFileName(const FileUtils::TFileName& director
     }
 }
 
-std::string ExportErrorMessage(int code) {
-    return "Export failed. The export routine returned the following error:\n" + GetErrorCodeText(code) +
-           ".";
+std::string ExportErrorMessage(int code) { return ExportErrorMessage(code, GetErrorCodeText(code)); }
+
+std::string ExportErrorMessage(int, const std::string& text) {
+    return "Export failed. The export routine returned the following error:\n" + text + ".";
 }
 
 void ShowExportErrMessage(int code) {
@@ -127,13 +132,14 @@ bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extensio
         return false;
     }
     int code;
+    std::string text;
     {
         KVTstat::TDataset dataset(temp, true);
         target.SetExtension(extension);
-        code = RunWriter(makeWriter, target, dataset);
+        code = RunWriter(makeWriter, target, dataset, text);
     }
     if (code != 0)
-        ShowExportErrMessage(code);
+        ShowErrorMessage(ExportErrorMessage(code, text), Caption);
     return code == 0;
 }
 

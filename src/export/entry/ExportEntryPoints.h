@@ -101,8 +101,10 @@ bool ExportDelimitedText(const Dravono::TStudy& study, int datasetID, FileUtils:
 // directory of Directory. Nothing is created.
 FileUtils::TFileName GetKVTstatTempFileName(const FileUtils::TFileName& directory);
 
-// The message of a writer's result code, shown under the caption "Export".
+// The message of a writer's result code, shown under the caption "Export":
+// with the general text of the code, or with the words the writer gave it.
 std::string ExportErrorMessage(int code);
+std::string ExportErrorMessage(int code, const std::string& text);
 void ShowExportErrMessage(int code);
 void ShowOutOfDiskMessage();
 

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int Precision = 11;
 constexpr std::size_t MaxText = 255;
-// The file keeps value labels and missing values of strings up to 8 bytes.
+// The file keeps value labels of strings up to 8 bytes, and 8 bytes of a
+// string missing value.
 constexpr std::size_t ShortStringBytes = 8;
 constexpr int FormatA = 1, FormatF = 5, FormatEDATE = 38;
 
@@ -63,7 +64,7 @@ void EXPORT_SPSSPORT::Reset() { MMinMaxWanted = false; }
 
 int EXPORT_SPSSPORT::OpenOutput() {
     MWriter = std::make_unique<PORT_SKRIVER>(TargetName().GetFullName());
-    return MWriter->Open();
+    return LineWriterResult(MWriter->Open());
 }
 
 // Portable files hold upper-case names; the repair already keeps them unique
@@ -170,11 +171,12 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
 void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
     const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
     if (IsString(desc)) {
-        if (desc.Width > ShortStringBytes)
-            return;
+        // The file holds 8 bytes of a string missing value, whatever the
+        // variable's width; readers pad it to the width.
+        const std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(StringWidth(desc)), ShortStringBytes);
         for (const std::string& text : missing.Strings) {
             MWriter->Put('8');
-            MWriter->WriteText(Fitted(StoredText(text), desc.Width));
+            MWriter->WriteText(Fitted(StoredText(text), width));
         }
         return;
     }
@@ -226,6 +228,11 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
     }
 }
 
+int EXPORT_SPSSPORT::LineWriterResult(int code) {
+    // The general text of this code says nothing of what failed.
+    return code == PORT_SKRIVER::WriteFailed ? Failure(code, "The SPSS portable file cannot be written") : code;
+}
+
 int EXPORT_SPSSPORT::AfterHeader() {
     MWriter->Put('F');
     return 0;
@@ -265,7 +272,7 @@ int EXPORT_SPSSPORT::AfterData() {
 }
 
 int EXPORT_SPSSPORT::CloseOutput() {
-    const int code = MWriter->Close();
+    const int code = LineWriterResult(MWriter->Close());
     MWriter.reset();
     if (code == 0)
         MOutputFiles.push_back(TargetName());

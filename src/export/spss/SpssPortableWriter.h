@@ -32,6 +32,8 @@ protected:
     int CloseOutput() override;
 
 private:
+    // Code of the line writer, with words of its own for a failed write.
+    int LineWriterResult(int code);
     void EmitSplashStrings();
     void EmitCharacterTable();
     void EmitVersionAndDate();

@@ -40,7 +40,8 @@ EXPORT_SPSS::~EXPORT_SPSS() {
 
 int EXPORT_SPSS::Record(int status) {
     MLastStatus = status;
-    return status;
+    // The library's own words: its statuses are not the general error codes.
+    return Failure(status, spssStatusText(status));
 }
 
 void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }

@@ -1,5 +1,6 @@
 #include "export/stata/StataExport.h"
 
+#include "export/ValueLabels.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/variables/Categories.h"
 
@@ -8,15 +9,6 @@
 #include <fstream>
 
 namespace KVTstatExport {
-
-namespace {
-
-// The label of the category with Value, or an empty text (UTF-8).
-std::string CategoryLabel(KVTstat::TCategories& categories, double value) {
-    return categories.Contains(value) ? categories.Get(value).GetLabel().GetValue() : std::string();
-}
-
-} // namespace
 
 EXPORT_STATA::EXPORT_STATA(const std::string& targetName, KVTstat::TDataset* dataset, int version,
                            std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
@@ -52,7 +44,7 @@ int EXPORT_STATA::PrepareVarDescs() {
         for (std::size_t i = 0; i < missing.size(); ++i) {
             const double v = missing[i].Value;
             switch (missing[i].Kind) {
-            case KVTstat::DISCRETE: table.AddRecodeUtf8(v, CategoryLabel(categories, v)); break;
+            case KVTstat::DISCRETE: table.AddRecodeUtf8(v, NumericLabelOf(categories, v)); break;
             case KVTstat::INTERVAL: {
                 if (i + 1 >= missing.size())
                     break;
@@ -137,13 +129,14 @@ int EXPORT_STATA::WriteReport() {
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const char* const failure = "The report of recoded missing values cannot be written";
     std::ofstream out(reportName.GetFullName(), std::ios::binary | std::ios::trunc);
     if (!out)
-        return 1;
+        return Failure(1, failure);
     MOutputFiles.push_back(reportName);
     out << crlf;
     out.close();
-    return out ? 0 : 1;
+    return out ? 0 : Failure(1, failure);
 }
 
 int EXPORT_STATA::WriteNumeric(int number, double value, bool missing) {

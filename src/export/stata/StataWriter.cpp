@@ -31,10 +31,18 @@ AStataWriter::~AStataWriter() {
         RemoveOutputFiles();
 }
 
+int AStataWriter::FileFailure() {
+    switch (MLastResult) {
+    case Stata::StataDataset::WriteFailed: return Failure(1, "The Stata file cannot be written");
+    case Stata::StataDataset::NotWriting: return Failure(1, "The Stata file cannot be created");
+    default: return Failure(1, "The Stata file writer refused the data (" + std::to_string(MLastResult) + ")");
+    }
+}
+
 int AStataWriter::OpenOutput() {
     MFile = CreateFile();
     if (!MFile)
-        return 1;
+        return Failure(1, "The Stata file cannot be created");
     if (MFile->IsWriting())
         MOutputFiles.push_back(TargetName());
     MPositions.assign(VarCount() + 1, 0);
@@ -51,7 +59,7 @@ int AStataWriter::CloseOutput() {
     MLastResult = MFile->Close();
     MFile.reset();
     MRecord = nullptr;
-    return MLastResult == 0 ? 0 : 1;
+    return MLastResult == 0 ? 0 : FileFailure();
 }
 
 void AStataWriter::FixVarNames() {
@@ -62,7 +70,7 @@ void AStataWriter::FixVarNames() {
 int AStataWriter::BeginCase() {
     MLastResult = MFile->NextCase();
     if (MLastResult != 0)
-        return 1;
+        return FileFailure();
     if (!MRecord)
         MRecord = MFile->CaseRecord();
     return 0;

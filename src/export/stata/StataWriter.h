@@ -56,6 +56,9 @@ protected:
     // The storage type of a string or date description; 0 for other kinds.
     std::uint8_t NonNumericType(const VarDesc& desc) const;
 
+    // Code 1 with the words of the file writer's last result, for ResultText.
+    int FileFailure();
+
     std::unique_ptr<Stata::StataDataset> MFile;
     Stata::StataCaserec* MRecord = nullptr;
     int MLastResult = 0;

@@ -43,6 +43,14 @@ int EXPORT_FIXEDFORMAT::PrepareVarDescs() {
     return code;
 }
 
+namespace {
+
+// The widest columns the readers of the command file take: F and A input formats.
+constexpr std::uint32_t MaxNumericColumns = 40;
+constexpr std::uint32_t MaxStringColumns = 32767;
+
+} // namespace
+
 void EXPORT_FIXEDFORMAT::LayOutColumns() {
     std::uint32_t position = 1;
     MRecordsPerCase = 1;
@@ -51,6 +59,9 @@ void EXPORT_FIXEDFORMAT::LayOutColumns() {
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         VarDesc& desc = Desc(n);
+        // Longer texts are cut to the column; a number too wide for its
+        // column is written in exponent notation (WriteNumeric).
+        desc.SetWidth(std::min(desc.Width, desc.Kind == VarDesc::NUMERIC ? MaxNumericColumns : MaxStringColumns));
         desc.Record = 1;
         desc.StartPos = position;
         position += desc.Width;
@@ -120,11 +131,12 @@ int EXPORT_FIXEDFORMAT::WriteNumeric(int, double value, bool missing) {
             MNumber.erase(point, 1);
     }
     if (MNumber.size() > desc.Width) {
-        out.append(desc.Width, '#');
-    } else {
-        out.append(desc.Width - MNumber.size(), ' ');
-        out.append(MNumber);
+        MNumber = PointedNumberText(value);
+        if (MNumber.size() > desc.Width)
+            MNumber.assign(desc.Width, '#');
     }
+    out.append(desc.Width - MNumber.size(), ' ');
+    out.append(MNumber);
     return 0;
 }
 

@@ -14,9 +14,11 @@ namespace KVTstatExport {
 //
 // Numbers are right-aligned with the variable's decimals (with implied
 // decimals, without the point), texts and dates left-aligned; system-missing
-// gives blanks. A value wider than its column becomes "#" characters, so no
-// column ever moves; numeric widths are widened to the values' range and fixed
-// strings to their length first, so that no stored value needs that.
+// gives blanks. Numeric widths are widened to the values' range and fixed
+// strings to their length first, but no column is wider than the command
+// file's reader takes (40 for numbers, 32767 for texts): a number too wide for
+// its column is written in exponent notation, and a value that does not fit
+// even so becomes "#" characters, so no column ever moves.
 class EXPORT_FIXEDFORMAT : public EXPORT {
 public:
     // Empty companion names mean the target's name with the extension "sps"

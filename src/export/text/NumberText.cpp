@@ -22,6 +22,15 @@ std::string NumberText(double value) {
     return text;
 }
 
+std::string PointedNumberText(double value) {
+    std::string text = NumberText(value);
+    if (text.find('.') == std::string::npos) {
+        const std::size_t exponent = text.find('e');
+        text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+    }
+    return text;
+}
+
 void AppendFixed(std::string& out, double value, int decimals) {
     // The largest double has 309 integral digits.
     char text[400];

@@ -11,6 +11,10 @@ namespace KVTstatExport {
 void AppendNumber(std::string& out, double value);
 std::string NumberText(double value);
 
+// Value in as few characters as read back to it (NumberText), always with a
+// point, so that implied decimals never apply to it: "1.0e+300", "12345.5", "7.0".
+std::string PointedNumberText(double value);
+
 // Appends Value in fixed-point notation with Decimals decimals (0..16), as
 // "%.*f" writes it.
 void AppendFixed(std::string& out, double value, int decimals);

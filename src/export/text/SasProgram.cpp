@@ -4,6 +4,7 @@
 #include "export/OutputFile.h"
 #include "export/text/NumberText.h"
 #include "export/text/SpssCommandFile.h"
+#include "export/ValueLabels.h"
 #include "foundation/Unicode.h"
 
 #include <cctype>
@@ -40,8 +41,7 @@ SMRCont SasMissingRecodes(const VarDesc& constDesc) {
     for (const KVTstat::TMissing& definition : missing) {
         if (definition.Kind != KVTstat::DISCRETE)
             continue;
-        const std::string label =
-            categories.Contains(definition.Value) ? AnsiLabel(categories.Get(definition.Value)) : std::string();
+        const std::string label = Unicode::UTF8ToAnsi(NumericLabelOf(categories, definition.Value));
         recodes.push_back({definition.Value, letter++, label});
     }
     if (categories.Count() == 0)
@@ -111,7 +111,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
             if (!numeric) {
                 entry = Quoted(value);
             } else if (!desc.IsMissingValue(category.GetNumericValue())) {
-                entry = QuoteApostrophes(value);
+                entry = NumberText(category.GetNumericValue());
             } else if (const sasMissRecode* recode = FindRecode(recodes[n], category.GetNumericValue())) {
                 entry = std::string(".") + recode->Letter;
             } else {

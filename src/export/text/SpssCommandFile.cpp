@@ -120,8 +120,10 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
             for (int i = 0; i < categories.Count(); ++i) {
                 const KVTstat::TCategory& category = categories.Get(i);
                 const std::string label = Quoted(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
-                const std::string value = Unicode::UTF8ToAnsi(category.GetValue());
-                entry += "\n     " + (numeric ? WithoutControls(value) : Quoted(value)) + "  " + label;
+                // A number as SPSS reads one, whatever its text in the study ("01", " 1").
+                const std::string value = numeric ? NumberText(category.GetNumericValue())
+                                                  : Quoted(Unicode::UTF8ToAnsi(category.GetValue()));
+                entry += "\n     " + value + "  " + label;
             }
             valueLabels.push_back(entry);
         }

@@ -1,5 +1,6 @@
 #include "platform/spssio/SavFile.h"
 
+#include "platform/spssio/SegmentNames.h"
 #include "platform/spssio/SpssIO.h"
 
 #include <readstat.h>
@@ -104,30 +105,43 @@ std::string FormatText(const TSavVariable& variable, const TSavVariable::TFormat
     return text;
 }
 
-// Where readstat's bytes go, and whether a write failed.
+// Where readstat's bytes go, through the renaming of repeated segment names,
+// and whether a write failed.
 struct TOutput {
     int Fd = -1;
     bool Failed = false;
+    TSegmentNames* Names = nullptr;
+    std::string Pending;
+
+    // Writes Pending out; false (and Failed) when that fails.
+    bool Flush() {
+        size_t done = 0;
+        while (done < Pending.size()) {
+            const ssize_t written = ::write(Fd, Pending.data() + done, Pending.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                Failed = true;
+                return false;
+            }
+            done += static_cast<size_t>(written);
+        }
+        Pending.clear();
+        return true;
+    }
 };
 
 // Answers 0 on failure: readstat compares the answer as an unsigned size, so
 // -1 would pass for success. The flag catches any path that does not check.
 ssize_t WriteBytes(const void* bytes, size_t length, void* context) {
     auto* output = static_cast<TOutput*>(context);
-    const int fd = output->Fd;
-    const char* data = static_cast<const char*>(bytes);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t written = ::write(fd, data + done, length - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            output->Failed = true;
-            return 0;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return static_cast<ssize_t>(length);
+    output->Names->Take(static_cast<const char*>(bytes), length, output->Pending);
+    return output->Flush() ? static_cast<ssize_t>(length) : 0;
+}
+
+// The segments readstat stores a variable of Width bytes in.
+int Segments(const TSavVariable& variable) {
+    return variable.IsString() && variable.Width > 255 ? (variable.Width + 251) / 252 : 1;
 }
 
 struct TWriterDeleter {
@@ -489,7 +503,13 @@ int TSavFile::WriteFile() {
         }
     }
 
-    TOutput output{MFd, false};
+    std::vector<int> segments;
+    for (const TSavVariable& variable : MVariables)
+        segments.push_back(Segments(variable));
+    TSegmentNames names(std::move(segments));
+    TOutput output;
+    output.Fd = MFd;
+    output.Names = &names;
     if (int status = Status(readstat_begin_writing_sav(w, &output, MCaseCount)))
         return status;
     if (MCaseCount > 0 && !MSpool.Rewind())
@@ -518,6 +538,8 @@ int TSavFile::WriteFile() {
             return status;
     }
     const int status = Status(readstat_end_writing(w));
+    names.Finish(output.Pending);
+    output.Flush();
     return output.Failed ? SPSS_FILE_WRITE_ERROR : status;
 }
 

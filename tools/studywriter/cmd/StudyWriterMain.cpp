@@ -24,7 +24,8 @@ namespace {
 int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns]\n"
                "       study-writer seeds DIR\n"
-               "       study-writer sample FILE\n",
+               "       study-writer sample FILE\n"
+               "       study-writer edge FILE\n",
                stderr);
     return 1;
 }
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
         }
         if (command == "sample" && argc == 3) {
             StudyWriter::Write(StudyWriter::SampleStudy(), argv[2]);
+            return 0;
+        }
+        if (command == "edge" && argc == 3) {
+            StudyWriter::Write(StudyWriter::EdgeCaseStudy(), argv[2]);
             return 0;
         }
         if (command == "seeds" && argc == 3) {

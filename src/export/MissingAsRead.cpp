@@ -1,0 +1,87 @@
+#include "export/MissingAsRead.h"
+
+#include "kvtstat/Module.h"
+
+#include <cmath>
+#include <limits>
+
+namespace KVTstatExport {
+
+namespace {
+
+bool IsOpenLow(double value) { return value == KVTstat::SysMissValue || value == -HUGE_VAL; }
+bool IsOpenHigh(double value) { return value == KVTstat::SysMissValue || value == HUGE_VAL; }
+
+// One definition other than an interval, as it acts on the values a writer
+// sees (finite and not system-missing); false when it acts on none.
+bool Effective(const KVTstat::TMissing& missing, KVTstat::TMissing& result) {
+    const double value = missing.Value;
+    if (std::isnan(value))
+        return false;
+    switch (missing.Kind) {
+    case KVTstat::DISCRETE:
+        result = missing;
+        return std::isfinite(value) && value != KVTstat::SysMissValue;
+    case KVTstat::GREATER_EQUAL:
+        result = missing;
+        if (value == -HUGE_VAL)
+            result.Value = std::numeric_limits<double>::lowest();
+        return value != KVTstat::SysMissValue && value != HUGE_VAL;
+    case KVTstat::LESS_EQUAL:
+        if (value == KVTstat::SysMissValue || value == HUGE_VAL) {
+            result = KVTstat::TMissing(KVTstat::GREATER_EQUAL, std::numeric_limits<double>::lowest());
+            return true;
+        }
+        result = missing;
+        return value != -HUGE_VAL;
+    default: return false;
+    }
+}
+
+void AddInterval(double low, double high, std::vector<KVTstat::TMissing>& list) {
+    if (std::isnan(low) || std::isnan(high))
+        return;
+    const bool openLow = IsOpenLow(low), openHigh = IsOpenHigh(high);
+    KVTstat::TMissing result;
+    if (!openLow && !openHigh) {
+        if (low <= high && std::isfinite(low) && std::isfinite(high)) {
+            list.emplace_back(KVTstat::INTERVAL, low);
+            list.emplace_back(KVTstat::INTERVAL, high);
+        }
+    } else if (!openLow) {
+        if (Effective(KVTstat::TMissing(KVTstat::GREATER_EQUAL, low), result))
+            list.push_back(result);
+    } else if (!openHigh) {
+        if (Effective(KVTstat::TMissing(KVTstat::LESS_EQUAL, high), result))
+            list.push_back(result);
+    }
+}
+
+} // namespace
+
+std::vector<KVTstat::TMissing> NumericMissingAsRead(const std::array<KVTstat::TMissing, 3>& slots) {
+    std::vector<KVTstat::TMissing> list;
+    KVTstat::TMissing effective;
+    if (slots[0].Kind == KVTstat::INTERVAL) {
+        AddInterval(slots[0].Value, slots[1].Value, list);
+        if (slots[2].Kind != KVTstat::INTERVAL && Effective(slots[2], effective))
+            list.push_back(effective);
+        return list;
+    }
+    for (const KVTstat::TMissing& slot : slots) {
+        if (slot.Kind == KVTstat::NONE)
+            break;
+        if (Effective(slot, effective))
+            list.push_back(effective);
+    }
+    return list;
+}
+
+std::array<KVTstat::TMissing, 3> MissingSlots(const std::vector<KVTstat::TMissing>& list) {
+    std::array<KVTstat::TMissing, 3> slots;
+    for (std::size_t i = 0; i < list.size() && i < slots.size(); ++i)
+        slots[i] = list[i];
+    return slots;
+}
+
+} // namespace KVTstatExport

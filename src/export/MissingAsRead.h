@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kvtstat/variables/Missing.h"
+
+#include <array>
+#include <vector>
+
+namespace KVTstatExport {
+
+// The three numeric missing-value slots of a variable as the reader tests a
+// value against them, as a list every writer can take over unchanged:
+// - an INTERVAL in slots 1 and 2 stays a closed interval (two INTERVAL
+//   entries, low then high); with one end open (system-missing, or infinite
+//   on its own side) it becomes LESS_EQUAL high or GREATER_EQUAL low, with
+//   both ends open it is left out; slot 3 follows;
+// - otherwise the slots are taken in order, and a NONE ends the list: the
+//   definitions behind it never make a value missing;
+// - a definition that matches no value a writer sees (a NaN bound, a
+//   system-missing discrete value) is left out; LESS_EQUAL system-missing
+//   covers every value and becomes GREATER_EQUAL the lowest double.
+std::vector<KVTstat::TMissing> NumericMissingAsRead(const std::array<KVTstat::TMissing, 3>& slots);
+
+// The same list laid out in three slots again (NONE behind the last).
+std::array<KVTstat::TMissing, 3> MissingSlots(const std::vector<KVTstat::TMissing>& list);
+
+} // namespace KVTstatExport
