@@ -287,13 +287,15 @@ void TNumericVariableImpl::CheckNumericType() const {
 std::int64_t TNumericVariableImpl::Encode(double value) const {
     if (IsSysMiss(value))
         return MissingCode(MDataType);
-    const std::string variable = "V" + std::to_string(GetIndex() + 1);
+    // The refusal texts are built only when a value is refused: this runs for every stored value.
     if (value != std::ceil(value))
-        InvalidOp("Cannot store a floating point value in an integer variable. VarIndex=" + variable + ".");
+        InvalidOp("Cannot store a floating point value in an integer variable. VarIndex=V" +
+                  std::to_string(GetIndex() + 1) + ".");
     double code = MDataType == INT32 ? value : value - MBase;
     double lowest = MDataType == INT32 ? -2147483648.0 : 0.0;
     if (!(code >= lowest && code < static_cast<double>(MissingCode(MDataType))))
-        InvalidOp("Value(" + TypeConversion::DoubleToString(value) + ") out of range. VarIndex=" + variable + ".");
+        InvalidOp("Value(" + TypeConversion::DoubleToString(value) + ") out of range. VarIndex=V" +
+                  std::to_string(GetIndex() + 1) + ".");
     return static_cast<std::int64_t>(code);
 }
 
@@ -413,12 +415,40 @@ void TNumericVariableImpl::GetValues(int first, int last, std::vector<double>& v
     const int start = MDataType == UINT4 ? first - first % 2 : first;
     TDataBuffer run(GetDataset()->GetFile(), DataBlockPosition() + ByteOffset(start),
                     ByteCount(start, count + (first - start)));
-    if (MDataType == FLOAT64 && !HostIsBigEndian) {
-        std::memcpy(values.data(), run.GetData(), std::size_t(count) * 8);
+    if (HostIsBigEndian) {
+        for (int i = 0; i < count; ++i)
+            values[static_cast<std::size_t>(i)] = ReadSlot(run, start, first + i);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        values[static_cast<std::size_t>(i)] = ReadSlot(run, start, first + i);
+    // The run's bytes decoded in one loop per slot type.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(run.GetData());
+    double* out = values.data();
+    switch (MDataType) {
+    case UINT4:
+        // Start is even: case First + I sits in the high nibble when I + First - Start is even.
+        for (int i = 0, k = first - start; i < count; ++i, ++k)
+            out[i] = Decode(k % 2 == 0 ? bytes[k / 2] >> 4 : bytes[k / 2] & 0x0F);
+        break;
+    case UINT8:
+        for (int i = 0; i < count; ++i)
+            out[i] = Decode(bytes[i]);
+        break;
+    case UINT16:
+        for (int i = 0; i < count; ++i) {
+            std::uint16_t code;
+            std::memcpy(&code, bytes + std::size_t(i) * 2, 2);
+            out[i] = Decode(code);
+        }
+        break;
+    case INT32:
+        for (int i = 0; i < count; ++i) {
+            std::int32_t code;
+            std::memcpy(&code, bytes + std::size_t(i) * 4, 4);
+            out[i] = Decode(code);
+        }
+        break;
+    default: std::memcpy(out, bytes, std::size_t(count) * 8); break;
+    }
 }
 
 void TNumericVariableImpl::SetValues(int first, const std::vector<double>& values) {
