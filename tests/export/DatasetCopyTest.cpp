@@ -254,3 +254,40 @@ TEST(DatasetCopyFullDisk, ReturnsFalseAndLeavesNoFile) {
 }
 
 } // namespace
+
+// Values move in runs of cases: a study of more cases than one run holds
+// arrives whole, and a fraction or a new minimum in a later run still
+// decides the storage (else storing it would fail).
+TEST(DatasetCopyRuns, ValuesAcrossRunsArriveUnchanged) {
+    constexpr std::uint32_t Cases = 2 * 65536 + 5;
+    StudyWriter::TStudy fixture;
+    StudyWriter::TDataset& dataset = fixture.Datasets.emplace_back();
+    dataset.ID = 1;
+    dataset.CaseCount = Cases;
+    auto whole = std::make_shared<StudyWriter::TNumericVariable>(1, u"whole");
+    whole->DataType = 10;
+    whole->Values = [](std::uint32_t i) { return i == Cases - 1 ? -7.0 : double(i % 1000); };
+    dataset.Add(whole);
+    auto fraction = std::make_shared<StudyWriter::TNumericVariable>(2, u"fraction");
+    fraction->DataType = 10;
+    fraction->Values = [](std::uint32_t i) { return i == Cases - 2 ? 0.5 : double(i); };
+    dataset.Add(fraction);
+    auto text = std::make_shared<StudyWriter::TDynamicStringVariable>(3, u"text");
+    text->Values = [](std::uint32_t i) { return i % 3 ? std::string() : "ø" + std::to_string(i); };
+    dataset.Add(text);
+    TTempFolder folder;
+    StudyWriter::Write(fixture, folder.Path("runs.Dravono"));
+    Dravono::TStudy study(FileUtils::TFileName(folder.Path("runs.Dravono")), true);
+    const FileUtils::TFileName target(folder.Path("copy.KVTstat"));
+    ASSERT_TRUE(DravonoConvert::ExportKVTstat(study, 1, target,
+                                              Memory::TShared<Progress::TProgress>(new Progress::TProgress())));
+
+    KVTstat::TDataset copy(target, true);
+    ASSERT_EQ(copy.CaseCount(), static_cast<int>(Cases));
+    for (int i : {0, 65535, 65536, 65537, 131071, 131072, static_cast<int>(Cases) - 2, static_cast<int>(Cases) - 1}) {
+        const auto k = static_cast<std::uint32_t>(i);
+        EXPECT_EQ(copy.GetNumericVariable(0)->GetValue(i), whole->Values(k)) << i;
+        EXPECT_EQ(copy.GetNumericVariable(1)->GetValue(i), fraction->Values(k)) << i;
+        EXPECT_EQ(copy.GetDynamicStringVariable(2)->GetValue(i), text->Values(k)) << i;
+    }
+}

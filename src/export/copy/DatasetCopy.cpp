@@ -34,10 +34,14 @@
 #include "study/variables/Categories.h"
 #include "study/variables/CategoryLevelDescriptions.h"
 #include "study/variables/DateVar.h"
+#include "study/variables/DateVarImpl.h"
 #include "study/variables/DynamicStringVar.h"
+#include "study/variables/DynamicStringVarImpl.h"
 #include "study/variables/FixedStringVar.h"
+#include "study/variables/FixedStringVarImpl.h"
 #include "study/variables/MissingDefinition.h"
 #include "study/variables/NumericVar.h"
+#include "study/variables/NumericVarImpl.h"
 #include "study/variables/StatisticsOptions.h"
 #include "study/variables/Universe.h"
 #include "study/variables/VariableDocumentation.h"
@@ -47,10 +51,59 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace DravonoConvert {
 
 namespace {
+
+// The narrowest storage of a numeric variable, chosen from its values given
+// in runs of cases (see MakeNumericVarInfo).
+class TStorageChoice {
+public:
+    void Add(const std::vector<double>& values) {
+        for (double value : values) {
+            if (value == KVTstat::SysMissValue)
+                continue;
+            // A fraction, a value outside the 32-bit range or NaN needs a double.
+            if (!(value >= -2147483648.0 && value < 2147483648.0) ||
+                static_cast<double>(static_cast<std::int32_t>(value)) != value) {
+                MNeedsDouble = true;
+                return;
+            }
+            if (!MSeen) {
+                MMin = MMax = value;
+                MSeen = true;
+            } else {
+                MMin = std::min(MMin, value);
+                MMax = std::max(MMax, value);
+            }
+        }
+    }
+    // Once true, later values change nothing.
+    bool NeedsDouble() const { return MNeedsDouble; }
+    KVTstat::TNewVarInfo Result() const {
+        KVTstat::TNewVarInfo info;
+        if (MNeedsDouble)
+            return info;
+        if (!MSeen) {
+            info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+            info.Min = 0;
+            info.Max = 0;
+        } else if (MMax <= 2147483646.0) {
+            info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+            info.Min = static_cast<int>(MMin);
+            info.Max = static_cast<int>(MMax);
+        }
+        return info;
+    }
+
+private:
+    bool MNeedsDouble = false;
+    bool MSeen = false;
+    double MMin = 0;
+    double MMax = 0;
+};
 
 std::string AnsiName(const Dravono::TVariable& variable) {
     return Unicode::UTF8ToAnsi(variable.GetName().GetValue());
@@ -209,39 +262,82 @@ KVTstat::TNewVarInfo NewVarInfo(int kind, const std::string& name, int length = 
     return info;
 }
 
+// Case values move in runs of this many cases, so that the copy's memory stays
+// the same whatever the number of cases. The runs are read through the study
+// variables' range reads.
+constexpr int ChunkCases = 65536;
+
+// Calls Copy(first, last) for consecutive runs of at most ChunkCases cases of
+// 0..caseCount - 1.
+template <class TCopy>
+void ForEachChunk(int caseCount, TCopy copy) {
+    for (std::int64_t first = 0; first < caseCount; first += ChunkCases) {
+        const std::int64_t last = std::min<std::int64_t>(first + ChunkCases, caseCount) - 1;
+        copy(static_cast<int>(first), static_cast<int>(last));
+    }
+}
+
 void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
+    const int caseCount = from.CaseCount();
     switch (from.GetVarAtIndex(index).GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING: {
+        DravonoImpl::TDynamicStringVarImpl& variable = from.GetDynamicStringVarAtIndex(index).GetDynamicStringImpl();
+        KVTstat::TDynamicStringVariable* target = to.GetDynamicStringVariable(index);
         std::vector<TUnicode> texts;
-        from.GetDynamicStringVarAtIndex(index).GetData(texts);
         std::vector<std::string> values;
-        values.reserve(texts.size());
-        for (const TUnicode& text : texts)
-            values.push_back(text.GetValue());
-        to.GetDynamicStringVariable(index)->SetValues(values);
+        ForEachChunk(caseCount, [&](int first, int last) {
+            variable.GetData(first, last, texts);
+            values.clear();
+            for (const TUnicode& text : texts)
+                values.push_back(text.GetValue());
+            target->SetValues(first, values);
+        });
         break;
     }
     case Dravono::TVariable::FIXED_STRING: {
+        DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringVarAtIndex(index).GetFixedStringImpl();
+        KVTstat::TFixedStringVariable* target = to.GetFixedStringVariable(index);
         std::vector<std::string> values;
-        from.GetFixedStringVarAtIndex(index).GetData(values);
-        to.GetFixedStringVariable(index)->SetValues(values);
+        ForEachChunk(caseCount, [&](int first, int last) {
+            variable.GetData(first, last, values);
+            target->SetValues(first, values);
+        });
         break;
     }
     case Dravono::TVariable::DATE: {
+        DravonoImpl::TDateVarImpl& variable = from.GetDateVarAtIndex(index).GetDateImpl();
+        KVTstat::TDateVariable* target = to.GetDateVariable(index);
         std::vector<Utils::TDate> dates;
-        from.GetDateVarAtIndex(index).GetData(dates);
-        KVTstat::TDateVariable* variable = to.GetDateVariable(index);
-        for (std::size_t k = 0; k < dates.size(); ++k)
-            variable->SetValue(static_cast<int>(k), ConvertDate(dates[k]));
+        ForEachChunk(caseCount, [&](int first, int last) {
+            variable.GetData(first, last, dates);
+            for (std::size_t k = 0; k < dates.size(); ++k)
+                target->SetValue(first + static_cast<int>(k), ConvertDate(dates[k]));
+        });
         break;
     }
     default: {
+        DravonoImpl::TNumericVarImpl& variable = from.GetNumericVarAtIndex(index).GetNumericImpl();
+        KVTstat::TNumericVariable* target = to.GetNumericVariable(index);
         std::vector<double> values;
-        from.GetNumericVarAtIndex(index).GetData(values);
-        to.GetNumericVariable(index)->SetValues(values);
+        ForEachChunk(caseCount, [&](int first, int last) {
+            variable.GetData(first, last, values);
+            target->SetValues(first, values);
+        });
         break;
     }
     }
+}
+
+// The storage of a numeric variable, read from its values in runs of cases.
+KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, int caseCount) {
+    TStorageChoice choice;
+    std::vector<double> values;
+    for (std::int64_t first = 0; first < caseCount && !choice.NeedsDouble(); first += ChunkCases) {
+        const std::int64_t last = std::min<std::int64_t>(first + ChunkCases, caseCount) - 1;
+        variable.GetData(static_cast<int>(first), static_cast<int>(last), values);
+        choice.Add(values);
+    }
+    return choice.Result();
 }
 
 void CopyMetadata(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
@@ -271,7 +367,6 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
 
     KVTstat::TNewVarInfoList list;
     list.reserve(static_cast<std::size_t>(varCount));
-    std::vector<double> values;
     for (int i = 0; i < varCount; ++i) {
         const Dravono::TVariable& variable = from.GetVarAtIndex(i);
         std::string name = AnsiName(variable);
@@ -287,10 +382,8 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));
             break;
         default: {
-            values.clear();
-            if (hasCases)
-                from.GetNumericVarAtIndex(i).GetData(values);
-            KVTstat::TNewVarInfo info = MakeNumericVarInfo(values);
+            KVTstat::TNewVarInfo info =
+                ScanNumericVarInfo(from.GetNumericVarAtIndex(i).GetNumericImpl(), from.CaseCount());
             info.Name = name;
             list.push_back(info);
             break;
@@ -298,7 +391,6 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         }
         progress.Step(1);
     }
-    values = std::vector<double>();
 
     if (!to.AddVariables(list, false))
         return false;
@@ -343,34 +435,9 @@ bool FillDataset(const Dravono::TStudy& study, const Dravono::TDataset& dataset,
 } // namespace
 
 KVTstat::TNewVarInfo MakeNumericVarInfo(const std::vector<double>& values) {
-    KVTstat::TNewVarInfo info;
-    bool seen = false;
-    double min = 0, max = 0;
-    for (double value : values) {
-        if (value == KVTstat::SysMissValue)
-            continue;
-        // A fraction, a value outside the 32-bit range or NaN needs a double.
-        if (!(value >= -2147483648.0 && value < 2147483648.0) ||
-            static_cast<double>(static_cast<std::int32_t>(value)) != value)
-            return info;
-        if (!seen) {
-            min = max = value;
-            seen = true;
-        } else {
-            min = std::min(min, value);
-            max = std::max(max, value);
-        }
-    }
-    if (!seen) {
-        info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
-        info.Min = 0;
-        info.Max = 0;
-    } else if (max <= 2147483646.0) {
-        info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
-        info.Min = static_cast<int>(min);
-        info.Max = static_cast<int>(max);
-    }
-    return info;
+    TStorageChoice choice;
+    choice.Add(values);
+    return choice.Result();
 }
 
 bool ExportKVTstat(const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& fileName,
