@@ -115,6 +115,56 @@ TEST(SpssIO, LongerStringsWidenTheirVariableAndDiscardLeavesNoFile) {
               2);
 }
 
+// The cases of a file whose number was announced and whose strings cannot
+// widen go straight into it: the file is the one the spool would give, and
+// a number of cases other than the announced one fails and leaves no file.
+TEST(SpssIO, AnnouncedCasesGoStraightIntoTheFile) {
+    TTempFolder folder;
+    const auto write = [&](const std::string& name, long announced, int cases) {
+        int h = 0;
+        EXPECT_EQ(spssOpenWrite(folder.Path(name).c_str(), &h), SPSS_OK);
+        EXPECT_EQ(spssSetVarName(h, "num", 0), SPSS_OK);
+        EXPECT_EQ(spssSetVarName(h, "str", SPSS_MAX_STRING), SPSS_OK);
+        if (announced >= 0) {
+            EXPECT_EQ(spssSetCaseCount(h, announced), SPSS_OK);
+        }
+        EXPECT_EQ(spssCommitHeader(h), SPSS_OK);
+        EXPECT_EQ(spssSetCaseCount(h, 1), SPSS_HEADER_COMMITTED);
+        double num = 0, str = 0;
+        EXPECT_EQ(spssGetVarHandle(h, "num", &num), SPSS_OK);
+        EXPECT_EQ(spssGetVarHandle(h, "str", &str), SPSS_OK);
+        int status = SPSS_OK;
+        for (int k = 0; k < cases && status == SPSS_OK; ++k) {
+            EXPECT_EQ(spssSetValueNumeric(h, num, k * 1.5), SPSS_OK);
+            EXPECT_EQ(spssSetValueChar(h, str, k % 2 ? "ø日本語" : ""), SPSS_OK);
+            status = spssCommitCaseRecord(h);
+        }
+        if (status != SPSS_OK) {
+            spssDiscardWrite(h);
+            return status;
+        }
+        return spssCloseWrite(h);
+    };
+    ASSERT_EQ(write("straight.sav", 300, 300), SPSS_OK);
+    ASSERT_EQ(write("spooled.sav", -1, 300), SPSS_OK);
+    // The same bytes but for the creation date and time.
+    std::string straight = TTempFolder::Read(folder.Path("straight.sav"));
+    std::string spooled = TTempFolder::Read(folder.Path("spooled.sav"));
+    ASSERT_GT(straight.size(), 109u);
+    straight.replace(92, 17, 17, '#');
+    spooled.replace(92, 17, 17, '#');
+    EXPECT_TRUE(straight == spooled);
+
+    EXPECT_EQ(write("more.sav", 2, 3), SPSS_INVALID_CASE_COUNT);
+    EXPECT_EQ(write("fewer.sav", 2, 1), SPSS_INVALID_CASE_COUNT);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("more.sav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("fewer.sav")));
+    int h = 0;
+    ASSERT_EQ(spssOpenWrite(folder.Path("x.sav").c_str(), &h), SPSS_OK);
+    EXPECT_EQ(spssSetCaseCount(h, -1), SPSS_INVALID_CASE_COUNT);
+    spssDiscardWrite(h);
+}
+
 } // namespace
 
 // Every number comes back bit for bit, whichever form the spool chose.

@@ -171,6 +171,10 @@ int EXPORT_SPSS::EmitValueLabels(const VarDesc& desc) {
 }
 
 int EXPORT_SPSS::AfterHeader() {
+    // With the number of cases known, the library can write them straight
+    // into the file instead of spooling them.
+    if (int status = Record(spssSetCaseCount(MFile, SelectedCaseCount())))
+        return status;
     if (int status = Record(spssCommitHeader(MFile)))
         return status;
     MVarHandles.assign(DescCount() + 1, 0.0);

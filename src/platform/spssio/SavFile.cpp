@@ -5,6 +5,7 @@
 
 #include <readstat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace spssio {
 
@@ -105,9 +108,12 @@ std::string FormatText(const TSavVariable& variable, const TSavVariable::TFormat
     return text;
 }
 
-// Where readstat's bytes go, through the renaming of repeated segment names,
-// and whether a write failed.
+// Where readstat's bytes go: through the renaming of repeated segment names
+// into a buffer, since readstat hands over a few bytes at a time (a row, a
+// header field). Failed is set by any failed write.
 struct TOutput {
+    static constexpr std::size_t Capacity = std::size_t(1) << 20;
+
     int Fd = -1;
     bool Failed = false;
     TSegmentNames* Names = nullptr;
@@ -115,6 +121,8 @@ struct TOutput {
 
     // Writes Pending out; false (and Failed) when that fails.
     bool Flush() {
+        if (Failed)
+            return false;
         size_t done = 0;
         while (done < Pending.size()) {
             const ssize_t written = ::write(Fd, Pending.data() + done, Pending.size() - done);
@@ -135,8 +143,12 @@ struct TOutput {
 // -1 would pass for success. The flag catches any path that does not check.
 ssize_t WriteBytes(const void* bytes, size_t length, void* context) {
     auto* output = static_cast<TOutput*>(context);
+    if (output->Failed)
+        return 0;
     output->Names->Take(static_cast<const char*>(bytes), length, output->Pending);
-    return output->Flush() ? static_cast<ssize_t>(length) : 0;
+    if (output->Pending.size() >= TOutput::Capacity && !output->Flush())
+        return 0;
+    return static_cast<ssize_t>(length);
 }
 
 // The segments readstat stores a variable of Width bytes in.
@@ -158,6 +170,16 @@ int Status(readstat_error_t error) {
 }
 
 } // namespace
+
+// A file being written by readstat: the writer, its columns and the output.
+struct TSavStream {
+    std::unique_ptr<readstat_writer_t, TWriterDeleter> Writer;
+    std::vector<readstat_variable_t*> Columns;
+    std::unique_ptr<TSegmentNames> Names;
+    TOutput Output;
+};
+
+TSavFile::TSavFile(std::string target) : MTarget(std::move(target)) {}
 
 TSavFile::~TSavFile() { RemoveTemporary(); }
 
@@ -196,6 +218,16 @@ int TSavFile::SetIdString(const char* id) {
     if (MCommitted)
         return SPSS_HEADER_COMMITTED;
     MFileLabel = CutUtf8(id, 64);
+    return SPSS_OK;
+}
+
+int TSavFile::SetCaseCount(std::int64_t count) {
+    if (MCommitted)
+        return SPSS_HEADER_COMMITTED;
+    // readstat counts rows in an int.
+    if (count < 0 || count > 2147483647)
+        return SPSS_INVALID_CASE_COUNT;
+    MAnnouncedCases = count;
     return SPSS_OK;
 }
 
@@ -349,6 +381,10 @@ int TSavFile::SetStringLabel(const char* name, const char* value, const char* la
     return SPSS_OK;
 }
 
+bool TSavFile::CanWiden(const TSavVariable& variable) const {
+    return variable.IsString() && variable.Width < SPSS_MAX_STRING;
+}
+
 int TSavFile::CommitHeader() {
     if (MCommitted)
         return SPSS_HEADER_COMMITTED;
@@ -357,6 +393,15 @@ int TSavFile::CommitHeader() {
     MCommitted = true;
     MNumbers.assign(MVariables.size(), SysMis);
     MStrings.assign(MVariables.size(), std::string());
+    const bool fixedWidths =
+        std::none_of(MVariables.begin(), MVariables.end(), [this](const TSavVariable& v) { return CanWiden(v); });
+    // A dictionary the file writer refuses goes the spooled way, so that the
+    // refusal comes at the close as it does there.
+    if (MAnnouncedCases >= 0 && fixedWidths && BeginFile(MAnnouncedCases) != SPSS_OK) {
+        MStream.reset();
+        if (::ftruncate(MFd, 0) != 0 || ::lseek(MFd, 0, SEEK_SET) != 0)
+            MFailure = SPSS_FILE_WRITE_ERROR;
+    }
     return SPSS_OK;
 }
 
@@ -414,6 +459,14 @@ int TSavFile::CommitCase() {
         return SPSS_HEADER_NOT_COMMITTED;
     if (MFailure)
         return MFailure;
+    if (MAnnouncedCases >= 0 && MCaseCount >= MAnnouncedCases)
+        return MFailure = SPSS_INVALID_CASE_COUNT;
+    if (MStream) {
+        if (int status = WriteRow())
+            return MFailure = status;
+        ++MCaseCount;
+        return SPSS_OK;
+    }
     for (std::size_t i = 0; i < MVariables.size(); ++i) {
         const bool ok = MVariables[i].IsString() ? MSpool.PutString(MStrings[i]) : MSpool.PutNumber(MNumbers[i]);
         if (!ok)
@@ -430,7 +483,9 @@ int TSavFile::Close() {
         return MFailure;
     if (!MCommitted)
         return SPSS_HEADER_NOT_COMMITTED;
-    if (int status = WriteFile())
+    if (MAnnouncedCases >= 0 && MCaseCount != MAnnouncedCases)
+        return SPSS_INVALID_CASE_COUNT;
+    if (int status = MStream ? EndFile() : WriteFile())
         return status;
     const int fd = MFd;
     MFd = -1;
@@ -440,12 +495,13 @@ int TSavFile::Close() {
     return SPSS_OK;
 }
 
-// Hands the dictionary and the spooled cases to readstat, checking every result.
-int TSavFile::WriteFile() {
-    std::unique_ptr<readstat_writer_t, TWriterDeleter> writer(readstat_writer_init());
-    if (!writer)
+// Hands the dictionary to readstat, checking every result, and begins the file.
+int TSavFile::BeginFile(std::int64_t cases) {
+    MStream = std::make_unique<TSavStream>();
+    MStream->Writer.reset(readstat_writer_init());
+    if (!MStream->Writer)
         return SPSS_LIBRARY_ERROR;
-    readstat_writer_t* w = writer.get();
+    readstat_writer_t* w = MStream->Writer.get();
     if (int status = Status(readstat_set_data_writer(w, WriteBytes)))
         return status;
     if (int status = Status(readstat_writer_set_file_label(w, MFileLabel.c_str())))
@@ -454,7 +510,7 @@ int TSavFile::WriteFile() {
                                                                             : READSTAT_COMPRESS_NONE)))
         return status;
 
-    std::vector<readstat_variable_t*> columns;
+    std::vector<readstat_variable_t*>& columns = MStream->Columns;
     for (std::size_t i = 0; i < MVariables.size(); ++i) {
         const TSavVariable& variable = MVariables[i];
         readstat_variable_t* column =
@@ -506,41 +562,61 @@ int TSavFile::WriteFile() {
     std::vector<int> segments;
     for (const TSavVariable& variable : MVariables)
         segments.push_back(Segments(variable));
-    TSegmentNames names(std::move(segments));
-    TOutput output;
-    output.Fd = MFd;
-    output.Names = &names;
-    if (int status = Status(readstat_begin_writing_sav(w, &output, MCaseCount)))
+    MStream->Names = std::make_unique<TSegmentNames>(std::move(segments));
+    MStream->Output.Fd = MFd;
+    MStream->Output.Names = MStream->Names.get();
+    MStream->Output.Pending.reserve(TOutput::Capacity);
+    const int status = Status(readstat_begin_writing_sav(w, &MStream->Output, static_cast<long>(cases)));
+    return MStream->Output.Failed ? SPSS_FILE_WRITE_ERROR : status;
+}
+
+int TSavFile::WriteRow() {
+    readstat_writer_t* w = MStream->Writer.get();
+    if (int status = Status(readstat_begin_row(w)))
+        return status;
+    for (std::size_t i = 0; i < MVariables.size(); ++i) {
+        readstat_variable_t* column = MStream->Columns[i];
+        readstat_error_t error;
+        if (MVariables[i].IsString()) {
+            error = readstat_insert_string_value(w, column, MStrings[i].c_str());
+            MStrings[i].clear();
+        } else {
+            const double value = MNumbers[i];
+            error = value == SysMis ? readstat_insert_missing_value(w, column)
+                                    : readstat_insert_double_value(w, column, value);
+            MNumbers[i] = SysMis;
+        }
+        if (int status = Status(error))
+            return status;
+    }
+    const int status = Status(readstat_end_row(w));
+    return MStream->Output.Failed ? SPSS_FILE_WRITE_ERROR : status;
+}
+
+int TSavFile::EndFile() {
+    const int status = Status(readstat_end_writing(MStream->Writer.get()));
+    MStream->Names->Finish(MStream->Output.Pending);
+    if (!MStream->Output.Flush())
+        return SPSS_FILE_WRITE_ERROR;
+    return status;
+}
+
+// Writes the dictionary and the spooled cases.
+int TSavFile::WriteFile() {
+    if (int status = BeginFile(MCaseCount))
         return status;
     if (MCaseCount > 0 && !MSpool.Rewind())
         return SPSS_FILE_WRITE_ERROR;
-    std::string text;
     for (std::int64_t row = 0; row < MCaseCount; ++row) {
-        if (int status = Status(readstat_begin_row(w)))
-            return status;
         for (std::size_t i = 0; i < MVariables.size(); ++i) {
-            readstat_error_t error;
-            if (MVariables[i].IsString()) {
-                if (!MSpool.GetString(text))
-                    return SPSS_FILE_WRITE_ERROR;
-                error = readstat_insert_string_value(w, columns[i], text.c_str());
-            } else {
-                double value = 0;
-                if (!MSpool.GetNumber(value))
-                    return SPSS_FILE_WRITE_ERROR;
-                error = value == SysMis ? readstat_insert_missing_value(w, columns[i])
-                                        : readstat_insert_double_value(w, columns[i], value);
-            }
-            if (int status = Status(error))
-                return status;
+            const bool ok = MVariables[i].IsString() ? MSpool.GetString(MStrings[i]) : MSpool.GetNumber(MNumbers[i]);
+            if (!ok)
+                return SPSS_FILE_WRITE_ERROR;
         }
-        if (int status = Status(readstat_end_row(w)))
+        if (int status = WriteRow())
             return status;
     }
-    const int status = Status(readstat_end_writing(w));
-    names.Finish(output.Pending);
-    output.Flush();
-    return output.Failed ? SPSS_FILE_WRITE_ERROR : status;
+    return EndFile();
 }
 
 } // namespace spssio

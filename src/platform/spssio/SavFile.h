@@ -3,6 +3,7 @@
 #include "platform/spssio/CaseSpool.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +32,18 @@ struct TSavVariable {
     bool IsString() const { return Width > 0; }
 };
 
+struct TSavStream;
+
 // The state of one file opened for writing: the dictionary, the current case
 // and the spooled cases. Every operation returns a TStatus.
+//
+// When the number of cases is announced before the dictionary is committed
+// and no string variable can still widen (there is none, or each is as wide
+// as a string can be), the file is begun at the commit and every case goes
+// straight into it; otherwise the cases wait in the spool until the close.
 class TSavFile {
 public:
-    explicit TSavFile(std::string target) : MTarget(std::move(target)) {}
+    explicit TSavFile(std::string target);
     TSavFile(const TSavFile&) = delete;
     TSavFile& operator=(const TSavFile&) = delete;
     // Removes the temporary target when the file was not written.
@@ -44,6 +52,7 @@ public:
     int Open();
     int SetIdString(const char* id);
     int SetCompression(int compression);
+    int SetCaseCount(std::int64_t count);
     int AddVariable(const char* name, int type);
     int SetLabel(const char* name, const char* label);
     int SetFormat(const char* name, bool print, int type, int decimals, int width);
@@ -66,6 +75,13 @@ private:
     int DictionaryVariable(const char* name, TSavVariable*& found);
     int CaseVariable(double handle, std::size_t& index);
     void Widen(TSavVariable& variable, std::size_t bytes);
+    // A variable whose values may still make it wider.
+    bool CanWiden(const TSavVariable& variable) const;
+    // The dictionary handed to a new file writer, and the file begun for Cases cases.
+    int BeginFile(std::int64_t cases);
+    // The current case as the file's next row; the case is then emptied.
+    int WriteRow();
+    int EndFile();
     int WriteFile();
     void RemoveTemporary();
 
@@ -80,7 +96,9 @@ private:
     std::vector<double> MNumbers;      // current case, per variable
     std::vector<std::string> MStrings; // current case, per string variable
     std::int64_t MCaseCount = 0;
+    std::int64_t MAnnouncedCases = -1; // -1: not announced
     TCaseSpool MSpool;
+    std::unique_ptr<TSavStream> MStream; // the file being written, from the commit or the close
 
     friend struct TSavEmitter;
 };

@@ -84,6 +84,7 @@ const char* spssStatusText(int status) {
     case SPSS_LIBRARY_ERROR: return "The SPSS file writer refused the data";
     case SPSS_NULL_ARGUMENT: return "Missing argument";
     case SPSS_NOT_COMPLETED: return "The SPSS file was not completed";
+    case SPSS_INVALID_CASE_COUNT: return "Not the announced number of SPSS cases";
     default: return "Unknown SPSS file error";
     }
 }
@@ -121,6 +122,10 @@ int spssSetIdString(int handle, const char* id) {
 
 int spssSetCompression(int handle, int compression) {
     return OnFile(handle, [&](TSavFile& file) { return file.SetCompression(compression); });
+}
+
+int spssSetCaseCount(int handle, long count) {
+    return OnFile(handle, [&](TSavFile& file) { return file.SetCaseCount(count); });
 }
 
 int spssSetVarName(int handle, const char* varName, int type) {

@@ -8,9 +8,11 @@
 // Texts are UTF-8 and the file says so. A string variable is declared with its
 // width in bytes; a longer value, value label value or missing value widens the
 // variable to its byte length (up to 32767), so that no UTF-8 text is cut.
-// Cases are spooled to an unlinked temporary file (TMPDIR) until the close, which
-// writes the target through a temporary file beside it and renames it into
-// place: a failed or discarded file leaves no target and an old one untouched.
+// Cases are spooled to an unlinked temporary file (TMPDIR) until the close, unless
+// their number was announced and no string can widen any more: then they go
+// straight into the file. The target is written through a temporary file beside
+// it and renamed into place at the close: a failed or discarded file leaves no
+// target and an old one untouched.
 //
 // Handles are valid on the thread that opened them; different handles may be
 // used on different threads.
@@ -39,6 +41,7 @@ enum TStatus : int {
     SPSS_LIBRARY_ERROR = 19,      // the file writer refused the dictionary or a value
     SPSS_NULL_ARGUMENT = 20,
     SPSS_NOT_COMPLETED = 21,      // the file was discarded, not written
+    SPSS_INVALID_CASE_COUNT = 22, // a negative count, or not the announced number of cases
 };
 
 // Format types of the print and write format calls.
@@ -63,6 +66,10 @@ int spssLowHighVal(double* lowest, double* highest);
 int spssSetIdString(int handle, const char* id);
 // 0 uncompressed, 1 compressed by bytes.
 int spssSetCompression(int handle, int compression);
+// Announces, before spssCommitHeader, how many cases will be committed. The
+// cases may then go straight into the file instead of waiting in the spool; a
+// different number of committed cases fails with SPSS_INVALID_CASE_COUNT.
+int spssSetCaseCount(int handle, long count);
 
 // Dictionary calls, allowed until spssCommitHeader. Type is 0 for a numeric
 // variable, the width in bytes (1..32767) for a string variable.
