@@ -29,6 +29,8 @@ EXPORT* TheCurrentExport = nullptr;
 constexpr int WrongDatasetType = 30;
 // Values read at once when a whole variable is scanned.
 constexpr int ScanChunk = 65536;
+// Cases of a numeric column the run loop reads in one call.
+constexpr int ReadBatch = 4096;
 
 bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
@@ -239,17 +241,35 @@ int EXPORT::RunSteps() {
 int EXPORT::WriteCases() {
     // The typed variables and the selected numbers are fetched once, not per value.
     struct TColumn {
-        std::uint32_t Number;
-        std::int32_t Kind;
+        std::uint32_t Number = 0;
+        std::int32_t Kind = 0;
         KVTstat::TNumericVariable* Numeric = nullptr;
         KVTstat::TFixedStringVariable* Fixed = nullptr;
         KVTstat::TDynamicStringVariable* Dynamic = nullptr;
         KVTstat::TDateVariable* Date = nullptr;
+        // Numeric values of cases BatchFirst onwards, read in one call per batch.
+        std::vector<double> Batch;
+        int BatchFirst = 0;
     };
     std::vector<TColumn> columns;
+    // The value of case Index: numeric columns are read a batch of cases at a
+    // time, decoded in one pass, instead of one call with its checks per value.
+    const int caseCount = MDataset->CaseCount();
+    const auto NumericValue = [caseCount](TColumn& column, int index) {
+        const int offset = index - column.BatchFirst;
+        if (offset < 0 || offset >= static_cast<int>(column.Batch.size())) {
+            column.BatchFirst = index;
+            const auto last = std::min<std::int64_t>(caseCount, std::int64_t(index) + ReadBatch) - 1;
+            column.Numeric->GetValues(index, static_cast<int>(last), column.Batch);
+            return column.Batch[0];
+        }
+        return column.Batch[static_cast<std::size_t>(offset)];
+    };
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
         const int index = static_cast<int>(n) - 1;
-        TColumn column{n, MKinds[n]};
+        TColumn column;
+        column.Number = n;
+        column.Kind = MKinds[n];
         switch (column.Kind) {
         case KVTstat::TVariable::NUMERIC: column.Numeric = MDataset->GetNumericVariable(index); break;
         case KVTstat::TVariable::FIXED_STRING: column.Fixed = MDataset->GetFixedStringVariable(index); break;
@@ -274,12 +294,12 @@ int EXPORT::WriteCases() {
         }
         const int index = static_cast<int>(MCaseNumber) - 1;
         for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
-            const TColumn& column = columns[c];
+            TColumn& column = columns[c];
             const int n = static_cast<int>(column.Number);
             SetCurrent(column.Number);
             switch (column.Kind) {
             case KVTstat::TVariable::NUMERIC: {
-                double value = column.Numeric->GetValue(index);
+                double value = NumericValue(column, index);
                 if (!std::isfinite(value))
                     value = KVTstat::SysMissValue;
                 code = WriteNumeric(n, value, value == KVTstat::SysMissValue);

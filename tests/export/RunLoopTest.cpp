@@ -321,3 +321,33 @@ TEST(CaseSelection, TestsCompareNumbersAndTextsByOperator) {
         EXPECT_EQ(test.Accepts(std::string("B")), c.acceptsB) << c.op << " range " << c.range;
     }
 }
+
+// Numeric values are read in batches of cases: with cases skipped by the
+// selection, every case passed still gets its own values, across batches.
+TEST(CaseSelection, SelectedCasesGetTheirOwnValuesAcrossReadBatches) {
+    constexpr int Cases = 10000;
+    TDatasetFile data(Cases, {NumVar("x"), NumVar("y")});
+    std::vector<double> x(Cases), y(Cases);
+    for (int i = 0; i < Cases; ++i) {
+        x[static_cast<std::size_t>(i)] = i;
+        y[static_cast<std::size_t>(i)] = i % 3;
+    }
+    data->GetNumericVariable(0)->SetValues(x);
+    data->GetNumericVariable(1)->SetValues(y);
+    TRecordingWriter writer(*data);
+    CaseSelect::Expression expression;
+    expression.Relations.push_back(Equals(1, "y", 1));
+    writer.SelectCases(std::move(expression));
+    ASSERT_EQ(writer.Run(), 0);
+    ASSERT_EQ(writer.SelectedCaseCount(), Cases / 3);
+    int passed = 0;
+    for (std::size_t line = 0; line + 2 < writer.Log.size(); ++line) {
+        if (writer.Log[line].rfind("BeginCase ", 0) != 0)
+            continue;
+        const int number = std::stoi(writer.Log[line].substr(10));
+        ASSERT_EQ(writer.Log[line + 1], "N 1 " + std::to_string(number - 1));
+        ASSERT_EQ(writer.Log[line + 2], "N 2 1");
+        ++passed;
+    }
+    EXPECT_EQ(passed, Cases / 3);
+}
