@@ -2,6 +2,7 @@
 
 #include "foundation/Unicode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -166,7 +167,8 @@ int PORT_SKRIVER::Close() {
         return CannotOpen;
     // The last line ends like every other.
     if (MColumn > 1)
-        std::fputs("\r\n", MFile);
+        MBuffer += "\r\n";
+    FlushBuffer();
     std::FILE* file = MFile;
     MFile = nullptr;
     const bool written = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0;
@@ -179,19 +181,33 @@ int PORT_SKRIVER::Close() {
     return 0;
 }
 
-void PORT_SKRIVER::Put(char c) {
-    if (MColumn > 80) {
-        std::fputs("\r\n", MFile);
-        MColumn = 1;
-    }
-    std::fputc(c, MFile);
-    ++MColumn;
+void PORT_SKRIVER::FlushBuffer() {
+    // A failed write shows in the stream's error flag, which Close checks.
+    if (!MBuffer.empty())
+        std::fwrite(MBuffer.data(), 1, MBuffer.size(), MFile);
+    MBuffer.clear();
 }
 
-void PORT_SKRIVER::PutText(const std::string& text) {
-    for (char c : text)
-        Put(c);
+void PORT_SKRIVER::Put(char c) { PutChars(&c, 1); }
+
+// Whole runs of characters go into the buffer, each up to the end of its line.
+void PORT_SKRIVER::PutChars(const char* text, std::size_t length) {
+    while (length > 0) {
+        if (MColumn > 80) {
+            MBuffer += "\r\n";
+            MColumn = 1;
+        }
+        const std::size_t run = std::min(length, static_cast<std::size_t>(81 - MColumn));
+        MBuffer.append(text, run);
+        MColumn += static_cast<int>(run);
+        text += run;
+        length -= run;
+    }
+    if (MBuffer.size() >= BufferSize)
+        FlushBuffer();
 }
+
+void PORT_SKRIVER::PutText(const std::string& text) { PutChars(text.data(), text.size()); }
 
 void PORT_SKRIVER::WriteText(const std::string& text) {
     if (MLengthPrefix)
@@ -200,12 +216,28 @@ void PORT_SKRIVER::WriteText(const std::string& text) {
 }
 
 void PORT_SKRIVER::WriteNumber(double value) {
+    // Whole numbers, the common case, are written without building strings.
+    if (value == std::floor(value) && std::fabs(value) <= 9007199254740992.0) {
+        WriteInt(static_cast<std::int64_t>(value));
+        return;
+    }
     // A value with no base-30 form is written as the system-missing value.
     PutText(std::isfinite(value) ? PortableNumber(value) + "/" : std::string("*."));
 }
 
 void PORT_SKRIVER::WriteInt(std::int64_t value) {
-    PutText((value < 0 ? "-" : "") + Base30(static_cast<std::uint64_t>(value < 0 ? -value : value)) + "/");
+    char text[24];
+    char* end = text + sizeof text;
+    char* p = end;
+    *--p = '/';
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--p = Digits[magnitude % 30];
+        magnitude /= 30;
+    } while (magnitude > 0);
+    if (value < 0)
+        *--p = '-';
+    PutChars(p, static_cast<std::size_t>(end - p));
 }
 
 } // namespace KVTstatExport

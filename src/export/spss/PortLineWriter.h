@@ -44,10 +44,15 @@ public:
 
 private:
     void PutText(const std::string& text);
+    void PutChars(const char* text, std::size_t length);
+    void FlushBuffer();
+
+    static constexpr std::size_t BufferSize = std::size_t(1) << 16;
 
     std::string MTarget;
     std::string MTemporary;
     std::FILE* MFile = nullptr;
+    std::string MBuffer; // whole lines and runs of characters on their way to MFile
     bool MLengthPrefix = false;
     int MColumn = 1;
 };
