@@ -1,5 +1,7 @@
 #include "platform/stadev/StaDev.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,9 @@ struct TStaFile {
     std::vector<TColumn> Columns;
     std::uint64_t Position = UnknownPosition;
     bool Failed = false;
+    static constexpr std::size_t RunCapacity = std::size_t(1) << 20;
+    std::vector<unsigned char> Run;
+    std::uint64_t RunStart = 0;
 
     void Put(const void* data, std::size_t size) {
         if (size != 0 && std::fwrite(data, 1, size, File) != size)
@@ -73,6 +78,25 @@ struct TStaFile {
         PutNumber<std::uint32_t>(static_cast<std::uint32_t>(text.size()));
         Put(text.data(), text.size());
     }
+    // Values of consecutive cells gather in Run and go to the file in one write.
+    void PutCell(std::uint64_t position, double value) {
+        if (!Run.empty() && position != RunStart + Run.size())
+            FlushRun();
+        if (Run.empty())
+            RunStart = position;
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(bytes, bytes + sizeof value);
+        Run.insert(Run.end(), bytes, bytes + sizeof value);
+        if (Run.size() >= RunCapacity)
+            FlushRun();
+    }
+    void FlushRun() {
+        if (!Run.empty())
+            PutAt(RunStart, Run.data(), Run.size());
+        Run.clear();
+    }
     void PutHeader(std::uint64_t dictionary) {
         PutAt(0, Magic, sizeof Magic);
         PutNumber<std::uint32_t>(VarCount);
@@ -92,10 +116,27 @@ std::map<THandle, std::unique_ptr<TStaFile>>& Registry() {
     return files;
 }
 
+// Counts closes: a thread's remembered lookup is valid while it is unchanged.
+std::atomic<unsigned> Closes{0};
+
+// The last lookup of this thread, so that StaSetData, called once per value,
+// skips the lock and the table.
+struct TLastLookup {
+    THandle Handle = 0;
+    unsigned Closes = 0;
+    TStaFile* File = nullptr;
+};
+thread_local TLastLookup Last;
+
 TStaFile* Find(THandle handle) {
+    if (Last.File && Last.Handle == handle && Last.Closes == Closes.load(std::memory_order_acquire))
+        return Last.File;
     std::lock_guard<std::mutex> guard(RegistryLock());
     auto found = Registry().find(handle);
-    return found == Registry().end() ? nullptr : found->second.get();
+    if (found == Registry().end())
+        return nullptr;
+    Last = {handle, Closes.load(std::memory_order_acquire), found->second.get()};
+    return Last.File;
 }
 
 TColumn* FindColumn(THandle handle, std::uint32_t column) {
@@ -182,9 +223,7 @@ std::int16_t StaSetData(THandle handle, std::uint32_t column, std::uint32_t case
     if (!file || column < 1 || column > file->VarCount || caseNumber < 1 || caseNumber > file->CaseCount)
         return 0;
     const std::uint64_t cell = std::uint64_t(caseNumber - 1) * file->VarCount + (column - 1);
-    if (file->Position != HeaderSize + cell * sizeof(double))
-        file->PutAt(HeaderSize + cell * sizeof(double), nullptr, 0);
-    file->PutNumber<double>(value);
+    file->PutCell(HeaderSize + cell * sizeof(double), value);
     return file->Failed ? 0 : 1;
 }
 
@@ -197,7 +236,9 @@ std::int16_t StaCloseFile(THandle handle) {
             return 0;
         file = std::move(found->second);
         Registry().erase(found);
+        Closes.fetch_add(1, std::memory_order_acq_rel);
     }
+    file->FlushRun();
     // Cells never stored read as 0: the data part is extended to its full size.
     const std::uint64_t dictionary = HeaderSize + std::uint64_t(file->VarCount) * file->CaseCount * sizeof(double);
     file->PutAt(dictionary, nullptr, 0);
