@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace KVTstatExport {
@@ -12,6 +13,12 @@ namespace KVTstatExport {
 namespace {
 
 constexpr int ScanChunk = 65536;
+
+// Whether a finite value has a fraction, without a library call: this runs
+// for every value, and beyond 2^52 no double has one.
+bool HasFraction(double value) {
+    return std::fabs(value) < 4503599627370496.0 && static_cast<double>(static_cast<std::int64_t>(value)) != value;
+}
 
 } // namespace
 
@@ -29,7 +36,7 @@ TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int ca
             if (value == KVTstat::SysMissValue || !std::isfinite(value))
                 continue;
             const bool userMissing = hasDefinitions && variable.IsMissing(value);
-            if (value != std::floor(value)) {
+            if (HasFraction(value)) {
                 scan.FractionalAny = true;
                 scan.FractionalValid = scan.FractionalValid || !userMissing;
             }

@@ -284,11 +284,23 @@ void TNumericVariableImpl::CheckNumericType() const {
         InvalidOp("Illegal data type for numeric variable. Data type=" + std::to_string(MDataType) + ".");
 }
 
+namespace {
+
+// Whether ceil(Value) == Value (false for NaN, true for infinities), without
+// the library call: beyond 2^52 every double is whole.
+bool IsWhole(double value) {
+    if (std::fabs(value) < 4503599627370496.0)
+        return static_cast<double>(static_cast<std::int64_t>(value)) == value;
+    return value == value;
+}
+
+} // namespace
+
 std::int64_t TNumericVariableImpl::Encode(double value) const {
-    if (IsSysMiss(value))
+    if (value == SysMissValue)
         return MissingCode(MDataType);
     // The refusal texts are built only when a value is refused: this runs for every stored value.
-    if (value != std::ceil(value))
+    if (!IsWhole(value))
         InvalidOp("Cannot store a floating point value in an integer variable. VarIndex=V" +
                   std::to_string(GetIndex() + 1) + ".");
     double code = MDataType == INT32 ? value : value - MBase;
@@ -335,6 +347,35 @@ void TNumericVariableImpl::WriteSlot(TDataBuffer& buffer, int firstCase, int ind
     case UINT16: buffer.Write_uint16(std::int64_t(k) * 2, code); break;
     case INT32: buffer.Write_int32(std::int64_t(k) * 4, code); break;
     default: break;
+    }
+}
+
+void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, const std::vector<double>& values) const {
+    const int count = static_cast<int>(values.size());
+    if (HostIsBigEndian || MDataType == UINT4) {
+        for (int i = 0; i < count; ++i)
+            WriteSlot(run, start, first + i, Encode(values[static_cast<std::size_t>(i)]));
+        return;
+    }
+    // The codes go straight into the run's bytes, one loop per slot type.
+    auto* bytes = reinterpret_cast<unsigned char*>(run.GetData());
+    switch (MDataType) {
+    case UINT8:
+        for (int i = 0; i < count; ++i)
+            bytes[i] = static_cast<unsigned char>(Encode(values[static_cast<std::size_t>(i)]));
+        break;
+    case UINT16:
+        for (int i = 0; i < count; ++i) {
+            const auto code = static_cast<std::uint16_t>(Encode(values[static_cast<std::size_t>(i)]));
+            std::memcpy(bytes + std::size_t(i) * 2, &code, 2);
+        }
+        break;
+    default:
+        for (int i = 0; i < count; ++i) {
+            const auto code = static_cast<std::int32_t>(Encode(values[static_cast<std::size_t>(i)]));
+            std::memcpy(bytes + std::size_t(i) * 4, &code, 4);
+        }
+        break;
     }
 }
 
@@ -485,8 +526,7 @@ void TNumericVariableImpl::SetValues(int first, const std::vector<double>& value
     } else {
         if (hasBefore)
             WriteSlot(run, start, first - 1, Encode(before));
-        for (int i = 0; i < count; ++i)
-            WriteSlot(run, start, first + i, Encode(values[static_cast<std::size_t>(i)]));
+        EncodeRun(run, start, first, values);
         if (hasAfter)
             WriteSlot(run, start, end, Encode(after));
     }

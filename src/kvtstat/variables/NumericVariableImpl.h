@@ -73,6 +73,8 @@ private:
     double Decode(std::int64_t code) const;
     double ReadSlot(const TDataBuffer& buffer, int firstCase, int index) const;
     void WriteSlot(TDataBuffer& buffer, int firstCase, int index, std::int64_t code) const;
+    // The codes of Values into Run (whose first case is Start) from case First on; UINT8 to INT32.
+    void EncodeRun(TDataBuffer& run, int start, int first, const std::vector<double>& values) const;
     void CheckNumericType() const;
     void NotifyCaseData();
 
