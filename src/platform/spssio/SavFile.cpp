@@ -421,9 +421,13 @@ int TSavFile::VarHandle(const char* name, double* handle) {
 int TSavFile::CaseVariable(double handle, std::size_t& index) {
     if (!MCommitted)
         return SPSS_HEADER_NOT_COMMITTED;
-    if (!(handle >= 1 && handle <= static_cast<double>(MVariables.size())) || handle != std::floor(handle))
+    if (!(handle >= 1 && handle <= static_cast<double>(MVariables.size())))
         return SPSS_INVALID_VAR_HANDLE;
-    index = static_cast<std::size_t>(handle) - 1;
+    // A whole number, tested without a library call: this runs for every value.
+    const auto number = static_cast<std::size_t>(handle);
+    if (static_cast<double>(number) != handle)
+        return SPSS_INVALID_VAR_HANDLE;
+    index = number - 1;
     return SPSS_OK;
 }
 
