@@ -62,6 +62,9 @@ namespace {
 class TStorageChoice {
 public:
     void Add(const std::vector<double>& values) {
+        // Locals, so that the loop keeps the range in registers.
+        double min = MMin, max = MMax;
+        bool seen = MSeen;
         for (double value : values) {
             if (value == KVTstat::SysMissValue)
                 continue;
@@ -71,14 +74,17 @@ public:
                 MNeedsDouble = true;
                 return;
             }
-            if (!MSeen) {
-                MMin = MMax = value;
-                MSeen = true;
+            if (!seen) {
+                min = max = value;
+                seen = true;
             } else {
-                MMin = std::min(MMin, value);
-                MMax = std::max(MMax, value);
+                min = std::min(min, value);
+                max = std::max(max, value);
             }
         }
+        MMin = min;
+        MMax = max;
+        MSeen = seen;
     }
     // Once true, later values change nothing.
     bool NeedsDouble() const { return MNeedsDouble; }

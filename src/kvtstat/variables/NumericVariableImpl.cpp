@@ -357,22 +357,38 @@ void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, con
             WriteSlot(run, start, first + i, Encode(values[static_cast<std::size_t>(i)]));
         return;
     }
-    // The codes go straight into the run's bytes, one loop per slot type.
+    // The codes go straight into the run's bytes, one loop per slot type. A
+    // value that is not a whole number within the slot's range goes through
+    // Encode, which refuses it.
+    const std::int64_t missing = MissingCode(MDataType);
+    const double base = MDataType == INT32 ? 0.0 : MBase;
+    const double lowest = MDataType == INT32 ? -2147483648.0 : 0.0;
+    const auto Code = [&](double value) {
+        if (value == SysMissValue)
+            return missing;
+        const double code = value - base;
+        if (code >= lowest && code < static_cast<double>(missing)) {
+            const auto whole = static_cast<std::int64_t>(code);
+            if (static_cast<double>(whole) == code)
+                return whole;
+        }
+        return Encode(value);
+    };
     auto* bytes = reinterpret_cast<unsigned char*>(run.GetData());
     switch (MDataType) {
     case UINT8:
         for (int i = 0; i < count; ++i)
-            bytes[i] = static_cast<unsigned char>(Encode(values[static_cast<std::size_t>(i)]));
+            bytes[i] = static_cast<unsigned char>(Code(values[static_cast<std::size_t>(i)]));
         break;
     case UINT16:
         for (int i = 0; i < count; ++i) {
-            const auto code = static_cast<std::uint16_t>(Encode(values[static_cast<std::size_t>(i)]));
+            const auto code = static_cast<std::uint16_t>(Code(values[static_cast<std::size_t>(i)]));
             std::memcpy(bytes + std::size_t(i) * 2, &code, 2);
         }
         break;
     default:
         for (int i = 0; i < count; ++i) {
-            const auto code = static_cast<std::int32_t>(Encode(values[static_cast<std::size_t>(i)]));
+            const auto code = static_cast<std::int32_t>(Code(values[static_cast<std::size_t>(i)]));
             std::memcpy(bytes + std::size_t(i) * 4, &code, 4);
         }
         break;
