@@ -283,7 +283,8 @@ void ForEachChunk(int caseCount, TCopy copy) {
     }
 }
 
-void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
+// Numbers is a buffer kept from variable to variable, so that each run does not allocate and clear it anew.
+void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
     const int caseCount = from.CaseCount();
     switch (from.GetVarAtIndex(index).GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING: {
@@ -324,10 +325,9 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to)
     default: {
         DravonoImpl::TNumericVarImpl& variable = from.GetNumericVarAtIndex(index).GetNumericImpl();
         KVTstat::TNumericVariable* target = to.GetNumericVariable(index);
-        std::vector<double> values;
         ForEachChunk(caseCount, [&](int first, int last) {
-            variable.GetData(first, last, values);
-            target->SetValues(first, values);
+            variable.GetData(first, last, numbers);
+            target->SetValues(first, numbers);
         });
         break;
     }
@@ -335,9 +335,9 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to)
 }
 
 // The storage of a numeric variable, read from its values in runs of cases.
-KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, int caseCount) {
+KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, int caseCount,
+                                        std::vector<double>& values) {
     TStorageChoice choice;
-    std::vector<double> values;
     for (std::int64_t first = 0; first < caseCount && !choice.NeedsDouble(); first += ChunkCases) {
         const std::int64_t last = std::min<std::int64_t>(first + ChunkCases, caseCount) - 1;
         variable.GetData(static_cast<int>(first), static_cast<int>(last), values);
@@ -373,6 +373,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
 
     KVTstat::TNewVarInfoList list;
     list.reserve(static_cast<std::size_t>(varCount));
+    std::vector<double> numbers;
     for (int i = 0; i < varCount; ++i) {
         const Dravono::TVariable& variable = from.GetVarAtIndex(i);
         std::string name = AnsiName(variable);
@@ -389,7 +390,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
             break;
         default: {
             KVTstat::TNewVarInfo info =
-                ScanNumericVarInfo(from.GetNumericVarAtIndex(i).GetNumericImpl(), from.CaseCount());
+                ScanNumericVarInfo(from.GetNumericVarAtIndex(i).GetNumericImpl(), from.CaseCount(), numbers);
             info.Name = name;
             list.push_back(info);
             break;
@@ -404,7 +405,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
 
     if (hasCases) {
         for (int j = 0; j < varCount; ++j) {
-            CopyValues(from, j, to);
+            CopyValues(from, j, to, numbers);
             progress.Step(1);
         }
     }
