@@ -1,8 +1,8 @@
 #include "export/Export.h"
 
 #include "export/MissingAsRead.h"
-#include "foundation/Exceptions.h"
 #include "export/ValueLabels.h"
+#include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PerformanceTracker.h"
@@ -470,6 +470,7 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
         desc.Min = numeric->GetMin();
         desc.Max = numeric->GetMax();
         desc.Decimals = static_cast<std::uint32_t>(NumericDecimals(numeric));
+        desc.DecimalsFromValues = KVTstat::IsIntNotSet(numeric->GetDecimals());
         desc.ImplicitDecimals = numeric->GetImplicitDecimals();
         desc.Categories = NumericValueLabels(numeric->GetCategories());
         const int measure = numeric->GetMeasure();

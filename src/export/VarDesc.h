@@ -111,6 +111,9 @@ public:
     std::int32_t CodeWidth = 0; // width of the recode codes alone; 0 = not recorded
     double MissingCode = KVTstat::SysMissValue;
     bool ImplicitDecimals = false;
+    // Decimals were found from the values, the variable sets none: at most 16,
+    // which do not print every value exactly (1e-300).
+    bool DecimalsFromValues = false;
     bool Recoded = false;
     AutoRecode Recode;
     KVTstat::TCategories Categories;

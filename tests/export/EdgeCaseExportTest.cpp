@@ -5,6 +5,7 @@
 // every export succeeds and says what the reader shows.
 #include "foundation/TempFolder.h"
 #include "studywriter/Fixtures.h"
+#include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 #include "support/Peer.h"
 
@@ -87,7 +88,14 @@ TEST_F(EdgeCaseExport, SavCarriesOpenIntervalsOneLabelPerValueAndLongStrings) {
                             "cat('long', nchar(d$LongText, type = 'bytes')[c(1, 2, 5)], '\\n')\n",
                             sav);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    // Texts are cut to the 32767 bytes of an SPSS string, not inside a character.
+    // Texts are cut to the 32767 bytes of an SPSS string, not inside a character:
+    // readstat reads the first case's text as the study holds it, up to there.
+    const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(sav) + " -");
+    ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out.substr(0, 2000);
+    const auto text = std::dynamic_pointer_cast<StudyWriter::TDynamicStringVariable>(
+        StudyWriter::EdgeCaseStudy().Datasets[0].Variables[6]);
+    ASSERT_TRUE(text);
+    EXPECT_NE(readstat.Out.find(",\"" + text->Values(0).substr(0, 32765) + "\","), std::string::npos);
     ExpectAll(r.Out, {"gap 0 \n", "upto -Inf 0 3 \n", "from 90 Inf \n", "sex 1=Male 2=Female \n",
                       "kids 0=None 1=One \n", "long 32765 4 32765 \n",
                       "huge 1e+308 -1e+308 1e-300 4.9406564584124654e-324 0.33333333333333331 12345.5 \n"});
@@ -112,12 +120,19 @@ TEST_F(EdgeCaseExport, PorCarriesOpenIntervalsAndWideStringMissingValues) {
 TEST_F(EdgeCaseExport, SpsRunsInPsppWithFormatsItAccepts) {
     Export("sps", "sps");
     const TCommandRun pspp = Pspp("INCLUDE FILE='" + MFolder.Path("edge.sps") + "'.\nDISPLAY DICTIONARY.\n"
-                                  "DISPLAY LABELS.\nLIST Huge Gap.\n");
+                                  "DISPLAY LABELS.\nFORMATS Huge (E24.16).\nLIST Huge Gap.\n");
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-    ExpectNone(pspp.Out, {"arning", "rror", "Odd code", "Five or more", "5+"});
+    // The one warning: PSPP reads no subnormal number (4.9e-324, written as it is).
+    std::size_t warnings = 0;
+    for (std::size_t at = pspp.Out.find("arning"); at != std::string::npos; at = pspp.Out.find("arning", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << pspp.Out;
+    ExpectAll(pspp.Out, {"Too-small number set to zero"});
+    ExpectNone(pspp.Out, {"rror", "Odd code", "Five or more", "5+"});
     ExpectAll(pspp.Out, {PsppMissing[0], PsppMissing[1], "|Male", "|None", "F40.16", "A32767",
-                         "| 1.000000000000000E+308|  0|",
-                         "|-1.000000000000000E+308|  1|", "|      .3333333333333333|  1|", "| 12345.5000000000000000|  2|"});
+                         "| 1.000000000000000E+308|  0|", "|-1.000000000000000E+308|  1|",
+                         "| 1.000000000000000E-300|  2|", "| 3.333333333333333E-001|  1|",
+                         "| 1.234550000000000E+004|  2|"});
 }
 
 TEST_F(EdgeCaseExport, StataStatisticaAndSasTakeTheNumericCategories) {
@@ -146,8 +161,9 @@ TEST_F(EdgeCaseExport, DbaseGivesDecimalsUpSoThatTheValuesFit) {
                             "cat(sprintf('%.15g', d$V6), '\\n')\n",
                             dbf);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    // What does not fit 20 characters with 16 decimals (12345.5, 1e308) in as few as read back.
-    ExpectAll(r.Out, {"1e+308 -1e+308 0 0 0.333333333333333 12345.5 \n"});
+    // What 16 decimals lose (1e-300) or do not fit 20 characters with (12345.5,
+    // 1e308) goes in as few characters as read back to it.
+    ExpectAll(r.Out, {"1e+308 -1e+308 1e-300 4.94065645841247e-324 0.333333333333333 12345.5 \n"});
 }
 
 } // namespace

@@ -128,9 +128,15 @@ int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
     }
     MNumber.clear();
     AppendFixed(MNumber, value, static_cast<int>(CurrentDesc().Decimals));
-    // A number too large for the field in fixed notation, in exponent notation.
-    if (MNumber.size() > width)
+    // A number too large for the field in fixed notation, or one that decimals
+    // found from the values lose (1e-300), in as few characters as read back to it.
+    if (MNumber.size() > width) {
         MNumber = PointedNumberText(value);
+    } else if (!PrintsAsIs(CurrentDesc(), MNumber, value)) {
+        std::string exact = PointedNumberText(value);
+        if (exact.size() <= width)
+            MNumber = std::move(exact);
+    }
     if (MNumber.size() > width) {
         out.append(width, '*');
         MOverflow = true;

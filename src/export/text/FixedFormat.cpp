@@ -125,7 +125,13 @@ int EXPORT_FIXEDFORMAT::WriteNumeric(int, double value, bool missing) {
     }
     MNumber.clear();
     AppendFixed(MNumber, value, static_cast<int>(desc.Decimals));
-    if (desc.ImplicitDecimals) {
+    if (!PrintsAsIs(desc, MNumber, value)) {
+        // Decimals found from the values that lose this one (1e-300): as few
+        // characters as read back to it, where they fit.
+        std::string exact = PointedNumberText(value);
+        if (exact.size() <= desc.Width)
+            MNumber = std::move(exact);
+    } else if (desc.ImplicitDecimals) {
         const std::size_t point = MNumber.find('.');
         if (point != std::string::npos)
             MNumber.erase(point, 1);

@@ -1,8 +1,11 @@
 #include "export/text/NumberText.h"
 
+#include "export/VarDesc.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace KVTstatExport {
 
@@ -29,6 +32,10 @@ std::string PointedNumberText(double value) {
         text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
     }
     return text;
+}
+
+bool PrintsAsIs(const VarDesc& desc, const std::string& fixed, double value) {
+    return !desc.DecimalsFromValues || std::strtod(fixed.c_str(), nullptr) == value;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

@@ -4,6 +4,8 @@
 
 namespace KVTstatExport {
 
+class VarDesc;
+
 // Appends Value as the text writers write numbers: an integral value below
 // 1e15 in magnitude as an integer without decimal point, any other value in
 // the general format with as few significant digits as read back to the same
@@ -14,6 +16,11 @@ std::string NumberText(double value);
 // Value in as few characters as read back to it (NumberText), always with a
 // point, so that implied decimals never apply to it: "1.0e+300", "12345.5", "7.0".
 std::string PointedNumberText(double value);
+
+// Whether Fixed, Value written with the decimals of Desc, is what the writer
+// should write: always for decimals the variable sets (their rounding is
+// meant), and for decimals found from the values when Fixed reads back as Value.
+bool PrintsAsIs(const VarDesc& desc, const std::string& fixed, double value);
 
 // Appends Value in fixed-point notation with Decimals decimals (0..16), as
 // "%.*f" writes it.
