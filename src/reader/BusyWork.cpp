@@ -12,6 +12,19 @@
 #include <thread>
 
 namespace Reader {
+namespace {
+
+// Window thread only; nested work (a study opened from an export) counts.
+int RunningWork = 0;
+
+} // namespace
+
+bool BusyWorkRunning() { return RunningWork > 0; }
+
+TBusyWorkNotifier& TBusyWorkNotifier::Instance() {
+    static TBusyWorkNotifier* notifier = new TBusyWorkNotifier();
+    return *notifier;
+}
 
 void RunBusy(const std::function<void()>& work) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -19,6 +32,7 @@ void RunBusy(const std::function<void()>& work) {
     busy->setWindowModality(Qt::ApplicationModal);
     busy->show();
 
+    ++RunningWork;
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -36,9 +50,12 @@ void RunBusy(const std::function<void()>& work) {
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     worker.join();
+    --RunningWork;
 
     busy.reset();
     QApplication::restoreOverrideCursor();
+    if (RunningWork == 0)
+        emit TBusyWorkNotifier::Instance().Ended();
     if (failure)
         std::rethrow_exception(failure);
 }

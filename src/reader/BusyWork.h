@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 
 class QWidget;
@@ -14,5 +16,20 @@ namespace Reader {
 //
 // The work must not touch widgets: Qt paints only on the window thread.
 void RunBusy(const std::function<void()>& work);
+
+// Whether busy work runs. The window thread still paints meanwhile; what it
+// paints must not read the study, which the worker reads without locks.
+bool BusyWorkRunning();
+
+// Tells window-thread objects that busy work has ended, so that they can show
+// again what they left out while it ran.
+class TBusyWorkNotifier : public QObject {
+    Q_OBJECT
+public:
+    static TBusyWorkNotifier& Instance();
+
+signals:
+    void Ended();
+};
 
 } // namespace Reader

@@ -3,6 +3,7 @@
 #include "foundation/FileName.h"
 #include "foundation/NodeMap.h"
 #include "foundation/SafePointer.h"
+#include "reader/components/HtmlView.h"
 
 #include <QMainWindow>
 
@@ -16,7 +17,6 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
-class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -125,7 +125,7 @@ public:
     QLabel* TitleLabel;
     QStackedWidget* InfoPages;
     QWidget* HTMLViewTab;
-    QTextBrowser* HTMLView;
+    THtmlView* HTMLView;
     TDataViewTab* DataViewTab;
     QMenu* EditPopupMenu;
     QMenu* FileMenu;

@@ -7,7 +7,9 @@
 #include "reader/LinkTargets.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
+#include "reader/components/HtmlView.h"
 #include "reader/grid/DataViewTab.h"
+#include "reader/grid/VarInfoPanel.h"
 #include "foundation/Shell.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
@@ -61,13 +63,9 @@ void TMainForm::CreateInfoPanel() {
     HTMLViewTab->setObjectName("HTMLViewTab");
     QVBoxLayout* htmlLayout = new QVBoxLayout(HTMLViewTab);
     htmlLayout->setContentsMargins(0, 0, 0, 0);
-    HTMLView = new QTextBrowser(HTMLViewTab);
+    HTMLView = new THtmlView(HTMLViewTab);
     HTMLView->setObjectName("HTMLView");
-    // Links go through HTMLViewHotSpotClick only, never followed by the view.
-    HTMLView->setOpenLinks(false);
-    HTMLView->setOpenExternalLinks(false);
     HTMLView->setFrameShape(QFrame::NoFrame);
-    HTMLView->setContextMenuPolicy(Qt::CustomContextMenu);
     htmlLayout->addWidget(HTMLView);
     DataViewTab = new TDataViewTab(InfoPages);
     InfoPages->addWidget(HTMLViewTab);
@@ -80,9 +78,18 @@ void TMainForm::CreateInfoPanel() {
     EditPopupMenu->addAction(SelectAllAction);
 
     connect(HTMLView, &QTextBrowser::anchorClicked, this, &TMainForm::HTMLViewHotSpotClick);
-    connect(HTMLView, &QTextBrowser::customContextMenuRequested, this,
-            [this](const QPoint& at) { EditPopupMenu->popup(HTMLView->viewport()->mapToGlobal(at)); });
-    connect(HTMLView, &QTextBrowser::selectionChanged, this, &TMainForm::UpdateEditActions);
+    // The four HTML views share the context menu and the Copy and Select All
+    // commands, which follow the focused view's selection.
+    const TVarInfoPanel& panel = *DataViewTab->VarInfoDDP;
+    for (QTextBrowser* view : {HTMLView, panel.VarStatsHTMLView, panel.VarDocHTMLView, panel.VarInfoHTMLView}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QTextBrowser::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            view->setFocus(Qt::PopupFocusReason);
+            UpdateEditActions();
+            EditPopupMenu->popup(view->viewport()->mapToGlobal(at));
+        });
+        connect(view, &QTextBrowser::selectionChanged, this, &TMainForm::UpdateEditActions);
+    }
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateEditActions);
     connect(StudyView, &QTreeWidget::currentItemChanged, this, &TMainForm::UpdateInfoView);
     connect(StudyView, &QTreeWidget::itemClicked, this, &TMainForm::UpdateInfoView);
@@ -94,7 +101,7 @@ Utils::TMappedNode* TMainForm::SelectedNode() {
 }
 
 void TMainForm::ShowPage(const std::string& html) {
-    HTMLView->setHtml(QString::fromStdString(html));
+    HTMLView->LoadFromString(html);
     UpdateEditActions();
 }
 

@@ -12,6 +12,7 @@
 #include "study/variables/VarGroups.h"
 #include "study/variables/Variable.h"
 #include "templates/Templates.h"
+#include "views/DatasetPages.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -157,7 +158,7 @@ void TStudyTreeBuilder::AddDatasetNodes() {
         Dravono::TDataset& dataset = MStudy.GetDatasetAtIndex(d);
         const int id = dataset.GetID();
         QTreeWidgetItem* datasetNode =
-            AddNode(datasets, NODE_DATASET, dataset.GetFileDescription().GetFileName().GetValue());
+            AddNode(datasets, NODE_DATASET, Views::GetDatasetCaption(dataset));
         MNodeMap.GetMappedNode(NodeID(datasetNode)).SetIntProperty(DatasetIDProperty, id);
         AddFileDescNodes(datasetNode, id);
         if (dataset.VarCount() == 0)

@@ -2,6 +2,7 @@
 
 #include "foundation/Tracker.h"
 #include "study/Dataset.h"
+#include "study/docs/FileDescription.h"
 #include "study/variables/VarGroups.h"
 #include "views/HtmlPage.h"
 #include "views/ValueTexts.h"
@@ -21,6 +22,11 @@ void WriteTextBlock(std::ostream& out, const char* heading, const TUnicode& text
 }
 
 } // namespace
+
+std::string GetDatasetCaption(const Dravono::TDataset& Dataset) {
+    std::string name = Dataset.GetFileDescription().GetFileName().GetValue();
+    return name.empty() ? "Dataset " + std::to_string(Dataset.GetID()) : name;
+}
 
 std::string GetDatasetInfoAsHTML(const Dravono::TDataset& Dataset) {
     TRACK("GetDatasetInfoAsHTML");

@@ -12,6 +12,9 @@ class TVarGroupDef;
 
 namespace Views {
 
+// The caption of a dataset in the study tree: the file name of its file
+// description, or "Dataset" and its ID when that is empty.
+std::string GetDatasetCaption(const Dravono::TDataset& Dataset);
 // Variable count and case count.
 std::string GetDatasetInfoAsHTML(const Dravono::TDataset& Dataset);
 // Type, then label, text, definition, universe and notes when not empty.

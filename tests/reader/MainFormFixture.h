@@ -9,6 +9,20 @@
 #include "reader/Program.h"
 #include "reader/ProgramEntry.h"
 
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+// Saves a screenshot into the build's screenshots folder for a person to
+// look at.
+inline void SaveScreenshot(const QImage& image, const std::string& name) {
+    const std::string folder = DRAVONO_BIN_DIR "/../screenshots";
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString(folder + "/" + name + ".png"));
+}
+
 // A main-window test: the component savers and the global data module exist,
 // as the program entry makes them before the window.
 class MainFormTest : public ReaderTest {

@@ -1,7 +1,10 @@
 #include "MainFormFixture.h"
 
 #include "reader/MainForm.h"
+#include "reader/grid/DataGridView.h"
 #include "reader/grid/DataViewTab.h"
+#include "reader/grid/VarInfoPanel.h"
+#include "reader/widgets/PageControlEx.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
 #include "study/Study.h"
@@ -11,6 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
@@ -133,6 +141,60 @@ TEST_F(PageDisplayTest, CopyAndSelectAllFollowTheFocusedPage) {
     EXPECT_TRUE(MForm->CopyAction->isEnabled());
     MForm->CopyAction->trigger();
     EXPECT_TRUE(Contains(QApplication::clipboard()->text().toStdString(), "Regional Living Conditions Survey 2004"));
+}
+
+TEST_F(PageDisplayTest, CopySelectAllAndTheContextMenuWorkOnAllFourPages) {
+    QApplication::setActiveWindow(MForm.get());
+    Show({"Datasets", "rlcs2004.dat", "Variables", "V4 - sex - Sex of the respondent"});
+    const Reader::TVarInfoPanel& panel = *MForm->DataViewTab->VarInfoDDP;
+    const std::pair<QWidget*, Reader::THtmlView*> pages[] = {
+        {panel.VarStatsTab, panel.VarStatsHTMLView},
+        {panel.VarDocTab, panel.VarDocHTMLView},
+        {panel.VarInfoTab, panel.VarInfoHTMLView},
+    };
+    for (const auto& [tab, view] : pages) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        panel.VarInfoPages->setCurrentWidget(tab);
+        QApplication::processEvents();
+        view->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        EXPECT_TRUE(MForm->SelectAllAction->isEnabled());
+        EXPECT_FALSE(MForm->CopyAction->isEnabled());
+        // The user drags over the page's first line.
+        const QRect line = view->cursorRect(QTextCursor(view->document()));
+        const QPoint from(2, line.center().y()), to(view->viewport()->width() - 4, line.center().y());
+        QMouseEvent press(QEvent::MouseButtonPress, from, view->viewport()->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &press);
+        QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, view->viewport()->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &release);
+        ASSERT_TRUE(view->textCursor().hasSelection());
+        EXPECT_TRUE(MForm->CopyAction->isEnabled());
+        QApplication::clipboard()->clear();
+        MForm->CopyAction->trigger();
+        EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+        EXPECT_EQ(QApplication::clipboard()->text(), view->textCursor().selection().toPlainText());
+
+        // The shared context menu, with the whole page selected from it.
+        view->setTextCursor(QTextCursor(view->document()));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->viewport(), &menu);
+        QApplication::processEvents();
+        ASSERT_TRUE(MForm->EditPopupMenu->isVisible());
+        MForm->EditPopupMenu->hide();
+        MForm->SelectAllAction->trigger();
+        EXPECT_EQ(view->textCursor().selectedText().size(), view->toPlainText().size());
+        MForm->CopyAction->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), view->textCursor().selection().toPlainText());
+    }
+    // The grid has no text to copy.
+    MForm->DataViewTab->DataView->setFocus();
+    EXPECT_FALSE(MForm->CopyAction->isEnabled());
+    EXPECT_FALSE(MForm->SelectAllAction->isEnabled());
 }
 
 TEST_F(PageDisplayTest, OnlySafeLinksGoToTheDesktop) {

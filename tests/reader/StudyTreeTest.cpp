@@ -28,7 +28,7 @@ std::shared_ptr<TNumericVariable> Numeric(std::uint32_t id, const std::string& n
     return variable;
 }
 
-// Two datasets (the second without variables), full documentation with both
+// Two datasets (the second without variables or a file name), full documentation with both
 // templates documents, variable groups and external resources that each
 // reach themselves again, and other materials of which one has no title.
 StudyWriter::TStudy TreeStudy() {
@@ -42,7 +42,7 @@ StudyWriter::TStudy TreeStudy() {
     study.Datasets.emplace_back().ID = 7;
     AddFullDocumentation(study);
     study.Datasets[0].FileDescription = FullFileDescription("people.dat");
-    study.Datasets[1].FileDescription = FullFileDescription("empty.dat");
+    study.Datasets[1].FileDescription = FullFileDescription("");
     study.OtherMaterials = XmlTextBlock("<OtherMaterials><OtherMaterial Title=\"Printed codebook\"/>"
                                         "<OtherMaterial URI=\"http://example.org/x\"/></OtherMaterials>");
 
@@ -172,7 +172,7 @@ Datasets [4]
       V1 - age - Age in years [9]
       V2 - sex - Sex [9]
       V3 - q3 [9]
-  empty.dat [5]
+  Dataset 7 [5]
 Variable Groups [7]
   Person [8]
     age - Age in years [9]
@@ -200,7 +200,7 @@ External Resources [21]
     };
     EXPECT_EQ(node("Study Description/Methodology").GetIntProperty(Reader::TabIndexProperty), 2);
     EXPECT_EQ(node("Study Description/Methodology").GetIntProperty(Reader::TypeProperty), 1);
-    EXPECT_EQ(node("Datasets/empty.dat").GetIntProperty(Reader::DatasetIDProperty), 7);
+    EXPECT_EQ(node("Datasets/Dataset 7").GetIntProperty(Reader::DatasetIDProperty), 7);
     EXPECT_EQ(node("Datasets/people.dat/File Description/Version").GetIntProperty(Reader::TabIndexProperty), 1);
     Utils::TMappedNode& grouped = node("Variable Groups/Person/Economy/q3");
     EXPECT_EQ(grouped.GetIntProperty(Reader::DatasetIDProperty), 1);

@@ -97,9 +97,6 @@ TPath Child(TPath path, const std::string& caption) {
     return path;
 }
 
-std::string FileCaption(const Dravono::TDataset& dataset) {
-    return dataset.GetFileDescription().GetFileName().GetValue();
-}
 
 std::string VariableCaption(const Dravono::TVariable& var) {
     std::string caption = "V" + std::to_string(var.GetIndex() + 1) + " - " + var.GetName().GetValue();
@@ -194,7 +191,7 @@ void AddDatasets(TPageWriter& pages, const TInputs& in) {
     const Dravono::TStudy& study = *in.Study;
     for (int d = 0; d < study.DatasetCount(); ++d) {
         const Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
-        TPath node{"Datasets", FileCaption(dataset)};
+        TPath node{"Datasets", Views::GetDatasetCaption(dataset)};
         pages.Add(node, "", Views::GetDatasetInfoAsHTML(dataset));
         AddFileDescription(pages, in, node, dataset.GetID());
         for (int v = 0; v < dataset.VarCount(); ++v) {

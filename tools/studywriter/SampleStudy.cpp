@@ -5,7 +5,10 @@
 #include "studywriter/Resources.h"
 #include "studywriter/TemplatesDocument.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +162,8 @@ private:
     std::uint32_t MLastID = 0;
 };
 
+void AddWeighting(TDataset& dataset, TNumericVariable& weight);
+
 void AddVariables(TDataset& dataset) {
     TBuilder b(dataset);
     auto& respondent = b.Add("respid", "Respondent number");
@@ -295,7 +300,60 @@ void AddVariables(TDataset& dataset) {
     };
     b.Number("intlength", "Length of the interview (minutes)", 4, 18, 95, 41, 0, SysMissing);
     auto& weight = b.Number("weight", "Design weight", 10, 0.4, 2.6, 1, 4, SysMissing);
-    weight.ExtendedInfo = XmlBlock(R"(<ExtVarInf><Weighting UsedAsWeightCount="0"/></ExtVarInf>)");
+    AddWeighting(dataset, weight);
+}
+
+// The background variables, health and housing are weighted by the design
+// weight, so that their pages show weighted figures.
+void AddWeighting(TDataset& dataset, TNumericVariable& weight) {
+    const std::u16string weighted[] = {u"region", u"sex", u"age", u"marital", u"educ", u"employ",
+                                       u"incsat", u"health", u"tenure"};
+    const std::string vars = "<Vars><Var ID=\"" + std::to_string(weight.ID) + "\"/></Vars>";
+    int count = 0;
+    for (const auto& variable : dataset.Variables)
+        if (std::find(std::begin(weighted), std::end(weighted), variable->Name) != std::end(weighted)) {
+            variable->ExtendedInfo = XmlBlock("<ExtVarInf><Weighting>" + vars + "</Weighting></ExtVarInf>");
+            ++count;
+        }
+    weight.ExtendedInfo =
+        XmlBlock("<ExtVarInf><Weighting UsedAsWeightCount=\"" + std::to_string(count) + "\"/></ExtVarInf>");
+}
+
+// The widest text a variable's values take in a fixed-column file.
+std::uint32_t ColumnWidth(const AVariable& variable, std::uint32_t caseCount) {
+    std::size_t width = 1;
+    if (auto* numeric = dynamic_cast<const TNumericVariable*>(&variable)) {
+        const int decimals = numeric->Decimals == 255 ? 0 : numeric->Decimals;
+        for (std::uint32_t i = 0; numeric->Values && i < caseCount; ++i) {
+            double value = numeric->Values(i);
+            if (value == SysMissing)
+                continue;
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", decimals, value);
+            width = std::max(width, std::strlen(text));
+        }
+    } else if (auto* fixed = dynamic_cast<const TFixedStringVariable*>(&variable)) {
+        width = fixed->Length;
+    } else if (auto* text = dynamic_cast<const TDynamicStringVariable*>(&variable)) {
+        for (std::uint32_t i = 0; text->Values && i < caseCount; ++i)
+            width = std::max(width, text->Values(i).size());
+    } else if (dynamic_cast<const TDateVariable*>(&variable)) {
+        width = 10;
+    }
+    return static_cast<std::uint32_t>(width);
+}
+
+// One record per case with every variable in its own columns, one after the
+// other, each as wide as its widest value: the layout the fixed-column
+// exports (fixed ASCII with SPSS syntax or a SAS program) need.
+void AddColumnLayout(TDataset& dataset) {
+    std::uint32_t column = 1;
+    for (const auto& variable : dataset.Variables) {
+        variable->SourceRecord = 1;
+        variable->StartColumn = column;
+        variable->Width = ColumnWidth(*variable, dataset.CaseCount);
+        column += variable->Width;
+    }
 }
 
 std::vector<std::string> Range(std::uint32_t first, std::uint32_t last) {
@@ -396,6 +454,7 @@ TStudy SampleStudy() {
     dataset.ID = 1;
     dataset.CaseCount = CaseCount;
     AddVariables(dataset);
+    AddColumnLayout(dataset);
     AddFullDocumentation(study);
     dataset.FileDescription = FullFileDescription("rlcs2004.dat");
     AddVarGroups(study);

@@ -1,5 +1,6 @@
 #include "reader/grid/DataGridModel.h"
 
+#include "reader/BusyWork.h"
 #include "study/Dataset.h"
 
 #include <QApplication>
@@ -20,22 +21,37 @@ char UserDecimalSeparator() {
 } // namespace
 
 TDataGridModel::TDataGridModel(QObject* parent)
-    : QAbstractTableModel(parent), MDecimalSeparator(UserDecimalSeparator()) {}
+    : QAbstractTableModel(parent), MDecimalSeparator(UserDecimalSeparator()) {
+    connect(&TBusyWorkNotifier::Instance(), &TBusyWorkNotifier::Ended, this, &TDataGridModel::RepaintAll);
+}
 
 void TDataGridModel::SetDataset(const Dravono::TDataset* dataset) {
     beginResetModel();
     MDataset = dataset;
-    MCachedRow = MCachedColumn = -1;
+    const bool hasCases = dataset && dataset->CaseCount() > 0;
+    MRowCount = hasCases ? dataset->CaseCount() : 0;
+    MColumnCount = hasCases ? dataset->VarCount() : 0;
+    ForgetCells();
+    MHeaders.clear();
     endResetModel();
+}
+
+void TDataGridModel::ForgetCells() { MCells.clear(); }
+
+// Everything shown, as the cells left empty while busy work ran.
+void TDataGridModel::RepaintAll() {
+    if (MRowCount == 0 || MColumnCount == 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, MColumnCount - 1);
+    emit dataChanged(index(0, 0), index(MRowCount - 1, MColumnCount - 1));
 }
 
 void TDataGridModel::SetViewLabels(bool viewLabels) {
     if (viewLabels == MViewLabels)
         return;
     MViewLabels = viewLabels;
-    MCachedRow = MCachedColumn = -1;
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    ForgetCells();
+    RepaintAll();
 }
 
 void TDataGridModel::SetSelectedColumn(int column) {
@@ -52,36 +68,51 @@ void TDataGridModel::SetSelectedColumn(int column) {
 
 void TDataGridModel::SetDecimalSeparator(char separator) {
     MDecimalSeparator = separator;
-    MCachedRow = MCachedColumn = -1;
+    ForgetCells();
 }
 
-bool TDataGridModel::HasCases() const { return MDataset && MDataset->CaseCount() > 0; }
+int TDataGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MRowCount; }
 
-int TDataGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !HasCases() ? 0 : MDataset->CaseCount();
+int TDataGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MColumnCount; }
+
+const Views::TGridCell* TDataGridModel::Cell(int row, int column) const {
+    const qint64 key = (static_cast<qint64>(row) << 32) | static_cast<quint32>(column);
+    auto kept = MCells.constFind(key);
+    if (kept != MCells.constEnd())
+        return &kept.value();
+    if (BusyWorkRunning())
+        return nullptr;
+    if (MCells.size() >= MaxKeptCells)
+        MCells.clear();
+    ++MStudyReads;
+    return &MCells.insert(key, Views::GridCellText(*MDataset, column, row, MViewLabels, MDecimalSeparator)).value();
 }
 
-int TDataGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !HasCases() ? 0 : MDataset->VarCount();
-}
-
-const Views::TGridCell& TDataGridModel::Cell(int row, int column) const {
-    if (row != MCachedRow || column != MCachedColumn) {
-        MCachedCell = Views::GridCellText(*MDataset, column, row, MViewLabels, MDecimalSeparator);
-        MCachedRow = row;
-        MCachedColumn = column;
-    }
-    return MCachedCell;
+QString TDataGridModel::HeaderText(int column) const {
+    auto kept = MHeaders.constFind(column);
+    if (kept != MHeaders.constEnd())
+        return kept.value();
+    if (BusyWorkRunning())
+        return QString();
+    ++MStudyReads;
+    return MHeaders.insert(column, QString::fromStdString(Views::GridHeaderText(column + 1, MDataset->GetVarAtIndex(column))))
+        .value();
 }
 
 QVariant TDataGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(Cell(index.row(), index.column()).Text);
+    case Qt::DisplayRole: {
+        const Views::TGridCell* cell = Cell(index.row(), index.column());
+        return cell ? QString::fromStdString(cell->Text) : QString();
+    }
     case Qt::TextAlignmentRole: {
+        const Views::TGridCell* cell = Cell(index.row(), index.column());
+        if (!cell)
+            return {};
         Qt::Alignment horizontal = Qt::AlignLeft;
-        switch (Cell(index.row(), index.column()).Alignment) {
+        switch (cell->Alignment) {
         case Views::TCellAlignment::Left: horizontal = Qt::AlignLeft; break;
         case Views::TCellAlignment::Centre: horizontal = Qt::AlignHCenter; break;
         case Views::TCellAlignment::Right: horizontal = Qt::AlignRight; break;
@@ -101,7 +132,7 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TDataGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (!HasCases() || section < 0)
+    if (section < 0)
         return {};
     bool horizontal = orientation == Qt::Horizontal;
     if (section >= (horizontal ? columnCount() : rowCount()))
@@ -109,7 +140,7 @@ QVariant TDataGridModel::headerData(int section, Qt::Orientation orientation, in
     switch (role) {
     case Qt::DisplayRole:
         if (horizontal)
-            return QString::fromStdString(Views::GridHeaderText(section + 1, MDataset->GetVarAtIndex(section)));
+            return HeaderText(section);
         return QString::number(section + 1);
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::BackgroundRole:

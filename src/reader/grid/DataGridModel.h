@@ -3,6 +3,8 @@
 #include "views/grid/GridCellText.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
 
 namespace Dravono {
 class TDataset;
@@ -12,9 +14,14 @@ namespace Reader {
 
 // The cases of one dataset as a table: a row per case, a column per
 // variable. Nothing is copied: each cell is read from the study model when
-// the view asks for it. The headers are the variable headers ("v1 - name")
-// and the case numbers from 1. The selected column, the variable shown
-// below the grid, comes out inverted, its header included.
+// the view asks for it, and the cells read last are kept for repaints. The
+// headers are the variable headers ("v1 - name") and the case numbers from 1.
+// The selected column, the variable shown below the grid, comes out
+// inverted, its header included.
+//
+// While busy work runs (an export on the worker thread) the model reads
+// nothing from the study: it shows the cells it has kept and leaves the
+// others empty until the work has ended, then it repaints them.
 class TDataGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,6 +39,9 @@ public:
     int GetSelectedColumn() const { return MSelectedColumn; }
     // The decimal separator numbers are shown with; the user's by default.
     void SetDecimalSeparator(char separator);
+    char GetDecimalSeparator() const { return MDecimalSeparator; }
+    // How many cells and headers the model has read from the study so far.
+    long GetStudyReads() const { return MStudyReads; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,18 +50,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const Views::TGridCell& Cell(int row, int column) const;
-    bool HasCases() const;
+    // Null while busy work runs and the cell has not been kept.
+    const Views::TGridCell* Cell(int row, int column) const;
+    QString HeaderText(int column) const;
+    void ForgetCells();
+    void RepaintAll();
+
+    // More cells than a screen shows; beyond it the kept cells are dropped.
+    static constexpr int MaxKeptCells = 16384;
 
     const Dravono::TDataset* MDataset = nullptr;
+    int MRowCount = 0;
+    int MColumnCount = 0;
     bool MViewLabels = true;
     int MSelectedColumn = -1;
     char MDecimalSeparator = '.';
-    // The view asks for several roles of one cell in a row: the last cell
-    // read is kept so that each cell is read from the study once.
-    mutable int MCachedRow = -1;
-    mutable int MCachedColumn = -1;
-    mutable Views::TGridCell MCachedCell;
+    mutable QHash<qint64, Views::TGridCell> MCells;
+    mutable QHash<int, QString> MHeaders;
+    mutable long MStudyReads = 0;
 };
 
 } // namespace Reader

@@ -1,17 +1,27 @@
 #include "reader/grid/DataGridView.h"
 
 #include "foundation/Tracker.h"
+#include "reader/BusyWork.h"
 #include "reader/grid/DataGridModel.h"
 #include "study/Dataset.h"
 #include "study/variables/Categories.h"
+#include "study/variables/DateVar.h"
 #include "study/variables/FixedStringVar.h"
+#include "study/variables/Missing.h"
 #include "study/variables/NumericVar.h"
 #include "views/grid/GridCellText.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Reader {
 namespace {
@@ -21,6 +31,14 @@ namespace {
 class TDataGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The background fills the whole cell, also beside the indented text.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -32,6 +50,24 @@ protected:
             option->rect.adjust(0, 0, -TDataGridView::TextIndent, 0);
     }
 };
+
+// The texts of the ends of a numeric or date variable's range.
+std::vector<std::string> RangeTexts(const Dravono::TDataset& dataset, int index, char separator) {
+    std::vector<std::string> texts;
+    const Dravono::TVariable& variable = dataset.GetVarAtIndex(index);
+    if (variable.GetType() == Dravono::TVariable::NUMERIC) {
+        const Dravono::TNumericVar& numeric = dataset.GetNumericVarAtIndex(index);
+        for (double end : {numeric.GetMin(), numeric.GetMax()})
+            if (!IsSysMissing(end))
+                texts.push_back(Views::GridNumberText(end, numeric.GetDataType(), numeric.GetDecimals(), separator));
+    } else if (variable.GetType() == Dravono::TVariable::DATE) {
+        const Dravono::TDateVar& date = dataset.GetDateVarAtIndex(index);
+        for (const Utils::TDate& end : {date.GetMin(), date.GetMax()})
+            if (!IsDateMissing(end))
+                texts.push_back(end.ToString());
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -48,6 +84,9 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // Rows and columns scrolled into view may hold wider values.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownValues(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownValues(); });
 }
 
 void TDataGridView::SetGridModel(TDataGridModel* model) {
@@ -84,8 +123,80 @@ void TDataGridView::FitDataColWidths() {
         if (categories)
             for (int c = 0; c < categories->Count(); ++c)
                 width = fit(width, categories->Get(c).GetLabel().GetValue(), cells, cellMargins);
+        for (const std::string& text : RangeTexts(*dataset, i, MModel->GetDecimalSeparator()))
+            width = fit(width, text, cells, cellMargins);
         setColumnWidth(i, width);
     }
+}
+
+bool TDataGridView::IsValueColumn(int column) const {
+    const Dravono::TDataset* dataset = MModel ? MModel->GetDataset() : nullptr;
+    if (!dataset || column < 0 || column >= MModel->columnCount())
+        return false;
+    const int type = dataset->GetVarAtIndex(column).GetType();
+    return type == Dravono::TVariable::NUMERIC || type == Dravono::TVariable::DATE;
+}
+
+int TDataGridView::NeededWidth(const QModelIndex& index) const {
+    const QString text = index.data().toString();
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return fontMetrics().horizontalAdvance(text) + WidthPadding + margins;
+}
+
+bool TDataGridView::FitShownValues() {
+    // The study is read only while no worker reads it.
+    if (!MModel || MModel->rowCount() == 0 || BusyWorkRunning() || MFitting)
+        return false;
+    // Widening a column moves the scroll bars, which ask again.
+    const QScopedValueRollback<bool> fitting(MFitting, true);
+    const QRect area = viewport()->rect();
+    int firstRow = rowAt(area.top()), lastRow = rowAt(area.bottom());
+    int firstColumn = columnAt(area.left()), lastColumn = columnAt(area.right());
+    if (firstRow < 0 || firstColumn < 0)
+        return false;
+    if (lastRow < 0)
+        lastRow = MModel->rowCount() - 1;
+    if (lastColumn < 0)
+        lastColumn = MModel->columnCount() - 1;
+    bool changed = false;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!IsValueColumn(column))
+            continue;
+        int width = columnWidth(column);
+        for (int row = firstRow; row <= lastRow; ++row)
+            width = std::max(width, NeededWidth(MModel->index(row, column)));
+        if (width != columnWidth(column)) {
+            setColumnWidth(column, width);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void TDataGridView::ShowColumn(int column) {
+    if (!MModel || MModel->rowCount() == 0 || column < 0 || column >= MModel->columnCount())
+        return;
+    const QModelIndex cell = MModel->index(std::max(rowAt(0), 0), column);
+    // Each scroll may bring wider values into view; a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        scrollTo(cell, QAbstractItemView::EnsureVisible);
+        if (!FitShownValues())
+            break;
+    }
+    scrollTo(cell, QAbstractItemView::EnsureVisible);
+}
+
+bool TDataGridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && MModel) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && NeededWidth(index) > columnWidth(index.column()))
+            QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 } // namespace Reader

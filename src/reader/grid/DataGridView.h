@@ -9,7 +9,8 @@ class TDataGridModel;
 // The data grid: a table over a TDataGridModel with a row per case, grid
 // lines, rows 18 pixels high, columns the user may widen, no editing and no
 // range selection. The current cell is drawn like any other; texts stand 4
-// pixels off the cell edge they are aligned to.
+// pixels off the cell edge they are aligned to. A cell whose text does not
+// fit shows the whole text as its tooltip.
 class TDataGridView : public QTableView {
     Q_OBJECT
 public:
@@ -26,16 +27,32 @@ public:
 
     // Widens each variable column to its header text and the value labels
     // of its variable (numeric and fixed-string variables), each plus 8
-    // pixels and the style's text margins, and never below 50 pixels.
-    // Values are not measured.
+    // pixels and the style's text margins, and never below 50 pixels. Numeric
+    // and date columns also take the texts of their variable's range, so
+    // that a number or date is never cut; string columns may be.
     void FitDataColWidths();
+    // Widens the numeric and date columns in view to the values of the rows
+    // in view. Answers whether a column changed.
+    bool FitShownValues();
+    // Scrolls the column (a variable index) fully into view, as far as it
+    // fits, and keeps it there while the values in view widen columns.
+    void ShowColumn(int column);
+
+    // The width a cell needs for its text, margins and padding included.
+    int NeededWidth(const QModelIndex& index) const;
 
 signals:
     // The user moved to the cell of this column (a variable index).
     void CellSelected(int column);
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 private:
+    bool IsValueColumn(int column) const;
+
     TDataGridModel* MModel = nullptr;
+    bool MFitting = false;
 };
 
 } // namespace Reader

@@ -10,11 +10,14 @@
 #include "study/variables/Variable.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Reader {
 namespace {
@@ -90,11 +93,14 @@ void TDataViewTab::UpdateDataView(const TDataViewSources& sources, int32_t datas
     DataView->horizontalScrollBar()->setValue(0);
     DataView->verticalScrollBar()->setValue(0);
     int column = dataset && dataset->ContainsVar(varID) ? dataset->GetVar(varID).GetIndex() + 1 : 0;
+    // The widths first: scrolling to the column must see them.
+    DataView->FitDataColWidths();
     if (DataModel->rowCount() > 0 && column > 0) {
         DataView->setCurrentIndex(DataModel->index(0, column - 1));
-        DataView->scrollTo(DataModel->index(0, column - 1), QAbstractItemView::PositionAtTop);
+        // The page may just have been shown: its layout gives the grid its size.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        DataView->ShowColumn(column - 1);
     }
-    DataView->FitDataColWidths();
     MUpdatingDataView = false;
     // Also without cases the pages show the selected variable.
     UpdateVarInfo(column);
@@ -138,6 +144,9 @@ void TDataViewTab::VarInfoDDPHide() {
     DataViewSplitter->setHandleWidth(0);
     if (QSplitterHandle* handle = DataViewSplitter->handle(1))
         handle->setEnabled(false);
+    // The grid takes the room the panel gave up; the panel keeps its header.
+    int panel = VarInfoDDP->GetHiddenSize();
+    DataViewSplitter->setSizes({std::max(SplitterRoom() - panel, 0), panel});
 }
 
 bool TDataViewTab::IsSplitterShown() const {
@@ -146,16 +155,23 @@ bool TDataViewTab::IsSplitterShown() const {
 }
 
 void TDataViewTab::VarInfoDDPDropDown() {
+    // Before the splitter lays the panel out again in the room it had folded.
+    const int open = VarInfoDDP->GetHiddenSize() + VarInfoDDP->GetUnHiddenSize();
     DataViewSplitter->setHandleWidth(SplitterHeight);
     if (QSplitterHandle* handle = DataViewSplitter->handle(1))
         handle->setEnabled(true);
     // The splitter gives the panel its open size again, as far as there is room.
-    int open = VarInfoDDP->GetHiddenSize() + VarInfoDDP->GetUnHiddenSize();
-    int total = DataViewSplitter->sizes().value(0) + DataViewSplitter->sizes().value(1);
+    int total = SplitterRoom();
     int panel =
         std::min(open, std::max(total - DataViewPanel->minimumSizeHint().height(), VarInfoDDP->GetHiddenSize() + 1));
     DataViewSplitter->setSizes({total - panel, panel});
     KeepSplitterMinSize();
+}
+
+// The height the grid and the panel share: the panel has just resized itself,
+// so the splitter's own sizes no longer add up to it.
+int TDataViewTab::SplitterRoom() const {
+    return DataViewSplitter->contentsRect().height() - DataViewSplitter->handleWidth();
 }
 
 // The splitter's minimum size holds for the open panel as far as there is room.

@@ -63,6 +63,7 @@ private:
     void VarInfoDDPHide();
     void VarInfoDDPDropDown();
     void KeepSplitterMinSize();
+    int SplitterRoom() const;
 
     TDataViewSources MSources;
     int32_t MDataViewDatasetID = 0;

@@ -1,10 +1,10 @@
 #include "reader/grid/VarInfoPanel.h"
 
+#include "reader/components/HtmlView.h"
 #include "reader/widgets/PageControlEx.h"
 #include "views/VariablePages.h"
 #include "views/statistics/StatisticsPreview.h"
 
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -13,14 +13,13 @@ namespace Reader {
 namespace {
 
 QWidget* AddPage(TPageControlEx* pages, const char* name, const char* caption, const char* viewName,
-                 QTextBrowser*& view) {
+                 THtmlView*& view) {
     QWidget* page = new QWidget;
     page->setObjectName(name);
     QVBoxLayout* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new QTextBrowser(page);
+    view = new THtmlView(page);
     view->setObjectName(viewName);
-    view->setOpenLinks(false);
     layout->addWidget(view);
     pages->addTab(page, caption);
     return page;
@@ -58,21 +57,20 @@ TVarInfoPanel::TVarInfoPanel(QWidget* parent) : TDropDownPanel(parent) {
 }
 
 void TVarInfoPanel::ShowVariable(const TDataViewSources& sources, int varID) {
-    VarInfoHTMLView->setHtml(QString::fromStdString(Views::GetVarInfoAsHTML(sources.Study, varID)));
+    VarInfoHTMLView->LoadFromString(Views::GetVarInfoAsHTML(sources.Study, varID));
     if (sources.Templates && sources.Catalogue && sources.Registry)
-        VarDocHTMLView->setHtml(QString::fromStdString(
-            Views::GetVarDocAsHTML(sources.Study, varID, *sources.Templates, *sources.Catalogue, *sources.Registry)));
+        VarDocHTMLView->LoadFromString(
+            Views::GetVarDocAsHTML(sources.Study, varID, *sources.Templates, *sources.Catalogue, *sources.Registry));
     if (sources.Statistics) {
         auto preview = std::make_unique<DravonoPublisher::TDravonoStatPreview>();
-        VarStatsHTMLView->setHtml(
-            QString::fromStdString(preview->GetFormattedStatistics(sources.Study, varID, *sources.Statistics)));
+        VarStatsHTMLView->LoadFromString(preview->GetFormattedStatistics(sources.Study, varID, *sources.Statistics));
     }
 }
 
 void TVarInfoPanel::ShowNothing() {
-    VarInfoHTMLView->setHtml(QString());
-    VarDocHTMLView->setHtml(QString());
-    VarStatsHTMLView->setHtml(QString());
+    VarInfoHTMLView->LoadFromString("");
+    VarDocHTMLView->LoadFromString("");
+    VarStatsHTMLView->LoadFromString("");
 }
 
 } // namespace Reader

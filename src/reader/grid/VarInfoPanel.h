@@ -1,9 +1,9 @@
 #pragma once
 
+#include "reader/components/HtmlView.h"
 #include "reader/grid/DataViewSources.h"
 #include "reader/widgets/DropDownPanel.h"
 
-class QTextBrowser;
 
 namespace Reader {
 
@@ -28,9 +28,9 @@ public:
     QWidget* VarStatsTab;
     QWidget* VarDocTab;
     QWidget* VarInfoTab;
-    QTextBrowser* VarStatsHTMLView;
-    QTextBrowser* VarDocHTMLView;
-    QTextBrowser* VarInfoHTMLView;
+    THtmlView* VarStatsHTMLView;
+    THtmlView* VarDocHTMLView;
+    THtmlView* VarInfoHTMLView;
 };
 
 } // namespace Reader
