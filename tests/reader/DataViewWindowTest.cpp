@@ -9,6 +9,7 @@
 
 #include "reader/BusyWork.h"
 #include "reader/MainForm.h"
+#include "reader/commands/ExportDatasetCommand.h"
 #include "reader/grid/DataGridModel.h"
 #include "reader/grid/DataGridView.h"
 #include "reader/grid/DataViewTab.h"
@@ -36,7 +37,10 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include <cstdlib>
@@ -400,7 +404,7 @@ TEST_F(DataViewWindowTest, WhileAnExportRunsTheGridIsPaintedWithoutReadingTheStu
     ASSERT_EQ(tab.DataModel->rowCount(), 300000);
 
     // Resizes and repaints the window again and again while the export runs.
-    int paints = 0;
+    std::atomic<int> paints{0};
     long reads = 0;
     QTimer painter;
     painter.setInterval(0);
@@ -416,13 +420,19 @@ TEST_F(DataViewWindowTest, WhileAnExportRunsTheGridIsPaintedWithoutReadingTheStu
         ++paints;
     });
     painter.start();
-    form->UpdateExportActions();
-    ASSERT_TRUE(form->ExportDatasetAction->isEnabled());
-    form->ExportDatasetAction->trigger();
+    // The export starts once the window has painted a few times, so that the
+    // two overlap however fast the machine is, and paints go on while it runs.
+    auto exporter = [&](DatasetIO::TExportType type, const Dravono::TStudy& study, int datasetID,
+                        const FileUtils::TFileName& target, const FileUtils::TFileName& temp) {
+        for (int wait = 0; paints < 5 && wait < 2000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return DatasetIO::ExportDataset(type, study, datasetID, target, temp);
+    };
+    Reader::ExportDatasetCommand(form.get(), *form->GetStudy(), 1, exporter);
     painter.stop();
     Reader::SetDialogs(previous);
 
-    EXPECT_GT(paints, 2);
+    EXPECT_GE(paints, 5);
     EXPECT_EQ(reads, 0);
     EXPECT_TRUE(dialogs.Messages.empty());
     std::ifstream exported(MFolder.Path("cases.txt"));
