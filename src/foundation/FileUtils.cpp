@@ -202,9 +202,12 @@ void SetHiddenAttribute(const TFileName& fileName) {
 
 bool DeleteFile(const TFileName& fileName) {
     TRACK("DeleteFile");
-    if (!FileExists(fileName))
+    // The name itself is removed, a link included. A read-only file needs no
+    // change of mode to be removed here, and changing it would change every
+    // other name of the same file too (a link's target, a hard link).
+    struct stat info {};
+    if (::lstat(fileName.c_str(), &info) != 0)
         return true;
-    ClearReadOnlyAttribute(fileName);
     return ::unlink(fileName.c_str()) == 0;
 }
 

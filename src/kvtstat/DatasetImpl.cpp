@@ -48,7 +48,7 @@ bool IsValidState(int state) {
 // can never both take one name. False when the name was taken meanwhile; any
 // other refusal is left to the file's own open, which reports it.
 bool CreateExclusively(const FileUtils::TFileName& name) {
-    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::close(fd);
         return true;

@@ -1,26 +1,16 @@
 #include "reader/LinkTargets.h"
 
+#include "views/ResourceLinks.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace Reader {
 namespace {
 
-// Files the desktop would run rather than show.
+// Files the desktop would run rather than show: the rule the pages follow too.
 bool RunsWhenOpened(const QFileInfo& file) {
-    static const QStringList runnable = {
-        "desktop", "sh",  "bash", "csh", "ksh", "zsh",  "fish", "py",  "pyc", "pl",  "rb",       "php",
-        "js",      "jar", "exe",  "com", "bat", "cmd",  "msi",  "vbs", "ps1", "run", "appimage", "bin",
-        "deb",     "rpm", "snap", "flatpakref", "lnk", "scr", "reg", "elf", "apk", "command", "tcl", "lua"};
-    if (runnable.contains(file.suffix().toLower()))
-        return true;
-    if (file.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser))
-        return true;
-    QFile content(file.absoluteFilePath());
-    if (!content.open(QIODevice::ReadOnly))
-        return true;
-    return content.read(2) == "#!";
+    return !Views::IsSafeLocalFile(file.absoluteFilePath().toStdString());
 }
 
 } // namespace

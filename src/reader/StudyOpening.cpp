@@ -2,20 +2,10 @@
 
 #include "foundation/Tracker.h"
 #include "reader/Dialogs.h"
-#include "study/Dataset.h"
 #include "study/OpenChecks.h"
 #include "study/Study.h"
-#include "study/docs/DocumentDescription.h"
-#include "study/docs/FileDescription.h"
-#include "study/docs/OtherMaterials.h"
-#include "study/docs/StudyDescription.h"
-#include "study/resources/ExternalResources.h"
-#include "study/variables/VarGroups.h"
-#include "study/variables/Variable.h"
-#include "templates/TemplateEditItems.h"
-#include "templates/TemplateIO.h"
+#include "templates/StudyReading.h"
 #include "templates/Templates.h"
-#include "templates/resdesc/ResDescTemplateIO.h"
 #include "templates/resdesc/ResDescTemplates.h"
 
 #include <sys/stat.h>
@@ -46,29 +36,11 @@ TOpenedStudy::~TOpenedStudy() = default;
 TOpenedStudy ReadStudy(const FileUtils::TFileName& file, const Templates::TItemEditManager& itemEditManager,
                        const ResDescTemplates::TItemEditManager& resDescItemEditManager) {
     TRACK("ReadStudy");
+    Templates::TReadStudy read = Templates::ReadWholeStudy(file, itemEditManager, resDescItemEditManager);
     TOpenedStudy opened;
-    opened.Study = std::make_unique<Dravono::TStudy>(file, true);
-    Dravono::TStudy& study = *opened.Study;
-    opened.Templates = TemplateIO::ReadStudyTemplates(study, itemEditManager);
-    opened.ResDescTemplates = ResDescTemplateIO::ReadStudyTemplates(study, resDescItemEditManager);
-
-    study.GetDocumentDescription();
-    study.GetStudyDescription();
-    study.GetOtherMaterials();
-    study.GetVarGroups();
-    for (int d = 0; d < study.DatasetCount(); ++d) {
-        Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
-        dataset.GetFileDescription();
-        for (int v = 0; v < dataset.VarCount(); ++v) {
-            const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
-            variable.GetName();
-            variable.GetLabel();
-        }
-    }
-    Dravono::TExternalResources& resources = study.GetExternalResources();
-    if (opened.ResDescTemplates)
-        for (int r = 0; r < resources.ExtResDefCount(); ++r)
-            resources.GetExtResDef(r)->GetResourceDescription();
+    opened.Study = std::move(read.Study);
+    opened.Templates = std::move(read.Templates);
+    opened.ResDescTemplates = std::move(read.ResDescTemplates);
     return opened;
 }
 

@@ -9,6 +9,7 @@
 #include "views/ResourceLinks.h"
 #include "views/TabBody.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace Views {
@@ -50,8 +51,12 @@ void WriteFileResource(std::ostream& out, const FileUtils::TFileName& studyFile,
     if (!IsAbsoluteDirectory(stored.GetDirectory()))
         resolved.SetDirectory(studyFile.GetDirectory() + stored.GetDirectory());
     std::string name = EncodeHTML(std::string_view(stored.GetFullName()));
-    if (FileUtils::FileExists(resolved))
-        out << "<a href=\"" << EncodeHTML(FileURL(resolved.GetFullName())) << "\">" << name << "</a><br/>\n";
+    // A link holds an absolute path (a relative one would read as a host),
+    // and only to a file that the reader's link handler would open.
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(resolved.GetFullName(), error).lexically_normal().string();
+    if (!error && IsSafeLocalFile(path))
+        out << "<a href=\"" << EncodeHTML(FileURL(path)) << "\">" << name << "</a><br/>\n";
     else
         WriteValueLine(out, name);
 }

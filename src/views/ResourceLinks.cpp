@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdio>
 
 namespace Views {
 
@@ -27,7 +28,35 @@ int HexValue(char c) {
     return -1;
 }
 
+const char* const RunnableSuffixes[] = {
+    "desktop", "sh",  "bash", "csh", "ksh", "zsh", "fish", "py",  "pyc", "pl",  "rb",       "php",
+    "js",      "jar", "exe",  "com", "bat", "cmd", "msi",  "vbs", "ps1", "run", "appimage", "bin",
+    "deb",     "rpm", "snap", "flatpakref", "lnk", "scr", "reg", "elf", "apk", "command", "tcl", "lua"};
+
 } // namespace
+
+bool IsSafeLocalFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0111) != 0)
+        return false;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string::size_type dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        std::string suffix = path.substr(dot + 1);
+        for (char& c : suffix)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* runnable : RunnableSuffixes)
+            if (suffix == runnable)
+                return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file)
+        return false;
+    char start[2] = {};
+    const std::size_t read = std::fread(start, 1, 2, file);
+    std::fclose(file);
+    return !(read == 2 && start[0] == '#' && start[1] == '!');
+}
 
 bool IsWebLink(std::string_view address) {
     for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:"})

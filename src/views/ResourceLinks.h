@@ -20,6 +20,11 @@ std::string FileURL(std::string_view path);
 // is not such a URL or its escapes are broken.
 std::string PathOfFileURL(std::string_view address);
 
+// True for an existing regular file that a desktop would show rather than
+// run: not executable, not a script ("#!"), and without the suffix of a
+// program, script, package or desktop entry (any letter case).
+bool IsSafeLocalFile(const std::string& path);
+
 // What a link handler may open: a web or mail address, or the file URL of an
 // existing regular file.
 bool IsAllowedLink(std::string_view address);

@@ -364,4 +364,58 @@ TEST_F(ExportCommandsTest, ExportDublinCoreWritesTheSelectedResourceOrAllOfThem)
     EXPECT_EQ(ReadAll(MStudyPath), MStudyBytes);
 }
 
+// A folder that takes no file: one message naming it, the same for every
+// export command, and the folder is not remembered for the next dialog.
+TEST_F(ExportCommandsTest, AFolderThatTakesNoFileGivesOneMessageForEveryCommand) {
+    auto study = OpenStudy(StudyWriter::SampleStudy(), "sample.Dravono");
+    Memory::TSafePointer<Dravono::TStudy> pointer;
+    pointer.SetPointer(new Dravono::TStudy(FileUtils::TFileName(MStudyPath), true));
+    const std::string missing = MFolder.Path("gone");
+    const std::string message = "Unable to write into the folder \"" + missing + "\".";
+    const std::vector<std::function<void()>> commands = {
+        [&] { Reader::ExportDatasetCommand(nullptr, *study, study->GetDatasetAtIndex(0).GetID(), Recorder()); },
+        [&] { Reader::ExportDDICommand(nullptr, pointer, nullptr); },
+        [&] { Reader::ExportAllDCCommand(nullptr, *study); },
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(i);
+        MExport.Messages.clear();
+        MExport.SaveDialogs.clear();
+        Answer(missing + "/test", 12);
+        commands[i]();
+        ASSERT_EQ(MExport.Messages.size(), 1u);
+        EXPECT_EQ(MExport.Messages[0].Text, message);
+        EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Error);
+        EXPECT_EQ(MExport.Messages[0].Caption, "Operation failed");
+        EXPECT_EQ(MExport.SaveDialogs.size(), 1u) << "the command ends";
+        commands[i]();
+        EXPECT_NE(MExport.SaveDialogs.back().InitialDirectory, missing);
+    }
+    EXPECT_TRUE(MCalls.empty());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    pointer.DeletePointer();
+}
+
+// A file that cannot be replaced at the end of an export is a message, and
+// every file is left as it was.
+TEST_F(ExportCommandsTest, AFileThatCannotBeReplacedIsAMessageAndLeavesEveryFile) {
+    StudyWriter::TStudy written = StudyWriter::LargeStudy(3, 2);
+    for (std::size_t i = 0; i < written.Datasets[0].Variables.size(); ++i) {
+        written.Datasets[0].Variables[i]->StartColumn = static_cast<std::uint32_t>(1 + 3 * i);
+        written.Datasets[0].Variables[i]->Width = 3;
+    }
+    auto study = OpenStudy(written, "study.Dravono");
+    WriteAll(Out("fixed.dat"), "old");
+    std::filesystem::create_directory(Out("fixed.sps"));
+    Answer(Out("fixed"), 3);
+    MExport.YesNoAnswers = {true};
+    Reader::ExportDatasetCommand(nullptr, *study, study->GetDatasetAtIndex(0).GetID());
+    ASSERT_EQ(MExport.Messages.size(), 1u);
+    EXPECT_EQ(MExport.Messages[0].Text, "Was unable to overwrite the file \"" + Out("fixed.sps") + "\".");
+    EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Error);
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"fixed.dat", "fixed.sps"}));
+    EXPECT_EQ(ReadAll(Out("fixed.dat")), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(Out("fixed.sps")));
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 //   study-copy STUDY DATASET OUT
 //
 // Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused,
-// OUT exists or cannot be written (no file is left then).
+// OUT exists or cannot be written (no file is left then). The copy is written
+// beside OUT and renamed to OUT only when complete.
 
 #include "export/copy/DatasetCopy.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
@@ -35,10 +37,14 @@ int main(int argc, char** argv) {
         std::fputs("study-copy: DATASET must be a dataset ID\n", stderr);
         return 1;
     }
-    bool ownsTarget = false;
-    std::string targetPath = argv[3];
+    DatasetIO::InstallStagingCleanup();
+    const std::string refusal = DatasetIO::CheckOutputName(argv[3]);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "study-copy: %s\n", refusal.c_str());
+        return 2;
+    }
     try {
-        const FileUtils::TFileName target(targetPath);
+        const FileUtils::TFileName target(argv[3]);
         std::string message;
         std::unique_ptr<Dravono::TStudy> study = StudyExport::OpenStudy(argv[1], message);
         if (!study) {
@@ -53,18 +59,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "study-copy: the study has no dataset with ID %ld.\n", id);
             return 2;
         }
-        // From here on a file of the target's name is the copy's own.
-        ownsTarget = true;
+        // The copy is made beside OUT and takes its name only when complete;
+        // a file that took the name meanwhile is never replaced.
+        DatasetIO::TStagedOutput staged(target);
         Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-        if (!DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), target, progress)) {
+        if (!DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), staged.StagedTarget(), progress)) {
             std::fputs("study-copy: Not enough free disk space.\n", stderr);
+            return 2;
+        }
+        const std::string failure = staged.Commit(false);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "study-copy: %s\n", failure.c_str());
             return 2;
         }
         return 0;
     } catch (const std::exception& error) {
-        // Only a file the copy made is removed, never one that was there before.
-        if (ownsTarget)
-            FileUtils::DeleteFile(FileUtils::TFileName(targetPath));
         std::fprintf(stderr, "study-copy: %s\n", error.what());
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "studydump/DumpPages.h"
 
+#include "export/staging/PrivateFolder.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Process.h"
 #include "foundation/Progress.h"
@@ -31,12 +32,15 @@
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/StatisticsPreview.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace StudyDump {
 
@@ -285,14 +289,21 @@ TInputs ReadInputs(Memory::TSafePointer<Dravono::TStudy>& owner) {
 
 std::string DumpPages(const FileUtils::TFileName& file, const std::string& folder) {
     try {
+        // The pages are written into a private folder and take their place
+        // only when all of them are complete: a new folder is renamed into
+        // place, into an existing one the pages are moved one by one.
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return "Cannot create the folder \"" + folder + "\": " + error.message();
+        const bool exists = std::filesystem::is_directory(folder, error);
+        std::string parent = std::filesystem::path(folder).lexically_normal().parent_path().string();
+        if (exists)
+            parent = folder;
+        else if (parent.empty())
+            parent = ".";
+        DatasetIO::TPrivateFolder staging(parent);
         Memory::TSafePointer<Dravono::TStudy> owner;
         owner.SetPointer(new Dravono::TStudy(file, true));
         TInputs in = ReadInputs(owner);
-        TPageWriter pages(folder);
+        TPageWriter pages(staging.Path());
         if (in.Templates) {
             AddSection(pages, in, in.Templates->Template(0).DocDesc(), "Document Description");
             AddSection(pages, in, in.Templates->Template(0).StudyDesc(), "Study Description");
@@ -303,6 +314,16 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
         AddMaterials(pages, {"Other Materials"}, in.Study->GetOtherMaterials());
         AddExternalResources(pages, in);
         pages.WriteIndex();
+        if (!exists) {
+            if (::renameat2(AT_FDCWD, staging.Path().c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0)
+                return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+            return "";
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(staging.Path())) {
+            const std::string target = folder + "/" + entry.path().filename().string();
+            if (std::rename(entry.path().c_str(), target.c_str()) != 0)
+                return "Cannot write \"" + target + "\": " + std::strerror(errno);
+        }
         return "";
     } catch (const std::exception& error) {
         return error.what();

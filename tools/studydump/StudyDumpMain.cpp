@@ -33,6 +33,7 @@
 #include "studydump/DumpStatistics.h"
 #include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
+#include "templates/StudyReading.h"
 #include "views/statistics/BufferedStatistics.h"
 
 #include <cerrno>
@@ -221,14 +222,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!options.Pages.empty()) {
+            Templates::ReadWholeStudy(file);
             std::string failure = StudyDump::DumpPages(file, options.Pages);
             if (failure.empty())
                 return 0;
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 2;
         }
+        // Read as completely as the reader reads it before anything is written.
+        Templates::TReadStudy read = Templates::ReadWholeStudy(file);
         Memory::TSafePointer<Dravono::TStudy> study;
-        study.SetPointer(new Dravono::TStudy(file, true));
+        study.SetPointer(read.Study.release());
         std::string text = Dump(study, options);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;

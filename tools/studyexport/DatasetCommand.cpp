@@ -1,5 +1,6 @@
 #include "export/entry/ExportEntryPoints.h"
 #include "export/entry/FixedLayoutCheck.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileName.h"
 #include "study/Dataset.h"
 #include "studyexport/Commands.h"
@@ -35,6 +36,9 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
     const DatasetIO::TExportFormat* format = DatasetIO::FindExportFormat(type);
     if (!format || arguments.size() < 2 || arguments.size() > 3 || arguments[0].empty())
         return Usage();
+    const std::string refusal = DatasetIO::CheckOutputName(arguments[0]);
+    if (!refusal.empty())
+        return Refuse(refusal);
     std::string message;
     std::unique_ptr<Dravono::TStudy> study = OpenStudy(arguments[1], message);
     if (!study)

@@ -1,4 +1,5 @@
 #include "ddi/Generator.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ProgramIdentity.h"
@@ -13,10 +14,14 @@ namespace StudyExport {
 // Writes the study's DDI document as the reader's Export DDI command does,
 // with the reader's name and version, after dropping the group definitions
 // that no group uses; an existing output file is refused rather than replaced.
+// The document is written beside OUTPUT and takes its name only when complete.
 int RunDdi(const TArguments& arguments) {
     if (arguments.size() != 2 || arguments[0].empty() || arguments[1].empty())
         return Usage();
     const std::string& output = arguments[0];
+    const std::string refusal = DatasetIO::CheckOutputName(output);
+    if (!refusal.empty())
+        return Refuse(refusal);
     std::string message;
     std::unique_ptr<Dravono::TStudy> study = OpenStudy(arguments[1], message);
     if (!study)
@@ -32,7 +37,11 @@ int RunDdi(const TArguments& arguments) {
         params.ProgramVersion = Identity::ProgramVersion;
         params.Progress = study->GetProgress();
         // Each dataset's file is named with the extension the reader gives it.
-        DDI::GenerateDDIDoc(*study, "KVTstat", params, target);
+        DatasetIO::TStagedOutput staged(target);
+        DDI::GenerateDDIDoc(*study, "KVTstat", params, staged.StagedTarget());
+        const std::string failure = staged.Commit(false);
+        if (!failure.empty())
+            return Refuse(failure);
     } catch (const std::exception& error) {
         return Refuse(error.what());
     }

@@ -4,9 +4,10 @@
 // Dublin Core RDF/XML: all of them, or the one resource named by RESOURCE,
 // which is the label of its definition (as the study tree shows it) or its
 // number in definition order, from 1. An existing OUTPUT is replaced, as the
-// reader's command does after asking.
+// reader's command does after asking, but only by a complete document.
 
 #include "dublincore/DublinCoreExport.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TypeConversion.h"
@@ -40,6 +41,9 @@ const Dravono::TExtResDef* FindResource(const Dravono::TExternalResources& resou
 int RunDublinCore(const TArguments& arguments) {
     if (arguments.size() < 2 || arguments.size() > 3)
         return Usage();
+    const std::string refusal = DatasetIO::CheckOutputName(arguments[0]);
+    if (!refusal.empty())
+        return Refuse(refusal);
     try {
         const FileUtils::TFileName output(arguments[0]);
         std::string refusal;
@@ -53,13 +57,15 @@ int RunDublinCore(const TArguments& arguments) {
             if (!resource)
                 return Refuse("The study has no external resource \"" + arguments[2] + "\".");
         }
-        if (!FileUtils::DeleteFile(output))
-            return Refuse("Unable to overwrite the file \"" + output.GetFullName() + "\".");
+        // Written beside OUTPUT; it replaces OUTPUT only once it is complete.
+        DatasetIO::TStagedOutput staged(output);
         if (resource)
-            DublinCore::ExportDublinCore(resource->GetResourceDescription(), output, DublinCore::StudyFolder(study));
+            DublinCore::ExportDublinCore(resource->GetResourceDescription(), staged.StagedTarget(),
+                                         DublinCore::StudyFolder(study));
         else
-            ExportDublinCore(study, output);
-        return 0;
+            ExportDublinCore(study, staged.StagedTarget());
+        const std::string failure = staged.Commit();
+        return failure.empty() ? 0 : Refuse(failure);
     } catch (const std::exception& error) {
         return Refuse(error.what());
     }

@@ -7,6 +7,7 @@
 // The study goes through the reader's checks and is opened read-only; the
 // output is written through the same code paths as the reader's commands.
 
+#include "export/staging/PrivateFolder.h"
 #include "studyexport/Commands.h"
 
 #include <cstdio>
@@ -37,6 +38,8 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return StudyExport::Usage();
+    // An interrupted export leaves none of its temporary files.
+    DatasetIO::InstallStagingCleanup();
     std::string command = argv[1];
     StudyExport::TArguments rest(argv + 2, argv + argc);
     if (command == "--ddi")

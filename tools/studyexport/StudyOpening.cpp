@@ -5,6 +5,7 @@
 #include "foundation/FileUtils.h"
 #include "study/Dataset.h"
 #include "study/OpenChecks.h"
+#include "templates/StudyReading.h"
 
 namespace StudyExport {
 
@@ -14,7 +15,9 @@ std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string&
         message = Dravono::CheckStudyBeforeOpening(file);
         if (!message.empty())
             return nullptr;
-        return std::make_unique<Dravono::TStudy>(file, true);
+        // Read as completely as the reader reads it, so that what the reader
+        // refuses is refused before anything is written.
+        return std::move(Templates::ReadWholeStudy(file).Study);
     } catch (const Exceptions::EException& error) {
         message = error.what();
     }

@@ -8,7 +8,8 @@
 namespace StudyExport {
 
 // Opens the study read-only after the reader's checks (exists, not in use, is
-// a study, status not INVALID, compatible version). On refusal returns null
+// a study, status not INVALID, compatible version) and reads it as the reader
+// does (its documentation, templates, resources). On refusal returns null
 // and sets the message the reader would show.
 std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string& message);
 

@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/copy/DatasetCopy.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
@@ -34,45 +35,15 @@ const TExportFormat Formats[ExportTypeCount] = {
     {EXPORT_DELIMITED_TEXT, "Delimited Text (*.txt)", "txt", "txt", false},
 };
 
-// Deletes the temporary dataset file when the export ends, however it ends.
-class TTempFileGuard {
-public:
-    explicit TTempFileGuard(const FileUtils::TFileName& name) : MName(name) {}
-    ~TTempFileGuard() { FileUtils::DeleteFile(MName); }
-    TTempFileGuard(const TTempFileGuard&) = delete;
-    TTempFileGuard& operator=(const TTempFileGuard&) = delete;
-
-private:
-    FileUtils::TFileName MName;
-};
-
-void RemoveFiles(const std::vector<FileUtils::TFileName>& files) {
-    for (const FileUtils::TFileName& file : files)
-        FileUtils::DeleteFile(file);
-}
-
-// Runs the writer; on a nonzero code or an exception every file it created
-// is removed, so that no partial export is left looking complete.
-// Text receives the words of a nonzero code.
+// Runs the writer; Text receives the words of a nonzero code. What a failed
+// writer leaves goes with the staging folder.
 int RunWriter(const TWriterFactory& makeWriter, const FileUtils::TFileName& target, KVTstat::TDataset& dataset,
               std::string& text) {
     std::unique_ptr<KVTstatExport::EXPORT> writer = makeWriter(target, &dataset);
-    int code = 0;
-    std::vector<FileUtils::TFileName> outputs;
-    try {
-        code = writer->Run();
-        if (code != 0)
-            text = writer->ResultText(code);
-        outputs = writer->OutputFiles();
-        writer.reset();
-    } catch (...) {
-        outputs = writer->OutputFiles();
-        writer.reset();
-        RemoveFiles(outputs);
-        throw;
-    }
+    const int code = writer->Run();
     if (code != 0)
-        RemoveFiles(outputs);
+        text = writer->ResultText(code);
+    writer.reset();
     return code;
 }
 
@@ -115,32 +86,54 @@ void ShowOutOfDiskMessage() {
 
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory) {
-    auto make = [type](const FileUtils::TFileName& name, KVTstat::TDataset* dataset) {
-        return MakeWriter(type, name, dataset);
+    const std::string extension = GetExportFormat(type).Extension;
+    FileUtils::TFileName published(target);
+    published.SetExtension(extension);
+    auto make = [type, &published](const FileUtils::TFileName& name, KVTstat::TDataset* dataset) {
+        return MakeWriter(type, name, dataset, published);
     };
-    return ExportDataset(make, GetExportFormat(type).Extension, study, datasetID, target, tempDirectory);
+    return ExportDataset(make, extension, study, datasetID, target, tempDirectory);
 }
 
 bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
                    int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
-    const FileUtils::TFileName temp = GetKVTstatTempFileName(tempDirectory);
-    TTempFileGuard tempGuard(temp);
-    Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-    if (!DravonoConvert::ExportKVTstat(study, datasetID, temp, progress)) {
-        ShowOutOfDiskMessage();
-        return false;
+    target.SetExtension(extension);
+    return RunStaged(target, [&](const FileUtils::TFileName& staged) {
+        int code;
+        std::string text;
+        {
+            // The copy goes into a folder of this export's own, so that no
+            // other export can take its name or remove it.
+            TPrivateFolder copyFolder(FolderOf(tempDirectory));
+            const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder.Entry("x")));
+            Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
+            if (!DravonoConvert::ExportKVTstat(study, datasetID, temp, progress)) {
+                ShowOutOfDiskMessage();
+                return false;
+            }
+            KVTstat::TDataset dataset(temp, true);
+            code = RunWriter(makeWriter, staged, dataset, text);
+        }
+        if (code != 0)
+            ShowErrorMessage(ExportErrorMessage(code, text), Caption);
+        return code == 0;
+    });
+}
+
+bool RunStaged(const FileUtils::TFileName& target, const std::function<bool(const FileUtils::TFileName&)>& write) {
+    try {
+        TStagedOutput staged(target);
+        if (!write(staged.StagedTarget()))
+            return false;
+        const std::string failure = staged.Commit();
+        if (failure.empty())
+            return true;
+        ShowErrorMessage(failure, Caption);
+    } catch (const EStagingError& error) {
+        ShowErrorMessage(std::string(error.what()), Caption);
     }
-    int code;
-    std::string text;
-    {
-        KVTstat::TDataset dataset(temp, true);
-        target.SetExtension(extension);
-        code = RunWriter(makeWriter, target, dataset, text);
-    }
-    if (code != 0)
-        ShowErrorMessage(ExportErrorMessage(code, text), Caption);
-    return code == 0;
+    return false;
 }
 
 #define DATASET_EXPORT(Function, Type)                                                                          \

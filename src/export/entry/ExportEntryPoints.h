@@ -53,19 +53,22 @@ const TExportFormat& GetExportFormat(TExportType type);
 const TExportFormat* FindExportFormat(const std::string& tag);
 
 // Creates the writer of a type over an open dataset. The target already
-// carries the type's extension.
+// carries the type's extension. Published is where the target will stand once
+// the export is complete: a syntax file names its data file there.
 std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUtils::TFileName& target,
-                                                  KVTstat::TDataset* dataset);
+                                                  KVTstat::TDataset* dataset, const FileUtils::TFileName& published);
 
 using TWriterFactory = std::function<std::unique_ptr<KVTstatExport::EXPORT>(const FileUtils::TFileName& target,
                                                                             KVTstat::TDataset* dataset)>;
 
-// Exports dataset DatasetID of the study. The temporary file goes into the
-// directory of TempDirectory. True when the writer succeeded; false after a
-// message when the copy found the disk full or the writer returned an error.
-// Exceptions pass on. The temporary file is deleted whatever happened, and a
-// failed writer's output files are removed, so that no partial export looks
-// complete.
+// Exports dataset DatasetID of the study. The temporary copy goes into a
+// private folder in the directory of TempDirectory; the writer writes into a
+// private folder beside the target, and its files replace the target folder's
+// only once it succeeded (RunStaged). True when the export succeeded; false
+// after a message when the copy found the disk full, the writer returned an
+// error or the files could not be put in place. Other exceptions pass on.
+// Whatever happened, no temporary file stays and the user's files are as they
+// were unless the export succeeded.
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory);
 // The same with any writer, the target getting Extension.
@@ -96,6 +99,12 @@ bool ExportFixedFormatASCII(const Dravono::TStudy& study, int datasetID, FileUti
                             const FileUtils::TFileName& tempDirectory);
 bool ExportDelimitedText(const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                          const FileUtils::TFileName& tempDirectory);
+
+// Runs Write with the target's name inside a staging folder beside the target
+// and moves what it wrote over the target folder's files when it answers
+// true. A folder that cannot be written into or a file that cannot be
+// replaced is shown under the caption "Export" and answers false.
+bool RunStaged(const FileUtils::TFileName& target, const std::function<bool(const FileUtils::TFileName&)>& write);
 
 // The first free name "Temp#1.KVTstat", "Temp#2.KVTstat", ... in the
 // directory of Directory. Nothing is created.

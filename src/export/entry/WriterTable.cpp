@@ -19,21 +19,25 @@ namespace DatasetIO {
 DECLARE_EXCEPTION(EExportTypeError);
 
 std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUtils::TFileName& target,
-                                                  KVTstat::TDataset* dataset) {
+                                                  KVTstat::TDataset* dataset, const FileUtils::TFileName& published) {
+    std::unique_ptr<KVTstatExport::EXPORT_FIXEDFORMAT> fixed;
     switch (type) {
     case EXPORT_SPSS:
         return std::make_unique<KVTstatExport::EXPORT_SPSS>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_SPSS_PORTABLE:
         return std::make_unique<KVTstatExport::EXPORT_SPSSPORT>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_SPSS_SYNTAX:
-        return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, true, "", false, "",
-                                                                   "", 0, "", "");
+        fixed = std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, true, "", false, "",
+                                                                    "", 0, "", "");
+        break;
     case EXPORT_SAS_SYNTAX:
-        return std::make_unique<KVTstatExport::EXPORT_SASSYNTAX>(target.GetFullName(), dataset, "",
-                                                                 target.GetDirectory(), 0, "", "");
+        fixed = std::make_unique<KVTstatExport::EXPORT_SASSYNTAX>(target.GetFullName(), dataset, "",
+                                                                  published.GetDirectory(), 0, "", "");
+        break;
     case EXPORT_FIXED_ASCII:
-        return std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, false, "", false,
-                                                                   "", "", 0, "", "");
+        fixed = std::make_unique<KVTstatExport::EXPORT_FIXEDFORMAT>(target.GetFullName(), dataset, false, "", false,
+                                                                    "", "", 0, "", "");
+        break;
     case EXPORT_DBASE:
         return std::make_unique<KVTstatExport::EXPORT_DBASE>(target.GetFullName(), dataset, 0, "", "");
     case EXPORT_DIF:
@@ -50,6 +54,10 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
         return std::make_unique<KVTstatExport::EXPORT_KVT>(target.GetFullName(), dataset, 8, "", "", 9600);
     default:
         break;
+    }
+    if (fixed) {
+        fixed->SetPublishedName(published);
+        return fixed;
     }
     throw EExportTypeError(EXCEPTION_INFO("DatasetIO::MakeWriter", std::string("The export type ") +
                                                                        GetExportFormat(type).Tag +

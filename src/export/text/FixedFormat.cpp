@@ -93,11 +93,12 @@ int EXPORT_FIXEDFORMAT::WriteHeader() {
         const FileUtils::TFileName path(MCommandFileName.empty() ? target.GetFullNameWithExtension("sps")
                                                                  : MCommandFileName);
         MOutputFiles.push_back(path);
-        code = WriteSpssCommandFile(*this, path.GetFullName(), target.GetFullName(), static_cast<int>(MRecordsPerCase));
+        const FileUtils::TFileName& data = MHasPublished ? MPublished : target;
+        code = WriteSpssCommandFile(*this, path.GetFullName(), data.GetFullName(), static_cast<int>(MRecordsPerCase));
     }
     if (code == 0 && MWriteSasProgram) {
         FileUtils::TFileName path(MProgramFileName.empty() ? target.GetFullNameWithExtension("sas") : MProgramFileName);
-        if (!MLibraryDirectory.empty())
+        if (!MLibraryDirectory.empty() && !MHasPublished)
             path.SetDirectory(MLibraryDirectory);
         MOutputFiles.push_back(path);
         code = WriteSasProgram(*this, path, MLibraryDirectory, MRecordLength);

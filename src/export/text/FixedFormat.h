@@ -30,6 +30,13 @@ public:
     ~EXPORT_FIXEDFORMAT() override;
 
     std::uint32_t RecordLength() const { return MRecordLength; }
+    // Where the data file will stand once the export is complete, when it is
+    // written elsewhere first: the command file and the SAS program name it
+    // there, and are written beside the target all the same.
+    void SetPublishedName(const FileUtils::TFileName& name) {
+        MPublished = name;
+        MHasPublished = true;
+    }
 
 protected:
     int PrepareVarDescs() override;
@@ -53,6 +60,8 @@ private:
     bool MWriteCommandFile;
     bool MWriteSasProgram;
     bool MCreated = false;
+    FileUtils::TFileName MPublished;
+    bool MHasPublished = false;
     std::uint32_t MRecordsPerCase = 1;
     std::uint32_t MRecordLength = 0;
     std::string MNumber;

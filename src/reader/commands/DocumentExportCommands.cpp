@@ -7,6 +7,7 @@
 
 #include "ddi/Generator.h"
 #include "dublincore/DublinCoreExport.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
 #include "foundation/NodeMap.h"
 #include "foundation/Tracker.h"
@@ -15,7 +16,7 @@
 #include "reader/Identity.h"
 #include "reader/RememberedDirectories.h"
 #include "reader/StudyNodes.h"
-#include "reader/commands/StagedOutput.h"
+#include "reader/commands/ExportFolderCheck.h"
 #include "study/Study.h"
 #include "study/resources/ExternalResources.h"
 #include "study/resources/ResourceDescription.h"
@@ -40,9 +41,8 @@ struct TDocumentExport {
     std::function<void(const FileUtils::TFileName&)> Write;
 };
 
-void ShowUnableToOverwrite(QWidget* parent, const FileUtils::TFileName& target) {
-    Dialogs().ShowMessage(parent, TMessageKind::Warning,
-                          "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
+void ShowUnableToOverwrite(QWidget* parent, const std::string& message) {
+    Dialogs().ShowMessage(parent, TMessageKind::Warning, message, TargetFailedCaption);
 }
 
 void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
@@ -65,23 +65,27 @@ void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
             !Dialogs().AskYesNo(parent, "The file \"" + target.GetFullName() + "\" already exists.\nDo you want to replace it?",
                                 job.Title, false))
             continue;
+        // A folder that takes no file is neither remembered nor exported into.
+        if (!CheckExportFolder(parent, target))
+            return;
         SaveInitialDirDialog(job.Purpose, target);
         LoadInitialDirDialog(settings, job.Purpose);
-        if (!CanReplaceFile(target)) {
-            ShowUnableToOverwrite(parent, target);
-            continue;
-        }
         if (job.Prepare)
             job.Prepare();
-        bool moved = false;
+        // Written beside the target, which it replaces only when complete.
+        std::string failure;
         RunBusy([&] {
-            TStagedOutput staged(target);
-            job.Write(staged.StagedTarget());
-            moved = staged.Commit();
+            try {
+                DatasetIO::TStagedOutput staged(target);
+                job.Write(staged.StagedTarget());
+                failure = staged.Commit();
+            } catch (const DatasetIO::EStagingError& error) {
+                failure = std::string(error.what());
+            }
         });
-        if (moved)
+        if (failure.empty())
             return;
-        ShowUnableToOverwrite(parent, target);
+        ShowUnableToOverwrite(parent, failure);
     }
 }
 

@@ -8,13 +8,12 @@
 #include "reader/Dialogs.h"
 #include "reader/RememberedDirectories.h"
 #include "reader/StudyNodes.h"
-#include "reader/commands/StagedOutput.h"
+#include "reader/commands/ExportFolderCheck.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
 #include "study/docs/FileDescription.h"
 
 #include <optional>
-#include <vector>
 
 namespace Reader {
 
@@ -44,28 +43,21 @@ TFileDialogSettings ExportDialog(const Dravono::TStudy& study, int datasetID) {
     return settings;
 }
 
-// The files an export of the type writes: the target and, for the syntax
-// types, the data file beside it.
-std::vector<FileUtils::TFileName> ExportFiles(const DatasetIO::TExportFormat& format,
-                                              const FileUtils::TFileName& target) {
-    FileUtils::TFileName data(target);
-    data.SetExtension(format.Extension);
-    return {target, data};
-}
-
-// The previous files of the target's names come back when the export fails.
-// The export writes where its files stay, since a syntax file names its data
-// file by its full path.
+// The export writes into a staging folder beside the target, and its files
+// replace the user's only once it succeeded; a failure, or a file that
+// cannot be replaced, is a message and leaves every file as it was.
 bool RunExport(const TDatasetExporter& exporter, const DatasetIO::TExportFormat& format,
                const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& target) {
     bool succeeded = false;
     RunBusy([&] {
-        TSetAsideFiles previous(ExportFiles(format, target));
         const FileUtils::TFileName temp = GetTempDirectory();
-        succeeded = exporter ? exporter(format.Type, study, datasetID, target, temp)
-                             : DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
-        if (succeeded)
-            previous.Keep();
+        if (!exporter) {
+            succeeded = DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
+            return;
+        }
+        succeeded = DatasetIO::RunStaged(target, [&](const FileUtils::TFileName& staged) {
+            return exporter(format.Type, study, datasetID, staged, temp);
+        });
     });
     return succeeded;
 }
@@ -117,14 +109,12 @@ void ExportDatasetCommand(QWidget* parent, const Dravono::TStudy& study, int dat
         return;
     const auto type = static_cast<DatasetIO::TExportType>(filterIndex - 1);
     const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(type);
+    // A folder that takes no file is neither remembered nor exported into.
+    if (!CheckExportFolder(parent, target))
+        return;
     SaveInitialDirDialog(format.Tag, ExportPurpose, target);
     if (format.FixedLayout && !CheckFixedFormatLayout(parent, study.GetDataset(datasetID)))
         return;
-    if (!CanReplaceFile(target)) {
-        Dialogs().ShowMessage(parent, TMessageKind::Error,
-                              "Was unable to overwrite the file \"" + target.GetFullName() + "\".", "Operation failed");
-        return;
-    }
     RunExport(exporter, format, study, datasetID, target);
 }
 
