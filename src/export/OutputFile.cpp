@@ -14,7 +14,8 @@ TOutputFile::~TOutputFile() {
 int TOutputFile::Fail(int error) {
     switch (error) {
     case ENOSPC:
-    case EDQUOT: MCode = 12; break;
+    case EDQUOT:
+    case EFBIG: MCode = 12; break;
     case EACCES:
     case EPERM:
     case EROFS: MCode = 35; break;

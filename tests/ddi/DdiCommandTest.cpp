@@ -60,8 +60,7 @@ TEST_F(DdiCommandTest, RefusalsExitWithTheirCodeAndMessage) {
         {"--ddi " + DdiTest::Quote(existing) + " " + study, 2,
          "study-export: The file '" + existing + "' already exists."},
         {"--ddi " + DdiTest::Quote(MFolder.Path("missing/out.xml")) + " " + study, 2,
-         "study-export: The DDI document could not be written to the file '" + MFolder.Path("missing/out.xml") +
-             "': No such file or directory."},
+         "study-export: Unable to write into the folder \"" + MFolder.Path("missing") + "\"."},
     };
     for (const TCase& c : cases) {
         const TRun run = RunExport(MFolder, c.Arguments);

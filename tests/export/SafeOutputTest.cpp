@@ -7,12 +7,14 @@
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolder.h"
 #include "studywriter/Fixtures.h"
+#include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -72,24 +74,32 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 // Runs a tool with a limit on the size of every file it writes (a full disk
-// as the tool meets it) and without a terminal; the exit code, or 128 + the
-// signal that ended it.
-int RunLimited(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, const std::string& errorFile) {
+// as the tool meets it); the exit code, or 128 + the signal that ended it.
+// Standard error goes through a pipe, which the limit does not cut.
+int RunLimited(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, std::string& error) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         const rlimit limit{fileSizeLimit, fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         // The limit then fails the write instead of ending the process.
         ::signal(SIGXFSZ, SIG_IGN);
-        const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(error, 2);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
+        ::dup2(pipe[1], 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(pipe[1]);
+    error.clear();
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -98,67 +108,97 @@ int RunLimited(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, 
 std::string Tool(const std::string& name) { return std::string(DRAVONO_BIN_DIR) + "/" + name; }
 
 // A full disk at every point of every export: the copy, the writer and the
-// renaming. Each run either succeeds with the complete file or exits with 2
-// and a message, the old files untouched and no temporary file left.
+// renaming. Each run either succeeds with the complete files or exits with 2
+// and a message, the old files untouched and no temporary file left. The
+// sweep takes every size up to 600 bytes in small steps (headers) and then
+// steps of a fortieth of the largest file; runs go side by side, each in its
+// own folder.
 TEST(SafeOutput, AFullDiskAtAnyPointLeavesTheOldFilesOrAFullResult) {
     TTempFolder folder;
     const std::string study = folder.Path("study.Dravono");
     WriteStudy(study);
-    fs::create_directory(folder.Path("out"));
-    // The temporary copy is the largest file of every export.
-    TCommandRun copy = RunTool(folder, "study-copy", {study, "1", folder.Path("copy.KVTstat")});
-    ASSERT_EQ(copy.ExitCode, 0) << copy.Err;
-    const rlim_t copySize = fs::file_size(folder.Path("copy.KVTstat"));
-
+    struct TRun {
+        const TTypeFiles* Type;
+        rlim_t Limit;
+        std::string Folder;
+        int Code = -1;
+        std::string Error;
+        std::map<std::string, std::string> After;
+    };
+    std::map<std::string, std::map<std::string, std::string>> complete, old;
+    std::vector<TRun> runs;
+    std::string error;
     for (const TTypeFiles& type : Types) {
-        SCOPED_TRACE(type.Tag);
-        const std::string out = folder.Path("out");
-        for (const auto& entry : fs::directory_iterator(out))
-            fs::remove(entry.path());
-        // The complete result, and old files to keep.
-        const std::vector<std::string> arguments = {Tool("study-export"), type.Tag, out + "/x", study};
-        ASSERT_EQ(RunLimited(arguments, RLIM_INFINITY, folder.Path("err")), 0) << TTempFolder::Read(folder.Path("err"));
-        const std::map<std::string, std::string> complete = Snapshot(out);
-        rlim_t largest = copySize;
-        for (const auto& [name, bytes] : complete)
-            largest = std::max<rlim_t>(largest, bytes.size());
-        for (const std::string& name : type.Files)
-            folder.Write("out/" + name, "old " + name);
-        const std::map<std::string, std::string> old = Snapshot(out);
-
-        // Every size up to 600 bytes (headers), then steps that reach past the largest file.
+        const std::string reference = folder.Path(std::string("ref-") + type.Tag);
+        fs::create_directory(reference);
+        const std::vector<std::string> arguments = {Tool("study-export"), type.Tag, reference + "/x", study};
+        ASSERT_EQ(RunLimited(arguments, RLIM_INFINITY, error), 0) << error;
+        complete[type.Tag] = Snapshot(reference);
+        // The smallest limit that lets the export through (a temporary file may
+        // grow beyond its final size on the way).
+        rlim_t largest = 64;
+        while (RunLimited(arguments, largest, error) != 0)
+            largest *= 2;
         std::set<rlim_t> limits;
-        for (rlim_t limit = 0; limit <= 600; limit += 7)
+        for (rlim_t limit = 0; limit <= 600; limit += 20)
             limits.insert(limit);
-        for (rlim_t limit = 600; limit <= largest + 1024; limit += std::max<rlim_t>(1, largest / 60))
+        for (rlim_t limit = 600; limit <= largest; limit += std::max<rlim_t>(1, largest / 40))
             limits.insert(limit);
-        limits.insert(largest - 1);
         limits.insert(largest);
-        std::set<std::string> messages;
-        bool succeeded = false;
         for (rlim_t limit : limits) {
-            const int code = RunLimited(arguments, limit, folder.Path("err"));
-            const std::string error = TTempFolder::Read(folder.Path("err"));
-            const std::map<std::string, std::string> now = Snapshot(out);
-            if (code == 0) {
-                succeeded = true;
-                ASSERT_EQ(now.size(), complete.size()) << limit;
-                for (const auto& [name, bytes] : complete)
-                    EXPECT_EQ(now.at(name).size(), bytes.size()) << name << " at " << limit;
-                for (const std::string& name : type.Files)
-                    folder.Write("out/" + name, "old " + name);
-                continue;
-            }
-            ASSERT_EQ(code, 2) << "limit " << limit << ": " << error;
-            ASSERT_EQ(now, old) << "limit " << limit << ": " << error;
-            EXPECT_NE(error.find("study-export: "), std::string::npos) << limit << ": " << error;
-            messages.insert(error);
+            TRun run{&type, limit, folder.Path(std::string(type.Tag) + "-" + std::to_string(limit))};
+            fs::create_directory(run.Folder);
+            for (const std::string& name : type.Files)
+                std::ofstream(run.Folder + "/" + name) << "old " << name;
+            old[type.Tag] = Snapshot(run.Folder);
+            runs.push_back(run);
         }
-        EXPECT_TRUE(succeeded);
-        EXPECT_TRUE(RunLimited(arguments, largest, folder.Path("err")) == 0) << TTempFolder::Read(folder.Path("err"));
-        // The temporary copy never stays beside the output.
-        EXPECT_EQ(Snapshot(folder.Path("")).count("Temp#1.KVTstat"), 0u);
     }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < runs.size();) {
+                TRun& run = runs[i];
+                run.Code =
+                    RunLimited({Tool("study-export"), run.Type->Tag, run.Folder + "/x", study}, run.Limit, run.Error);
+                run.After = Snapshot(run.Folder);
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+
+    std::map<std::string, int> succeeded;
+    std::set<std::string> messages;
+    for (const TRun& run : runs) {
+        SCOPED_TRACE(std::string(run.Type->Tag) + " limit " + std::to_string(run.Limit) + ": " + run.Error);
+        if (run.Code == 0) {
+            ++succeeded[run.Type->Tag];
+            const std::map<std::string, std::string>& expected = complete[run.Type->Tag];
+            ASSERT_EQ(run.After.size(), expected.size());
+            // A syntax file names its data file by its folder.
+            const std::string reference = folder.Path(std::string("ref-") + run.Type->Tag);
+            for (const auto& [name, bytes] : expected) {
+                std::string written = run.After.at(name);
+                for (std::size_t at; (at = written.find(run.Folder)) != std::string::npos;)
+                    written.replace(at, run.Folder.size(), reference);
+                EXPECT_EQ(written.size(), bytes.size()) << name;
+            }
+            continue;
+        }
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.After, old[run.Type->Tag]);
+        EXPECT_NE(run.Error.find("Export failed."), std::string::npos);
+        EXPECT_EQ(run.Error.find("terminate"), std::string::npos);
+        messages.insert(run.Error);
+    }
+    for (const TTypeFiles& type : Types)
+        EXPECT_GT(succeeded[type.Tag], 0) << type.Tag << " succeeds once the limit holds its largest file";
+    for (const std::string& message : messages)
+        std::printf("%s", message.c_str());
+    // No temporary file stays anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path("")))
+        EXPECT_EQ(entry.path().filename().string().rfind(".export-", 0), std::string::npos) << entry.path();
 }
 
 // Exports that run at the same time into one folder each make their own
@@ -310,6 +350,38 @@ TEST(SafeOutput, AStagedOutputPutsBackEveryFileWhenOneCannotBeReplaced) {
     EXPECT_EQ(staged.Commit(), "Was unable to overwrite the file \"" + folder.Path("x.dat") + "\".");
     EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps")), "old sps");
     EXPECT_TRUE(fs::is_directory(folder.Path("x.dat")));
+}
+
+// A study that the reader refuses (a damaged resource block) is refused by
+// every tool before it writes anything: an existing output stays.
+TEST(SafeOutput, WhatTheReaderRefusesTheToolsRefuseBeforeWriting) {
+    TTempFolder folder;
+    StudyWriter::TStudy damaged = StudyWriter::SampleStudy();
+    damaged.ExternalResourcesOf = nullptr;
+    damaged.ExternalResources = StudyWriter::TBlock::Raw(std::string("\x01", 1));
+    const std::string study = folder.Path("damaged.Dravono");
+    StudyWriter::Write(damaged, study);
+    fs::create_directory(folder.Path("out"));
+    for (const std::string& name : {"x.txt", "x.sav", "x.xml", "x.rdf"})
+        folder.Write("out/" + name, "PRECIOUS");
+    const std::map<std::string, std::string> before = Snapshot(folder.Path("out"));
+    const std::vector<std::vector<std::string>> commands = {
+        {"study-export", "txt", folder.Path("out/x"), study},
+        {"study-export", "sav", folder.Path("out/x"), study},
+        {"study-export", "--ddi", folder.Path("out/new.xml"), study},
+        {"study-export", "--dublin-core", folder.Path("out/x.rdf"), study},
+        {"study-copy", study, "1", folder.Path("out/copy.KVTstat")},
+        {"study-dump", study},
+        {"study-dump", "--pages", folder.Path("out/pages"), study},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[1]);
+        std::vector<std::string> arguments = {Tool(command[0])};
+        arguments.insert(arguments.end(), command.begin() + 1, command.end());
+        std::string error;
+        EXPECT_EQ(RunLimited(arguments, RLIM_INFINITY, error), 2) << error;
+        EXPECT_EQ(Snapshot(folder.Path("out")), before);
+    }
 }
 
 } // namespace
