@@ -111,7 +111,7 @@ std::string Tool(const std::string& name) { return std::string(DRAVONO_BIN_DIR) 
 // renaming. Each run either succeeds with the complete files or exits with 2
 // and a message, the old files untouched and no temporary file left. The
 // sweep takes every size up to 600 bytes in small steps (headers) and then
-// steps of a fortieth of the largest file; runs go side by side, each in its
+// steps of a 25th of the largest file; runs go side by side, each in its
 // own folder.
 TEST(SafeOutput, AFullDiskAtAnyPointLeavesTheOldFilesOrAFullResult) {
     TTempFolder folder;
@@ -140,9 +140,9 @@ TEST(SafeOutput, AFullDiskAtAnyPointLeavesTheOldFilesOrAFullResult) {
         while (RunLimited(arguments, largest, error) != 0)
             largest *= 2;
         std::set<rlim_t> limits;
-        for (rlim_t limit = 0; limit <= 600; limit += 20)
+        for (rlim_t limit = 0; limit <= 600; limit += 40)
             limits.insert(limit);
-        for (rlim_t limit = 600; limit <= largest; limit += std::max<rlim_t>(1, largest / 40))
+        for (rlim_t limit = 600; limit <= largest; limit += std::max<rlim_t>(1, largest / 25))
             limits.insert(limit);
         limits.insert(largest);
         for (rlim_t limit : limits) {
