@@ -104,7 +104,11 @@ TEST(StatisticaExport, WithoutCasesTheFileHoldsOneCaseOfMissingCodes) {
 TEST(StatisticaExport, RefusesUnwritableTargetsTooManyVariablesAndFilesPast4GiB) {
     TDatasetFile data(2, {NumVar("a")});
     std::filesystem::create_directory(data.Folder.Path("out.sta"));
-    EXPECT_EQ(Export(data, data.Folder.Path("out.sta")), 1);
+    {
+        KVTstatExport::EXPORT_STATISTICA writer(data.Folder.Path("out.sta"), data.Dataset.get(), 8, "", "");
+        EXPECT_EQ(writer.Run(), 1);
+        EXPECT_EQ(writer.ResultText(1), "The Statistica file cannot be created");
+    }
     EXPECT_TRUE(std::filesystem::is_directory(data.Folder.Path("out.sta")));
 
     const std::string big = data.Folder.Path("big.sta");

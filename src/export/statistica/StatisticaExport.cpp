@@ -11,6 +11,10 @@ namespace KVTstatExport {
 
 namespace {
 
+// The file library's failures in words of their own: the general text of code 1 says nothing.
+const char* const CannotCreate = "The Statistica file cannot be created";
+const char* const CannotWrite = "The Statistica file cannot be written";
+
 constexpr std::int32_t DateFlag = 1;
 constexpr std::int32_t DateFormat = 7;
 
@@ -60,13 +64,13 @@ int EXPORT_STATISTICA::OpenOutput() {
     const std::uint32_t cases = static_cast<std::uint32_t>(SelectedCaseCount());
     MFile = StaDev::StaCreateFile(next, std::max<std::uint32_t>(cases, 1), TargetName().GetFullName().c_str());
     if (MFile == 0)
-        return 1;
+        return Failure(1, CannotCreate);
     MOutputFiles.push_back(TargetName());
     // Without cases the file holds one case of missing-data codes.
     if (cases == 0)
         for (std::uint32_t n = 1; n <= VarCount(); ++n)
             if (MColumns[n] != 0 && StaDev::StaSetData(MFile, MColumns[n], 1, Desc(n).MissingCode) != 1)
-                return 1;
+                return Failure(1, CannotWrite);
     return 0;
 }
 
@@ -101,7 +105,7 @@ int EXPORT_STATISTICA::WriteHeader() {
             MStatus = StaDev::StaSetVarMd(MFile, c, desc.MissingCode);
         WriteValueLabels(c, desc);
         if (MStatus != 1)
-            return 1;
+            return Failure(1, "The Statistica file writer refused the variable " + desc.Name);
     }
     return 0;
 }
@@ -121,7 +125,7 @@ int EXPORT_STATISTICA::WriteNumeric(int number, double value, bool missing) {
     if (isMissing)
         value = desc.MissingCode;
     MStatus = StaDev::StaSetData(MFile, MColumns[static_cast<std::size_t>(number)], MCase, value);
-    return MStatus == 1 ? 0 : 1;
+    return MStatus == 1 ? 0 : Failure(1, CannotWrite);
 }
 
 int EXPORT_STATISTICA::WriteString(int, const char*, bool) {
@@ -139,7 +143,7 @@ int EXPORT_STATISTICA::WriteDate(int number, const KVTstat::TDate& date) {
 int EXPORT_STATISTICA::CloseOutput() {
     MStatus = StaDev::StaCloseFile(MFile);
     MFile = 0;
-    return MStatus == 1 ? 0 : 1;
+    return MStatus == 1 ? 0 : Failure(1, CannotWrite);
 }
 
 } // namespace KVTstatExport
