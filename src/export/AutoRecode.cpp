@@ -32,8 +32,8 @@ KVTstat::TCategories AutoRecode::ToCategories() {
     // Codes follow the set's order, so the set's order is the code order.
     KVTstat::TCategories categories;
     for (const ARValue* value : byCode) {
-        // A category label holds at most 255 characters; one ANSI byte is one character.
-        std::string label = Unicode::AnsiToUTF8(value->Text.substr(0, 255));
+        // A category label holds at most 255 characters; 255 bytes never exceed them.
+        std::string label = Unicode::CutUTF8(value->Text, 255);
         categories.Add(KVTstat::TCategory(static_cast<double>(value->Code), TUnicode(label)));
     }
     return categories;

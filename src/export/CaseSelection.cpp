@@ -133,7 +133,7 @@ std::string TextValue(const std::string& name) {
     switch (dataset.GetVariableType(index)) {
     case KVTstat::TVariable::FIXED_STRING: text = dataset.GetFixedStringVariable(index)->GetValue(caseIndex); break;
     case KVTstat::TVariable::DYNAMIC_STRING:
-        text = Unicode::UTF8ToAnsi(dataset.GetDynamicStringVariable(index)->GetValue(caseIndex));
+        text = dataset.GetDynamicStringVariable(index)->GetValue(caseIndex);
         break;
     case KVTstat::TVariable::DATE: text = dataset.GetDateVariable(index)->GetValue(caseIndex).ToString(); break;
     default: break;

@@ -316,14 +316,14 @@ int EXPORT::WriteCases() {
                 break;
             }
             case KVTstat::TVariable::DYNAMIC_STRING: {
-                std::string text = Unicode::UTF8ToAnsi(column.Dynamic->GetValue(index));
+                std::string text = column.Dynamic->GetValue(index);
                 if (MRecodeStrings) {
                     double recoded = CurrentDesc().RecodeValue(text);
                     code = WriteNumeric(n, recoded, recoded == KVTstat::SysMissValue);
                 } else {
                     const std::uint32_t width = CurrentDesc().Width;
                     if (text.size() > width)
-                        text.resize(width);
+                        text.resize(Unicode::UTF8PrefixLength(text, width));
                     code = WriteString(n, text.c_str(), false);
                 }
                 break;
@@ -423,10 +423,10 @@ int EXPORT::PrepareVarDescs() {
     Clear();
     SetAutoCreate(true);
     std::string abstract = MDataset->GetStudyDescription().GetScope().GetAbstract().GetText().GetValue();
-    DatasetTexts.push_back(Unicode::UTF8ToAnsi(abstract));
+    DatasetTexts.push_back(abstract);
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
         KVTstat::TVariable* variable = MDataset->GetVariable(static_cast<int>(n) - 1);
-        AddDesc(variable->GetName(), Unicode::UTF8ToAnsi(variable->GetLabel()));
+        AddDesc(variable->GetName(), variable->GetLabel());
         SetCurrent(n);
         FillVarDesc(n);
         VarDesc& desc = CurrentDesc();
@@ -450,7 +450,7 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
     const std::uint32_t defaultWidth = type == KVTstat::TVariable::DYNAMIC_STRING ? 255 : 8;
 
     desc.SetName(variable->GetName());
-    desc.SetLabel(Unicode::UTF8ToAnsi(variable->GetLabel()));
+    desc.SetLabel(variable->GetLabel());
     desc.SetTypeLetter(letters[type], static_cast<std::uint8_t>(variable->GetFormatCode()));
     desc.Record = KVTstat::IsIntNotSet(variable->GetRecord()) ? 0 : static_cast<std::uint32_t>(variable->GetRecord());
     desc.StartPos =
@@ -460,7 +460,7 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
     // The dataset allows widths up to 1000; a description holds one byte.
     desc.ValueColWidth = static_cast<std::uint8_t>(std::min(variable->GetValueColWidth(), 255));
     desc.LabelColWidth = static_cast<std::uint8_t>(std::min(variable->GetLabelColWidth(), 255));
-    std::string documentation = Unicode::UTF8ToAnsi(variable->GetDocumentation().GetText());
+    std::string documentation = variable->GetDocumentation().GetText();
     if (!documentation.empty())
         desc.DocTexts.push_back(documentation);
 
@@ -576,7 +576,7 @@ int EXPORT::ScanValues() {
                 const int var = static_cast<int>(n) - 1;
                 std::string text = MKinds[n] == KVTstat::TVariable::DATE
                                        ? MDataset->GetDateVariable(var)->GetValue(index).ToString()
-                                       : Unicode::UTF8ToAnsi(MDataset->GetDynamicStringVariable(var)->GetValue(index));
+                                       : MDataset->GetDynamicStringVariable(var)->GetValue(index);
                 if (MRecodeStrings)
                     code = desc.AddRecodeValue(text);
                 // A stored long text holds at most 255 bytes after its length byte.

@@ -40,8 +40,10 @@ namespace KVTstatExport {
 //
 // Values reach the writers like this: numeric values as they are stored, with
 // the missing flag set for system-missing; NaN and infinite values arrive as the
-// system-missing value with the flag set. Fixed-string values unchanged,
-// dynamic-string values converted to ANSI and cut to the description's Width.
+// system-missing value with the flag set. Every text is UTF-8: fixed-string
+// values unchanged, dynamic-string values cut to the description's Width
+// (never inside a character). A writer whose format has another encoding
+// converts at its output.
 // With RecodeStrings, string values arrive as WriteNumeric with their recode
 // code. Dates as they are stored.
 //

@@ -57,7 +57,7 @@ public:
     void SetAutoCreate(bool value) { MAutoCreate = value; }
     bool GetAutoCreate() const { return MAutoCreate; }
 
-    // Dataset-level documentation texts (ANSI).
+    // Dataset-level documentation texts (UTF-8).
     std::vector<std::string> DatasetTexts;
 
 private:

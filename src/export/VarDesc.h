@@ -12,7 +12,7 @@
 namespace KVTstatExport {
 
 // The conversion description of one variable: what every writer reads in
-// place of the KVTstat variable. All texts are in the ANSI code page.
+// place of the KVTstat variable. All texts are UTF-8.
 //
 // Kind: 0 undefined, 1 numeric, 2 short string (width at most 20), 3 long
 // string, 4 date. Min and Max hold the system-missing value when unknown.

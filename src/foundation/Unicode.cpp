@@ -120,3 +120,180 @@ std::string AnsiToUTF8(const std::string& text) { return WideToUTF8(AnsiToWide(t
 std::string UTF8ToAnsi(const std::string& text) { return WideToAnsi(UTF8ToWide(text)); }
 
 } // namespace Unicode
+
+namespace Unicode {
+namespace {
+
+// Length of the well-formed UTF-8 character at p (1 to 4), or 0.
+std::size_t WellFormedLength(const unsigned char* p, const unsigned char* end, char32_t& code) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    }
+    std::size_t length;
+    char32_t minimum;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < length)
+        return 0;
+    char32_t value = c & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    code = value;
+    return length;
+}
+
+constexpr char Replacement[] = "\xEF\xBF\xBD";
+
+void AppendUTF8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+const unsigned char* Begin(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+} // namespace
+
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+    char32_t code = 0xFFFD;
+    const std::size_t length = WellFormedLength(Begin(text) + pos, Begin(text) + text.size(), code);
+    pos += length == 0 ? 1 : length;
+    return length == 0 ? 0xFFFD : code;
+}
+
+std::u16string UTF8ToUTF16(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t code = NextCodePoint(text, pos);
+        if (code > 0xFFFF) {
+            result += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            result += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            result += static_cast<char16_t>(code);
+        }
+    }
+    return result;
+}
+
+bool IsValidUTF8(std::string_view text) {
+    const unsigned char* p = Begin(text);
+    const unsigned char* end = p + text.size();
+    char32_t code;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const std::size_t length = WellFormedLength(p, end, code);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+std::string ValidUTF8(std::string text) {
+    if (IsValidUTF8(text))
+        return text;
+    std::string result;
+    result.reserve(text.size() + 8);
+    const unsigned char* p = Begin(text);
+    const unsigned char* end = p + text.size();
+    char32_t code;
+    while (p < end) {
+        const std::size_t length = WellFormedLength(p, end, code);
+        if (length == 0) {
+            result += Replacement;
+            ++p;
+        } else {
+            result.append(reinterpret_cast<const char*>(p), length);
+            p += length;
+        }
+    }
+    return result;
+}
+
+std::string Windows1252ToUTF8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 4);
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            result += c;
+            continue;
+        }
+        char16_t unit = byte;
+        Windows1252ToUnit(byte, unit);
+        AppendUTF8(result, unit);
+    }
+    return result;
+}
+
+std::string UTF8ToWindows1252(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            result += static_cast<char>(byte);
+            ++pos;
+            continue;
+        }
+        const char32_t code = NextCodePoint(text, pos);
+        unsigned char out = '?';
+        if (code > 0xFFFF || code == 0xFFFD || !UnitToWindows1252(static_cast<char16_t>(code), out))
+            out = '?';
+        result += static_cast<char>(out);
+    }
+    return result;
+}
+
+std::size_t UTF8PrefixLength(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t end = limit;
+    // Step back over continuation bytes to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 && limit - end < 3)
+        --end;
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        return limit; // not UTF-8 there: a plain byte cut
+    return end;
+}
+
+std::string CutUTF8(std::string_view text, std::size_t limit) {
+    return std::string(text.substr(0, UTF8PrefixLength(text, limit)));
+}
+
+} // namespace Unicode

@@ -4,6 +4,7 @@
 #include "foundation/StringValidatorDualWrapper.h"
 
 #include <string>
+#include <string_view>
 
 // Text inside the system is UTF-8 in std::string; UTF-16 is std::u16string.
 // "ANSI" is Windows-1252 and "OEM" is CP437 on this platform.
@@ -36,6 +37,31 @@ std::u16string AnsiToWide(const std::string& text);
 std::string WideToAnsi(const std::u16string& text);
 std::string AnsiToUTF8(const std::string& text);
 std::string UTF8ToAnsi(const std::string& text);
+
+// The program's one text encoding rule: inside, every text is UTF-8. The
+// functions below are the conversions at its edges; unlike the ones above they
+// keep every character (surrogate pairs, control characters) and never fail.
+
+// True when Text is well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF).
+bool IsValidUTF8(std::string_view text);
+// Text as well-formed UTF-8: every byte that starts no well-formed character becomes U+FFFD.
+std::string ValidUTF8(std::string text);
+// Windows-1252 bytes as UTF-8, each byte one character (the five bytes the
+// code page leaves undefined as U+0081 ..., as Windows maps them).
+std::string Windows1252ToUTF8(std::string_view text);
+// UTF-8 as Windows-1252: one '?' for every character the code page lacks and
+// for every byte that starts no well-formed character.
+std::string UTF8ToWindows1252(std::string_view text);
+// The length of the longest prefix of Text of at most Limit bytes that does
+// not end inside a UTF-8 character.
+std::size_t UTF8PrefixLength(std::string_view text, std::size_t limit);
+// The first Limit bytes of a UTF-8 text, never ending inside a character.
+std::string CutUTF8(std::string_view text, std::size_t limit);
+// The code point of the UTF-8 character at text[pos], moving pos past it;
+// U+FFFD, one byte on, for a byte that starts no well-formed character.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos);
+// UTF-8 as UTF-16 with surrogate pairs; U+FFFD for every byte that starts no well-formed character.
+std::u16string UTF8ToUTF16(std::string_view text);
 
 } // namespace Unicode
 

@@ -39,7 +39,7 @@ std::string WriteSmallTable(TDatasetFile& data) {
     number->SetWidth(8);
     number->SetDecimals(2);
     number->SetValues({3.14159, KVTstat::SysMissValue});
-    data->GetFixedStringVariable(1)->SetValues({"K\xF6ln", "a"});
+    data->GetFixedStringVariable(1)->SetValues({"K\xC3\xB6ln", "a"});
     KVTstat::TDate year;
     year.SetYear(2004);
     data->GetDateVariable(2)->SetValue(0, MakeDate(2004, 3, 9));
@@ -99,8 +99,9 @@ TEST(DBase, HeaderDescriptorsAndRecordsOfASmallTable) {
         EXPECT_EQ(Byte(descriptor, 17), fields[f].decimals);
     }
     EXPECT_EQ(Byte(bytes, 128), 0x0Du);
-    // The text in the OEM code page: o-umlaut is 0x94 there.
-    EXPECT_EQ(bytes.substr(129), "     3.14K\x94ln        2004-03-09"
+    // The text in Windows-1252, as the language driver says: o-umlaut is 0xF6.
+    EXPECT_EQ(Byte(bytes, 29), EXPORT_DBASE::LanguageDriverWindows1252);
+    EXPECT_EQ(bytes.substr(129), "     3.14K\xF6ln        2004-03-09"
                                  "         a           2004      ");
 }
 
@@ -146,11 +147,11 @@ TEST(DBase, TablesBeyondTheFormatAreRefusedBeforeTheFileExists) {
     }
 }
 
-// read.dbf hands the texts back as stored, in the OEM code page.
+// read.dbf hands the texts back as stored, in Windows-1252.
 TEST(DBase, RReadsTheValuesBack) {
     TDatasetFile small(2, {NumVar("n"), FixedVar("s", 12), DateVar("d")});
     EXPECT_EQ(ReadDbfWithR(WriteSmallTable(small)), "\"V1\",\"V2\",\"V3\"\n"
-                                                    "3.14,\"K\x94ln\",\"2004-03-09\"\n"
+                                                    "3.14,\"K\xF6ln\",\"2004-03-09\"\n"
                                                     "NA,\"a\",\"2004\"\n");
     TDatasetFile wide(3, {NumVar("wide"), NumVar("huge")});
     int code = 0;

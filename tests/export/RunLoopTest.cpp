@@ -42,9 +42,9 @@ TEST(RunLoop, CallsTheWriterInFileOrderWithTheCurrentDescription) {
     TMixedDataset data;
     TRecordingWriter writer(*data);
     EXPECT_EQ(writer.Run(), 0);
-    // The dynamic string arrives in ANSI: e-acute is one byte.
+    // The dynamic string arrives in UTF-8, as the dataset keeps it.
     EXPECT_THAT(writer.Log,
-                ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xE9'", "D 4 2001-02-03",
+                ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xC3\xA9'", "D 4 2001-02-03",
                                                "EndCase", "BeginCase 2", "N 1 sysmis missing", "F 2 'cd'", "S 3 ''",
                                                "D 4 ", "EndCase", "AfterData", "CloseOutput"})));
     EXPECT_EQ(writer.SelectedCaseCount(), 2);

@@ -66,16 +66,15 @@ TEST(PortableNumber, WritesBase30ExactForIntegersAndRoundedToElevenDigitsElse) {
 }
 
 TEST(PortableText, KeepsThePortableSetAndReplacesTheRest) {
-    const std::tuple<std::string, bool, std::string> cases[] = {
-        {"a\r\nb\tc", true, "a  b c"},
-        {"\" ~ { } \\ | ^ `", true, "\" ~ { } \\ | ^ `"},
-        {"Stra\xC3\x9F" "e caf\xC3\xA9", true, "Strasse cafe"},
-        {"\x80 5 \xE9", false, "EUR 5 e"},
-        {"\xF0\x9F\x98\x80!", true, "?!"},
-        {"\xC3", true, "?"},
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\r\nb\tc", "a  b c"},
+        {"\" ~ { } \\ | ^ `", "\" ~ { } \\ | ^ `"},
+        {"Stra\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC", "Strasse cafe EUR"},
+        {"\xF0\x9F\x98\x80!", "?!"},
+        {"\xC3", "?"},
     };
-    for (const auto& [text, utf8, expected] : cases)
-        EXPECT_EQ(PortableText(text, utf8), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(PortableText(text), expected) << text;
 }
 
 TCategory StringCategory(const std::string& value, const std::string& label) {

@@ -206,7 +206,7 @@ TEST(StataMissing, RecodesGiveLettersInRegistrationOrderAndTheFirstWins) {
     recodes.AddRecode(-1, "again");
     EXPECT_EQ(recodes.Count(), 35);
     EXPECT_EQ(recodes.GetRecodes()[0].Letter, 'A');
-    EXPECT_EQ(recodes.GetRecodes()[0].Label, "l\xE9");
+    EXPECT_EQ(recodes.GetRecodes()[0].Label, "l\xC3\xA9");
     EXPECT_EQ(recodes.GetRecodes()[25].Letter, 'Z');
     EXPECT_EQ(recodes.Recode(-1, true), 32742);  // .a, the first registration
     EXPECT_EQ(recodes.Recode(-26, true), 32767); // .z

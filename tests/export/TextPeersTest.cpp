@@ -85,7 +85,7 @@ protected:
 TEST_F(TextPeers, PandasReadsTheTabDelimitedValues) {
     Export("txt", "survey.txt");
     const TCommandRun run = Python(CompareScript("pd.read_csv('" + MFolder.Path("survey.txt") +
-                                                 "', sep='\\t', header=None, encoding='cp1252', "
+                                                 "', sep='\\t', header=None, "
                                                  "keep_default_na=False, na_values=[''])"));
     EXPECT_EQ(run.ExitCode, 0) << run.Out;
 }

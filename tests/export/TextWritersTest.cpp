@@ -126,7 +126,7 @@ TEST(SpssCommandFile, DescribesTheColumnsLabelsAndMissingValues) {
               "TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n"
               "DATA LIST FILE='" +
                   data.Folder.Path("o''study.dat") +
-                  "' FIXED /\n"
+                  "' ENCODING='UTF-8' FIXED /\n"
                   "  age 1-3  sex 4 (A)  inc 5-12  @ALL 13  code 14-16 (A).\n"
                   "FORMATS\n"
                   "   inc  (F8.2)\n"

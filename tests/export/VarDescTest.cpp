@@ -137,7 +137,7 @@ TEST(VarDesc, MissingValueTests) {
 TEST(VarDesc, AutomaticRecodeFollowsByteOrder) {
     VarDesc desc;
     EXPECT_EQ(desc.RecodeValue("anything"), 0); // empty table
-    for (const char* text : {"a", "ab", " B ", "a", "", "\xE9"})
+    for (const char* text : {"a", "ab", " B ", "a", "", "\xC3\xA9"})
         EXPECT_EQ(desc.AddRecodeValue(text), 0);
     EXPECT_EQ(desc.Recode.Count(), 4);
     struct TCase {
@@ -145,7 +145,7 @@ TEST(VarDesc, AutomaticRecodeFollowsByteOrder) {
         double code;
     };
     for (const TCase& c : std::vector<TCase>{
-             {"B", 1}, {"a", 2}, {"ab", 3}, {"\xE9", 4}, {" ab ", 3}, {"", SysMis}, {"   ", SysMis}, {"zz", SysMis}})
+             {"B", 1}, {"a", 2}, {"ab", 3}, {"\xC3\xA9", 4}, {" ab ", 3}, {"", SysMis}, {"   ", SysMis}, {"zz", SysMis}})
         EXPECT_EQ(desc.RecodeValue(c.text), c.code) << c.text;
     // Texts added after the codes were given stay without one.
     desc.AddRecodeValue("c");
@@ -297,7 +297,7 @@ TEST(ExportDescs, FilledFromTheDatasetVariables) {
     ASSERT_EQ(writer.Run(), 0);
     const auto& d = writer.HeaderDescs;
     ASSERT_EQ(d.size(), 6u);
-    EXPECT_EQ(d[0].Label, "Caf\xE9");
+    EXPECT_EQ(d[0].Label, "Caf\xC3\xA9");
     EXPECT_EQ(d[0].Kind, VarDesc::NUMERIC);
     EXPECT_EQ(d[0].TypeLetter, 'N');
     EXPECT_EQ(d[0].CarriedCode, 9);

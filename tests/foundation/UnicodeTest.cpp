@@ -177,3 +177,53 @@ TEST(StringUtils, SmallFunctions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextEncodingRule, Windows1252AndUTF8RoundTripEveryCharacterTheCodePageHas) {
+    const std::pair<std::string, std::string> cases[] = {
+        {Bytes({'G', 'r', 0xF6, 0xDF, 'e'}), "Gr\xC3\xB6\xC3\x9F" "e"},
+        {Bytes({0xF8, ' ', 0x96, ' ', 0x80}), "\xC3\xB8 \xE2\x80\x93 \xE2\x82\xAC"},
+        {Bytes({0x81, 0x9D, '\t', 0x01}), "\xC2\x81\xC2\x9D\t\x01"},  // undefined bytes as Windows maps them
+        {"", ""},
+    };
+    for (const auto& [stored, utf8] : cases) {
+        EXPECT_EQ(Unicode::Windows1252ToUTF8(stored), utf8);
+        EXPECT_EQ(Unicode::UTF8ToWindows1252(utf8), stored);
+    }
+    for (unsigned b = 1; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        EXPECT_TRUE(Unicode::IsValidUTF8(Unicode::Windows1252ToUTF8(byte))) << b;
+        EXPECT_EQ(Unicode::UTF8ToWindows1252(Unicode::Windows1252ToUTF8(byte)), byte) << b;
+    }
+    // One "?" per character the code page lacks, also beyond the 16-bit range,
+    // and per byte that is not UTF-8.
+    EXPECT_EQ(Unicode::UTF8ToWindows1252("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80"), "??? ?");
+    EXPECT_EQ(Unicode::UTF8ToWindows1252(Bytes({'a', 0xFF, 0xC3})), "a??");
+}
+
+TEST(TextEncodingRule, InvalidUTF8BecomesReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"G\xC3\xBC\xF0\x9F\x98\x80", "G\xC3\xBC\xF0\x9F\x98\x80"},  // valid: unchanged
+        {Bytes({'a', 0xFF, 'b'}), "a\xEF\xBF\xBD" "b"},
+        {Bytes({0xC3}), "\xEF\xBF\xBD"},                                      // cut sequence
+        {Bytes({0xC0, 0xAF}), "\xEF\xBF\xBD\xEF\xBF\xBD"},                    // overlong
+        {Bytes({0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // beyond U+10FFFF
+    };
+    for (const auto& [text, valid] : cases) {
+        EXPECT_EQ(Unicode::ValidUTF8(text), valid);
+        EXPECT_TRUE(Unicode::IsValidUTF8(Unicode::ValidUTF8(text)));
+    }
+    EXPECT_EQ(Unicode::UTF8ToUTF16("\xC3\xB8\xF0\x9F\x98\x80\xFF"), u"\u00f8\U0001F600\uFFFD");
+}
+
+TEST(TextEncodingRule, CutsNeverSplitACharacter) {
+    const std::string text = "a\xC3\xB8\xF0\x9F\x98\x80";  // 1 + 2 + 4 bytes
+    const std::pair<std::size_t, std::string> cases[] = {
+        {0, ""}, {1, "a"}, {2, "a"}, {3, "a\xC3\xB8"}, {4, "a\xC3\xB8"}, {6, "a\xC3\xB8"}, {7, text}, {99, text}};
+    for (const auto& [limit, cut] : cases)
+        EXPECT_EQ(Unicode::CutUTF8(text, limit), cut) << limit;
+}
+
+} // namespace

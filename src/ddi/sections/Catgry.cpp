@@ -48,7 +48,7 @@ TRows StringCategoryRows(const Dravono::TFixedStringVar& variable, const Dravono
         row.IsText = true;
         row.Text = TUnicode(category.GetValue());
         row.Label = category.GetLabel();
-        row.Missing = variable.IsMissing(Unicode::UTF8ToAnsi(category.GetValue()));
+        row.Missing = variable.IsMissing(category.GetValue());
         rows.push_back(row);
     }
     return rows;

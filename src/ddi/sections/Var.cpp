@@ -118,7 +118,7 @@ void WriteStringRanges(XML::TElement& var, const Dravono::TFixedStringVar& varia
     for (int i = 0; i < 3; ++i) {
         const Dravono::TStringMissing missing = variable.GetMissing(i);
         if (missing.Type == Dravono::TMissing::DISCRETE && !missing.Value.empty())
-            invalrng->AddElement("item")->AddAttribute("VALUE", Unicode::AnsiToUTF8(missing.Value));
+            invalrng->AddElement("item")->AddAttribute("VALUE", missing.Value);
     }
     DropIfEmpty(var, invalrng);
 }

@@ -131,8 +131,15 @@ KVTstat::TMissing ConvertMissing(const Dravono::TMissing& missing) {
     return KVTstat::TMissing(kind, missing.Value);
 }
 
+// A KVTstat dataset keeps 8 bytes of a string missing value; the UTF-8 text
+// is cut before a character that would not fit whole.
+constexpr std::size_t StoredMissingBytes = 8;
+// The longest fixed string a KVTstat dataset holds.
+constexpr std::size_t MaxFixedBytes = 255;
+
 KVTstat::TStringMissing ConvertStringMissing(const Dravono::TStringMissing& missing) {
-    return KVTstat::TStringMissing(missing.Type == Dravono::TMissing::DISCRETE ? 1 : 0, missing.Value);
+    return KVTstat::TStringMissing(missing.Type == Dravono::TMissing::DISCRETE ? 1 : 0,
+                                   Unicode::CutUTF8(missing.Value, StoredMissingBytes));
 }
 
 KVTstat::TStatisticsOptions::TSorting ConvertSorting(int sorting) {
@@ -283,6 +290,19 @@ void ForEachChunk(int caseCount, TCopy copy) {
     }
 }
 
+// The study's texts hold Length Windows-1252 bytes; as UTF-8 they may need
+// more, so the copy is as wide as its longest text, at most 255 bytes.
+int FixedStringCopyLength(const Dravono::TFixedStringVar& from, std::vector<std::string>& values) {
+    std::size_t length = static_cast<std::size_t>(from.GetLength());
+    DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringImpl();
+    ForEachChunk(from.GetDataset().CaseCount(), [&](int first, int last) {
+        variable.GetData(first, last, values);
+        for (const std::string& value : values)
+            length = std::max(length, std::min(value.size(), MaxFixedBytes));
+    });
+    return static_cast<int>(length);
+}
+
 // Numbers is a buffer kept from variable to variable, so that each run does not allocate and clear it anew.
 void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
     const int caseCount = from.CaseCount();
@@ -307,6 +327,9 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         std::vector<std::string> values;
         ForEachChunk(caseCount, [&](int first, int last) {
             variable.GetData(first, last, values);
+            for (std::string& value : values)
+                if (value.size() > MaxFixedBytes)
+                    value = Unicode::CutUTF8(value, MaxFixedBytes);
             target->SetValues(first, values);
         });
         break;
@@ -374,6 +397,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
     KVTstat::TNewVarInfoList list;
     list.reserve(static_cast<std::size_t>(varCount));
     std::vector<double> numbers;
+    std::vector<std::string> texts;
     for (int i = 0; i < varCount; ++i) {
         const Dravono::TVariable& variable = from.GetVarAtIndex(i);
         std::string name = AnsiName(variable);
@@ -383,7 +407,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
             break;
         case Dravono::TVariable::FIXED_STRING:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::FixedString, name,
-                                      from.GetFixedStringVarAtIndex(i).GetLength()));
+                                      FixedStringCopyLength(from.GetFixedStringVarAtIndex(i), texts)));
             break;
         case Dravono::TVariable::DATE:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));
@@ -398,6 +422,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         }
         progress.Step(1);
     }
+    texts = std::vector<std::string>();
 
     if (!to.AddVariables(list, false))
         return false;

@@ -1,7 +1,7 @@
 #include "export/dbase/DBaseExport.h"
 
 #include "export/text/NumberText.h"
-#include "foundation/StringUtils.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 
 #include <algorithm>
@@ -96,6 +96,8 @@ int EXPORT_DBASE::WriteHeader() {
     PutLittleEndian(out, 32 * fields + 33, 2);
     PutLittleEndian(out, MRecordLength, 2);
     out.append(20, '\0');
+    // The language driver: texts are in Windows-1252.
+    out[29] = static_cast<char>(LanguageDriverWindows1252);
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
@@ -149,7 +151,8 @@ int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
 
 void EXPORT_DBASE::PutText(const char* text, std::size_t length) {
     const std::size_t width = CurrentDesc().Width;
-    const std::string field = AnsiToOem(std::string(text, std::min(width, length)));
+    std::string field = Unicode::UTF8ToWindows1252(std::string_view(text, length));
+    field.resize(std::min(width, field.size()));
     MOut.Buffer().append(field);
     MOut.Buffer().append(width - field.size(), ' ');
 }

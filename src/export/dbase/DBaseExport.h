@@ -15,6 +15,8 @@ namespace KVTstatExport {
 // its field goes in exponent notation ("1.0e+308"), and one that does not fit
 // even so is written as asterisks and the export ends with code 102 after the
 // file is complete.
+// Texts are written in Windows-1252, which the header's language driver says;
+// "?" stands for a character the code page lacks.
 // Text fields hold at most 254 bytes. A table with more than 2046 fields or
 // records longer than 65535 bytes is refused (102) before the file is created.
 class EXPORT_DBASE : public EXPORT {
@@ -24,6 +26,8 @@ public:
     static constexpr std::uint32_t MaxNumericWidth = 20;
     static constexpr std::uint32_t MaxCharacterWidth = 254;
     static constexpr int LimitExceeded = 102;
+    // The header's language-driver byte (offset 29) for Windows-1252 (ANSI).
+    static constexpr unsigned char LanguageDriverWindows1252 = 0x57;
 
     EXPORT_DBASE(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
                  const std::string& varSelection, const std::string& caseSelection);

@@ -1,8 +1,6 @@
 #include "export/dif/DifExport.h"
 
 #include "export/text/NumberText.h"
-#include "foundation/StringUtils.h"
-#include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 
 #include <cstring>
@@ -10,10 +8,10 @@
 
 namespace KVTstatExport {
 
-std::string DifString(const std::string& ansi) {
-    const std::string oem = AnsiToOem(ansi);
+// A DIF string: the UTF-8 text in double quotes.
+std::string DifString(const std::string& text) {
     std::string out = "\"";
-    for (char c : oem) {
+    for (char c : text) {
         if (c == '"')
             out += "\"\"";
         else
@@ -70,8 +68,7 @@ int EXPORT_DIF::WriteHeader() {
             comments.insert(comments.end(), {"", "CATEGORIES", ""});
             for (int i = 0; i < categories.Count(); ++i) {
                 const KVTstat::TCategory& category = categories.Get(i);
-                comments.push_back(Unicode::UTF8ToAnsi(category.GetValue()) + " " +
-                                   Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+                comments.push_back(category.GetValue() + " " + category.GetLabel().GetValue());
             }
         }
         for (std::size_t line = 0; line < comments.size(); ++line)

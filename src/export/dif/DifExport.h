@@ -12,7 +12,7 @@ namespace KVTstatExport {
 // labels, DATA), then one tuple per case and the end-of-data marker. Every
 // item and value takes its two or three lines, each ending in CR LF. Strings
 // stand in double quotes, with quotes inside doubled; line breaks inside them
-// become blanks. Texts are written in the OEM code page.
+// become blanks. Texts are written in UTF-8.
 class EXPORT_DIF : public EXPORT {
 public:
     static constexpr std::int32_t NamesLine = 0x4000;
@@ -47,7 +47,7 @@ private:
 };
 
 // Text as a DIF string: in double quotes, quotes inside doubled, control
-// characters as blanks, converted to the OEM code page.
-std::string DifString(const std::string& ansi);
+// characters as blanks, in UTF-8.
+std::string DifString(const std::string& text);
 
 } // namespace KVTstatExport

@@ -176,9 +176,9 @@ const VALUE_LABEL& SortValueLabels::Get(int index) {
         MCurrent.Value = category.GetNumericValue();
     } else {
         MCurrent.Value = KVTstat::SysMissValue;
-        MCurrent.ValueText = category.GetValue();
+        MCurrent.ValueText = Unicode::UTF8ToWindows1252(category.GetValue());
     }
-    MCurrent.Label = Unicode::UTF8ToAnsi(category.GetLabel().GetValue());
+    MCurrent.Label = Unicode::UTF8ToWindows1252(category.GetLabel().GetValue());
     return MCurrent;
 }
 
@@ -320,7 +320,7 @@ std::uint32_t SYSDATASET::WriteTextBlock(const std::vector<std::string>& lines, 
     const auto position = static_cast<std::uint32_t>(MDoc->GetSize());
     std::string text;
     for (const std::string& line : lines)
-        text += line + "\n";
+        text += Unicode::UTF8ToWindows1252(line) + "\n";
     std::string block(1, static_cast<char>(flag));
     PutLE(block, text.size() + 1, 4);
     block += text;
@@ -361,7 +361,7 @@ void SYSDATASET::WriteVarLabel(std::uint32_t n, const std::string& label, const 
         MRecord.LabelPosition = position;
     }
     if (MVersion >= VERSION96_FORMATNR)
-        Write(*MData, position, ShortString(label));
+        Write(*MData, position, ShortString(Unicode::UTF8ToWindows1252(label)));
 }
 
 std::uint32_t SYSDATASET::WriteValueLabels(SortValueLabels& labels, std::uint8_t type) {

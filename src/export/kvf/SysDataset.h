@@ -63,7 +63,7 @@ struct SYSVARINDEX {
 struct VALUE_LABEL {
     double Value = 0;
     std::string ValueText;
-    std::string Label; // ANSI
+    std::string Label; // Windows-1252, as the file keeps every text
 };
 
 class SortValueLabels {

@@ -113,26 +113,13 @@ std::string PortableNumber(double value) {
     return text;
 }
 
-std::string PortableText(const std::string& text, bool utf8) {
+std::string PortableText(const std::string& text) {
     std::string result;
-    if (!utf8) {
-        for (char16_t unit : Unicode::AnsiToWide(text))
-            result += StandIn(unit);
-        return result;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char lead = *p++;
-        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
-        if (lead >= 0x80 && more == 0) {
-            result += "?"; // a stray continuation byte
-            continue;
-        }
-        for (; more > 0 && p < end && (*p & 0xC0) == 0x80; --more)
-            c = (c << 6) | (*p++ & 0x3F);
-        result += more == 0 ? StandIn(c) : "?";
+    result.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = Unicode::NextCodePoint(text, pos);
+        result += c == 0xFFFD ? std::string("?") : StandIn(c);
     }
     return result;
 }

@@ -61,8 +61,7 @@ private:
 std::string PortableNumber(double value);
 // Text made of the portable character set: CR, LF and other control characters
 // become blanks, other characters outside the set an ASCII stand-in ("e" for
-// "é", "ss" for "ß", "?" where none exists). Utf8 says whether Text is UTF-8
-// or ANSI (Windows-1252).
-std::string PortableText(const std::string& text, bool utf8);
+// "é", "ss" for "ß", "?" where none exists, also for a byte that is not UTF-8).
+std::string PortableText(const std::string& text);
 
 } // namespace KVTstatExport

@@ -3,7 +3,7 @@
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
-#include "export/spss/SpssText.h"
+#include "foundation/Unicode.h"
 #include "foundation/DateConversion.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
@@ -37,8 +37,6 @@ bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING |
 
 int StringWidth(const VarDesc& desc) { return static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, MaxText)); }
 
-// A stored text (UTF-8, or ANSI when it is not valid UTF-8) in the portable set.
-std::string StoredText(const std::string& text) { return PortableText(text, IsUtf8(text)); }
 
 // Text cut or padded with blanks to Width: readers take a string value as
 // wide as its variable.
@@ -160,11 +158,10 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
         MWriter->WriteInt(decimals);
     }
     EmitMissingValues(desc);
-    // The variable's own UTF-8 label; the description holds an ANSI copy.
-    const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel(), true);
+    const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel());
     if (!label.empty()) {
         MWriter->Put('C');
-        MWriter->WriteText(CutUtf8(label, MaxText));
+        MWriter->WriteText(Unicode::CutUTF8(label, MaxText));
     }
 }
 
@@ -176,7 +173,7 @@ void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
         const std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(StringWidth(desc)), ShortStringBytes);
         for (const std::string& text : missing.Strings) {
             MWriter->Put('8');
-            MWriter->WriteText(Fitted(StoredText(text), width));
+            MWriter->WriteText(Fitted(PortableText(text), width));
         }
         return;
     }
@@ -223,8 +220,8 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
         if (numeric)
             MWriter->WriteNumber(category.GetNumericValue());
         else
-            MWriter->WriteText(Fitted(StoredText(category.GetValue()), desc.Width));
-        MWriter->WriteText(CutUtf8(PortableText(category.GetLabel().GetValue(), true), MaxText));
+            MWriter->WriteText(Fitted(PortableText(category.GetValue()), desc.Width));
+        MWriter->WriteText(Unicode::CutUTF8(PortableText(category.GetLabel().GetValue()), MaxText));
     }
 }
 
@@ -248,8 +245,8 @@ int EXPORT_SPSSPORT::WriteNumeric(int, double value, bool missing) {
     return 0;
 }
 
-int EXPORT_SPSSPORT::WriteString(int number, const char* text, bool fixed) {
-    const std::string value = !text ? std::string() : fixed ? StoredText(text) : PortableText(text, false);
+int EXPORT_SPSSPORT::WriteString(int number, const char* text, bool) {
+    const std::string value = !text ? std::string() : PortableText(text);
     MWriter->WriteText(Fitted(value, static_cast<std::size_t>(StringWidth(Desc(static_cast<std::uint32_t>(number))))));
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
-#include "export/spss/SpssText.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Variable.h"
@@ -79,9 +79,7 @@ int EXPORT_SPSS::EmitVariable(std::uint32_t number) {
     const int type = isString ? static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, SPSS_MAX_STRING)) : 0;
     if (int status = Record(spssSetVarName(MFile, name, type)))
         return status;
-    // The variable's own UTF-8 label; the description holds an ANSI copy.
-    const std::string label = Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel();
-    if (int status = Record(spssSetVarLabel(MFile, name, label.c_str())))
+    if (int status = Record(spssSetVarLabel(MFile, name, desc.Label.c_str())))
         return status;
     if (int status = EmitFormats(desc))
         return status;
@@ -124,7 +122,7 @@ int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
     if (desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING) {
         std::vector<std::string> values;
         for (const std::string& text : missing.Strings)
-            values.push_back(CutUtf8(StoredTextToUtf8(text), ShortStringBytes));
+            values.push_back(Unicode::CutUTF8(text, ShortStringBytes));
         values.resize(3);
         return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()),
                                                values[0].c_str(), values[1].c_str(), values[2].c_str()));
@@ -161,7 +159,7 @@ int EXPORT_SPSS::EmitValueLabels(const VarDesc& desc) {
                 continue;
             status = spssSetVarNValueLabel(MFile, desc.Name.c_str(), category.GetNumericValue(), label.c_str());
         } else {
-            const std::string value = StoredTextToUtf8(category.GetValue());
+            const std::string& value = category.GetValue();
             status = spssSetVarCValueLabel(MFile, desc.Name.c_str(), value.c_str(), label.c_str());
         }
         if (Record(status))
@@ -192,10 +190,8 @@ int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
     return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
 }
 
-int EXPORT_SPSS::WriteString(int number, const char* text, bool fixed) {
-    // Dynamic strings arrive in ANSI; fixed strings as the dataset stores them.
-    const std::string utf8 = !text ? std::string() : fixed ? StoredTextToUtf8(text) : AnsiTextToUtf8(text);
-    return Record(spssSetValueChar(MFile, MVarHandles.at(static_cast<std::size_t>(number)), utf8.c_str()));
+int EXPORT_SPSS::WriteString(int number, const char* text, bool) {
+    return Record(spssSetValueChar(MFile, MVarHandles.at(static_cast<std::size_t>(number)), text ? text : ""));
 }
 
 int EXPORT_SPSS::WriteDate(int number, const KVTstat::TDate& date) {

@@ -1,6 +1,5 @@
 #include "export/stata/Stata7Export.h"
 
-#include "foundation/Unicode.h"
 #include "kvtstat/variables/Categories.h"
 
 #include <cmath>
@@ -50,7 +49,7 @@ int EXPORT_STATA7::WriteHeader() {
         for (int i = 0; i < categories.Count(); ++i) {
             KVTstat::TCategory& category = categories.Get(i);
             values.push_back(LabelValue(category.GetNumericValue()));
-            texts.push_back(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+            texts.push_back(category.GetLabel().GetValue());
         }
         MLastResult = MFile->AddValueLabel(position, desc.Name, values, texts);
     }

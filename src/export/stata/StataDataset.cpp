@@ -1,5 +1,7 @@
 #include "export/stata/StataDataset.h"
 
+#include "foundation/Unicode.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -10,6 +12,17 @@
 namespace Stata {
 
 namespace {
+
+bool IsAscii(const char* text) {
+    for (; *text; ++text)
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    return true;
+}
+
+// The program's UTF-8 texts as the file keeps them: Windows-1252, the code
+// page Stata releases up to 13 read, with "?" for what it lacks.
+std::string Windows1252(const std::string& text) { return Unicode::UTF8ToWindows1252(text); }
 
 constexpr std::uint32_t HeaderSize = 109;
 constexpr std::uint32_t DataLabelWidth = 81;
@@ -158,6 +171,11 @@ void StataCaserec::SetString(std::uint32_t variable, const char* text) {
     if (MKinds.at(i) != 0)
         return;
     std::uint8_t* at = MBytes.data() + MOffsets[i];
+    std::string converted;
+    if (text && !IsAscii(text)) {
+        converted = Windows1252(text);
+        text = converted.c_str();
+    }
     const std::size_t length = text ? ::strnlen(text, MWidths[i]) : 0;
     std::memcpy(at, text ? text : "", length);
     std::memset(at + length, 0, MWidths[i] - length);
@@ -204,7 +222,7 @@ int StataDataset::SetVariable(std::uint32_t n, std::uint8_t type, const char* na
     if (format)
         MFormats[i] = std::string(format).substr(0, FormatWidth - 1);
     if (label)
-        MLabels[i] = std::string(label).substr(0, VarLabelWidth - 1);
+        MLabels[i] = Windows1252(label).substr(0, VarLabelWidth - 1);
     return OK;
 }
 
@@ -231,7 +249,7 @@ int StataDataset::AddLabelTable(const std::string& name, const std::vector<std::
     TLabelTable entry{table, values, {}};
     entry.Values.resize(std::min(values.size(), texts.size()));
     for (std::size_t i = 0; i < entry.Values.size(); ++i)
-        entry.Texts.push_back(texts[i].substr(0, MRelease->LabelTextCut));
+        entry.Texts.push_back(Windows1252(texts[i]).substr(0, MRelease->LabelTextCut));
     MTables.push_back(std::move(entry));
     return OK;
 }

@@ -1,7 +1,6 @@
 #include "export/stata/StataExport.h"
 
 #include "export/ValueLabels.h"
-#include "foundation/Unicode.h"
 #include "kvtstat/variables/Categories.h"
 
 #include <cmath>
@@ -85,7 +84,7 @@ void EXPORT_STATA::DefineValueLabels(std::uint32_t position, const VarDesc& desc
         if (desc.IsMissingValue(value))
             continue;
         values.push_back(LabelValue(value));
-        texts.push_back(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+        texts.push_back(category.GetLabel().GetValue());
     }
     MLastResult = MFile->AddValueLabel(position, desc.Name, values, texts);
 }

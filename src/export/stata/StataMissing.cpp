@@ -1,6 +1,5 @@
 #include "export/stata/StataMissing.h"
 
-#include "foundation/Unicode.h"
 #include "kvtstat/Module.h"
 
 #include <bit>
@@ -49,7 +48,7 @@ void AZmissing::AddRecode(double value, const std::string& label, bool) {
 }
 
 void AZmissing::AddRecodeUtf8(double value, const std::string& label, bool flag) {
-    AddRecode(value, Unicode::UTF8ToAnsi(label), flag);
+    AddRecode(value, label, flag);
 }
 
 double AZmissing::Recode(double value, bool isMissing) {

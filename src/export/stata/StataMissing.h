@@ -28,7 +28,7 @@ struct AZMissRecode {
     double Value;
     std::string Text; // nothing sets it
     char Letter = ' ';
-    std::string Label; // ANSI
+    std::string Label; // UTF-8
 
     AZMissRecode();
 };

@@ -80,7 +80,8 @@ void EXPORT_STATISTICA::WriteValueLabels(std::uint32_t column, const VarDesc& de
     for (int j = 0; j < count; ++j) {
         KVTstat::TCategory& category = categories.Get(j);
         const std::string shortText = "L" + std::to_string(j + 1);
-        std::string label = Unicode::UTF8ToAnsi(category.GetLabel().GetValue()).substr(0, LongLabelLength);
+        // The file keeps texts in Windows-1252.
+        std::string label = Unicode::UTF8ToWindows1252(category.GetLabel().GetValue()).substr(0, LongLabelLength);
         StaDev::StaAddTextLabel(MFile, column, category.GetNumericValue(), shortText.c_str(),
                                 j < MaxLongLabels ? label.c_str() : nullptr);
     }
@@ -98,7 +99,7 @@ int EXPORT_STATISTICA::WriteHeader() {
         const auto decimals = static_cast<std::int32_t>(desc.Decimals);
         MStatus = StaDev::StaSetVarName(MFile, c, desc.Name.c_str());
         if (MStatus == 1)
-            MStatus = StaDev::StaSetVarLongName(MFile, c, desc.Label.c_str());
+            MStatus = StaDev::StaSetVarLongName(MFile, c, Unicode::UTF8ToWindows1252(desc.Label).c_str());
         if (MStatus == 1)
             MStatus = StaDev::StaSetVarFormat(MFile, c, width, decimals, date ? DateFlag : 0, date ? DateFormat : 0);
         if (MStatus == 1)

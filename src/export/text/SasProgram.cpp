@@ -16,9 +16,7 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "'" + QuoteApostrophes(text) + "'"; }
 
-std::string AnsiLabel(const KVTstat::TCategory& category) {
-    return Unicode::UTF8ToAnsi(category.GetLabel().GetValue());
-}
+std::string Label(const KVTstat::TCategory& category) { return category.GetLabel().GetValue(); }
 
 const sasMissRecode* FindRecode(const SMRCont& recodes, double value) {
     for (const sasMissRecode& recode : recodes)
@@ -41,7 +39,7 @@ SMRCont SasMissingRecodes(const VarDesc& constDesc) {
     for (const KVTstat::TMissing& definition : missing) {
         if (definition.Kind != KVTstat::DISCRETE)
             continue;
-        const std::string label = Unicode::UTF8ToAnsi(NumericLabelOf(categories, definition.Value));
+        const std::string label = NumericLabelOf(categories, definition.Value);
         recodes.push_back({definition.Value, letter++, label});
     }
     if (categories.Count() == 0)
@@ -52,7 +50,7 @@ SMRCont SasMissingRecodes(const VarDesc& constDesc) {
             const KVTstat::TCategory& category = categories.Get(i);
             const double value = category.GetNumericValue();
             if (inRange(value))
-                recodes.push_back({value, letter++, AnsiLabel(category)});
+                recodes.push_back({value, letter++, Label(category)});
         }
     };
     for (const KVTstat::TMissing& definition : missing)
@@ -106,7 +104,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
         for (int i = 0; i < categories.Count(); ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
-            const std::string value = Unicode::UTF8ToAnsi(category.GetValue());
+            const std::string value = category.GetValue();
             std::string entry;
             if (!numeric) {
                 entry = Quoted(value);
@@ -117,7 +115,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
             } else {
                 continue;
             }
-            out += "    " + entry + "=" + Quoted(AnsiLabel(category)) + "\n";
+            out += "    " + entry + "=" + Quoted(Label(category)) + "\n";
         }
         out += "  ;\n";
     }

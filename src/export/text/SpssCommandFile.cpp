@@ -19,7 +19,8 @@ constexpr std::size_t StringMissingBytes = 8;
 std::string Quoted(const std::string& text) { return "'" + QuoteApostrophes(text) + "'"; }
 
 std::string DataList(EXPORT& exporter, const std::string& dataFile, int records) {
-    std::string out = "DATA LIST FILE=" + Quoted(dataFile) + " FIXED /\n";
+    // The data file, like this file, is UTF-8; the subcommand tells the reader so.
+    std::string out = "DATA LIST FILE=" + Quoted(dataFile) + " ENCODING='UTF-8' FIXED /\n";
     std::string line;
     int entries = 0;
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
@@ -74,7 +75,7 @@ std::string MissingEntries(const VarDesc& desc) {
             items.push_back(NumberText(value));
     } else {
         for (const std::string& text : missing.Strings)
-            items.push_back(Quoted(text.substr(0, std::min<std::size_t>(StringMissingBytes, desc.Width))));
+            items.push_back(Quoted(Unicode::CutUTF8(text, std::min<std::size_t>(StringMissingBytes, desc.Width))));
     }
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -119,10 +120,10 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
             std::string entry = desc.Name;
             for (int i = 0; i < categories.Count(); ++i) {
                 const KVTstat::TCategory& category = categories.Get(i);
-                const std::string label = Quoted(Unicode::UTF8ToAnsi(category.GetLabel().GetValue()));
+                const std::string label = Quoted(category.GetLabel().GetValue());
                 // A number as SPSS reads one, whatever its text in the study ("01", " 1").
                 const std::string value = numeric ? NumberText(category.GetNumericValue())
-                                                  : Quoted(Unicode::UTF8ToAnsi(category.GetValue()));
+                                                  : Quoted(category.GetValue());
                 entry += "\n     " + value + "  " + label;
             }
             valueLabels.push_back(entry);

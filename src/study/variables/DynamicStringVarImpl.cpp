@@ -5,6 +5,7 @@
 #include "foundation/File.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
+#include "foundation/Unicode.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
 #include "study/StudyImpl.h"
@@ -80,7 +81,8 @@ void TDynamicStringVarImpl::LoadStrings() {
             MWindowTexts[i] = TUnicode();
         } else {
             FileUtils::TBlockInfo info = study.GetBlockInfo(id);
-            MWindowTexts[i] = study.GetFile().ReadString(info.GetPosition(), info.GetSize());
+            // A text that is not UTF-8 leaves the model with U+FFFD in place of its stray bytes.
+            MWindowTexts[i] = Unicode::ValidUTF8(study.GetFile().ReadString(info.GetPosition(), info.GetSize()));
         }
         MChanged[i] = false;
     }

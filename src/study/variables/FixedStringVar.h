@@ -21,9 +21,11 @@ public:
     virtual std::string Evaluate(const TDataset& Dataset, int Index) = 0;
 };
 
-// A variable of one text of at most Length (1 to 255) bytes per case. Texts
-// are handed out as stored: the bytes before the first byte 0, trailing blanks
-// included; the empty text is the absent value.
+// A variable of one text of at most Length (1 to 255) bytes per case. The file
+// stores the texts in Windows-1252; they are handed out in UTF-8 (so a text
+// may be longer than Length bytes): the bytes before the first byte 0,
+// trailing blanks included; the empty text is the absent value. Missing values
+// are UTF-8 too.
 class TFixedStringVar : public TVariable {
 public:
     // Takes both implementations.
@@ -36,7 +38,7 @@ public:
     const TCategories& GetCategories() const;
     bool HasGeoMap() const;
     bool IsGeographical() const;
-    // The empty text, or a text equal byte for byte to a DISCRETE definition.
+    // The empty text, or a UTF-8 text equal byte for byte to a DISCRETE definition.
     bool IsMissing(const std::string& Text) const;
     std::string GetData(int Index) const;
     void GetData(std::vector<std::string>& Values) const;

@@ -3,6 +3,7 @@
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
+#include "foundation/Unicode.h"
 #include "study/variables/Categories.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
@@ -13,6 +14,19 @@
 namespace DravonoImpl {
 
 using Dravono::TMissing;
+
+namespace {
+
+// The study file keeps fixed-string texts in Windows-1252; they leave the
+// model as UTF-8, here and nowhere else.
+std::string StoredToUTF8(std::string text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Unicode::Windows1252ToUTF8(text);
+    return text;
+}
+
+} // namespace
 
 TFixedStringVarImpl::TFixedStringVarImpl(TDatasetImpl* Owner, int ID) : MOwner(Owner), MID(ID) {
     TRACK_MSG("TFixedStringVarImpl::TFixedStringVarImpl", std::to_string(ID));
@@ -41,7 +55,7 @@ void TFixedStringVarImpl::Initialize() {
     if (MLength == 0)
         Dravono::InvalidFile("Fixed String Length(" + std::to_string(MLength) + ") out of bounds.");
     for (int k = 0; k < 3; ++k)
-        MMissing[k].Value = record.ReadCStr(36 + 8 * k, std::min(8, MLength));
+        MMissing[k].Value = StoredToUTF8(record.ReadCStr(36 + 8 * k, std::min(8, MLength)));
     for (int k = 0; k < 3; ++k) {
         unsigned code = record.Read_uint8(60 + k);
         if (code > 1)
@@ -109,10 +123,10 @@ std::string TFixedStringVarImpl::GetData(int Index) {
     INVARIANT(Index>=0&&Index<MOwner->CaseCount(), "Index(" + std::to_string(Index) + ") out of bounds.",
               "TFixedStringVarImpl::GetData");
     if (MIsVirtual)
-        return MEvaluator->Evaluate(MOwner->GetHandle(), Index);
+        return Unicode::ValidUTF8(MEvaluator->Evaluate(MOwner->GetHandle(), Index));
     if (!MWindow || Index < MWindowFirst || Index >= MWindowFirst + MWindowCount)
         CreateBuffer(Index);
-    return MWindow->ReadCStr((Index - MWindowFirst) * MLength, MLength);
+    return StoredToUTF8(MWindow->ReadCStr((Index - MWindowFirst) * MLength, MLength));
 }
 
 void TFixedStringVarImpl::GetData(int From, int To, std::vector<std::string>& Values) {

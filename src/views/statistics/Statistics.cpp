@@ -307,7 +307,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
         if (text.empty())
             continue;
         const double w = CaseWeight(Weights, i);
-        tally.Count(Unicode::AnsiToUTF8(text), w, weighted);
+        tally.Count(text, w, weighted);
         CountCase(summary, Variable.IsMissing(text), w, weighted);
     }
 
@@ -321,7 +321,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
                           row.IsText = true;
                           row.Text = Text;
                           row.Label = Label;
-                          row.Missing = Variable.IsMissing(Unicode::UTF8ToAnsi(Text));
+                          row.Missing = Variable.IsMissing(Text);
                           return row;
                       });
     return result;

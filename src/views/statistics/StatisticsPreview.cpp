@@ -34,7 +34,7 @@ const char* const Spacer = "<td>&nbsp;&nbsp;</td>";
 
 std::string F3(double Value) { return TypeConversion::FormatDouble(Value, 3); }
 
-std::string TextToHTML(const TUnicode& Text) { return WideToHTML(Unicode::TUnicodeUTF8Converter::ToWide(Text.GetValue())); }
+std::string TextToHTML(const TUnicode& Text) { return WideToHTML(Unicode::UTF8ToUTF16(Text.GetValue())); }
 
 // The width in pixels of the bar of a percentage: 3 per percent, rounded up.
 // A share is at most 100 percent; the range is checked all the same, since a
@@ -106,7 +106,7 @@ TRows GetFixedStringCategories(const Dravono::TFixedStringVar& Variable, const D
         row.IsText = true;
         row.Text = category.GetValue();
         row.Label = category.GetLabel();
-        row.Missing = Variable.IsMissing(Unicode::UTF8ToAnsi(category.GetValue()));
+        row.Missing = Variable.IsMissing(category.GetValue());
         rows.push_back(std::move(row));
     }
     return rows;
