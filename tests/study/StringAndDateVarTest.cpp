@@ -53,6 +53,26 @@ TEST_F(VariableTest, FixedStringsEndAtTheFirstZeroByteAndKeepTrailingBlanks) {
     EXPECT_EQ(wide.GetData(1), "");
 }
 
+// The file keeps fixed strings in Windows-1252; the model hands out UTF-8, so
+// missing values and category values (UTF-8 in their XML) match the values.
+TEST_F(VariableTest, FixedStringsLeaveTheModelAsUtf8) {
+    TWriterStudy study = OneDataset(4);
+    auto& variable = Data(study).Add(FixedString(1, u"City", 8));
+    variable.SetValues({"Gr\xF6\xDF" "e", "\xF8", "\x96 \x81", "a"});
+    variable.Missing[0] = {1, "\xF8"};
+    variable.Categories = StudyWriter::XmlBlock("<Categories><Category Value=\"Gr\xC3\xB6\xC3\x9F" "e\" Label=\"\xF0\x9F\x98\x80\"/></Categories>");
+    auto& city = WriteAndOpen(study).GetFixedStringVarAtIndex(0);
+
+    std::vector<std::string> values;
+    city.GetData(values);
+    EXPECT_EQ(values, (std::vector<std::string>{"Gr\xC3\xB6\xC3\x9F" "e", "\xC3\xB8", "\xE2\x80\x93 \xC2\x81", "a"}));
+    EXPECT_EQ(city.GetData(1), "\xC3\xB8");
+    EXPECT_EQ(city.GetMissing(0).Value, "\xC3\xB8");
+    EXPECT_TRUE(city.IsMissing(city.GetData(1)));
+    EXPECT_FALSE(city.IsMissing("\xF8"));
+    EXPECT_TRUE(city.GetCategories().Contains(values[0]));
+}
+
 TEST_F(VariableTest, FixedStringMissingValuesHoldAtMostEightBytesAndTheLength) {
     TWriterStudy study = OneDataset(0);
     auto& three = Data(study).Add(FixedString(1, u"Three", 3));
@@ -123,7 +143,8 @@ TEST_F(VariableTest, DynamicStringsReadOneBlockPerNonEmptyText) {
     EXPECT_EQ(comment.GetData(0).GetValue(), "first");
     EXPECT_EQ(comment.GetData(1).GetValue(), "");
     EXPECT_EQ(comment.GetData(2).GetValue(), longText);
-    EXPECT_EQ(comment.GetData(3).GetValue(), "\xC3\xA4 \xFF\xFE not UTF-8");
+    // Bytes that are not UTF-8 leave the model as U+FFFD, one for each.
+    EXPECT_EQ(comment.GetData(3).GetValue(), "\xC3\xA4 \xEF\xBF\xBD\xEF\xBF\xBD not UTF-8");
     std::vector<TUnicode> values;
     comment.GetDynamicStringImpl().GetData(3, 2, values);
     ASSERT_EQ(values.size(), 2u);

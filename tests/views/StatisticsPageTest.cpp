@@ -191,7 +191,7 @@ TEST_F(StatisticsPageTest, OptionsAndWeightsSwitchColumnsAndRows) {
     }
 }
 
-TEST(WideToHTMLTest, EscapesMarkupAndWritesEveryUnitAbove127AsAReference) {
+TEST(WideToHTMLTest, EscapesMarkupAndWritesEveryCharacterAbove127AsAReference) {
     struct TCase {
         std::u16string Text;
         std::string Html;
@@ -200,7 +200,8 @@ TEST(WideToHTMLTest, EscapesMarkupAndWritesEveryUnitAbove127AsAReference) {
         {u"<&\">'", "&lt;&amp;&quot;>'"},
         {u"line\r\nbreak", "linebreak"},
         {u"\u00e9\u20ac", "&#233;&#8364;"},
-        {u"\U0001F600", "&#55357;&#56832;"},
+        {u"\U0001F600", "&#128512;"},  // a surrogate pair is one character
+        {std::u16string{u'a', 0xD83D, u'b'}, "a&#65533;b"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(DravonoPublisher::WideToHTML(c.Text), c.Html);
