@@ -31,12 +31,16 @@ TEST(SampleStudyExport, EveryTypeWritesTheSampleAndPsppReadsItsFixedColumns) {
     std::ofstream(folder.Path("run.sps")) << "INCLUDE FILE='" << folder.Path("out-sps.sps") << "'.\n"
                                           << "WEIGHT BY weight.\n"
                                           << "DESCRIPTIVES VARIABLES=respid age income weight.\n"
-                                          << "FREQUENCIES VARIABLES=intdate /FORMAT=NOTABLE /STATISTICS=NONE.\n";
+                                          << "FREQUENCIES VARIABLES=intdate /FORMAT=NOTABLE /STATISTICS=NONE.\n"
+                                          << "FREQUENCIES VARIABLES=kommune.\n";
     const TCommandRun pspp =
         RunCommandLine("cd " + ShellQuoted(folder.Path("")) + " && timeout 120 pspp -O width=200 run.sps");
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("rror"), std::string::npos) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
+    // The municipality, stored in Windows-1252, arrives in UTF-8 with its labels and missing value.
+    for (const char* shown : {"Tromsø – Troms", "Ålesund – Møre og Romsdal", "Missing Ødelagt"})
+        EXPECT_NE(pspp.Out.find(shown), std::string::npos) << shown << "\n" << pspp.Out;
     // Unweighted the respondent numbers run from 1 to 2400.
     std::ofstream(folder.Path("plain.sps")) << "INCLUDE FILE='" << folder.Path("out-sps.sps") << "'.\n"
                                             << "DESCRIPTIVES VARIABLES=respid.\n";

@@ -164,6 +164,28 @@ private:
 
 void AddWeighting(TDataset& dataset, TNumericVariable& weight);
 
+// A fixed-string variable with non-ASCII values, labels and missing value: the
+// study file keeps the values in Windows-1252, the labels in UTF-8.
+void AddMunicipality(TBuilder& b) {
+    auto& municipality = b.AddOther<TFixedStringVariable>("kommune", "Municipality of residence (Kommune)", 10);
+    municipality.Categories = XmlBlock(R"(<Categories><Category Value="Tromsø" Label="Tromsø – Troms"/>)"
+                                       R"(<Category Value="Bodø" Label="Bodø – Nordland"/>)"
+                                       R"(<Category Value="Ålesund" Label="Ålesund – Møre og Romsdal"/>)"
+                                       R"(<Category Value="Førde" Label="Førde – Sogn og Fjordane"/>)"
+                                       R"(<Category Value="Lørenskog" Label="Lørenskog – Akershus"/>)"
+                                       R"(<Category Value="Gjøvik" Label="Gjøvik – Oppland"/>)"
+                                       R"(<Category Value="Ødelagt" Label="Ødelagt – answer unreadable"/></Categories>)");
+    // Windows-1252 bytes: o with stroke is 0xF8, O with stroke 0xD8, A with ring 0xC5.
+    static const char* const names[] = {"Troms\xF8", "Bod\xF8", "\xC5lesund", "F\xF8rde", "L\xF8renskog", "Gj\xF8vik"};
+    municipality.Missing[0] = {1, "\xD8" "delagt"};
+    std::uint32_t id = municipality.ID;
+    municipality.Values = [id](std::uint32_t i) {
+        if (Draw(i, id + 1000) < 0.03)
+            return std::string("\xD8" "delagt");
+        return std::string(names[Pick(Draw(i, id), {14, 12, 10, 8, 16, 9})]);
+    };
+}
+
 void AddVariables(TDataset& dataset) {
     TBuilder b(dataset);
     auto& respondent = b.Add("respid", "Respondent number");
@@ -301,6 +323,7 @@ void AddVariables(TDataset& dataset) {
     b.Number("intlength", "Length of the interview (minutes)", 4, 18, 95, 41, 0, SysMissing);
     auto& weight = b.Number("weight", "Design weight", 10, 0.4, 2.6, 1, 4, SysMissing);
     AddWeighting(dataset, weight);
+    AddMunicipality(b);
 }
 
 // The background variables, health and housing are weighted by the design
