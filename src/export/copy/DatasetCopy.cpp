@@ -483,13 +483,15 @@ bool ExportKVTstat(const Dravono::TStudy& study, int datasetID, const FileUtils:
     try {
         copy = std::make_unique<KVTstat::TDataset>(fileName, 1);
         complete = FillDataset(study, dataset, *copy, *progress);
-        copy.reset();
+        // Closing saves and may find the disk full: unique_ptr::reset is
+        // noexcept, so the dataset is deleted by hand to let that reach the catch.
+        delete copy.release();
     } catch (const KVTstat::EOutOfDiskSpace&) {
         complete = false;
     }
     if (!complete) {
         try {
-            copy.reset();
+            delete copy.release();
         } catch (const KVTstat::EOutOfDiskSpace&) {
         }
         progress->EndProgress();
