@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -123,10 +124,20 @@ TPrivateFolder::TPrivateFolder(const std::string& parent) {
     pattern += ".export-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
+    // A signal between making the folder and registering it would leave it.
+    sigset_t signals, previous;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    const bool made = ::mkdtemp(buffer.data()) != nullptr;
+    if (made) {
+        MPath = buffer.data();
+        MSlot = Register(MPath);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!made)
         throw EStagingError(EXCEPTION_INFO("TPrivateFolder::TPrivateFolder", FolderMessage(FolderName(parent))));
-    MPath = buffer.data();
-    MSlot = Register(MPath);
 }
 
 TPrivateFolder::~TPrivateFolder() {
