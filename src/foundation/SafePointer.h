@@ -34,10 +34,12 @@ public:
     ~TSafePointer() { ReleaseOwned(); }
 
     void SetPointer(T* Value) {
+        static_assert(sizeof(T) > 0, "the owner must see the complete type it will delete");
         INVARIANT(Value!=NULL, "Invalid parameter.", "TSafePointer<T>::SetPointer");
         INVARIANT(MValue->Value==NULL, "The pointer has already been set.", "TSafePointer<T>::SetPointer");
         MIsOwner = true;
         MValue->Value = Value;
+        MValue->Delete = [](T* object) { delete object; };
     }
 
     void DeletePointer() {
@@ -47,7 +49,7 @@ public:
         T* object = MValue->Value;
         MValue->Value = nullptr;
         MIsOwner = false;
-        delete object;
+        MValue->Delete(object);
     }
 
     // True while the shared cell holds no object (never set, or deleted).
@@ -75,15 +77,19 @@ public:
     }
 
 private:
+    // The deleter is taken where the owner sets the pointer, with the type
+    // complete. Holders elsewhere may see only a forward declaration; a plain
+    // delete there would skip the destructor.
     struct TCell {
         T* Value = nullptr;
+        void (*Delete)(T*) = nullptr;
     };
 
     void ReleaseOwned() {
         if (MIsOwner && MValue->Value != nullptr) {
             T* object = MValue->Value;
             MValue->Value = nullptr;
-            delete object;
+            MValue->Delete(object);
         }
         MIsOwner = false;
     }
