@@ -1,4 +1,5 @@
 #include "export/Export.h"
+#include "export/NumericScan.h"
 
 #include "export/MissingAsRead.h"
 #include "export/ValueLabels.h"
@@ -27,8 +28,6 @@ namespace {
 EXPORT* TheCurrentExport = nullptr;
 
 constexpr int WrongDatasetType = 30;
-// Values read at once when a whole variable is scanned.
-constexpr int ScanChunk = 65536;
 // Cases of a numeric column the run loop reads in one call.
 constexpr int ReadBatch = 4096;
 
@@ -362,9 +361,8 @@ void EXPORT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, d
     max = KVTstat::SysMissValue;
     bool found = false;
     std::vector<double> values;
-    for (int first = 0; first < caseCount; first += ScanChunk) {
-        variable->GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
-        for (double value : values) {
+    ForEachValueRun(*variable, caseCount, values, [&](const std::vector<double>& run) {
+        for (double value : run) {
             if (IsSystemMissing(value))
                 continue;
             if (!found) {
@@ -376,7 +374,8 @@ void EXPORT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, d
                 max = value;
             }
         }
-    }
+        return true;
+    });
 }
 
 int EXPORT::CountSelectedCases() {
@@ -510,11 +509,10 @@ int EXPORT::NumericDecimals(KVTstat::TNumericVariable* variable) {
     // Never set: the count that prints every value exactly.
     int needed = 0;
     std::vector<double> values;
-    const int count = MDataset->CaseCount();
-    for (int first = 0; first < count && needed < 16; first += ScanChunk) {
-        variable->GetValues(first, std::min(count, first + ScanChunk) - 1, values);
-        needed = DecimalsNeeded(values, needed);
-    }
+    ForEachValueRun(*variable, MDataset->CaseCount(), values, [&](const std::vector<double>& run) {
+        needed = DecimalsNeeded(run, needed);
+        return needed < 16;
+    });
     return needed;
 }
 

@@ -12,8 +12,6 @@ namespace KVTstatExport {
 
 namespace {
 
-constexpr int ScanChunk = 65536;
-
 // Whether a finite value has a fraction, without a library call: this runs
 // for every value, and beyond 2^52 no double has one.
 bool HasFraction(double value) {
@@ -30,9 +28,8 @@ TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int ca
     for (int slot = 0; slot < 3; ++slot)
         hasDefinitions = hasDefinitions || variable.GetMissing(slot).Kind != KVTstat::NONE;
     std::vector<double> values;
-    for (int first = 0; first < caseCount; first += ScanChunk) {
-        variable.GetValues(first, std::min(caseCount, first + ScanChunk) - 1, values);
-        for (double value : values) {
+    ForEachValueRun(variable, caseCount, values, [&](const std::vector<double>& run) {
+        for (double value : run) {
             if (value == KVTstat::SysMissValue || !std::isfinite(value))
                 continue;
             const bool userMissing = hasDefinitions && variable.IsMissing(value);
@@ -50,7 +47,8 @@ TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int ca
                 scan.Max = std::max(scan.Max, value);
             }
         }
-    }
+        return true;
+    });
     return scan;
 }
 
