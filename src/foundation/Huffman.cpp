@@ -451,6 +451,16 @@ std::unique_ptr<unsigned char[]> CompressString(ACompressor& Compressor, const s
                                OutSize, progress);
 }
 
+std::int64_t HuffmanStoredLength(const std::string& Compressed) {
+    const auto* data = reinterpret_cast<const unsigned char*>(Compressed.data());
+    if (Compressed.size() < 2)
+        return -1;
+    const std::size_t pos = 2 + 5 * (std::size_t(data[0]) | std::size_t(data[1]) << 8);
+    if (Compressed.size() < pos + 4)
+        return -1;
+    return LoadLe32(data + pos);
+}
+
 std::string DecompressToString(ACompressor& Compressor, const std::string& Compressed) {
     DRV_ASSERT(Compressed.size()<=INT_MAX);
     Progress::TProgress progress;

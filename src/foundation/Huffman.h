@@ -47,5 +47,8 @@ private:
 std::unique_ptr<unsigned char[]> CompressString(ACompressor& Compressor, const std::string& Text, int& OutSize);
 // The bytes that were compressed, as a string of exactly their length.
 std::string DecompressToString(ACompressor& Compressor, const std::string& Compressed);
+// The length of the data that Huffman-compressed bytes claim to hold, read
+// from their header without decoding; -1 when the header is cut short.
+std::int64_t HuffmanStoredLength(const std::string& Compressed);
 
 } // namespace Compression

@@ -1,5 +1,7 @@
 #include "foundation/Progress.h"
 
+#include "foundation/StopRequest.h"
+
 #include "foundation/Shell.h"
 
 #include <cmath>
@@ -82,6 +84,8 @@ void TProgress::SetSubProgress(std::uint8_t Share) {
 }
 
 void TProgress::DoStep(std::uint32_t Units) {
+    // A reported step is where long work yields to a request to stop.
+    Shell::CheckStop();
     CheckInProgress();
     if (TotalRemainingProgress() == 0)
         return;
@@ -113,6 +117,7 @@ void TProgress::UpdateInterval() {
 }
 
 void TProgress::SetProgress(std::uint8_t Progress, std::uint32_t Level) {
+    Shell::CheckStop();
     CheckInProgress();
     CheckLevel(Level);
     if (Progress > 100)

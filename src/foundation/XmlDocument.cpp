@@ -58,14 +58,10 @@ bool NeedsCdata(const std::string& text) {
     return false;
 }
 
-// Moves an element's attributes and content out so that deleting it recurses no further.
-void Dismantle(Impl::TElementImpl& impl, std::vector<TElementContent*>& work) {
+void DeleteAttributes(Impl::TElementImpl& impl) {
     for (TAttribute* attribute : impl.Attributes)
         delete attribute;
     impl.Attributes.clear();
-    work.insert(work.end(), impl.Content.rbegin(), impl.Content.rend());
-    impl.Content.clear();
-    impl.Children.clear();
 }
 
 template <class List, class Predicate>
@@ -130,15 +126,32 @@ TElement::TElement(const TName& name)
 
 TElement::TElement(const TName& name, const TUnicode& text) : TElement(name) { SetText(text); }
 
+// Deletes the subtree bottom up in place: it descends into the last child
+// that still holds something and deletes a node once it holds nothing. No
+// depth of nesting reaches the stack, and nothing is allocated, so that a
+// destructor run while a lack of memory unwinds cannot throw.
 TElement::~TElement() {
-    std::vector<TElementContent*> work;
-    Dismantle(*MImpl, work);
-    while (!work.empty()) {
-        TElementContent* node = work.back();
-        work.pop_back();
-        if (TAccess::Kind(*node) == TAccess::TKind::Element)
-            Dismantle(TAccess::Of(static_cast<TElement&>(*node)), work);
-        delete node;
+    Impl::TElementImpl* current = MImpl.get();
+    for (;;) {
+        DeleteAttributes(*current);
+        if (!current->Content.empty()) {
+            TElementContent* node = current->Content.back();
+            if (TAccess::Kind(*node) == TAccess::TKind::Element) {
+                Impl::TElementImpl& child = TAccess::Of(static_cast<TElement&>(*node));
+                if (!child.Content.empty() || !child.Attributes.empty()) {
+                    child.Parent = current->Owner; // the way back up
+                    current = &child;
+                    continue;
+                }
+            }
+            current->Content.pop_back();
+            delete node;
+            continue;
+        }
+        current->Children.clear();
+        if (current == MImpl.get())
+            break;
+        current = &TAccess::Of(*current->Parent);
     }
 }
 

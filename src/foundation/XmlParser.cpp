@@ -23,6 +23,8 @@ struct TParserState {
     XML_Parser Parser = nullptr;
     TDocument* Document = nullptr;
     TElement* Element = nullptr; // the element whose content is being read
+    int Depth = 0;               // elements open around the current point
+    bool TooDeep = false;        // stopped at an element nested deeper than MaxElementDepth
     bool InCdata = false;
     std::string Pending;         // character data not yet turned into a node
     std::exception_ptr Failure;  // raised inside a callback, rethrown after expat returns
@@ -82,6 +84,13 @@ void Guarded(void* data, F&& body) {
 
 void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
     Guarded(data, [&](TParserState& state) {
+        // Every reader of a tree walks it recursively: a depth far beyond any
+        // real document is refused as a parse failure before it is built.
+        if (++state.Depth > MaxElementDepth) {
+            state.TooDeep = true;
+            XML_StopParser(state.Parser, XML_FALSE);
+            return;
+        }
         FlushPending(state);
         std::unique_ptr<TElement> element(new TElement(TName(name)));
         // expat has refused duplicate attributes already.
@@ -108,6 +117,7 @@ void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** a
 void XMLCALL OnEndElement(void* data, const XML_Char*) {
     Guarded(data, [&](TParserState& state) {
         FlushPending(state);
+        --state.Depth;
         state.Element = state.Element ? state.Element->GetParent() : nullptr;
     });
 }
@@ -149,6 +159,9 @@ void XMLCALL OnComment(void* data, const XML_Char* text) {
 } // namespace
 
 namespace Impl {
+
+// The error code of a document nested too deeply; expat's codes are positive.
+constexpr int TooDeepError = -1;
 
 class TParserImpl {
 public:
@@ -211,6 +224,8 @@ public:
     virtual TParseError GetError() const { return {MErrorCode, MErrorLine, MErrorColumn}; }
 
     virtual std::string GetErrorString() const {
+        if (MErrorCode == TooDeepError)
+            return "elements nested deeper than " + std::to_string(MaxElementDepth) + " levels";
         const XML_LChar* message = XML_ErrorString(static_cast<XML_Error>(MErrorCode));
         return MErrorCode != 0 && message ? std::string(message) : std::string();
     }
@@ -251,7 +266,7 @@ private:
             std::rethrow_exception(failure);
         }
         if (status == XML_STATUS_ERROR) {
-            MErrorCode = static_cast<int>(XML_GetErrorCode(MParser));
+            MErrorCode = MState.TooDeep ? TooDeepError : static_cast<int>(XML_GetErrorCode(MParser));
             MErrorLine = static_cast<int>(XML_GetCurrentLineNumber(MParser));
             MErrorColumn = static_cast<int>(XML_GetCurrentColumnNumber(MParser));
             MResult.reset();

@@ -9,8 +9,12 @@
 
 namespace XML {
 
-// Where and why the last parse failed: expat's error code, the line (from 1)
-// and the column (from 0).
+// The deepest nesting of elements that the parser reads. Real documents stay
+// below a few dozen levels; a deeper one fails to parse (error code -1).
+inline constexpr int MaxElementDepth = 1000;
+
+// Where and why the last parse failed: expat's error code (-1 for nesting
+// deeper than MaxElementDepth), the line (from 1) and the column (from 0).
 struct TParseError {
     int Code;
     int Line;

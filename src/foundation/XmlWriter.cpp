@@ -2,6 +2,7 @@
 
 #include "foundation/XmlImpl.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -300,16 +301,22 @@ void WriteElement(TOutput& out, const TElement& element, std::string_view indent
         const TElementImpl* Element;
         std::size_t Next;
     };
+    // Indentation stops growing below MaxIndentLevels, so that the text stays
+    // linear in the tree however deep it nests.
+    auto setPad = [&](std::size_t level) {
+        if (noIndent)
+            return;
+        pad.assign(indent);
+        pad.append(2 * std::min(level, MaxIndentLevels), ' ');
+    };
     if (!openTag(element))
         return;
     std::vector<TFrame> stack{{&TAccess::Of(element), 0}};
-    if (!noIndent)
-        pad += "  ";
+    setPad(1);
     while (!stack.empty()) {
         TFrame& top = stack.back();
         if (top.Next == top.Element->Content.size()) {
-            if (!noIndent)
-                pad.resize(pad.size() - 2);
+            setPad(stack.size() - 1);
             WriteIndent(out, pad, noIndent);
             out.Append("</");
             out.Append(TAccess::Name(*top.Element->Owner));
@@ -326,8 +333,7 @@ void WriteElement(TOutput& out, const TElement& element, std::string_view indent
             const TElement& child = static_cast<const TElement&>(node);
             if (openTag(child)) {
                 stack.push_back({&TAccess::Of(child), 0});
-                if (!noIndent)
-                    pad += "  ";
+                setPad(stack.size());
             } else if (lb) {
                 out.Append('\n');
             }

@@ -5,7 +5,8 @@
 #include <ostream>
 
 // Layouts of TStreamableNode::Write (noIndent, lineBreaks):
-//   false, any   one node per line, two more spaces per nesting level
+//   false, any   one node per line, two more spaces per nesting level down
+//                to MaxIndentLevels levels, as deep as that below them
 //   true,  true  one node per line, no indentation
 //   true,  false everything on one line
 // Attributes are written in order within double quotes; markup characters of
@@ -14,6 +15,9 @@
 // that are not UTF-8, U+FFFE and U+FFFF) is written as "?", so that what the
 // writer produces parses again. Names are written as they are held.
 namespace XML {
+
+// The nesting level below which indentation grows no further.
+inline constexpr std::size_t MaxIndentLevels = 100;
 
 // Where the content of an element that holds text goes: on lines of its own
 // like any other content, or on the element's line between its tags, child

@@ -1,5 +1,6 @@
 #include "reader/Application.h"
 
+#include "foundation/StopRequest.h"
 #include "reader/MainForm.h"
 
 #include <QSocketNotifier>
@@ -17,6 +18,8 @@ bool Terminated = false;
 int SignalPipe[2] = {-1, -1};
 
 void OnCloseSignal(int) {
+    // Work in progress stops at its next step; the window thread then closes.
+    Shell::RequestStop();
     int saved = errno;
     char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(SignalPipe[1], &byte, 1);
@@ -50,6 +53,9 @@ TReaderApplication::~TReaderApplication() = default;
 bool TReaderApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const Shell::TStopRequest&) {
+        // Work ended at a close request; the close itself follows from the signal.
+        return false;
     } catch (...) {
         TMainForm::ApplicationEventsException();
     }

@@ -26,7 +26,11 @@ TBusyWorkNotifier& TBusyWorkNotifier::Instance() {
     return *notifier;
 }
 
-void RunBusy(const std::function<void()>& work) {
+void NotEnoughMemory(const std::string& task) {
+    throw ENotEnoughMemory(EXCEPTION_INFO("RunBusy", "Not enough memory to " + task + "."));
+}
+
+void RunBusy(const std::function<void()>& work, const std::string& task) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto busy = std::make_unique<TProgressForm>();
     busy->setWindowModality(Qt::ApplicationModal);
@@ -56,8 +60,14 @@ void RunBusy(const std::function<void()>& work) {
     QApplication::restoreOverrideCursor();
     if (RunningWork == 0)
         emit TBusyWorkNotifier::Instance().Ended();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            // What the work held is freed by now: there is room for the message.
+            NotEnoughMemory(task);
+        }
+    }
 }
 
 } // namespace Reader

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/Exceptions.h"
+
 #include <QObject>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -15,7 +18,13 @@ namespace Reader {
 // exception of the work is raised again here, on the window thread.
 //
 // The work must not touch widgets: Qt paints only on the window thread.
-void RunBusy(const std::function<void()>& work);
+//
+// When memory runs out, the work ends with ENotEnoughMemory, whose message
+// "Not enough memory to " + task + "." names the work for the user.
+void RunBusy(const std::function<void()>& work, const std::string& task = "finish the work");
+
+DECLARE_EXCEPTION(ENotEnoughMemory);
+[[noreturn]] void NotEnoughMemory(const std::string& task);
 
 // Whether busy work runs. The window thread still paints meanwhile; what it
 // paints must not read the study, which the worker reads without locks.

@@ -39,13 +39,18 @@ bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
     ReleaseStudy();
     try {
         TOpenedStudy opened;
-        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager, *MResDescItemEditManager); });
+        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager, *MResDescItemEditManager); }, "open the study");
         MStudy.SetPointer(opened.Study.release());
         MStatistics = std::make_unique<BufferedStatistics::TBufferedStatistics>(
             Memory::TShared<Progress::TProgress>(new Progress::TProgress()));
         MTemplates = std::move(opened.Templates);
         MResDescTemplates = std::move(opened.ResDescTemplates);
-        BuildStudyView();
+        try {
+            BuildStudyView();
+        } catch (const std::bad_alloc&) {
+            ReleaseStudy();
+            NotEnoughMemory("show the study");
+        }
     } catch (const Exceptions::EException& error) {
         // A damaged study that passed the checks: the reader goes on without it.
         ReleaseStudy();

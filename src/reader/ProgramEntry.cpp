@@ -3,6 +3,7 @@
 #include "foundation/CrashReport.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ShellHooks.h"
+#include "foundation/StopRequest.h"
 #include "foundation/ToString.h"
 #include "foundation/Tracker.h"
 #include "reader/Application.h"
@@ -101,6 +102,9 @@ int ReaderMain(int& argc, char** argv) {
         splash.reset();
         Shell::SetShellHooks(nullptr);
         return 0;
+    } catch (const Shell::TStopRequest&) {
+        // Stopped by a signal while it started up: no error.
+        std::_Exit(0);
     } catch (const Exceptions::EException& exception) {
         TRACK("WinMain");
         ReportException(exception.GetExceptionInfo(), GetProgramInfo());

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -44,7 +45,11 @@ constexpr int MaxMessageLength = 128;
 
 TReopenListNotifier::TReopenListNotifier(QObject* parent, const std::string& folder, std::int64_t id)
     : QObject(parent), MFolder(QString::fromStdString(folder)), MID(id ? id : ::getpid()),
-      MServer(new QLocalServer(this)) {
+      MServer(new QLocalServer(this)), MBurst(new QTimer(this)) {
+    // A burst of messages costs one reload of the list.
+    MBurst->setSingleShot(true);
+    MBurst->setInterval(CoalesceMilliseconds);
+    connect(MBurst, &QTimer::timeout, this, [this] { emit Received(MLastSender); });
     if (MFolder.isEmpty())
         MFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (MFolder.isEmpty())
@@ -100,14 +105,28 @@ void TReopenListNotifier::SendTo(const QString& path, std::int64_t id) {
     socket->connectToServer(path);
 }
 
+void TReopenListNotifier::Heard(std::int64_t sender) {
+    MLastSender = sender;
+    if (!MBurst->isActive())
+        MBurst->start();
+}
+
 void TReopenListNotifier::Accept() {
     while (QLocalSocket* socket = MServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A reader sends one line and disconnects: connections held open
+        // beyond a few are not readers, and the oldest makes room.
+        if (MConnections.size() >= MaxConnections)
+            MConnections.takeFirst()->abort();
+        MConnections.append(socket);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            MConnections.removeOne(socket);
+            socket->deleteLater();
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
                 std::int64_t sender = 0;
                 if (ParseMessage(socket->readLine(MaxMessageLength), sender) && sender != MID)
-                    emit Received(sender);
+                    Heard(sender);
             }
             // A peer that sends more than a message without a line end is not a reader.
             if (socket->bytesAvailable() > MaxMessageLength)

@@ -6,12 +6,15 @@
 // there and sends the sender's ID. Sockets of readers that no longer run are
 // removed on the way.
 
+#include <QList>
 #include <QObject>
 
 #include <cstdint>
 #include <string>
 
 class QLocalServer;
+class QLocalSocket;
+class QTimer;
 
 namespace Reader {
 
@@ -35,17 +38,29 @@ public:
     // reports it to the own receiver at once, before it returns.
     void Broadcast();
 
+    // At most this many connections stay open; a further one closes the oldest.
+    static constexpr int MaxConnections = 8;
+    // Broadcasts that arrive within this time of the first are reported once.
+    static constexpr int CoalesceMilliseconds = 50;
+
+    int ConnectionCount() const { return static_cast<int>(MConnections.size()); }
+
 signals:
-    // A broadcast arrived; senderID is the ID of the reader that sent it.
+    // A broadcast arrived; senderID is the ID of the reader that sent it (the
+    // last one of a burst, which is reported once).
     void Received(qint64 senderID);
 
 private:
     void Accept();
     void SendTo(const QString& path, std::int64_t id);
+    void Heard(std::int64_t sender);
 
     QString MFolder;
     std::int64_t MID;
     QLocalServer* MServer;
+    QList<QLocalSocket*> MConnections; // oldest first
+    QTimer* MBurst;
+    std::int64_t MLastSender = 0;
 };
 
 } // namespace Reader

@@ -1,14 +1,15 @@
 #include "reader/StudyTreeBuilder.h"
 
 #include "foundation/NodeMap.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "reader/StudyNodes.h"
 #include "study/Dataset.h"
-#include "study/Study.h"
 #include "study/docs/FileDescription.h"
 #include "study/docs/OtherStudyMaterials.h"
 #include "study/docs/StudyDescription.h"
 #include "study/resources/ExternalResources.h"
+#include "study/Study.h"
 #include "study/variables/VarGroups.h"
 #include "study/variables/Variable.h"
 #include "templates/Templates.h"
@@ -73,6 +74,8 @@ int TStudyTreeBuilder::NodeID(const QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* TStudyTreeBuilder::AddNode(QTreeWidgetItem* parent, int type, const std::string& caption) {
+    // The tree of a large study takes a while: a request to stop ends it.
+    Shell::CheckStop();
     Utils::TMappedNode& node = MNodeMap.AddNode(type);
     QTreeWidgetItem* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&MTree);
     item->setText(0, QString::fromStdString(caption));

@@ -2,12 +2,13 @@
 
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
+#include "study/docs/FileDescription.h"
 #include "study/Exceptions.h"
 #include "study/ExtendedDatasetInfo.h"
-#include "study/docs/FileDescription.h"
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
 #include "study/variables/VariableFactory.h"
@@ -50,6 +51,13 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetI
     MCaseCount = static_cast<int>(caseCount);
     if (MCaseCapacity < MCaseCount)
         Dravono::InvalidFile("Case capacity is less than case count.");
+    // A stored case takes at least half a byte of its variable's block. A
+    // dataset whose variables keep nothing per case is held to the same
+    // bound, so that no count beyond what the file holds starts a loop.
+    const std::int64_t fileSize = MOwner->GetFile().GetSize();
+    if (caseCount > 2 * fileSize)
+        Dravono::InvalidFile("Case count(" + std::to_string(caseCount) + ") is more than the file of " +
+                             std::to_string(fileSize) + " bytes can hold.");
 
     MVarIndicesID = static_cast<std::int32_t>(record.Read_uint32(22));
     MFileDescription.BlockID = static_cast<std::int32_t>(record.Read_uint32(16));
@@ -88,6 +96,8 @@ void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {
 
     MVarIndices.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
+        if (i % 4096 == 0)
+            Shell::CheckStop();
         auto buffer = std::make_unique<FileUtils::TDataBuffer>(MOwner->GetFile(), info.GetPosition() + i * recordSize,
                                                                static_cast<int>(recordSize));
         int id = static_cast<std::int32_t>(buffer->Read_uint32(0));

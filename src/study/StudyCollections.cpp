@@ -18,7 +18,11 @@ Dravono::TVarGroups& TStudyImpl::GetVarGroups() const {
         int blockID = MParts[Dravono::PART_VAR_GROUPS].BlockID;
         TVarGroupsImpl* impl =
             blockID > 0 ? new TVarGroupsImpl(self, ReadXMLBlock(blockID).release()) : new TVarGroupsImpl(self);
-        MVarGroups = std::make_unique<Dravono::TVarGroups>(impl);
+        auto groups = std::make_unique<Dravono::TVarGroups>(impl);
+        // Every consumer walks the tree: one that expands beyond the limit is
+        // refused here, before anything is shown or written.
+        Dravono::ForEachVarGroup(*groups, [](const Dravono::TVarGroupVisit&) {});
+        MVarGroups = std::move(groups);
         MPartChanged[Dravono::PART_VAR_GROUPS] = false;
     }
     return *MVarGroups;
@@ -31,7 +35,9 @@ Dravono::TExternalResources& TStudyImpl::GetExternalResources() const {
         int blockID = MParts[Dravono::PART_EXTERNAL_RESOURCES].BlockID;
         TExternalResourcesImpl* impl = blockID > 0 ? new TExternalResourcesImpl(self, ReadXMLBlock(blockID).release())
                                                    : new TExternalResourcesImpl(self);
-        MExternalResources = std::make_unique<Dravono::TExternalResources>(impl);
+        auto resources = std::make_unique<Dravono::TExternalResources>(impl);
+        Dravono::ForEachExtRes(*resources, [](const Dravono::TExtResVisit&) {});
+        MExternalResources = std::move(resources);
         MPartChanged[Dravono::PART_EXTERNAL_RESOURCES] = false;
     }
     return *MExternalResources;

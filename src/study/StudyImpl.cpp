@@ -195,9 +195,20 @@ std::unique_ptr<XML::TElement> TStudyImpl::ReadXMLBlock(int ID) const {
     if (info.GetSize() > INT_MAX)
         Dravono::InvalidFile("The XML block ID=" + std::to_string(ID) + " is too large (" +
                              std::to_string(info.GetSize()) + " bytes).");
-    std::string compressed = MFile->ReadString(info.GetPosition(), info.GetSize());
-    Compression::THuffman huffman;
-    std::string text = Compression::DecompressToString(huffman, compressed);
+    std::string text;
+    {
+        std::string compressed = MFile->ReadString(info.GetPosition(), info.GetSize());
+        // The text, its parse and its tree each take about its size again:
+        // a block that unpacks beyond any real documentation is refused
+        // before anything is unpacked.
+        const std::int64_t length = Compression::HuffmanStoredLength(compressed);
+        if (length > MaxXMLBlockText)
+            Dravono::InvalidFile("The XML block ID=" + std::to_string(ID) + " unpacks to " + std::to_string(length) +
+                                 " bytes, more than the " + std::to_string(MaxXMLBlockText) +
+                                 " bytes a documentation block may hold.");
+        Compression::THuffman huffman;
+        text = Compression::DecompressToString(huffman, compressed);
+    }
     XML::TParser parser;
     std::unique_ptr<XML::TDocument> document(parser.ParseString(text));
     if (!document)

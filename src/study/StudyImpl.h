@@ -38,6 +38,11 @@ namespace DravonoImpl {
 
 class TAddressTable;
 
+// The most text one XML block of a study may unpack to: 128 MiB, far beyond
+// any real documentation, while the tree that it parses to still fits in
+// memory many times over.
+inline constexpr std::int64_t MaxXMLBlockText = std::int64_t(128) << 20;
+
 // The opened study file and the owner of everything read from it.
 class TStudyImpl : public TCopyProtected,
                    public AVarGroupsOwner,

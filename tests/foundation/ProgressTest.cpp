@@ -1,4 +1,5 @@
 #include "foundation/Progress.h"
+#include "foundation/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,18 @@ TEST(Progress, OneStepPerUnitRisesByOnePercent) {
         expected.push_back(i);
     EXPECT_EQ(l.Changed.Percents, expected);
     EXPECT_EQ(l.Started.Log, std::vector<std::string>{"started1"});
+}
+
+TEST(Progress, AReportedStepEndsTheWorkOnceAStopIsRequested) {
+    TListened l;
+    l.Progress.BeginProgress(200);
+    l.Progress.Step(1);
+    Shell::RequestStop();
+    EXPECT_THROW(l.Progress.Step(1), Shell::TStopRequest);
+    EXPECT_THROW(l.Progress.SetProgress(50, 1), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    l.Progress.Step(1);
+    EXPECT_EQ(l.Changed.Percents, (std::vector<int>{1}));
 }
 
 TEST(Progress, PartOfTotalCapsTheOwnSteps) {

@@ -216,6 +216,7 @@ TEST(XmlDocument, RootOwnership) {
 }
 
 TEST(XmlElement, DeepTreesAreFreedAndWrittenWithoutRecursion) {
+    // Far deeper than the parser reads: the model itself sets no limit.
     constexpr int depth = 200000;
     auto root = std::make_unique<TElement>("d");
     TElement* current = root.get();
@@ -229,6 +230,24 @@ TEST(XmlElement, DeepTreesAreFreedAndWrittenWithoutRecursion) {
     EXPECT_EQ(written.substr(0, 6), "<d><d>");
     EXPECT_EQ(written.find("<d>x</d></d>"), static_cast<std::size_t>(depth) * 3 - 3);
     root.reset();
+}
+
+TEST(XmlElement, IndentationStopsGrowingSoThatDeepTreesWriteInLinearSize) {
+    constexpr int depth = 20000;
+    auto root = std::make_unique<TElement>("d");
+    TElement* current = root.get();
+    for (int i = 1; i < depth; ++i)
+        current = current->AddElement("d");
+    std::ostringstream text;
+    text << *root;
+    const std::string written = text.str();
+    // Every line holds at most the capped indentation and one tag.
+    EXPECT_LT(written.size(), static_cast<std::size_t>(depth) * (2 * MaxIndentLevels + 8));
+    const std::string deepest = std::string(2 * MaxIndentLevels, ' ') + "<d/>";
+    EXPECT_NE(written.find("\n" + deepest + "\n"), std::string::npos);
+    EXPECT_EQ(written.find("\n " + deepest), std::string::npos);
+    // Shallow levels keep two spaces per level.
+    EXPECT_EQ(written.substr(0, 13), "<d>\n  <d>\n   ");
 }
 
 } // namespace

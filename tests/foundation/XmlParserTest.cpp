@@ -130,13 +130,17 @@ TEST(XmlParser, StreamsInChunksOf4096Bytes) {
     EXPECT_EQ(parser.GetErrorString(), "mismatched tag");
 }
 
-TEST(XmlParser, DeepNestingParsesAndFrees) {
-    constexpr int depth = 100000;
+std::string Nested(int depth) {
     std::string text;
     for (int i = 0; i < depth; ++i)
         text += "<d>";
     for (int i = 0; i < depth; ++i)
         text += "</d>";
+    return text;
+}
+
+TEST(XmlParser, NestingUpToTheLimitParsesAndFrees) {
+    const std::string text = Nested(MaxElementDepth);
     TParser parser;
     std::unique_ptr<TDocument> document(parser.ParseString(text));
     ASSERT_NE(document, nullptr) << parser.GetErrorString();
@@ -146,10 +150,31 @@ TEST(XmlParser, DeepNestingParsesAndFrees) {
         element = element->GetElement(0u);
         ++levels;
     }
-    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(levels, MaxElementDepth);
     std::unique_ptr<TElement> clone(CloneElement(*document->GetRootElement()));
     EXPECT_EQ(clone->GetElementCount(), 1u);
     EXPECT_EQ(parser.ParseString(text.substr(0, text.size() - 1)), nullptr);
+}
+
+TEST(XmlParser, NestingBeyondTheLimitFailsLikeAnyParseError) {
+    // Deeper than the limit by one, and far deeper, from a string and a stream.
+    for (int depth : {MaxElementDepth + 1, 1000000}) {
+        const std::string text = "<?xml version='1.0'?>\n" + Nested(depth);
+        TParser parser;
+        EXPECT_EQ(parser.ParseString(text), nullptr) << depth;
+        EXPECT_EQ(parser.GetError().Code, -1);
+        EXPECT_EQ(parser.GetError().Line, 2);
+        EXPECT_EQ(ParseFailureText(parser), "Parsing failed at line 2 column " +
+                                                 std::to_string(3 * MaxElementDepth) +
+                                                 " : elements nested deeper than 1000 levels");
+        std::istringstream stream(text);
+        EXPECT_EQ(parser.Parse(stream), nullptr);
+        EXPECT_EQ(parser.GetError().Code, -1);
+        // The parser reads the next document afresh.
+        std::unique_ptr<TDocument> next(parser.ParseString("<a/>"));
+        EXPECT_NE(next, nullptr);
+        EXPECT_EQ(parser.GetError().Code, 0);
+    }
 }
 
 TEST(XmlParser, EntityExpansionBombsFail) {

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,13 @@ bool ProcessEventsUntil(F&& condition) {
     return condition();
 }
 
+void ProcessEventsFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(ReopenListTest, ABroadcastReachesTheOtherReaderWhichReloadsItsList) {
     std::string sockets = MFolder.Path("sockets");
     ::mkdir(sockets.c_str(), 0700);
@@ -204,6 +212,44 @@ TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgno
     stranger.flush();
     ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; });
     EXPECT_EQ(heard, std::vector<qint64>{1001});
+}
+
+TEST_F(ReopenListTest, IdleConnectionsAreCappedAndABurstOfMessagesReloadsOnce) {
+    std::string sockets = MFolder.Path("sockets");
+    ::mkdir(sockets.c_str(), 0700);
+    Reader::TReopenListNotifier notifier(nullptr, sockets, 1001);
+    ASSERT_TRUE(notifier.IsListening());
+    std::vector<qint64> heard;
+    QObject::connect(&notifier, &Reader::TReopenListNotifier::Received, [&](qint64 id) { heard.push_back(id); });
+
+    // Idle connections that never send a line hold no more than the cap.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(QString::fromStdString(notifier.SocketPath()));
+        ASSERT_TRUE(idle.back()->waitForConnected(2000));
+        QCoreApplication::processEvents();
+    }
+    ProcessEventsFor(200);
+    EXPECT_LE(notifier.ConnectionCount(), Reader::TReopenListNotifier::MaxConnections);
+
+    // A burst of messages from another reader is reported once.
+    Reader::TReopenListNotifier other(nullptr, sockets, 1002);
+    for (int i = 0; i < 200; ++i) {
+        QLocalSocket sender;
+        sender.connectToServer(QString::fromStdString(notifier.SocketPath()));
+        ASSERT_TRUE(sender.waitForConnected(2000));
+        sender.write("DRAVONO_DATA_READER_REOPEN_LIST_CHANGED 1002\n");
+        sender.waitForBytesWritten(2000);
+        sender.disconnectFromServer();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !heard.empty(); }));
+    ProcessEventsFor(300);
+    // One report per burst: far fewer reports than messages.
+    EXPECT_LE(heard.size(), 20u);
+    EXPECT_EQ(heard.back(), 1002);
+    EXPECT_LE(notifier.ConnectionCount(), Reader::TReopenListNotifier::MaxConnections);
 }
 
 } // namespace

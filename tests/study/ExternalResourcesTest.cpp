@@ -271,23 +271,48 @@ TEST(ExternalResources, NestingBackIntoThePathIsReadAndWalkedOnce) {
     // Destroying the collection with its cycles leaves no count below zero.
 }
 
-TEST(ExternalResources, DeepNestingIsSafe) {
-    const int depth = 20000;
+std::string Chain(int count, int copies) {
     std::string text = "<ExternalResources><ExtResGroupDefs>";
-    for (int i = 0; i < depth; ++i)
-        text += "<ExtResGroupDef DEFID=\"" + std::to_string(i) + "\"><ExtResGroup DEFREF=\"" +
-                std::to_string((i + 1) % depth) + "\"/></ExtResGroupDef>";
-    text += "</ExtResGroupDefs><ExtResGroup DEFREF=\"0\"/></ExternalResources>";
+    for (int i = 0; i < count; ++i) {
+        text += "<ExtResGroupDef DEFID=\"" + std::to_string(i) + "\">";
+        for (int c = 0; c < copies; ++c)
+            text += "<ExtResGroup DEFREF=\"" + std::to_string((i + 1) % count) + "\"/>";
+        text += "</ExtResGroupDef>";
+    }
+    return text + "</ExtResGroupDefs><ExtResGroup DEFREF=\"0\"/></ExternalResources>";
+}
+
+TEST(ExternalResources, NestingUpToTheDepthLimitIsWalked) {
     TFakeStudyOwner study;
-    auto resources = Load(study, text);
+    auto resources = Load(study, Chain(MaxGroupTreeDepth, 1));
     int visits = 0;
     int deepest = 0;
     ForEachExtRes(*resources, [&](const TExtResVisit& visit) {
         ++visits;
         deepest = std::max(deepest, visit.Depth);
     });
-    EXPECT_EQ(visits, depth + 1);
-    EXPECT_EQ(deepest, depth);
+    EXPECT_EQ(visits, MaxGroupTreeDepth + 1);
+    EXPECT_EQ(deepest, MaxGroupTreeDepth);
+}
+
+TEST(ExternalResources, WalksStopPastTheDepthAndNodeLimits) {
+    const struct {
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {Chain(20000, 1), "The external resources nest deeper than 100 levels."},
+        {Chain(26, 2), "The external resources expand to more than 100000 groups and resources."},
+    };
+    for (const auto& c : cases) {
+        TFakeStudyOwner study;
+        auto resources = Load(study, c.Text);
+        try {
+            ForEachExtRes(*resources, [](const TExtResVisit&) {});
+            ADD_FAILURE() << c.Message;
+        } catch (const EInvalidFile& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
 }
 
 } // namespace

@@ -287,24 +287,54 @@ TEST(VarGroups, NestingBackIntoThePathIsReadAndWalkedOnce) {
     EXPECT_EQ(groups->VarGroupDefCount(), 2);
 }
 
-TEST(VarGroups, DeepNestingIsSafe) {
-    const int depth = 20000;
+// A chain of definitions, each holding the next copies times; the last
+// holds the first.
+std::string Chain(int count, int copies) {
     std::string text = "<VarGroups><VarGroupDefs>";
-    for (int i = 0; i < depth; ++i)
-        text += "<VarGroupDef DEFID=\"" + std::to_string(i) + "\"><VarGroup DEFREF=\"" +
-                std::to_string((i + 1) % depth) + "\"/></VarGroupDef>";
-    text += "</VarGroupDefs><VarGroup DEFREF=\"0\"/></VarGroups>";
+    for (int i = 0; i < count; ++i) {
+        text += "<VarGroupDef DEFID=\"" + std::to_string(i) + "\"><Vars><Var ID=\"1\"/></Vars>";
+        for (int c = 0; c < copies; ++c)
+            text += "<VarGroup DEFREF=\"" + std::to_string((i + 1) % count) + "\"/>";
+        text += "</VarGroupDef>";
+    }
+    return text + "</VarGroupDefs><VarGroup DEFREF=\"0\"/></VarGroups>";
+}
+
+TEST(VarGroups, NestingUpToTheDepthLimitIsWalked) {
     TFakeStudyOwner study;
-    auto groups = Load(study, text);
+    auto groups = Load(study, Chain(MaxGroupTreeDepth, 1));
     int visits = 0;
     int deepest = 0;
     ForEachVarGroup(*groups, [&](const TVarGroupVisit& visit) {
         ++visits;
         deepest = std::max(deepest, visit.Depth);
     });
-    EXPECT_EQ(visits, depth + 1);
-    EXPECT_EQ(deepest, depth);
+    EXPECT_EQ(visits, MaxGroupTreeDepth + 1);
+    EXPECT_EQ(deepest, MaxGroupTreeDepth);
     EXPECT_NE(groups->GetImpl()->GetElement(), nullptr);
+}
+
+TEST(VarGroups, WalksStopPastTheDepthAndNodeLimits) {
+    const struct {
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {Chain(20000, 1), "The variable groups nest deeper than 100 levels."},
+        // 2^26 groups when expanded, from 26 definitions.
+        {Chain(26, 2), "The variable groups expand to more than 100000 groups and member variables."},
+    };
+    for (const auto& c : cases) {
+        TFakeStudyOwner study;
+        auto groups = Load(study, c.Text);
+        int visits = 0;
+        try {
+            ForEachVarGroup(*groups, [&](const TVarGroupVisit&) { ++visits; });
+            ADD_FAILURE() << c.Message;
+        } catch (const EInvalidFile& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+        EXPECT_LE(visits, MaxGroupTreeNodes);
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "study-copy: %s\n", error.what());
+        std::fprintf(stderr, "study-copy: %s\n", StudyExport::FailureText(error, "copy the dataset").c_str());
         return 2;
     }
 }

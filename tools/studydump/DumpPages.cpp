@@ -37,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -302,6 +303,10 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
         DatasetIO::TPrivateFolder staging(parent);
         Memory::TSafePointer<Dravono::TStudy> owner;
         owner.SetPointer(new Dravono::TStudy(file, true));
+        // The groups and resources load as when the reader opens the study:
+        // a study they make unreadable writes no page.
+        owner->GetVarGroups();
+        owner->GetExternalResources();
         TInputs in = ReadInputs(owner);
         TPageWriter pages(staging.Path());
         if (in.Templates) {
@@ -325,6 +330,8 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
                 return "Cannot write \"" + target + "\": " + std::strerror(errno);
         }
         return "";
+    } catch (const std::bad_alloc&) {
+        return "Not enough memory to write the pages.";
     } catch (const std::exception& error) {
         return error.what();
     }

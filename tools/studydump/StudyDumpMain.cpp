@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -236,6 +237,9 @@ int main(int argc, char** argv) {
         std::string text = Dump(study, options);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
+    } catch (const std::bad_alloc&) {
+        std::fputs("Not enough memory to dump the study.\n", stderr);
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;

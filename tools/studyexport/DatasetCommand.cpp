@@ -57,7 +57,7 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
         if (!DatasetIO::ExportDataset(format->Type, *study, dataset->GetID(), target, target))
             return 2;
     } catch (const std::exception& error) {
-        return Refuse(error.what());
+        return Refuse(FailureText(error, "export the dataset"));
     }
     return 0;
 }

@@ -43,7 +43,7 @@ int RunDdi(const TArguments& arguments) {
         if (!failure.empty())
             return Refuse(failure);
     } catch (const std::exception& error) {
-        return Refuse(error.what());
+        return Refuse(FailureText(error, "write the DDI document"));
     }
     return 0;
 }

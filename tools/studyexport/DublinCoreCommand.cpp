@@ -67,7 +67,7 @@ int RunDublinCore(const TArguments& arguments) {
         const std::string failure = staged.Commit();
         return failure.empty() ? 0 : Refuse(failure);
     } catch (const std::exception& error) {
-        return Refuse(error.what());
+        return Refuse(FailureText(error, "write the Dublin Core document"));
     }
 }
 

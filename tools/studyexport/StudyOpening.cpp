@@ -7,6 +7,8 @@
 #include "study/OpenChecks.h"
 #include "templates/StudyReading.h"
 
+#include <new>
+
 namespace StudyExport {
 
 std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string& message) {
@@ -20,8 +22,16 @@ std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string&
         return std::move(Templates::ReadWholeStudy(file).Study);
     } catch (const Exceptions::EException& error) {
         message = error.what();
+    } catch (const std::bad_alloc& error) {
+        message = FailureText(error, "open the study");
     }
     return nullptr;
+}
+
+std::string FailureText(const std::exception& error, const std::string& task) {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "Not enough memory to " + task + ".";
+    return error.what();
 }
 
 const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id) {

@@ -1,4 +1,5 @@
 #include "studywriter/Fixtures.h"
+#include "studywriter/HostileStudies.h"
 
 #include "foundation/XmlElement.h"
 #include "studywriter/Resources.h"
@@ -112,6 +113,11 @@ void WriteSeedCorpus(const std::string& folder) {
     wide.VarGroups = XmlBlock("VarGroups");
     wide.ExternalResources = XmlBlock("ExternalResources");
     Write(wide, path("data-types"));
+
+    // The hostile shapes, small enough for a seed.
+    for (const std::string& kind : HostileKinds())
+        Write(HostileStudy(kind, kind == "deep-xml" ? 0.01 : kind == "many-variables" ? 0.001 : kind == "big-docs" ? 0.0001 : 1.0),
+              path("hostile-" + kind));
 }
 
 } // namespace StudyWriter

@@ -123,6 +123,35 @@ void SetExternalResources(TStudy& study, const TExternalResources& resources) {
 
 TBlock XmlTextBlock(const std::string& text) { return TBlock::CompressedText("<?xml version='1.0'?>" + text); }
 
+TExternalResources SmallStudyResources() {
+    TExternalResources resources;
+    resources.GroupDefs.push_back({"questionnaires", "Questionnaires", "Field instruments of the survey", {},
+                                   {"q", "codebook"}});
+    TExtResDef questionnaire;
+    questionnaire.ID = "q";
+    questionnaire.Label = "Questionnaire";
+    questionnaire.FileID = "0";
+    questionnaire.Description = XmlTextBlock(
+        "<ResourceDescription Version=\"1.02\" ID=\"q-1\" ResourceType=\"FILE\" File=\"docs/questionnaire.pdf\">"
+        "<Titles><Title>Questionnaire</Title><AlternativeTitle>Field instrument</AlternativeTitle></Titles>"
+        "<Creators><Creator>Survey team</Creator></Creators>"
+        "<Dates><Date Year=\"2004\" Month=\"5\"/><DateCreated><Date Year=\"2004\" Month=\"3\" Day=\"1\" Hours=\"9\" "
+        "Minutes=\"30\"/></DateCreated></Dates>"
+        "<Languages><Language>en</Language></Languages>"
+        "</ResourceDescription>");
+    TExtResDef codebook;
+    codebook.ID = "codebook";
+    codebook.Label = "Codebook";
+    codebook.Description = XmlTextBlock(
+        "<ResourceDescription Version=\"1.01\" URI=\"http://example.org/codebook\">"
+        "<Description><Abstract>Variables and their codes</Abstract></Description>"
+        "<Status>final</Status></ResourceDescription>");
+    resources.Defs = {questionnaire, codebook};
+    resources.Groups = {"questionnaires"};
+    resources.Resources = {"codebook"};
+    return resources;
+}
+
 TStudy StudyWithResources() {
     TStudy study = SmallStudy();
 
@@ -154,32 +183,7 @@ TStudy StudyWithResources() {
     groups.Groups = {"person", "household"};
     study.VarGroups = VarGroupsBlock(groups);
 
-    TExternalResources resources;
-    resources.GroupDefs.push_back({"questionnaires", "Questionnaires", "Field instruments of the survey", {},
-                                   {"q", "codebook"}});
-    TExtResDef questionnaire;
-    questionnaire.ID = "q";
-    questionnaire.Label = "Questionnaire";
-    questionnaire.FileID = "0";
-    questionnaire.Description = XmlTextBlock(
-        "<ResourceDescription Version=\"1.02\" ID=\"q-1\" ResourceType=\"FILE\" File=\"docs/questionnaire.pdf\">"
-        "<Titles><Title>Questionnaire</Title><AlternativeTitle>Field instrument</AlternativeTitle></Titles>"
-        "<Creators><Creator>Survey team</Creator></Creators>"
-        "<Dates><Date Year=\"2004\" Month=\"5\"/><DateCreated><Date Year=\"2004\" Month=\"3\" Day=\"1\" Hours=\"9\" "
-        "Minutes=\"30\"/></DateCreated></Dates>"
-        "<Languages><Language>en</Language></Languages>"
-        "</ResourceDescription>");
-    TExtResDef codebook;
-    codebook.ID = "codebook";
-    codebook.Label = "Codebook";
-    codebook.Description = XmlTextBlock(
-        "<ResourceDescription Version=\"1.01\" URI=\"http://example.org/codebook\">"
-        "<Description><Abstract>Variables and their codes</Abstract></Description>"
-        "<Status>final</Status></ResourceDescription>");
-    resources.Defs = {questionnaire, codebook};
-    resources.Groups = {"questionnaires"};
-    resources.Resources = {"codebook"};
-    SetExternalResources(study, resources);
+    SetExternalResources(study, SmallStudyResources());
     return study;
 }
 

@@ -79,6 +79,10 @@ void SetExternalResources(TStudy& study, const TExternalResources& resources);
 // An XML block from document text; the text is stored as it is.
 TBlock XmlTextBlock(const std::string& text);
 
+// The external resources of StudyWithResources: a group of two resources,
+// one of them also at the top level, each with a resource description.
+TExternalResources SmallStudyResources();
+
 // The small study with nested variable groups (universes, links, a group that
 // occurs twice, a member ID that no dataset holds) and external resources
 // (a group of two resources, one of them also at the top level, each with a

@@ -74,15 +74,22 @@ void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
             job.Prepare();
         // Written beside the target, which it replaces only when complete.
         std::string failure;
-        RunBusy([&] {
-            try {
-                DatasetIO::TStagedOutput staged(target);
-                job.Write(staged.StagedTarget());
-                failure = staged.Commit();
-            } catch (const DatasetIO::EStagingError& error) {
-                failure = std::string(error.what());
-            }
-        });
+        try {
+            RunBusy(
+                [&] {
+                    try {
+                        DatasetIO::TStagedOutput staged(target);
+                        job.Write(staged.StagedTarget());
+                        failure = staged.Commit();
+                    } catch (const DatasetIO::EStagingError& error) {
+                        failure = std::string(error.what());
+                    }
+                },
+                "export the document");
+        } catch (const ENotEnoughMemory& error) {
+            Dialogs().ShowMessage(parent, TMessageKind::Error, error.what(), job.Title);
+            return;
+        }
         if (failure.empty())
             return;
         ShowUnableToOverwrite(parent, failure);

@@ -49,16 +49,22 @@ TFileDialogSettings ExportDialog(const Dravono::TStudy& study, int datasetID) {
 bool RunExport(const TDatasetExporter& exporter, const DatasetIO::TExportFormat& format,
                const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& target) {
     bool succeeded = false;
-    RunBusy([&] {
-        const FileUtils::TFileName temp = GetTempDirectory();
-        if (!exporter) {
-            succeeded = DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
-            return;
-        }
-        succeeded = DatasetIO::RunStaged(target, [&](const FileUtils::TFileName& staged) {
-            return exporter(format.Type, study, datasetID, staged, temp);
-        });
-    });
+    try {
+        RunBusy(
+            [&] {
+                const FileUtils::TFileName temp = GetTempDirectory();
+                if (!exporter) {
+                    succeeded = DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
+                    return;
+                }
+                succeeded = DatasetIO::RunStaged(target, [&](const FileUtils::TFileName& staged) {
+                    return exporter(format.Type, study, datasetID, staged, temp);
+                });
+            },
+            "export the dataset");
+    } catch (const ENotEnoughMemory& error) {
+        Dialogs().ShowMessage(nullptr, TMessageKind::Error, error.what(), "Operation failed");
+    }
     return succeeded;
 }
 

@@ -1,14 +1,16 @@
 #include "study/resources/ExternalResources.h"
 
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
 #include "study/Exceptions.h"
+#include "study/GroupTreeLimit.h"
 #include "study/resources/ExternalResourcesImpl.h"
 #include "study/resources/ResourceDescription.h"
-#include "study/resources/ResourceDescriptionIO.h"
 #include "study/resources/ResourceDescriptionImpl.h"
+#include "study/resources/ResourceDescriptionIO.h"
 #include "study/UnreferencedDefinitions.h"
 #include "study/XMLIO.h"
 
@@ -542,6 +544,15 @@ void ForEachExtRes(const TExternalResources& Resources, const std::function<void
     auto resourceCount = [&](const TExtResGroupDef* def) { return def ? def->ExtResCount() : Resources.ExtResCount(); };
     std::vector<TLevel> path{{nullptr, 0}};
     std::unordered_set<const TExtResGroupDef*> onPath;
+    std::int64_t nodes = 0;
+    auto count = [&nodes](int depth) {
+        Shell::CheckStop();
+        if (++nodes > MaxGroupTreeNodes)
+            InvalidFile("The external resources expand to more than " + std::to_string(MaxGroupTreeNodes) +
+                        " groups and resources.");
+        if (depth >= MaxGroupTreeDepth)
+            InvalidFile("The external resources nest deeper than " + std::to_string(MaxGroupTreeDepth) + " levels.");
+    };
     while (!path.empty()) {
         TLevel& level = path.back();
         int depth = static_cast<int>(path.size()) - 1;
@@ -552,6 +563,7 @@ void ForEachExtRes(const TExternalResources& Resources, const std::function<void
             ++level.Next;
             const TExtResGroupDef* def = group.GetExtResGroupDef();
             bool repeated = onPath.count(def) > 0;
+            count(depth);
             TExtResVisit visit;
             visit.Group = &group;
             visit.Depth = depth;
@@ -566,6 +578,7 @@ void ForEachExtRes(const TExternalResources& Resources, const std::function<void
         if (level.Next < groups + resourceCount(level.Def)) {
             int index = level.Next - groups;
             ++level.Next;
+            count(depth);
             TExtResVisit visit;
             visit.Resource = level.Def ? &level.Def->GetExtRes(index) : &Resources.GetExtRes(index);
             visit.Depth = depth;

@@ -11,6 +11,7 @@
 #include "foundation/CopyProtected.h"
 #include "foundation/SafePointer.h"
 #include "foundation/Unicode.h"
+#include "study/GroupTreeLimit.h"
 
 #include <functional>
 #include <memory>
@@ -152,7 +153,8 @@ struct TExtResVisit {
 
 // Visits the occurrence tree depth first, in the order of the model: at each
 // level the groups, then the resources. It keeps its path on the heap, so any
-// depth is safe.
+// depth is safe. Past MaxGroupTreeNodes groups and resources, or
+// MaxGroupTreeDepth levels, it stops with EInvalidFile; the study refuses such resources when it loads them.
 void ForEachExtRes(const TExternalResources& Resources, const std::function<void(const TExtResVisit&)>& Visit);
 
 } // namespace Dravono

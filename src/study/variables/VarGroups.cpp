@@ -1,14 +1,16 @@
 #include "study/variables/VarGroups.h"
 
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
 #include "foundation/XmlUtils.h"
-#include "study/Exceptions.h"
 #include "study/docs/LinkedTextImpl.h"
-#include "study/variables/UniverseImpl.h"
+#include "study/Exceptions.h"
+#include "study/GroupTreeLimit.h"
 #include "study/UnreferencedDefinitions.h"
+#include "study/variables/UniverseImpl.h"
 #include "study/variables/VarGroupsImpl.h"
 #include "study/XMLIO.h"
 
@@ -411,6 +413,7 @@ void ForEachVarGroup(const TVarGroups& Groups, const std::function<void(const TV
     };
     std::vector<TLevel> path{{nullptr, 0}};
     std::unordered_set<const TVarGroupDef*> onPath;
+    std::int64_t nodes = 0;
     while (!path.empty()) {
         TLevel& level = path.back();
         int count = level.Def ? level.Def->VarGroupCount() : Groups.VarGroupCount();
@@ -426,6 +429,13 @@ void ForEachVarGroup(const TVarGroups& Groups, const std::function<void(const TV
         visit.Depth = static_cast<int>(path.size()) - 1;
         const TVarGroupDef* def = group.GetVarGroupDef();
         visit.Repeated = onPath.count(def) > 0;
+        Shell::CheckStop();
+        nodes += 1 + (visit.Repeated ? 0 : def->VarCount());
+        if (nodes > MaxGroupTreeNodes)
+            InvalidFile("The variable groups expand to more than " + std::to_string(MaxGroupTreeNodes) +
+                        " groups and member variables.");
+        if (visit.Depth >= MaxGroupTreeDepth)
+            InvalidFile("The variable groups nest deeper than " + std::to_string(MaxGroupTreeDepth) + " levels.");
         Visit(visit);
         if (!visit.Repeated) {
             path.push_back({def, 0});

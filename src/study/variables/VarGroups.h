@@ -12,6 +12,7 @@
 #include "foundation/CopyProtected.h"
 #include "foundation/Unicode.h"
 #include "study/docs/LinkedText.h"
+#include "study/GroupTreeLimit.h"
 #include "study/variables/Universe.h"
 
 #include <functional>
@@ -141,7 +142,10 @@ struct TVarGroupVisit {
 };
 
 // Visits the group tree depth first in the order of the model. It keeps its
-// path on the heap, so any depth is safe.
+// path on the heap, so any depth is safe. Past MaxGroupTreeNodes groups and
+// member variables of entered groups, or MaxGroupTreeDepth levels, it stops
+// with EInvalidFile; the study
+// refuses such groups when it loads them, so a walk of a study's groups ends.
 void ForEachVarGroup(const TVarGroups& Groups, const std::function<void(const TVarGroupVisit&)>& Visit);
 
 } // namespace Dravono

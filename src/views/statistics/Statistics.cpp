@@ -1,6 +1,7 @@
 #include "views/statistics/Statistics.h"
 
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "study/Dataset.h"
 #include "study/variables/Categories.h"
 #include "study/variables/DateVar.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -182,10 +184,14 @@ constexpr int NumericChunkCases = 1 << 16;
 template <class F>
 void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F Visit) {
     std::vector<double> chunk;
-    for (int first = 0; first < CaseCount; first += NumericChunkCases) {
-        int last = std::min(CaseCount - first, NumericChunkCases) + first - 1;
+    // 64-bit steps: the step past the last chunk of a count near INT_MAX
+    // must not wrap around.
+    for (std::int64_t start = 0; start < CaseCount; start += NumericChunkCases) {
+        const int first = static_cast<int>(start);
+        const int last = static_cast<int>(std::min<std::int64_t>(CaseCount, start + NumericChunkCases) - 1);
+        Shell::CheckStop();
         Variable.GetNumericImpl().GetData(first, last, chunk);
-        for (int k = 0; first + k <= last; ++k)
+        for (int k = 0; k <= last - first; ++k)
             Visit(first + k, chunk[static_cast<std::size_t>(k)]);
     }
 }

@@ -9,8 +9,12 @@
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
 //       the demo study of the README
+//   study-writer hostile KIND FILE [--scale X]
+//       a damaged or hostile study of a kind (see HostileStudies.h), its
+//       sizes scaled by X (0 < X <= 1, default 1)
 
 #include "studywriter/Fixtures.h"
+#include "studywriter/HostileStudies.h"
 #include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
 
@@ -25,7 +29,8 @@ int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
-               "       study-writer edge FILE\n",
+               "       study-writer edge FILE\n"
+               "       study-writer hostile KIND FILE [--scale X]\n",
                stderr);
     return 1;
 }
@@ -83,6 +88,13 @@ int main(int argc, char** argv) {
         }
         if (command == "edge" && argc == 3) {
             StudyWriter::Write(StudyWriter::EdgeCaseStudy(), argv[2]);
+            return 0;
+        }
+        if (command == "hostile" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
+            double scale = argc == 6 ? std::strtod(argv[5], nullptr) : 1.0;
+            if (!(scale > 0 && scale <= 1))
+                return Usage();
+            StudyWriter::Write(StudyWriter::HostileStudy(argv[2], scale), argv[3]);
             return 0;
         }
         if (command == "seeds" && argc == 3) {

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs one damaged or hostile study through the command-line tools and the
+# reader, each under a time limit and (outside sanitizer builds) an
+# address-space limit. Every run must end with exit code 0 (a result) or 2
+# (the study refused), never by a signal, a crash report or the limits.
+#
+# usage: hostile-study.sh BIN_DIR KIND MEMORY_KB [STEP...]
+#   MEMORY_KB  address-space limit of each run; 0 for none
+#   STEP       stats docs pages grid export ddi copy reader (default: all)
+set -uo pipefail
+
+bin=$1 kind=$2 memory=$3
+shift 3
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(stats docs pages grid export ddi copy reader)
+seconds=${HOSTILE_SECONDS:-20}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+study="$work/$kind.Dravono"
+"$bin/study-writer" hostile "$kind" "$study" || { echo "cannot write the $kind study"; exit 1; }
+
+failed=0
+# Runs a command under the limits; $1 names the step.
+bounded() {
+    local step=$1
+    shift
+    local started=$SECONDS
+    (
+        [ "$memory" -gt 0 ] && ulimit -v "$memory"
+        exec timeout -s KILL "$seconds" "$@"
+    ) >"$work/out" 2>"$work/err"
+    local code=$?
+    local message
+    message=$(head -c 300 "$work/err" | tr '\n' ' ')
+    if [ $code -ne 0 ] && [ $code -ne 2 ]; then
+        echo "FAIL $kind $step: exit $code after $((SECONDS - started)) s: $message"
+        failed=1
+    else
+        echo "ok   $kind $step: exit $code after $((SECONDS - started)) s $message"
+    fi
+    rm -rf "$work/out" "$work/err" "$work/pages" "$work/export".* "$work/copy.kvf"
+}
+
+# The reader opens the study as given on its command line; a close request
+# must end it within a few seconds, at work or not.
+reader() {
+    local started=$SECONDS
+    (
+        [ "$memory" -gt 0 ] && ulimit -v "$memory"
+        export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+        mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
+        exec timeout -s KILL "$seconds" "$bin/DravonoDataReader" "$study"
+    ) >"$work/out" 2>"$work/err" &
+    local pid=$!
+    # Let it work on the study for a while, then ask it to close.
+    local waited=0
+    while [ $waited -lt 30 ] && kill -0 $pid 2>/dev/null; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    # The subshell became timeout; the reader is its child.
+    local reader
+    reader=$(pgrep -P $pid 2>/dev/null || true)
+    [ -n "$reader" ] && kill -TERM $reader 2>/dev/null
+    local asked=$SECONDS
+    wait $pid
+    local code=$?
+    local message
+    message=$(head -c 300 "$work/err" | tr '\n' ' ')
+    if [ $code -ne 0 ] || [ $((SECONDS - asked)) -gt 3 ]; then
+        echo "FAIL $kind reader: exit $code, $((SECONDS - asked)) s after the close request: $message"
+        failed=1
+    else
+        echo "ok   $kind reader: exit $code after $((SECONDS - started)) s"
+    fi
+}
+
+for step in "${steps[@]}"; do
+    case $step in
+    stats | docs | grid)
+        args=(--"$step")
+        [ "$step" = grid ] && args=(--grid 5)
+        bounded "$step" "$bin/study-dump" "${args[@]}" "$study"
+        ;;
+    pages) bounded pages "$bin/study-dump" --pages "$work/pages" "$study" ;;
+    export) bounded export "$bin/study-export" sav "$work/export" "$study" ;;
+    ddi) bounded ddi "$bin/study-export" --ddi "$work/export.xml" "$study" ;;
+    copy) bounded copy "$bin/study-copy" "$study" 1 "$work/copy.kvf" ;;
+    reader) reader ;;
+    *) echo "unknown step $step"; exit 1 ;;
+    esac
+done
+exit $failed

@@ -1,0 +1,128 @@
+#include "studywriter/HostileStudies.h"
+
+#include "studywriter/Fixtures.h"
+#include "studywriter/Resources.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace StudyWriter {
+
+namespace {
+
+std::uint32_t Scaled(std::uint32_t full, double scale, std::uint32_t least) {
+    return std::max(least, static_cast<std::uint32_t>(full * scale));
+}
+
+std::string DeepText(std::uint32_t depth) {
+    std::string text = "<StudyDesc>";
+    text.reserve(depth * 7 + 32);
+    for (std::uint32_t i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "x";
+    for (std::uint32_t i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</StudyDesc>";
+}
+
+// Definition i holds definition next(i) once per entry of copies; the top
+// level holds definition 0.
+TVarGroups GroupGraph(std::uint32_t count, int copies, bool closeLoop) {
+    TVarGroups groups;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        TVarGroupDef def;
+        def.ID = "G" + std::to_string(i);
+        def.Label = "Group " + std::to_string(i);
+        def.Vars = {"1", "2"};
+        if (i + 1 < count || closeLoop)
+            def.Groups.assign(static_cast<std::size_t>(copies), "G" + std::to_string((i + 1) % count));
+        groups.Defs.push_back(std::move(def));
+    }
+    groups.Groups = {"G0"};
+    return groups;
+}
+
+TExternalResources ResourceGraph(std::uint32_t count, int copies, bool closeLoop) {
+    TExternalResources resources = SmallStudyResources();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        TExtResGroupDef def;
+        def.ID = "R" + std::to_string(i);
+        def.Label = "Resources " + std::to_string(i);
+        def.Resources = {"q"};
+        if (i + 1 < count || closeLoop)
+            def.Groups.assign(static_cast<std::size_t>(copies), "R" + std::to_string((i + 1) % count));
+        resources.GroupDefs.push_back(std::move(def));
+    }
+    resources.Groups.push_back("R0");
+    return resources;
+}
+
+TStudy NoDataCases(std::uint32_t caseCount) {
+    TStudy study = SmallStudy();
+    study.Datasets.resize(1);
+    TDataset& dataset = study.Datasets[0];
+    dataset.CaseCount = caseCount;
+    dataset.CaseCapacity = -1;
+    for (auto& variable : dataset.Variables)
+        if (auto* numeric = dynamic_cast<TNumericVariable*>(variable.get()))
+            numeric->DataType = 0;
+    dataset.Variables.erase(std::remove_if(dataset.Variables.begin(), dataset.Variables.end(),
+                                           [](const std::shared_ptr<AVariable>& variable) {
+                                               return variable->Kind() != 0;
+                                           }),
+                            dataset.Variables.end());
+    return study;
+}
+
+} // namespace
+
+const std::vector<std::string>& HostileKinds() {
+    static const std::vector<std::string> kinds = {"deep-xml",   "shared-groups",  "shared-resources",
+                                                   "chain",      "many-cases",     "too-many-cases",
+                                                   "many-variables", "big-docs"};
+    return kinds;
+}
+
+TStudy HostileStudy(const std::string& kind, double scale) {
+    if (kind == "deep-xml") {
+        TStudy study = SmallStudy();
+        study.StudyDescription = TBlock::CompressedText("<?xml version='1.0'?>" + DeepText(Scaled(1000000, scale, 64)));
+        return study;
+    }
+    if (kind == "shared-groups" || kind == "chain") {
+        const bool chain = kind == "chain";
+        TStudy study = StudyWithResources();
+        std::uint32_t count = chain ? Scaled(5000, scale, 8) : Scaled(26, scale, 4);
+        study.VarGroups = VarGroupsBlock(GroupGraph(count, chain ? 1 : 2, chain));
+        if (chain)
+            SetExternalResources(study, ResourceGraph(count, 1, true));
+        return study;
+    }
+    if (kind == "shared-resources") {
+        TStudy study = StudyWithResources();
+        SetExternalResources(study, ResourceGraph(Scaled(26, scale, 4), 2, false));
+        return study;
+    }
+    if (kind == "many-cases")
+        return NoDataCases(2147483647u);
+    if (kind == "too-many-cases")
+        return NoDataCases(2147483648u);
+    if (kind == "many-variables")
+        return LargeStudy(3, Scaled(1000000, scale, 10));
+    if (kind == "big-docs") {
+        // Nearly one letter only compresses to an eighth, so the file stays
+        // small while the text that it unpacks to is large.
+        std::uint32_t words = Scaled(500000000 / 16, scale, 16);
+        std::string text = "<?xml version='1.0'?><StudyDesc><Citation><TitleStatement><Title>";
+        text.reserve(words * 16u + 256);
+        for (std::uint32_t i = 0; i < words; ++i)
+            text += "aaaaaaaaaaaaaaa ";
+        text += "</Title></TitleStatement></Citation></StudyDesc>";
+        TStudy study = SmallStudy();
+        study.StudyDescription = TBlock::CompressedText(text);
+        return study;
+    }
+    throw EWriterError(EXCEPTION_INFO("HostileStudy", "Unknown kind of study \"" + kind + "\"."));
+}
+
+} // namespace StudyWriter

@@ -1,0 +1,32 @@
+#pragma once
+
+// Damaged and hostile studies: shapes that a valid writer never makes but a
+// reader must answer in bounded time and memory. The large ones are meant to
+// be written at test time, never kept in the tree.
+
+#include "studywriter/StudyWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace StudyWriter {
+
+// The kinds that HostileStudy writes, with what each holds:
+//   deep-xml          a study description nested 1,000,000 elements deep
+//   shared-groups     variable groups whose definitions each hold the next
+//                     one twice, 26 levels: 2^26 groups when expanded
+//   shared-resources  the same for external-resource groups
+//   chain             5,000 variable-group and resource-group definitions,
+//                     each holding the next, the last holding the first
+//   many-cases        a dataset of 2^31 - 1 cases whose variables keep no
+//                     case data
+//   too-many-cases    a dataset that declares 2^31 cases
+//   many-variables    1,000,000 one-byte variables of 3 cases
+//   big-docs          a study description of about 500 MB of text
+const std::vector<std::string>& HostileKinds();
+
+// The study of a kind; EWriterError for an unknown kind. A smaller scale
+// (from 0 to 1) shrinks the sizes, for seed corpora and quick runs.
+TStudy HostileStudy(const std::string& kind, double scale = 1.0);
+
+} // namespace StudyWriter
