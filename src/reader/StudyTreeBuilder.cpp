@@ -80,8 +80,15 @@ QTreeWidgetItem* TStudyTreeBuilder::AddNode(QTreeWidgetItem* parent, int type, c
     QTreeWidgetItem* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&MTree);
     item->setText(0, QString::fromStdString(caption));
     item->setData(0, Qt::UserRole, node.GetID());
-    item->setIcon(0, NodeIcon(PictureOf(type)));
+    item->setIcon(0, Icon(type));
     return item;
+}
+
+const QIcon& TStudyTreeBuilder::Icon(int type) {
+    QIcon& icon = MIcons[static_cast<int>(PictureOf(type))];
+    if (icon.isNull())
+        icon = NodeIcon(PictureOf(type));
+    return icon;
 }
 
 void TStudyTreeBuilder::Build() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -59,6 +61,7 @@ public:
 
 private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, int type, const std::string& caption);
+    const QIcon& Icon(int type);
     void AddTabGroupNodes(const Templates::TTabGroup& group, int section, const std::string& caption);
     void AddOtherStudyMaterialsNodes();
     void AddOtherMaterialsNodes(QTreeWidgetItem* parent, const Dravono::TOtherMaterials& list,
@@ -78,6 +81,9 @@ private:
     Dravono::TStudy& MStudy;
     const Templates::TTemplates* MTemplates;
     TStudyContentTests MTests;
+    // One icon per picture, shared by every node that shows it: the style
+    // makes a new icon with pixmaps of its own on every call.
+    QIcon MIcons[4];
 };
 
 } // namespace Reader

@@ -11,7 +11,7 @@ namespace Dravono {
 // so a study whose tree grows past this is refused as damaged.
 inline constexpr int MaxGroupTreeNodes = 100000;
 
-// The deepest nesting of groups in such a tree. Real studies nest a few
+// The deepest nesting of groups in such a tree, below the top level. Real studies nest a few
 // levels; every shown node names its whole path, so what is shown grows with
 // the nodes times their depth.
 inline constexpr int MaxGroupTreeDepth = 100;

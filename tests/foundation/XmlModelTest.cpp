@@ -241,8 +241,8 @@ TEST(XmlElement, IndentationStopsGrowingSoThatDeepTreesWriteInLinearSize) {
     std::ostringstream text;
     text << *root;
     const std::string written = text.str();
-    // Every line holds at most the capped indentation and one tag.
-    EXPECT_LT(written.size(), static_cast<std::size_t>(depth) * (2 * MaxIndentLevels + 8));
+    // Every element has two lines, each of at most the capped indentation and one tag.
+    EXPECT_LT(written.size(), static_cast<std::size_t>(depth) * 2 * (2 * MaxIndentLevels + 6));
     const std::string deepest = std::string(2 * MaxIndentLevels, ' ') + "<d/>";
     EXPECT_NE(written.find("\n" + deepest + "\n"), std::string::npos);
     EXPECT_EQ(written.find("\n " + deepest), std::string::npos);

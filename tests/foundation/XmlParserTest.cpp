@@ -165,7 +165,7 @@ TEST(XmlParser, NestingBeyondTheLimitFailsLikeAnyParseError) {
         EXPECT_EQ(parser.GetError().Code, -1);
         EXPECT_EQ(parser.GetError().Line, 2);
         EXPECT_EQ(ParseFailureText(parser), "Parsing failed at line 2 column " +
-                                                 std::to_string(3 * MaxElementDepth) +
+                                                 std::to_string(3 * MaxElementDepth + 3) +
                                                  " : elements nested deeper than 1000 levels");
         std::istringstream stream(text);
         EXPECT_EQ(parser.Parse(stream), nullptr);

@@ -23,6 +23,13 @@ public:
     void Null();
 
     const std::string& Text() const { return MText; }
+    // Hands the text written so far to the caller, so that a long text can
+    // be written out piece by piece; writing goes on where it stopped.
+    std::string TakeText() {
+        std::string text;
+        text.swap(MText);
+        return text;
+    }
 
 private:
     void BeforeValue();

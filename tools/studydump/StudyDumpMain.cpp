@@ -166,6 +166,9 @@ std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& 
                         StudyDump::DumpGrid(out, dataset, v, options.Grid);
                 };
             StudyDump::DumpVariable(json, variable, options.Cases, options.Docs, extra);
+            // Written as it goes: memory follows one variable, not the study.
+            const std::string piece = json.TakeText();
+            std::fwrite(piece.data(), 1, piece.size(), stdout);
         }
         json.EndArray();
         if (options.Docs) {
@@ -236,7 +239,7 @@ int main(int argc, char** argv) {
         study.SetPointer(read.Study.release());
         std::string text = Dump(study, options);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
     } catch (const std::bad_alloc&) {
         std::fputs("Not enough memory to dump the study.\n", stderr);
         return 2;

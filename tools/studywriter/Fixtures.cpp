@@ -115,9 +115,15 @@ void WriteSeedCorpus(const std::string& folder) {
     Write(wide, path("data-types"));
 
     // The hostile shapes, small enough for a seed.
+    const auto seedScale = [](const std::string& kind) {
+        if (kind == "deep-xml" || kind == "chain")
+            return 0.05;
+        if (kind == "many-variables")
+            return 0.001;
+        return kind == "big-docs" ? 0.0001 : 1.0;
+    };
     for (const std::string& kind : HostileKinds())
-        Write(HostileStudy(kind, kind == "deep-xml" ? 0.01 : kind == "many-variables" ? 0.001 : kind == "big-docs" ? 0.0001 : 1.0),
-              path("hostile-" + kind));
+        Write(HostileStudy(kind, seedScale(kind)), path("hostile-" + kind));
 }
 
 } // namespace StudyWriter

@@ -550,7 +550,7 @@ void ForEachExtRes(const TExternalResources& Resources, const std::function<void
         if (++nodes > MaxGroupTreeNodes)
             InvalidFile("The external resources expand to more than " + std::to_string(MaxGroupTreeNodes) +
                         " groups and resources.");
-        if (depth >= MaxGroupTreeDepth)
+        if (depth > MaxGroupTreeDepth)
             InvalidFile("The external resources nest deeper than " + std::to_string(MaxGroupTreeDepth) + " levels.");
     };
     while (!path.empty()) {

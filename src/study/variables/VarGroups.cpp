@@ -434,7 +434,7 @@ void ForEachVarGroup(const TVarGroups& Groups, const std::function<void(const TV
         if (nodes > MaxGroupTreeNodes)
             InvalidFile("The variable groups expand to more than " + std::to_string(MaxGroupTreeNodes) +
                         " groups and member variables.");
-        if (visit.Depth >= MaxGroupTreeDepth)
+        if (visit.Depth > MaxGroupTreeDepth)
             InvalidFile("The variable groups nest deeper than " + std::to_string(MaxGroupTreeDepth) + " levels.");
         Visit(visit);
         if (!visit.Repeated) {
