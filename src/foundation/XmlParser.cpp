@@ -72,7 +72,8 @@ void Place(TParserState& state, TElementContent* node, TMisc* misc) {
 template <class F>
 void Guarded(void* data, F&& body) {
     TParserState& state = *static_cast<TParserState*>(data);
-    if (state.Failure)
+    // expat may report a little more after it was stopped.
+    if (state.Failure || state.TooDeep)
         return;
     try {
         body(state);

@@ -63,6 +63,10 @@ TReopenListNotifier::TReopenListNotifier(QObject* parent, const std::string& fol
 }
 
 TReopenListNotifier::~TReopenListNotifier() {
+    // The connections go with the server after this object's members: none
+    // may report to it any more.
+    for (QLocalSocket* socket : MConnections)
+        socket->disconnect(this);
     if (MServer->isListening())
         MServer->close(); // removes the socket file
 }
