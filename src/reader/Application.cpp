@@ -1,6 +1,7 @@
 #include "reader/Application.h"
 
 #include "foundation/StopRequest.h"
+#include "reader/Dialogs.h"
 #include "reader/MainForm.h"
 
 #include <QSocketNotifier>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 namespace Reader {
 namespace {
@@ -55,6 +57,12 @@ bool TReaderApplication::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     } catch (const Shell::TStopRequest&) {
         // Work ended at a close request; the close itself follows from the signal.
+        return false;
+    } catch (const std::bad_alloc&) {
+        // A command that ran out of memory has freed what it held by now: the
+        // user hears of it and the reader goes on.
+        Dialogs().ShowMessage(nullptr, TMessageKind::Error, "Not enough memory to finish the command.",
+                              "Operation failed");
         return false;
     } catch (...) {
         TMainForm::ApplicationEventsException();
