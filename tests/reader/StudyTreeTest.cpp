@@ -1,6 +1,7 @@
 #include "ReaderFixture.h"
 
 #include "foundation/NodeMap.h"
+#include "foundation/StopRequest.h"
 #include "reader/StudyNodes.h"
 #include "reader/StudyTreeBuilder.h"
 #include "study/Study.h"
@@ -230,6 +231,16 @@ TEST_F(StudyTreeTest, WithoutTemplatesTheDocumentationAndTheResourcesAreLeftOutA
                                                "Other Materials"}));
     EXPECT_EQ(Find(MTree(), "Datasets/people.dat")->child(0)->text(0), "Variables");
     EXPECT_EQ(Reader::TStudyTreeBuilder::NodeID(MTree().topLevelItem(0)), 1);
+}
+
+TEST_F(StudyTreeTest, ARequestToStopEndsTheBuildingAtItsNextNode) {
+    Open(TreeStudy());
+    Shell::RequestStop();
+    EXPECT_THROW(Reader::TStudyTreeBuilder(MTree(), MMap, *MStudy, MTemplates.get(), Tests()).Build(),
+                 Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    Reader::TStudyTreeBuilder(MTree(), MMap, *MStudy, MTemplates.get(), Tests()).Build();
+    EXPECT_GT(MTree().topLevelItemCount(), 0);
 }
 
 TEST_F(StudyTreeTest, ASectionWithoutATabWithContentHasNoNodeAndAnEmptyStudyNoSelection) {
