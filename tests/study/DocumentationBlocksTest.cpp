@@ -4,6 +4,7 @@
 
 #include "foundation/Huffman.h"
 #include "foundation/XmlElement.h"
+#include "foundation/XmlParser.h"
 #include "study/Dataset.h"
 
 using namespace Dravono;
@@ -96,19 +97,28 @@ TEST_F(StudyTest, CorruptCompressedBlocksAreRefused) {
     }
 }
 
-TEST_F(StudyTest, DeeplyNestedDocumentationIsReadAndReleasedSafely) {
-    const int depth = 200000;
-    std::string text = "<?xml version='1.0'?><DocDesc>";
-    for (int i = 0; i < depth; ++i)
-        text += "<a>";
-    for (int i = 0; i < depth; ++i)
-        text += "</a>";
-    text += "</DocDesc>";
-    TWriterStudy study = TwoDatasets();
-    study.DocumentDescription = TBlock::CompressedText(text);
-    Write(study);
-    auto opened = Open();
-    const XML::TElement* element = opened->GetPartElement(PART_DOCUMENT_DESCRIPTION);
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->GetElementCount(), 1u);
+TEST_F(StudyTest, DeeplyNestedDocumentationIsReadUpToTheParsersLimitAndRefusedBeyond) {
+    // The root and depth elements below it: the deepest document the parser
+    // reads, and one level more.
+    for (int depth : {XML::MaxElementDepth - 1, XML::MaxElementDepth}) {
+        std::string text = "<?xml version='1.0'?><DocDesc>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        text += "</DocDesc>";
+        TWriterStudy study = TwoDatasets();
+        study.DocumentDescription = TBlock::CompressedText(text);
+        Write(study);
+        auto opened = Open();
+        if (depth < XML::MaxElementDepth) {
+            const XML::TElement* element = opened->GetPartElement(PART_DOCUMENT_DESCRIPTION);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->GetElementCount(), 1u);
+        } else {
+            const std::string message =
+                InvalidFileMessage([&] { opened->GetPartElement(PART_DOCUMENT_DESCRIPTION); });
+            EXPECT_NE(message.find("elements nested deeper than 1000 levels"), std::string::npos) << message;
+        }
+    }
 }

@@ -330,7 +330,9 @@ TEST(TemplatesReader, KeywordVocabularies) {
 }
 
 TEST(TemplatesReader, DeeplyNestedKeywordVocabularyReads) {
-    constexpr int Depth = 20000;
+    // As deep as the parser reads a document (XML::MaxElementDepth), less the
+    // elements around the vocabulary.
+    constexpr int Depth = 900;
     std::string nested;
     for (int i = 0; i < Depth; ++i)
         nested += "<KWVocabItem Value=\"k\">";
