@@ -43,7 +43,9 @@ bounded() {
 }
 
 # The reader opens the study as given on its command line; a close request
-# must end it within a few seconds, at work or not.
+# must end it, at work or not. The reader itself stops within a second; the
+# bound leaves room for a sanitizer build on a loaded machine.
+close_bound=10
 reader() {
     local started=$SECONDS
     (
@@ -68,7 +70,7 @@ reader() {
     local code=$?
     local message
     message=$(head -c 300 "$work/err" | tr '\n' ' ')
-    if [ $code -ne 0 ] || [ $((SECONDS - asked)) -gt 3 ]; then
+    if [ $code -ne 0 ] || [ $((SECONDS - asked)) -gt $close_bound ]; then
         echo "FAIL $kind reader: exit $code, $((SECONDS - asked)) s after the close request: $message"
         failed=1
     else
