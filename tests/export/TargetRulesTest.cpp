@@ -202,7 +202,7 @@ TEST(StataMissing, RecodesGiveLettersInRegistrationOrderAndTheFirstWins) {
     AZmissing recodes;
     recodes.SetStorageType(STATA_INT);
     for (int i = 0; i < 34; ++i)
-        recodes.AddRecodeUtf8(-1 - i, "l\xC3\xA9");
+        recodes.AddRecode(-1 - i, "l\xC3\xA9");
     recodes.AddRecode(-1, "again");
     EXPECT_EQ(recodes.Count(), 35);
     EXPECT_EQ(recodes.GetRecodes()[0].Letter, 'A');

@@ -37,13 +37,13 @@ int EXPORT_STATA::PrepareVarDescs() {
                 KVTstat::TCategory& category = categories.Get(i);
                 const double value = category.GetNumericValue();
                 if (inRange(value))
-                    table.AddRecodeUtf8(value, category.GetLabel().GetValue());
+                    table.AddRecode(value, category.GetLabel().GetValue());
             }
         };
         for (std::size_t i = 0; i < missing.size(); ++i) {
             const double v = missing[i].Value;
             switch (missing[i].Kind) {
-            case KVTstat::DISCRETE: table.AddRecodeUtf8(v, NumericLabelOf(categories, v)); break;
+            case KVTstat::DISCRETE: table.AddRecode(v, NumericLabelOf(categories, v)); break;
             case KVTstat::INTERVAL: {
                 if (i + 1 >= missing.size())
                     break;

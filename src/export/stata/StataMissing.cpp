@@ -47,10 +47,6 @@ void AZmissing::AddRecode(double value, const std::string& label, bool) {
     ++MCount;
 }
 
-void AZmissing::AddRecodeUtf8(double value, const std::string& label, bool flag) {
-    AddRecode(value, label, flag);
-}
-
 double AZmissing::Recode(double value, bool isMissing) {
     if (!MMapBuilt) {
         for (const AZMissRecode& recode : MRecodes)

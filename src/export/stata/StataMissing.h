@@ -38,8 +38,6 @@ struct AZMissRecode {
 class AZmissing {
 public:
     void AddRecode(double value, const std::string& label, bool flag = false);
-    // The same with a UTF-8 label.
-    void AddRecodeUtf8(double value, const std::string& label, bool flag = false);
     // The value to store: Value itself when IsMissing is false, else the code of
     // its letter (the first registration of an equal value wins), or "." for a
     // value never registered. Values registered after the first call keep ".".
