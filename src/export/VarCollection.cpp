@@ -31,15 +31,11 @@ int VarCollection::SelectedCaseCount() { return MCaseCount; }
 
 bool VarCollection::IsVarSelected(int) { return true; }
 
-int VarCollection::SetCurrent(std::uint32_t number) {
-    if (number == 0)
+int VarCollection::SetCurrentBeyondEnd(std::uint32_t number) {
+    if (number == 0 || !MAutoCreate)
         return 1;
-    if (number > MDescs.size()) {
-        if (!MAutoCreate)
-            return 1;
-        while (MDescs.size() < number)
-            AddDesc("", "");
-    }
+    while (MDescs.size() < number)
+        AddDesc("", "");
     MCurrent = number;
     return 0;
 }

@@ -28,7 +28,13 @@ public:
 
     // Makes description Number current; 0 on success. 1 for 0, and for a number
     // beyond the last description unless AutoCreate adds empty ones up to it.
-    int SetCurrent(std::uint32_t number);
+    // Inline: the run loop makes a description current for every value.
+    int SetCurrent(std::uint32_t number) {
+        if (number == 0 || number > MDescs.size())
+            return SetCurrentBeyondEnd(number);
+        MCurrent = number;
+        return 0;
+    }
     std::uint32_t GetCurrent() const { return MCurrent; }
     // The current description; one must have been made current.
     VarDesc& CurrentDesc() { return *MDescs[MCurrent - 1]; }
@@ -61,6 +67,8 @@ public:
     std::vector<std::string> DatasetTexts;
 
 private:
+    int SetCurrentBeyondEnd(std::uint32_t number);
+
     std::vector<std::unique_ptr<VarDesc>> MDescs;
     std::uint32_t MCurrent = 0;
     bool MAutoCreate = false;

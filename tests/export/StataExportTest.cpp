@@ -43,8 +43,9 @@ void AddCategory(KVTstat::TNumericVariable* variable, double value, const std::s
 template <class TWriter> int RunWriter(KVTstat::TDataset& dataset, const std::string& target, int version) {
     TWriter writer(target, &dataset, version, 8, "", "");
     const int code = writer.Run();
-    if (code != 0)
+    if (code != 0) {
         EXPECT_EQ(writer.ResultText(code).rfind("The Stata file", 0), 0u) << writer.ResultText(code);
+    }
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include "export/text/NumberText.h"
 #include "kvtstat/Date.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -106,10 +107,14 @@ int EXPORT_DIF::WriteNumeric(int, double value, bool missing) {
         Line("NA");
         return 0;
     }
-    std::string& out = MOut.Buffer();
-    out.append("0,");
-    AppendNumber(out, value);
-    out.append("\r\nV\r\n");
+    // The entry is put together on the stack and appended once: this runs for every value.
+    static constexpr char Head[] = "0,";
+    static constexpr char Tail[] = "\r\nV\r\n";
+    char entry[sizeof Head + NumberTextMax + sizeof Tail];
+    char* end = std::copy(Head, Head + 2, entry);
+    end = PutNumber(end, value);
+    end = std::copy(Tail, Tail + 5, end);
+    MOut.Buffer().append(entry, static_cast<std::size_t>(end - entry));
     return 0;
 }
 

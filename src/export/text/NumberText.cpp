@@ -9,14 +9,16 @@
 
 namespace KVTstatExport {
 
-void AppendNumber(std::string& out, double value) {
-    char text[64];
-    std::to_chars_result result;
+char* PutNumber(char* out, double value) {
+    // The longest shortest-form double, "-2.2250738585072014e-308", has 24 characters.
     if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        result = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value));
-    else
-        result = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
-    out.append(text, result.ptr);
+        return std::to_chars(out, out + NumberTextMax, static_cast<std::int64_t>(value)).ptr;
+    return std::to_chars(out, out + NumberTextMax, value, std::chars_format::general).ptr;
+}
+
+void AppendNumber(std::string& out, double value) {
+    char text[NumberTextMax];
+    out.append(text, static_cast<std::size_t>(PutNumber(text, value) - text));
 }
 
 std::string NumberText(double value) {
@@ -46,7 +48,7 @@ void AppendFixed(std::string& out, double value, int decimals) {
         result = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value));
     else
         result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    out.append(text, result.ptr);
+    out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 void AppendWithoutControls(std::string& out, const char* text, std::size_t length) {

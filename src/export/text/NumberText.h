@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace KVTstatExport {
@@ -11,6 +12,10 @@ class VarDesc;
 // the general format with as few significant digits as read back to the same
 // double (at most 15 whenever 15 suffice, so 2.5 stays 2.5 and 0.1 stays 0.1).
 void AppendNumber(std::string& out, double value);
+// The same text written at Out, which has room for NumberTextMax characters;
+// returns the end of what was written.
+constexpr std::size_t NumberTextMax = 32;
+char* PutNumber(char* out, double value);
 std::string NumberText(double value);
 
 // Value in as few characters as read back to it (NumberText), always with a
