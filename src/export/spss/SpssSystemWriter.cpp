@@ -41,7 +41,8 @@ EXPORT_SPSS::~EXPORT_SPSS() {
 int EXPORT_SPSS::Record(int status) {
     MLastStatus = status;
     // The library's own words: its statuses are not the general error codes.
-    return Failure(status, spssStatusText(status));
+    // Looked up only for a status to report: this runs for every value.
+    return status == 0 ? 0 : Failure(status, spssStatusText(status));
 }
 
 void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }
