@@ -556,12 +556,21 @@ int EXPORT::ScanValues() {
             return 0;
     }
     int code = Rewind();
+    // Only text and date values are scanned: a dataset of numbers is not walked.
+    std::vector<std::uint32_t> scanned;
+    for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        const bool text = MKinds[n] == KVTstat::TVariable::DYNAMIC_STRING || MKinds[n] == KVTstat::TVariable::DATE ||
+                          (MKinds[n] == KVTstat::TVariable::FIXED_STRING && MRecodeStrings);
+        if (text && IsVarSelected(static_cast<int>(n)))
+            scanned.push_back(n);
+    }
+    if (scanned.empty())
+        return code;
     while (code == 0 && !AtEnd()) {
         const int index = static_cast<int>(MCaseNumber) - 1;
         const bool sumSizes = MSumTextSizes && IsCaseSelected();
-        for (std::uint32_t n = 1; n <= MVarCount && code == 0; ++n) {
-            if (!IsVarSelected(static_cast<int>(n)))
-                continue;
+        for (std::size_t s = 0; s < scanned.size() && code == 0; ++s) {
+            const std::uint32_t n = scanned[s];
             VarDesc& desc = Desc(n);
             switch (MKinds[n]) {
             case KVTstat::TVariable::FIXED_STRING:

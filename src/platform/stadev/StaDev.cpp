@@ -46,7 +46,9 @@ struct TStaFile {
     std::uint64_t Position = UnknownPosition;
     bool Failed = false;
     static constexpr std::size_t RunCapacity = std::size_t(1) << 20;
-    std::vector<unsigned char> Run;
+    // A plain array filled by length: a vector's insert costs more than the copy itself.
+    std::unique_ptr<unsigned char[]> Run = std::make_unique<unsigned char[]>(RunCapacity);
+    std::size_t RunSize = 0;
     std::uint64_t RunStart = 0;
 
     void Put(const void* data, std::size_t size) {
@@ -80,22 +82,22 @@ struct TStaFile {
     }
     // Values of consecutive cells gather in Run and go to the file in one write.
     void PutCell(std::uint64_t position, double value) {
-        if (!Run.empty() && position != RunStart + Run.size())
+        if (RunSize != 0 && position != RunStart + RunSize)
             FlushRun();
-        if (Run.empty())
+        if (RunSize == 0)
             RunStart = position;
-        unsigned char bytes[sizeof value];
+        unsigned char* bytes = Run.get() + RunSize;
         std::memcpy(bytes, &value, sizeof value);
         if constexpr (std::endian::native == std::endian::big)
             std::reverse(bytes, bytes + sizeof value);
-        Run.insert(Run.end(), bytes, bytes + sizeof value);
-        if (Run.size() >= RunCapacity)
+        RunSize += sizeof value;
+        if (RunSize >= RunCapacity)
             FlushRun();
     }
     void FlushRun() {
-        if (!Run.empty())
-            PutAt(RunStart, Run.data(), Run.size());
-        Run.clear();
+        if (RunSize != 0)
+            PutAt(RunStart, Run.get(), RunSize);
+        RunSize = 0;
     }
     void PutHeader(std::uint64_t dictionary) {
         PutAt(0, Magic, sizeof Magic);
