@@ -11,7 +11,9 @@
 #   peak resident memory of every run < 64 MB
 # The values of the first 1,000 cases are compared with the peers' files.
 #
-#   bench/dataset-exports-vs-peers.sh [BUILD_BIN_DIR] [CASES]
+# Every time is the median of RUNS runs (default 3).
+#
+#   [RUNS=N] bench/dataset-exports-vs-peers.sh [BUILD_BIN_DIR] [CASES]
 set -euo pipefail
 bin=${1:-build/bin}
 cases=${2:-1000000}
@@ -19,12 +21,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python=/usr/bin/python3
 
-# Runs a command; sets $secs (wall time) and $mib (peak resident MiB).
+# Runs a command $runs times; sets $secs (the median wall time) and $mib (the
+# largest peak resident MiB). A single run is at the mercy of a busy host; the
+# median of a few is not. Each run starts from a flushed disk, so one run's
+# writeback is not charged to the next, and with $fresh set that file (an
+# output the command will not overwrite) is removed first.
+runs=${RUNS:-3}
 measure() {
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
-        { cat "$work/stderr.txt" >&2; return 1; }
-    read -r secs kib <"$work/time.txt"
-    mib=$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')
+    local times=() peak=0 s kib
+    for ((run = 0; run < runs; run++)); do
+        [ -z "${fresh:-}" ] || rm -f "$fresh"
+        sync
+        /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
+            { cat "$work/stderr.txt" >&2; return 1; }
+        read -r s kib <"$work/time.txt"
+        times+=("$s")
+        ((kib > peak)) && peak=$kib
+    done
+    secs=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
+    mib=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
 }
 
 "$bin/study-writer" large "$work/large.Dravono" --cases "$cases" --vars 100 --columns
@@ -40,7 +55,7 @@ check() { # label, condition text, awk condition
     if awk "BEGIN { exit !($3) }"; then echo "  $1: met ($2)"; else echo "  $1: NOT met ($2)"; failed=1; fi
 }
 
-measure "$bin/study-copy" "$work/large.Dravono" 1 "$work/copy.KVTstat"
+fresh="$work/copy.KVTstat" measure "$bin/study-copy" "$work/large.Dravono" 1 "$work/copy.KVTstat"
 rate=$(awk -v s="$secs" -v c="$cases" 'BEGIN { printf "%.0f", c * 100 * 8 / 1e6 / s }')
 printf "%-8s %6s s %7s MiB  %s MB/s\n" copy "$secs" "$mib" "$rate"
 check "copy rate" ">= 1000 MB/s" "$rate >= 1000"
@@ -62,9 +77,9 @@ done
 
 # The peers convert the same data: readstat the export's .dta to .sav and its
 # .sav to .dta; pandas writes the text export's values, read as doubles.
-measure readstat "$work/dta8/large.dta" "$work/readstat.sav"
+fresh="$work/readstat.sav" measure readstat "$work/dta8/large.dta" "$work/readstat.sav"
 savPeer=$secs
-measure readstat "$work/sav/large.sav" "$work/readstat.dta"
+fresh="$work/readstat.dta" measure readstat "$work/sav/large.sav" "$work/readstat.dta"
 dtaPeer=$secs
 pandas=$("$python" - "$work/pandas.txt" "$work/txt/large.txt" <<'PY'
 import sys, time
