@@ -11,6 +11,7 @@
 #include "reader/StudyTreeBuilder.h"
 #include "study/Study.h"
 #include "study/resources/ExternalResources.h"
+#include "templates/StudyReading.h"
 #include "templates/Templates.h"
 #include "templates/resdesc/ResDescTemplateEditItems.h"
 #include "templates/resdesc/ResDescTemplates.h"
@@ -38,8 +39,9 @@ bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
 
     ReleaseStudy();
     try {
-        TOpenedStudy opened;
-        RunBusy([&] { opened = ReadStudy(file, *MItemEditManager, *MResDescItemEditManager); }, "open the study");
+        Templates::TReadStudy opened;
+        RunBusy([&] { opened = Templates::ReadWholeStudy(file, *MItemEditManager, *MResDescItemEditManager); },
+                "open the study");
         MStudy.SetPointer(opened.Study.release());
         MStatistics = std::make_unique<BufferedStatistics::TBufferedStatistics>(
             Memory::TShared<Progress::TProgress>(new Progress::TProgress()));
