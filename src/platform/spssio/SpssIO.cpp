@@ -1,60 +1,23 @@
 #include "platform/spssio/SpssIO.h"
 
 #include "foundation/DateConversion.h"
+#include "platform/HandleTable.h"
 #include "platform/spssio/SavFile.h"
 
-#include <atomic>
 #include <cfloat>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace spssio {
 
 namespace {
 
-std::mutex TableLock;
-std::map<int, std::unique_ptr<TSavFile>> Files;
-int NextHandle = 1;
-// Counts releases: a thread's remembered lookup is valid while it is unchanged.
-std::atomic<unsigned> Releases{0};
-
-// The last lookup of this thread, so that the value calls, made once per
-// value, skip the lock and the table.
-struct TLastLookup {
-    int Handle = 0;
-    unsigned Releases = 0;
-    TSavFile* File = nullptr;
-};
-thread_local TLastLookup Last;
-
-TSavFile* Lookup(int handle) {
-    if (Last.File && Last.Handle == handle && Last.Releases == Releases.load(std::memory_order_acquire))
-        return Last.File;
-    std::lock_guard<std::mutex> lock(TableLock);
-    auto found = Files.find(handle);
-    if (found == Files.end())
-        return nullptr;
-    Last = {handle, Releases.load(std::memory_order_acquire), found->second.get()};
-    return Last.File;
-}
-
-std::unique_ptr<TSavFile> Release(int handle) {
-    std::lock_guard<std::mutex> lock(TableLock);
-    auto found = Files.find(handle);
-    if (found == Files.end())
-        return nullptr;
-    std::unique_ptr<TSavFile> file = std::move(found->second);
-    Files.erase(found);
-    Releases.fetch_add(1, std::memory_order_acq_rel);
-    return file;
-}
+Platform::THandleTable<int, TSavFile> Files;
 
 // Calls Operation on the open file of Handle.
 template <class TOperation>
 int OnFile(int handle, TOperation operation) {
-    TSavFile* file = Lookup(handle);
+    TSavFile* file = Files.Find(handle);
     return file ? operation(*file) : SPSS_INVALID_HANDLE;
 }
 
@@ -95,9 +58,7 @@ int spssOpenWrite(const char* fileName, int* handle) {
     auto file = std::make_unique<TSavFile>(fileName);
     if (int status = file->Open())
         return status;
-    std::lock_guard<std::mutex> lock(TableLock);
-    *handle = NextHandle++;
-    Files.emplace(*handle, std::move(file));
+    *handle = Files.Add(std::move(file));
     return SPSS_OK;
 }
 
@@ -204,13 +165,13 @@ int spssConvertDate(int day, int month, int year, double* date) {
 }
 
 int spssCloseWrite(int handle) {
-    std::unique_ptr<TSavFile> file = Release(handle);
+    std::unique_ptr<TSavFile> file = Files.Release(handle);
     return file ? file->Close() : SPSS_INVALID_HANDLE;
 }
 
 int spssDiscardWrite(int handle) {
     // The file's destructor removes what was written.
-    return Release(handle) ? SPSS_OK : SPSS_INVALID_HANDLE;
+    return Files.Release(handle) ? SPSS_OK : SPSS_INVALID_HANDLE;
 }
 
 } // namespace spssio

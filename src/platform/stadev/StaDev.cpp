@@ -1,13 +1,12 @@
 #include "platform/stadev/StaDev.h"
 
+#include "platform/HandleTable.h"
+
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -108,41 +107,13 @@ struct TStaFile {
     }
 };
 
-std::mutex& RegistryLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::map<THandle, std::unique_ptr<TStaFile>>& Registry() {
-    static std::map<THandle, std::unique_ptr<TStaFile>> files;
+Platform::THandleTable<THandle, TStaFile>& Files() {
+    static Platform::THandleTable<THandle, TStaFile> files;
     return files;
 }
 
-// Counts closes: a thread's remembered lookup is valid while it is unchanged.
-std::atomic<unsigned> Closes{0};
-
-// The last lookup of this thread, so that StaSetData, called once per value,
-// skips the lock and the table.
-struct TLastLookup {
-    THandle Handle = 0;
-    unsigned Closes = 0;
-    TStaFile* File = nullptr;
-};
-thread_local TLastLookup Last;
-
-TStaFile* Find(THandle handle) {
-    if (Last.File && Last.Handle == handle && Last.Closes == Closes.load(std::memory_order_acquire))
-        return Last.File;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    auto found = Registry().find(handle);
-    if (found == Registry().end())
-        return nullptr;
-    Last = {handle, Closes.load(std::memory_order_acquire), found->second.get()};
-    return Last.File;
-}
-
 TColumn* FindColumn(THandle handle, std::uint32_t column) {
-    TStaFile* file = Find(handle);
+    TStaFile* file = Files().Find(handle);
     if (!file || column < 1 || column > file->VarCount)
         return nullptr;
     return &file->Columns[column - 1];
@@ -168,11 +139,7 @@ THandle StaCreateFile(std::uint32_t varCount, std::uint32_t caseCount, const cha
     file->PutHeader(0);
     if (std::fflush(stream) != 0)
         file->Failed = true;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    static THandle next = 0;
-    const THandle handle = ++next == 0 ? ++next : next;
-    Registry()[handle] = std::move(file);
-    return handle;
+    return Files().Add(std::move(file));
 }
 
 std::int16_t StaSetVarName(THandle file, std::uint32_t column, const char* name) {
@@ -221,7 +188,7 @@ std::int16_t StaAddTextLabel(THandle file, std::uint32_t column, double value, c
 }
 
 std::int16_t StaSetData(THandle handle, std::uint32_t column, std::uint32_t caseNumber, double value) {
-    TStaFile* file = Find(handle);
+    TStaFile* file = Files().Find(handle);
     if (!file || column < 1 || column > file->VarCount || caseNumber < 1 || caseNumber > file->CaseCount)
         return 0;
     const std::uint64_t cell = std::uint64_t(caseNumber - 1) * file->VarCount + (column - 1);
@@ -230,16 +197,9 @@ std::int16_t StaSetData(THandle handle, std::uint32_t column, std::uint32_t case
 }
 
 std::int16_t StaCloseFile(THandle handle) {
-    std::unique_ptr<TStaFile> file;
-    {
-        std::lock_guard<std::mutex> guard(RegistryLock());
-        auto found = Registry().find(handle);
-        if (found == Registry().end())
-            return 0;
-        file = std::move(found->second);
-        Registry().erase(found);
-        Closes.fetch_add(1, std::memory_order_acq_rel);
-    }
+    std::unique_ptr<TStaFile> file = Files().Release(handle);
+    if (!file)
+        return 0;
     file->FlushRun();
     // Cells never stored read as 0: the data part is extended to its full size.
     const std::uint64_t dictionary = HeaderSize + std::uint64_t(file->VarCount) * file->CaseCount * sizeof(double);
