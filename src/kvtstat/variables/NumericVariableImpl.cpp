@@ -294,6 +294,25 @@ bool IsWhole(double value) {
     return value == value;
 }
 
+// Slots of one fixed-width code type in host byte order: Count codes from
+// Bytes through Decode into Out, and Count values through Encode into Bytes.
+template <class TCode, class TDecode>
+void DecodeSlots(const unsigned char* bytes, double* out, int count, TDecode decode) {
+    for (int i = 0; i < count; ++i) {
+        TCode code;
+        std::memcpy(&code, bytes + std::size_t(i) * sizeof(TCode), sizeof(TCode));
+        out[i] = decode(code);
+    }
+}
+
+template <class TCode, class TEncode>
+void EncodeSlots(const double* values, unsigned char* bytes, int count, TEncode encode) {
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<TCode>(encode(values[i]));
+        std::memcpy(bytes + std::size_t(i) * sizeof(TCode), &code, sizeof(TCode));
+    }
+}
+
 } // namespace
 
 std::int64_t TNumericVariableImpl::Encode(double value) const {
@@ -376,22 +395,9 @@ void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, con
     };
     auto* bytes = reinterpret_cast<unsigned char*>(run.GetData());
     switch (MDataType) {
-    case UINT8:
-        for (int i = 0; i < count; ++i)
-            bytes[i] = static_cast<unsigned char>(Code(values[static_cast<std::size_t>(i)]));
-        break;
-    case UINT16:
-        for (int i = 0; i < count; ++i) {
-            const auto code = static_cast<std::uint16_t>(Code(values[static_cast<std::size_t>(i)]));
-            std::memcpy(bytes + std::size_t(i) * 2, &code, 2);
-        }
-        break;
-    default:
-        for (int i = 0; i < count; ++i) {
-            const auto code = static_cast<std::int32_t>(Code(values[static_cast<std::size_t>(i)]));
-            std::memcpy(bytes + std::size_t(i) * 4, &code, 4);
-        }
-        break;
+    case UINT8: EncodeSlots<std::uint8_t>(values.data(), bytes, count, Code); break;
+    case UINT16: EncodeSlots<std::uint16_t>(values.data(), bytes, count, Code); break;
+    default: EncodeSlots<std::int32_t>(values.data(), bytes, count, Code); break;
     }
 }
 
@@ -480,30 +486,16 @@ void TNumericVariableImpl::GetValues(int first, int last, std::vector<double>& v
     // The run's bytes decoded in one loop per slot type.
     const auto* bytes = reinterpret_cast<const unsigned char*>(run.GetData());
     double* out = values.data();
+    const auto decode = [this](std::int64_t code) { return Decode(code); };
     switch (MDataType) {
     case UINT4:
         // Start is even: case First + I sits in the high nibble when I + First - Start is even.
         for (int i = 0, k = first - start; i < count; ++i, ++k)
             out[i] = Decode(k % 2 == 0 ? bytes[k / 2] >> 4 : bytes[k / 2] & 0x0F);
         break;
-    case UINT8:
-        for (int i = 0; i < count; ++i)
-            out[i] = Decode(bytes[i]);
-        break;
-    case UINT16:
-        for (int i = 0; i < count; ++i) {
-            std::uint16_t code;
-            std::memcpy(&code, bytes + std::size_t(i) * 2, 2);
-            out[i] = Decode(code);
-        }
-        break;
-    case INT32:
-        for (int i = 0; i < count; ++i) {
-            std::int32_t code;
-            std::memcpy(&code, bytes + std::size_t(i) * 4, 4);
-            out[i] = Decode(code);
-        }
-        break;
+    case UINT8: DecodeSlots<std::uint8_t>(bytes, out, count, decode); break;
+    case UINT16: DecodeSlots<std::uint16_t>(bytes, out, count, decode); break;
+    case INT32: DecodeSlots<std::int32_t>(bytes, out, count, decode); break;
     default: std::memcpy(out, bytes, std::size_t(count) * 8); break;
     }
 }
