@@ -50,12 +50,7 @@ const std::vector<TTypeFiles> Types = {
 
 // A small study that every type writes: numeric variables with a column layout.
 void WriteStudy(const std::string& path, std::uint32_t cases = 20) {
-    StudyWriter::TStudy written = StudyWriter::LargeStudy(cases, 3);
-    for (std::size_t i = 0; i < written.Datasets[0].Variables.size(); ++i) {
-        written.Datasets[0].Variables[i]->StartColumn = static_cast<std::uint32_t>(1 + 3 * i);
-        written.Datasets[0].Variables[i]->Width = 3;
-    }
-    StudyWriter::Write(written, path);
+    StudyWriter::Write(StudyWriter::LargeStudy(cases, 3, true), path);
 }
 
 // Names and contents of the files of a folder, links as "-> target".

@@ -258,12 +258,7 @@ TEST_F(ExportCommandsTest, AFixedColumnTypeRefusesAnUnusableLayoutAndStillRememb
 }
 
 TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile) {
-    StudyWriter::TStudy written = StudyWriter::LargeStudy(3, 2);
-    for (std::size_t i = 0; i < written.Datasets[0].Variables.size(); ++i) {
-        written.Datasets[0].Variables[i]->StartColumn = static_cast<std::uint32_t>(1 + 3 * i);
-        written.Datasets[0].Variables[i]->Width = 3;
-    }
-    auto study = OpenStudy(written, "study.Dravono");
+    auto study = OpenStudy(StudyWriter::LargeStudy(3, 2, true), "study.Dravono");
     const int id = study->GetDatasetAtIndex(0).GetID();
 
     Answer(Out("cases"), 12);
@@ -399,12 +394,7 @@ TEST_F(ExportCommandsTest, AFolderThatTakesNoFileGivesOneMessageForEveryCommand)
 // A file that cannot be replaced at the end of an export is a message, and
 // every file is left as it was.
 TEST_F(ExportCommandsTest, AFileThatCannotBeReplacedIsAMessageAndLeavesEveryFile) {
-    StudyWriter::TStudy written = StudyWriter::LargeStudy(3, 2);
-    for (std::size_t i = 0; i < written.Datasets[0].Variables.size(); ++i) {
-        written.Datasets[0].Variables[i]->StartColumn = static_cast<std::uint32_t>(1 + 3 * i);
-        written.Datasets[0].Variables[i]->Width = 3;
-    }
-    auto study = OpenStudy(written, "study.Dravono");
+    auto study = OpenStudy(StudyWriter::LargeStudy(3, 2, true), "study.Dravono");
     WriteAll(Out("fixed.dat"), "old");
     std::filesystem::create_directory(Out("fixed.sps"));
     Answer(Out("fixed"), 3);

@@ -7,7 +7,7 @@
 
 namespace StudyWriter {
 
-TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount) {
+TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns) {
     TStudy study;
     TDataset& dataset = study.Datasets.emplace_back();
     dataset.ID = 1;
@@ -21,6 +21,10 @@ TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount) {
         variable.Minimum = 1;
         variable.Maximum = 200;
         variable.Values = [v](std::uint32_t i) { return static_cast<double>((i * 31u + v * 7u) % 200u + 1u); };
+        if (columns) {
+            variable.StartColumn = 1 + 3 * (v - 1);
+            variable.Width = 3;
+        }
     }
     return study;
 }

@@ -7,8 +7,10 @@
 namespace StudyWriter {
 
 // One dataset (ID 1) of caseCount cases x varCount numeric variables of data
-// type 3 (one byte per value), IDs 1 to varCount, named V1, V2, ...
-TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount);
+// type 3 (one byte per value, values 1 to 200), IDs 1 to varCount, named V1,
+// V2, ... With columns each variable has 3 columns of its own, one after the
+// other: the layout the fixed-column exports need.
+TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns = false);
 
 // Two datasets with numeric variables of several data types, labels,
 // documentation blocks and both embedded templates documents.

@@ -70,16 +70,7 @@ int main(int argc, char** argv) {
                 else
                     return Usage();
             }
-            StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars);
-            if (columns) {
-                std::uint32_t column = 1;
-                for (auto& variable : study.Datasets[0].Variables) {
-                    variable->StartColumn = column;
-                    variable->Width = 3;
-                    column += 3;
-                }
-            }
-            StudyWriter::Write(study, argv[2]);
+            StudyWriter::Write(StudyWriter::LargeStudy(cases, vars, columns), argv[2]);
             return 0;
         }
         if (command == "sample" && argc == 3) {
