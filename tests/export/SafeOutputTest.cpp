@@ -141,7 +141,7 @@ TEST(SafeOutput, AFullDiskAtAnyPointLeavesTheOldFilesOrAFullResult) {
             limits.insert(limit);
         limits.insert(largest);
         for (rlim_t limit : limits) {
-            TRun run{&type, limit, folder.Path(std::string(type.Tag) + "-" + std::to_string(limit))};
+            TRun run{&type, limit, folder.Path(std::string(type.Tag) + "-" + std::to_string(limit)), -1, {}, {}};
             fs::create_directory(run.Folder);
             for (const std::string& name : type.Files)
                 std::ofstream(run.Folder + "/" + name) << "old " << name;
@@ -287,8 +287,9 @@ TEST(SafeOutput, TwoHundredExportsIntoOneFolderAllSucceed) {
     for (int i = 0; i < count; ++i) {
         const std::string name = "x" + std::to_string(i) + (i % 2 ? ".txt" : ".sps");
         ASSERT_EQ(files.count(name), 1u) << name;
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             EXPECT_NE(files.at(name).find(folder.Path("x" + std::to_string(i) + ".dat")), std::string::npos);
+        }
     }
 }
 
@@ -416,8 +417,8 @@ TEST(SafeOutput, WhatTheReaderRefusesTheToolsRefuseBeforeWriting) {
     const std::string study = folder.Path("damaged.Dravono");
     StudyWriter::Write(damaged, study);
     fs::create_directory(folder.Path("out"));
-    for (const std::string& name : {"x.txt", "x.sav", "x.xml", "x.rdf"})
-        folder.Write("out/" + name, "PRECIOUS");
+    for (const char* name : {"x.txt", "x.sav", "x.xml", "x.rdf"})
+        folder.Write(std::string("out/") + name, "PRECIOUS");
     const std::map<std::string, std::string> before = Snapshot(folder.Path("out"));
     const std::vector<std::vector<std::string>> commands = {
         {"study-export", "txt", folder.Path("out/x"), study},

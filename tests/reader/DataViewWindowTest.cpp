@@ -216,8 +216,9 @@ TEST_F(DataViewWindowTest, SelectingAnyVariableShowsItsWholeColumnInverted) {
         EXPECT_LT(qGray(cells.pixel(QPoint(left + 2, y) * ratio)), 96);
         EXPECT_LT(qGray(header.pixel(QPoint(left + grid.columnWidth(i) / 2, 2) * ratio)), 96);
         const int other = i > 0 ? i - 1 : i + 1;
-        if (grid.columnViewportPosition(other) >= 0)
+        if (grid.columnViewportPosition(other) >= 0) {
             EXPECT_GT(qGray(cells.pixel(QPoint(grid.columnViewportPosition(other) + 2, y) * ratio)), 160);
+        }
         if (i == 19 || i == 42)
             SaveScreenshot(form->grab().toImage(), "grid-column-" + std::to_string(i + 1));
     }
