@@ -4,6 +4,7 @@
 #include "foundation/TempFolder.h"
 #include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
+#include "support/Peer.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,22 @@ TEST(SampleStudyExport, EveryTypeWritesTheSampleAndPsppReadsItsFixedColumns) {
     }
 
     // The SPSS command file reads the fixed columns of its data file.
-    std::ofstream(folder.Path("run.sps")) << "INCLUDE FILE='" << folder.Path("out-sps.sps") << "'.\n"
-                                          << "WEIGHT BY weight.\n"
-                                          << "DESCRIPTIVES VARIABLES=respid age income weight.\n"
-                                          << "FREQUENCIES VARIABLES=intdate /FORMAT=NOTABLE /STATISTICS=NONE.\n"
-                                          << "FREQUENCIES VARIABLES=kommune.\n";
-    const TCommandRun pspp =
-        RunCommandLine("cd " + ShellQuoted(folder.Path("")) + " && timeout 120 pspp -O width=200 run.sps");
-    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-    EXPECT_EQ(pspp.Out.find("rror"), std::string::npos) << pspp.Out;
-    EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
+    const auto pspp = [&](const std::string& name, const std::string& commands) {
+        std::ofstream(folder.Path(name)) << "INCLUDE FILE='" << folder.Path("out-sps.sps") << "'.\n" << commands;
+        return RunPeer("pspp -O width=200 " + ShellQuoted(folder.Path(name)));
+    };
+    const TCommandRun weighted = pspp("run.sps", "WEIGHT BY weight.\n"
+                                                 "DESCRIPTIVES VARIABLES=respid age income weight.\n"
+                                                 "FREQUENCIES VARIABLES=intdate /FORMAT=NOTABLE /STATISTICS=NONE.\n"
+                                                 "FREQUENCIES VARIABLES=kommune.\n");
+    ASSERT_EQ(weighted.ExitCode, 0) << weighted.Out;
+    EXPECT_EQ(weighted.Out.find("rror"), std::string::npos) << weighted.Out;
+    EXPECT_EQ(weighted.Out.find("arning"), std::string::npos) << weighted.Out;
     // The municipality, stored in Windows-1252, arrives in UTF-8 with its labels and missing value.
     for (const char* shown : {"Tromsø – Troms", "Ålesund – Møre og Romsdal", "Missing Ødelagt"})
-        EXPECT_NE(pspp.Out.find(shown), std::string::npos) << shown << "\n" << pspp.Out;
+        EXPECT_NE(weighted.Out.find(shown), std::string::npos) << shown << "\n" << weighted.Out;
     // Unweighted the respondent numbers run from 1 to 2400.
-    std::ofstream(folder.Path("plain.sps")) << "INCLUDE FILE='" << folder.Path("out-sps.sps") << "'.\n"
-                                            << "DESCRIPTIVES VARIABLES=respid.\n";
-    const TCommandRun plain =
-        RunCommandLine("cd " + ShellQuoted(folder.Path("")) + " && timeout 120 pspp -O width=200 plain.sps");
+    const TCommandRun plain = pspp("plain.sps", "DESCRIPTIVES VARIABLES=respid.\n");
     ASSERT_EQ(plain.ExitCode, 0) << plain.Out;
     EXPECT_NE(plain.Out.find("2400"), std::string::npos) << plain.Out;
     EXPECT_NE(plain.Out.find("1200.50"), std::string::npos) << plain.Out;
