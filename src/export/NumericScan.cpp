@@ -1,5 +1,6 @@
 #include "export/NumericScan.h"
 
+#include "foundation/TypeConversion.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/variables/Variable.h"
 
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace KVTstatExport {
-
-namespace {
-
-// Whether a finite value has a fraction, without a library call: this runs
-// for every value, and beyond 2^52 no double has one.
-bool HasFraction(double value) {
-    return std::fabs(value) < 4503599627370496.0 && static_cast<double>(static_cast<std::int64_t>(value)) != value;
-}
-
-} // namespace
 
 TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int caseCount, bool skipUserMissing) {
     TNumericScan scan{KVTstat::SysMissValue, KVTstat::SysMissValue};
@@ -33,7 +24,7 @@ TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int ca
             if (value == KVTstat::SysMissValue || !std::isfinite(value))
                 continue;
             const bool userMissing = hasDefinitions && variable.IsMissing(value);
-            if (HasFraction(value)) {
+            if (!TypeConversion::IsWhole(value)) {
                 scan.FractionalAny = true;
                 scan.FractionalValid = scan.FractionalValid || !userMissing;
             }

@@ -36,6 +36,15 @@ T RoundToDecimals(T Value, D Decimals) {
     return (y - lower >= T(0.5) ? std::ceil(y) : lower) / p;
 }
 
+// Whether ceil(Value) == Value (false for NaN, true for infinities), without
+// the library call, for loops over every stored value: beyond 2^52 every
+// double is whole.
+inline bool IsWhole(double Value) {
+    if (std::fabs(Value) < 4503599627370496.0)
+        return static_cast<double>(static_cast<long long>(Value)) == Value;
+    return Value == Value;
+}
+
 // Parses the whole text as a double; Value receives the result in every case.
 // Leading white space is accepted, trailing characters are not; an overflow
 // to positive infinity fails, one to negative infinity does not.

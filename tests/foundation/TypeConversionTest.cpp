@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <locale>
 #include <string>
 #include <vector>
@@ -65,6 +67,17 @@ TEST(TypeConversion, RoundsHalvesUp) {
     TCatchFailedChecks catcher;
     std::string text = FailedCheckText([] { RoundToDecimals(1.5, -1); });
     EXPECT_TRUE(text.ends_with(", Decimals>=0")) << text;
+}
+
+// The cast-based test agrees with ceil at the edges: past 2^52, at 2^63, for
+// negative fractions, the smallest subnormal, infinities and NaN.
+TEST(TypeConversion, WholeNumbersAsCeilSeesThem) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 255.0, 255.25, 4503599627370495.5, 4503599627370496.0,
+                             9007199254740993.0, 9223372036854775808.0, -9223372036854775808.0, 1e300, -1e300,
+                             4.9e-324, -4.9e-324, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values)
+        EXPECT_EQ(IsWhole(value), std::ceil(value) == value) << value;
 }
 
 TEST(TypeConversion, TextToDouble) {

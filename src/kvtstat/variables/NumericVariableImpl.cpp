@@ -286,14 +286,6 @@ void TNumericVariableImpl::CheckNumericType() const {
 
 namespace {
 
-// Whether ceil(Value) == Value (false for NaN, true for infinities), without
-// the library call: beyond 2^52 every double is whole.
-bool IsWhole(double value) {
-    if (std::fabs(value) < 4503599627370496.0)
-        return static_cast<double>(static_cast<std::int64_t>(value)) == value;
-    return value == value;
-}
-
 // Slots of one fixed-width code type in host byte order: Count codes from
 // Bytes through Decode into Out, and Count values through Encode into Bytes.
 template <class TCode, class TDecode>
@@ -319,7 +311,7 @@ std::int64_t TNumericVariableImpl::Encode(double value) const {
     if (value == SysMissValue)
         return MissingCode(MDataType);
     // The refusal texts are built only when a value is refused: this runs for every stored value.
-    if (!IsWhole(value))
+    if (!TypeConversion::IsWhole(value))
         InvalidOp("Cannot store a floating point value in an integer variable. VarIndex=V" +
                   std::to_string(GetIndex() + 1) + ".");
     double code = MDataType == INT32 ? value : value - MBase;
