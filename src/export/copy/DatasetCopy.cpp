@@ -2,6 +2,7 @@
 
 #include "export/copy/DocumentationCopy.h"
 #include "export/copy/VarGroupsCopy.h"
+#include "export/CaseRuns.h"
 #include "export/MissingAsRead.h"
 #include "foundation/Date.h"
 #include "foundation/FileName.h"
@@ -275,27 +276,12 @@ KVTstat::TNewVarInfo NewVarInfo(int kind, const std::string& name, int length = 
     return info;
 }
 
-// Case values move in runs of this many cases, so that the copy's memory stays
-// the same whatever the number of cases. The runs are read through the study
-// variables' range reads.
-constexpr int ChunkCases = 65536;
-
-// Calls Copy(first, last) for consecutive runs of at most ChunkCases cases of
-// 0..caseCount - 1.
-template <class TCopy>
-void ForEachChunk(int caseCount, TCopy copy) {
-    for (std::int64_t first = 0; first < caseCount; first += ChunkCases) {
-        const std::int64_t last = std::min<std::int64_t>(first + ChunkCases, caseCount) - 1;
-        copy(static_cast<int>(first), static_cast<int>(last));
-    }
-}
-
 // The study's texts hold Length Windows-1252 bytes; as UTF-8 they may need
 // more, so the copy is as wide as its longest text, at most 255 bytes.
 int FixedStringCopyLength(const Dravono::TFixedStringVar& from, std::vector<std::string>& values) {
     std::size_t length = static_cast<std::size_t>(from.GetLength());
     DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringImpl();
-    ForEachChunk(from.GetDataset().CaseCount(), [&](int first, int last) {
+    KVTstatExport::ForEachCaseRun(from.GetDataset().CaseCount(), [&](int first, int last) {
         variable.GetData(first, last, values);
         for (const std::string& value : values)
             length = std::max(length, std::min(value.size(), MaxFixedBytes));
@@ -312,7 +298,7 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         KVTstat::TDynamicStringVariable* target = to.GetDynamicStringVariable(index);
         std::vector<TUnicode> texts;
         std::vector<std::string> values;
-        ForEachChunk(caseCount, [&](int first, int last) {
+        KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, texts);
             values.clear();
             for (const TUnicode& text : texts)
@@ -325,7 +311,7 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringVarAtIndex(index).GetFixedStringImpl();
         KVTstat::TFixedStringVariable* target = to.GetFixedStringVariable(index);
         std::vector<std::string> values;
-        ForEachChunk(caseCount, [&](int first, int last) {
+        KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, values);
             for (std::string& value : values)
                 if (value.size() > MaxFixedBytes)
@@ -338,7 +324,7 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         DravonoImpl::TDateVarImpl& variable = from.GetDateVarAtIndex(index).GetDateImpl();
         KVTstat::TDateVariable* target = to.GetDateVariable(index);
         std::vector<Utils::TDate> dates;
-        ForEachChunk(caseCount, [&](int first, int last) {
+        KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, dates);
             for (std::size_t k = 0; k < dates.size(); ++k)
                 target->SetValue(first + static_cast<int>(k), ConvertDate(dates[k]));
@@ -348,7 +334,7 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
     default: {
         DravonoImpl::TNumericVarImpl& variable = from.GetNumericVarAtIndex(index).GetNumericImpl();
         KVTstat::TNumericVariable* target = to.GetNumericVariable(index);
-        ForEachChunk(caseCount, [&](int first, int last) {
+        KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, numbers);
             target->SetValues(first, numbers);
         });
@@ -361,11 +347,11 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
 KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, int caseCount,
                                         std::vector<double>& values) {
     TStorageChoice choice;
-    for (std::int64_t first = 0; first < caseCount && !choice.NeedsDouble(); first += ChunkCases) {
-        const std::int64_t last = std::min<std::int64_t>(first + ChunkCases, caseCount) - 1;
-        variable.GetData(static_cast<int>(first), static_cast<int>(last), values);
+    KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
+        variable.GetData(first, last, values);
         choice.Add(values);
-    }
+        return !choice.NeedsDouble();
+    });
     return choice.Result();
 }
 
