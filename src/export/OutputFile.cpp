@@ -1,5 +1,7 @@
 #include "export/OutputFile.h"
 
+#include "foundation/FileUtils.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,18 +41,8 @@ int TOutputFile::Flush() {
         return MCode;
     if (MHandle < 0)
         return Fail(EBADF);
-    const char* data = MBuffer.data();
-    std::size_t left = MBuffer.size();
-    while (left > 0) {
-        const ssize_t written = ::write(MHandle, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail(errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (int error = FileUtils::WriteAll(MHandle, MBuffer.data(), MBuffer.size()))
+        return Fail(error);
     MBuffer.clear();
     return 0;
 }

@@ -211,26 +211,27 @@ bool DeleteFile(const TFileName& fileName) {
     return ::unlink(fileName.c_str()) == 0;
 }
 
+int WriteAll(int fd, const void* data, std::size_t size) {
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, next, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 namespace {
 
 int WriteFileContent(const std::string& path, const std::string& bytes, int createFlags) {
     int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | createFlags | O_CLOEXEC | O_NOCTTY, 0644);
     if (descriptor < 0)
         return errno;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    int error = 0;
-    while (left > 0) {
-        ssize_t written = ::write(descriptor, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            error = written < 0 ? errno : EIO;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    int error = WriteAll(descriptor, bytes.data(), bytes.size());
     if (::close(descriptor) != 0 && error == 0)
         error = errno;
     if (error != 0)

@@ -3,6 +3,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileName.h"
 
+#include <cstddef>
+
 namespace FileUtils {
 
 // How a file is opened. Any value other than READ and WRITE requests both.
@@ -36,6 +38,11 @@ void SetHiddenAttribute(const TFileName& fileName);
 
 // True when the file did not exist or was deleted; a read-only file is deleted too.
 bool DeleteFile(const TFileName& fileName);
+
+// Writes all Size bytes to the descriptor, retrying interrupted and partial
+// writes. Returns 0, or the error number of the failure (EIO for a write that
+// stores nothing).
+int WriteAll(int fd, const void* data, std::size_t size);
 
 // Writes the bytes as the whole content of the file at the path, created with
 // mode 0644 or truncated. Returns 0, or the error number of the failure; a

@@ -1,5 +1,7 @@
 #include "platform/spssio/CaseSpool.h"
 
+#include "foundation/FileUtils.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -85,15 +87,8 @@ bool TCaseSpool::Put(const void* data, std::size_t size) {
 }
 
 bool TCaseSpool::Flush() {
-    std::size_t done = 0;
-    while (done < MUsed) {
-        const ssize_t written = ::write(MFd, MBuffer.data() + done, MUsed - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
+    if (FileUtils::WriteAll(MFd, MBuffer.data(), MUsed) != 0)
+        return false;
     MUsed = 0;
     return true;
 }

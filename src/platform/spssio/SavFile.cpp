@@ -1,12 +1,12 @@
 #include "platform/spssio/SavFile.h"
 
+#include "foundation/FileUtils.h"
 #include "platform/spssio/SegmentNames.h"
 #include "platform/spssio/SpssIO.h"
 
 #include <readstat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -123,16 +123,9 @@ struct TOutput {
     bool Flush() {
         if (Failed)
             return false;
-        size_t done = 0;
-        while (done < Pending.size()) {
-            const ssize_t written = ::write(Fd, Pending.data() + done, Pending.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                Failed = true;
-                return false;
-            }
-            done += static_cast<size_t>(written);
+        if (FileUtils::WriteAll(Fd, Pending.data(), Pending.size()) != 0) {
+            Failed = true;
+            return false;
         }
         Pending.clear();
         return true;
