@@ -8,6 +8,8 @@
 // under 5 ms a screen. The counter RSSGrowthKB is the growth of resident
 // memory over all screens read: it must not grow with the cases scrolled.
 
+#include "BenchFile.h"
+
 #include "foundation/FileName.h"
 #include "foundation/SafePointer.h"
 #include "reader/grid/DataGridModel.h"
@@ -26,19 +28,15 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr std::uint32_t CaseCount = 1000000;
 constexpr int Rows = 50;
 constexpr int Columns = 30;
 
-std::string BenchPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("dravono-bench-" + std::to_string(::getpid()) + "-grid.Dravono"))
-            .string();
-    return path;
+const std::string& BenchPath() {
+    static const TBenchFile file("grid.Dravono");
+    return file.Path;
 }
 
 QApplication& Application() {
@@ -102,7 +100,6 @@ Memory::TSafePointer<Dravono::TStudy>& BenchStudy() {
             }
         }
         StudyWriter::Write(writer, BenchPath());
-        std::atexit([] { std::filesystem::remove(BenchPath()); });
         Memory::TSafePointer<Dravono::TStudy> pointer;
         pointer.SetPointer(new Dravono::TStudy(FileUtils::TFileName(BenchPath()), true));
         return pointer;

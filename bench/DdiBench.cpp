@@ -4,6 +4,8 @@
 // the system's cache. Every variable is read in one pass; the document is
 // written to a new file each time.
 
+#include "BenchFile.h"
+
 #include "ddi/Generator.h"
 #include "foundation/FileName.h"
 #include "study/Study.h"
@@ -12,39 +14,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
-std::string BenchPath(const std::string& suffix) {
-    return (std::filesystem::temp_directory_path() /
-            ("dravono-bench-" + std::to_string(::getpid()) + "-ddi" + suffix))
-        .string();
-}
-
 Dravono::TStudy& BenchStudy() {
+    static const TBenchFile file("ddi.Dravono");
     static std::unique_ptr<Dravono::TStudy> study = [] {
-        StudyWriter::Write(StudyWriter::LargeStudy(1000000, 100), BenchPath(".Dravono"));
-        std::atexit([] { std::filesystem::remove(BenchPath(".Dravono")); });
-        return std::make_unique<Dravono::TStudy>(FileUtils::TFileName(BenchPath(".Dravono")), true);
+        StudyWriter::Write(StudyWriter::LargeStudy(1000000, 100), file.Path);
+        return std::make_unique<Dravono::TStudy>(FileUtils::TFileName(file.Path), true);
     }();
     return *study;
 }
 
 void BM_DdiExportLargeStudy(benchmark::State& state) {
     Dravono::TStudy& study = BenchStudy();
-    const std::string output = BenchPath(".xml");
+    const TBenchFile output("ddi.xml");
     for (auto _ : state) {
-        std::filesystem::remove(output);
-        DDI::GenerateDDIDoc(study, "", DDI::TParams(), FileUtils::TFileName(output));
+        std::filesystem::remove(output.Path);
+        DDI::GenerateDDIDoc(study, "", DDI::TParams(), FileUtils::TFileName(output.Path));
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(output));
-    std::filesystem::remove(output);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(output.Path));
 }
 BENCHMARK(BM_DdiExportLargeStudy)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -8,6 +8,8 @@
 // BM_StatisticsPage: the statistics page of that variable, 1,000 rows with
 // counts, weighted counts and bars, from a warm cache.
 
+#include "BenchFile.h"
+
 #include "foundation/FileName.h"
 #include "foundation/SafePointer.h"
 #include "study/Dataset.h"
@@ -21,23 +23,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr std::uint32_t CaseCount = 1000000;
 constexpr int ValueID = 1;
 
-std::string BenchPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("dravono-bench-" + std::to_string(::getpid()) + "-stats.Dravono"))
-            .string();
-    return path;
+const std::string& BenchPath() {
+    static const TBenchFile file("stats.Dravono");
+    return file.Path;
 }
 
 // Variable 1: 1,000 distinct values in two bytes, 999 a missing value,
@@ -62,7 +59,6 @@ Memory::TSafePointer<Dravono::TStudy>& BenchStudy() {
         second->Values = [](std::uint32_t i) { return double(1 + i % 3); };
         dataset.Add(second);
         StudyWriter::Write(writer, BenchPath());
-        std::atexit([] { std::filesystem::remove(BenchPath()); });
         Memory::TSafePointer<Dravono::TStudy> pointer;
         pointer.SetPointer(new Dravono::TStudy(FileUtils::TFileName(BenchPath()), true));
         return pointer;
