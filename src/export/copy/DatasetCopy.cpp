@@ -346,12 +346,15 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
 // The storage of a numeric variable, read from its values in runs of cases.
 KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, int caseCount,
                                         std::vector<double>& values) {
+    // A plain loop, not ForEachCaseRun: inside a lambda the compiler kept the
+    // range on the stack, and this scan runs over every value of the dataset.
     TStorageChoice choice;
-    KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
+    for (int first = 0; first < caseCount && !choice.NeedsDouble();) {
+        const int last = first + std::min(KVTstatExport::CaseRunLength, caseCount - first) - 1;
         variable.GetData(first, last, values);
         choice.Add(values);
-        return !choice.NeedsDouble();
-    });
+        first = last + 1;
+    }
     return choice.Result();
 }
 
