@@ -12,18 +12,15 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
+#include "support/GoldenChecksums.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,45 +63,11 @@ std::string Masked(const fs::path& file, const std::string& folder) {
     return bytes;
 }
 
-std::string Checksum(const std::string& bytes) {
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a, 64 bits
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
 // "type file" -> checksum, for every file in the folder of each type.
-using TChecksums = std::map<std::string, std::string>;
-
-void AddFolder(TChecksums& sums, const std::string& type, const fs::path& folder, const std::string& temporary) {
+void AddFolder(Golden::TChecksums& sums, const std::string& type, const fs::path& folder,
+               const std::string& temporary) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        sums[type + " " + entry.path().filename().string()] = Checksum(Masked(entry.path(), temporary));
-}
-
-TChecksums ReadGolden() {
-    TChecksums sums;
-    std::istringstream lines(TTempFolder::Read(GoldenPath()));
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string type, file, sum;
-        fields >> type >> file >> sum;
-        sums[type + " " + file] = sum;
-    }
-    return sums;
-}
-
-std::string Table(const TChecksums& sums) {
-    std::string text = "# type file checksum (FNV-1a 64 of the file, time stamps masked)\n";
-    for (const auto& [key, sum] : sums)
-        text += key + " " + sum + "\n";
-    return text;
+        sums[type + " " + entry.path().filename().string()] = Golden::Checksum(Masked(entry.path(), temporary));
 }
 
 // Every variable kind, documentation, and a column layout that the
@@ -130,7 +93,7 @@ TEST(ExportChecksums, EveryTypeWritesTheCommittedBytes) {
     const std::string study = folder.Path("survey.Dravono");
     StudyWriter::Write(fixture, study);
 
-    TChecksums sums;
+    Golden::TChecksums sums;
     for (const char* type : {"sav", "por", "sps", "sas", "dta8", "dta7", "sta", "kvf96", "dbf", "dif", "dat", "txt"}) {
         const fs::path out = fs::path(folder.Path(type));
         fs::create_directory(out);
@@ -145,16 +108,10 @@ TEST(ExportChecksums, EveryTypeWritesTheCommittedBytes) {
     AddFolder(sums, "copy", copyFolder, folder.Path(""));
 
     if (std::getenv("DRAVONO_UPDATE_GOLDEN")) {
-        std::ofstream(GoldenPath(), std::ios::binary | std::ios::trunc) << Table(sums);
+        Golden::Write(GoldenPath(), sums, "# type file checksum (FNV-1a 64 of the file, time stamps masked)\n");
         return;
     }
-    const TChecksums golden = ReadGolden();
-    for (const auto& [key, sum] : sums) {
-        const auto found = golden.find(key);
-        EXPECT_TRUE(found != golden.end() && found->second == sum) << "changed or new output: " << key << " " << sum;
-    }
-    for (const auto& [key, sum] : golden)
-        EXPECT_TRUE(sums.count(key)) << "output no longer written: " << key;
+    Golden::ExpectEqual(sums, Golden::Read(GoldenPath()));
 }
 
 } // namespace
