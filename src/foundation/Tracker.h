@@ -9,12 +9,18 @@ namespace Tracker {
 // Records a function's entry and exit in the process-wide trace of the last 1000 lines.
 class TTracker : public TCopyProtected {
 public:
+    // A function name given as a character pointer (a literal, as the TRACK
+    // macros give it) must outlive the guard: it is kept as the pointer, so
+    // that a guard costs no allocation.
+    TTracker(const char* function, const char* file, int line);
+    TTracker(const char* function, const char* file, int line, const std::string& message);
     TTracker(const std::string& function, const std::string& file, int line);
     TTracker(const std::string& function, const std::string& file, int line, const std::string& message);
     ~TTracker() override;
 
 private:
-    std::string MFunction;
+    const char* MLiteral = nullptr; // the function name when given as a literal
+    std::string MFunction;          // otherwise
     int MUncaughtAtEntry;
 };
 

@@ -74,6 +74,10 @@ struct TAccess {
     static TCharData* NewCharData(std::string_view text);
 };
 
+// Length of the UTF-8 character at p when XML allows it; the negative length of a
+// complete sequence that XML does not allow; 0 when the byte starts no complete sequence.
+int SequenceLength(const unsigned char* p, const unsigned char* end);
+
 // Whitespace normalization of character data.
 std::string NormalizeWhitespace(std::string_view text);
 

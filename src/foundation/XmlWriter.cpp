@@ -20,6 +20,39 @@ void TOutput::Flush() {
     }
 }
 
+namespace {
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+} // namespace
+
+// Length of the UTF-8 character at p when XML allows it; the negative length of a
+// complete sequence that XML does not allow (overlong, surrogate, beyond U+10FFFF,
+// U+FFFE, U+FFFF); 0 when the byte starts no complete sequence.
+int SequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = p[0];
+    int length;
+    if (c >= 0xC0 && c <= 0xDF)
+        length = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        length = 3;
+    else if (c >= 0xF0 && c <= 0xF7)
+        length = 4;
+    else
+        return 0;
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i)
+        if (!IsContinuation(p[i]))
+            return 0;
+    unsigned long code = c & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        code = (code << 6) | (p[i] & 0x3F);
+    static constexpr unsigned long Minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Minimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+        code == 0xFFFF)
+        return -length;
+    return length;
+}
+
 } // namespace Impl
 
 namespace {
@@ -60,37 +93,6 @@ constexpr TActions TextActions = MakeActions(TMode::Text);
 constexpr TActions AttributeActions = MakeActions(TMode::Attribute);
 constexpr TActions RawActions = MakeActions(TMode::Raw);
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length of the UTF-8 character at p when XML allows it; the negative length of a
-// complete sequence that XML does not allow (overlong, surrogate, beyond U+10FFFF,
-// U+FFFE, U+FFFF); 0 when the byte starts no complete sequence.
-int SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = p[0];
-    int length;
-    if (c >= 0xC0 && c <= 0xDF)
-        length = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        length = 3;
-    else if (c >= 0xF0 && c <= 0xF7)
-        length = 4;
-    else
-        return 0;
-    if (end - p < length)
-        return 0;
-    for (int i = 1; i < length; ++i)
-        if (!IsContinuation(p[i]))
-            return 0;
-    unsigned long code = c & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        code = (code << 6) | (p[i] & 0x3F);
-    static constexpr unsigned long Minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Minimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
-        code == 0xFFFF)
-        return -length;
-    return length;
-}
-
 void AppendClean(TOutput& out, std::string_view text, const TActions& actions) {
     std::string& buffer = out.Buffer();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -110,7 +112,7 @@ void AppendClean(TOutput& out, std::string_view text, const TActions& actions) {
         case Drop: ++p; break;
         case Bad: buffer.push_back('?'); ++p; break;
         case Multi: {
-            const int length = SequenceLength(p, end);
+            const int length = Impl::SequenceLength(p, end);
             if (length > 0) {
                 buffer.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
                 p += length;

@@ -229,6 +229,89 @@ TEST(XmlUtils, CloneIsWhatAPassThroughTextMakes) {
               "<Marker><![CDATA[a]]>]]&gt;<![CDATA[b]]></Marker></Child><!--c--></Root>");
 }
 
+// Every node of the tree with its kind and text, empty text nodes included,
+// so that two trees compare equal only when they hold the same nodes.
+std::string Structure(const TElement& element) {
+    std::string text = "<" + element.GetName().GetValue();
+    // Attributes by name: the lookups are the only public access.
+    for (const char* name : {"a", "b", "c", "d", "\xC3\xBC"})
+        if (element.HasAttribute(name))
+            text += std::string(" ") + name + "=[" + element.GetAttribute(name)->GetValue().GetValue() + "]";
+    text += " content=" + std::to_string(element.GetContentCount()) + " text=[" + element.GetText().GetValue() + "]";
+    for (unsigned i = 0; i < element.GetElementCount(); ++i)
+        text += Structure(*element.GetElement(i));
+    return text + ">" + OneLine(element);
+}
+
+TEST(XmlUtils, CloneMatchesThePassThroughTextForEveryKindOfContent) {
+    using TBuild = void (*)(TElement&);
+    const std::pair<const char*, TBuild> cases[] = {
+        {"empty", [](TElement&) {}},
+        {"escaped and non-ASCII attributes",
+         [](TElement& e) {
+             e.AddAttribute("a", "<&>\"'");
+             e.AddAttribute("b", "\xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x80\x93");
+         }},
+        {"attribute with tab, line feed and carriage returns",
+         [](TElement& e) { e.AddAttribute("a", "x\ty\nz\r\nw\rv"); }},
+        {"attribute with a control character", [](TElement& e) { e.AddAttribute("a", "x\x01y"); }},
+        {"attribute with bytes that are not UTF-8", [](TElement& e) { e.AddAttribute("a", "x\xC3y\xFF"); }},
+        {"text runs merge, empty ones vanish",
+         [](TElement& e) {
+             e.AddContent(new TCharData("one"));
+             e.AddContent(new TCharData(""));
+             e.AddContent(new TCharData("two &lt; <three>"));
+             e.AddElement("Child", "four");
+             e.AddContent(new TCharData(""));
+         }},
+        {"only empty text", [](TElement& e) { e.AddContent(new TCharData("")); }},
+        {"CDATA sections", [](TElement& e) {
+             e.AddElement("Lines", "first\nsecond");
+             e.AddContent(new TCdataSection("tab\there\n\n"));
+             e.AddContent(new TCharData("after"));
+             e.AddContent(new TCdataSection(""));
+         }},
+        {"CDATA that the writer changes", [](TElement& e) {
+             e.AddContent(new TCdataSection("a\r\nb\rc"));
+             e.AddContent(new TCdataSection("\r"));
+             e.AddContent(new TCdataSection("x]]>y"));
+         }},
+        {"text beside CDATA", [](TElement& e) {
+             e.AddContent(new TCharData("before"));
+             e.AddContent(new TCdataSection("  two  spaces "));
+             e.AddContent(new TCharData("after"));
+         }},
+        {"comments and processing instructions", [](TElement& e) {
+             e.AddContent(new TComment("note"));
+             e.AddElement("Child")->AddContent(new TProcessingInstruction("pi", "data"));
+         }},
+        {"non-ASCII names", [](TElement& e) {
+             e.AddAttribute("\xC3\xBC", "1");
+             e.AddElement("\xC3\xBC" "ber", "x");
+         }},
+        {"prefixed names and nesting", [](TElement& e) {
+             TElement* inner = e.AddElement("rdf:Description");
+             inner->AddAttribute("c", "1");
+             inner->AddElement("dc:title", "T\xC3\xADtulo")->AddElement("x.y-z_1");
+         }},
+        {"deep nesting", [](TElement& e) {
+             TElement* at = &e;
+             for (int i = 0; i < 100; ++i)
+                 at = at->AddElement("d");
+             at->SetText("bottom");
+         }},
+    };
+    for (const auto& [label, build] : cases) {
+        TElement element("Root");
+        build(element);
+        std::unique_ptr<TDocument> throughText = Parse(OneLine(element));
+        ASSERT_NE(throughText, nullptr) << label;
+        std::unique_ptr<TElement> clone(CloneElement(element));
+        EXPECT_EQ(Structure(*clone), Structure(*throughText->GetRootElement())) << label;
+        EXPECT_FALSE(clone->HasParent()) << label;
+    }
+}
+
 TEST(XmlUtils, CloneOfWhatDoesNotParseRaises) {
     TElement element("a b");
     try {
