@@ -87,7 +87,8 @@ void ShowOutOfDiskMessage() {
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory) {
     const std::string extension = GetExportFormat(type).Extension;
-    FileUtils::TFileName published(target);
+    // Companion files name the data file where it will stand, from anywhere.
+    FileUtils::TFileName published = FinalName(target);
     published.SetExtension(extension);
     auto make = [type, &published](const FileUtils::TFileName& name, KVTstat::TDataset* dataset) {
         return MakeWriter(type, name, dataset, published);

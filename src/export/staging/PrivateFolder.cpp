@@ -1,6 +1,5 @@
 #include "export/staging/PrivateFolder.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -16,39 +15,75 @@
 
 namespace DatasetIO {
 
-namespace {
-
-// The folders a signal must remove: fixed slots, so that the handler neither
-// allocates nor locks. A slot is claimed by its flag, then filled, then marked
-// ready; the handler reads only ready slots.
-constexpr int SlotCount = 64;
-constexpr std::size_t SlotSize = 4096;
-
-struct TSlot {
+// The folders a signal must remove, in a list that only grows: the handler
+// walks it without allocating or locking. A node is claimed by its state,
+// then filled, then marked ready; the handler reads only ready nodes. Nodes
+// are reused, never freed, so the list is as long as the most folders that
+// ever existed at once.
+struct TFolderRegistration {
     std::atomic<int> State{0}; // 0 free, 1 being filled or emptied, 2 ready
-    char Path[SlotSize];
+    std::string Path;
+    std::atomic<const TMoveJournal*> Journal{nullptr};
+    TFolderRegistration* Next = nullptr;
 };
 
-std::array<TSlot, SlotCount> Slots;
+namespace {
 
-int Register(const std::string& path) {
-    if (path.size() >= SlotSize)
-        return -1;
-    for (int i = 0; i < SlotCount; ++i) {
+using TNode = TFolderRegistration;
+
+constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<TNode*> Nodes{nullptr};
+
+TNode* Register(const std::string& path) {
+    for (TNode* node = Nodes.load(); node; node = node->Next) {
         int free = 0;
-        if (Slots[i].State.compare_exchange_strong(free, 1)) {
-            std::memcpy(Slots[i].Path, path.c_str(), path.size() + 1);
-            Slots[i].State.store(2);
-            return i;
+        if (node->State.compare_exchange_strong(free, 1)) {
+            try {
+                node->Path = path;
+            } catch (...) {
+                node->State.store(0);
+                throw;
+            }
+            node->State.store(2);
+            return node;
         }
     }
-    return -1;
+    auto* node = new TNode;
+    node->Path = path;
+    node->State.store(2);
+    node->Next = Nodes.load();
+    while (!Nodes.compare_exchange_weak(node->Next, node)) {
+    }
+    return node;
 }
 
-void Unregister(int slot) {
-    if (slot >= 0)
-        Slots[slot].State.store(0);
+void Unregister(TNode* node) {
+    if (!node)
+        return;
+    node->Journal.store(nullptr);
+    node->State.store(0);
 }
+
+// Blocks the signals that remove private folders while it exists, so that a
+// folder is never made without being registered; the mask comes back on
+// every path.
+class TCleanupSignalsBlocked {
+public:
+    TCleanupSignalsBlocked() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (int signal : CleanupSignals)
+            sigaddset(&signals, signal);
+        ::pthread_sigmask(SIG_BLOCK, &signals, &MPrevious);
+    }
+    ~TCleanupSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &MPrevious, nullptr); }
+    TCleanupSignalsBlocked(const TCleanupSignalsBlocked&) = delete;
+    TCleanupSignalsBlocked& operator=(const TCleanupSignalsBlocked&) = delete;
+
+private:
+    sigset_t MPrevious;
+};
 
 // Removes the entries of the open folder Dir; subfolders to a small depth.
 void RemoveEntries(int dir, int depth) noexcept {
@@ -82,10 +117,16 @@ void RemoveEntries(int dir, int depth) noexcept {
     }
 }
 
+// Old files that a commit has set aside go back before anything is removed.
 void RemoveOnSignal(int signal) {
-    for (TSlot& slot : Slots)
-        if (slot.State.load() == 2)
-            RemoveTree(slot.Path);
+    for (TNode* node = Nodes.load(); node; node = node->Next) {
+        if (node->State.load() != 2)
+            continue;
+        const TMoveJournal* journal = node->Journal.load();
+        if (journal && !journal->Done.load())
+            UndoMoves(*journal);
+        RemoveTree(node->Path.c_str());
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -112,8 +153,11 @@ void RemoveTree(const char* path) noexcept {
 void InstallStagingCleanup() {
     struct sigaction action {};
     action.sa_handler = RemoveOnSignal;
+    // A second signal waits until the first has put everything back.
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : CleanupSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (int signal : CleanupSignals)
         ::sigaction(signal, &action, nullptr);
 }
 
@@ -124,25 +168,38 @@ TPrivateFolder::TPrivateFolder(const std::string& parent) {
     pattern += ".export-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    // A signal between making the folder and registering it would leave it.
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals, signal);
-    ::pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    const bool made = ::mkdtemp(buffer.data()) != nullptr;
-    if (made) {
-        MPath = buffer.data();
-        MSlot = Register(MPath);
+    {
+        // A signal between making the folder and registering it would leave it.
+        TCleanupSignalsBlocked blocked;
+        if (::mkdtemp(buffer.data()) != nullptr) {
+            try {
+                MPath = buffer.data();
+                MNode = Register(MPath);
+            } catch (...) {
+                RemoveTree(buffer.data());
+                throw;
+            }
+        }
     }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (!made)
+    if (MPath.empty())
         throw EStagingError(EXCEPTION_INFO("TPrivateFolder::TPrivateFolder", FolderMessage(FolderName(parent))));
 }
 
 TPrivateFolder::~TPrivateFolder() {
-    RemoveTree(MPath.c_str());
-    Unregister(MSlot);
+    if (!MPath.empty())
+        RemoveTree(MPath.c_str());
+    Unregister(MNode);
+}
+
+void TPrivateFolder::Forget() {
+    Unregister(MNode);
+    MNode = nullptr;
+    MPath.clear();
+}
+
+void TPrivateFolder::SetJournal(const TMoveJournal* journal) {
+    if (MNode)
+        MNode->Journal.store(journal);
 }
 
 std::string TPrivateFolder::Entry(const std::string& name) const { return MPath + "/" + name; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/staging/FileMoves.h"
 #include "foundation/Exceptions.h"
 
 #include <string>
@@ -8,6 +9,8 @@ namespace DatasetIO {
 
 // A folder, or a file name, that an export cannot write into or replace.
 DECLARE_EXCEPTION(EStagingError);
+
+struct TFolderRegistration;
 
 // A folder of one export's own: made with a random name (mkdtemp, mode 0700)
 // inside Parent, so that no other process can plant a link in it or take a
@@ -25,9 +28,17 @@ public:
     // Path + "/" + Name.
     std::string Entry(const std::string& name) const;
 
+    // While Journal is set, a signal first undoes its moves (UndoMoves) unless
+    // they are done, and then removes the folder. Null detaches it.
+    void SetJournal(const TMoveJournal* journal);
+
+    // For a folder that was moved away whole: from now on neither the object
+    // nor a signal removes anything under its old name.
+    void Forget();
+
 private:
     std::string MPath;
-    int MSlot = -1;
+    TFolderRegistration* MNode = nullptr;
 };
 
 // "Unable to write into the folder "F"." for a folder no export can write into.

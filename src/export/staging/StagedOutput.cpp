@@ -1,11 +1,15 @@
 #include "export/staging/StagedOutput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,9 +41,43 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool MoveNoReplace(const std::string& from, const std::string& to) {
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-}
+// Holds an exclusive lock on the target folder, so that two commits into one
+// folder, from this process or another, never interleave their moves. Where
+// the file system keeps no such locks (NFS answers a lock on a folder opened
+// for reading with EBADF) the commit goes on without.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& folder)
+        : MDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (MDescriptor < 0)
+            return;
+        while (::flock(MDescriptor, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~TFolderLock() {
+        if (MDescriptor >= 0)
+            ::close(MDescriptor);
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+    int MDescriptor;
+};
+
+// Keeps a journal attached to the private folder while the moves run.
+class TJournalAttached {
+public:
+    TJournalAttached(TPrivateFolder& folder, const TMoveJournal& journal) : MFolder(folder) {
+        MFolder.SetJournal(&journal);
+    }
+    ~TJournalAttached() { MFolder.SetJournal(nullptr); }
+    TJournalAttached(const TJournalAttached&) = delete;
+    TJournalAttached& operator=(const TJournalAttached&) = delete;
+
+private:
+    TPrivateFolder& MFolder;
+};
 
 } // namespace
 
@@ -48,6 +86,18 @@ std::string FolderOf(const FileUtils::TFileName& name) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder.empty() ? std::string(".") : folder;
+}
+
+FileUtils::TFileName FinalName(const FileUtils::TFileName& target) {
+    const std::string full = target.GetFullName();
+    if (!full.empty() && full[0] == '/')
+        return target;
+    std::unique_ptr<char, decltype(&std::free)> folder(::realpath(FolderOf(target).c_str(), nullptr), &std::free);
+    if (!folder)
+        return target;
+    FileUtils::TFileName absolute(target);
+    absolute.SetDirectory(folder.get());
+    return absolute;
 }
 
 std::string ReplaceMessage(const std::string& file) { return "Was unable to overwrite the file \"" + file + "\"."; }
@@ -82,52 +132,43 @@ std::string TStagedOutput::Commit(bool replace) {
     for (const std::string& name : names)
         if (IsFolder(final(name)) || (!replace && Exists(final(name))))
             return ReplaceMessage(final(name));
-    if (!replace || names.size() == 1) {
-        // One file replaces its old one in one step; without replacing, a name
-        // taken meanwhile is refused by the rename itself.
-        std::vector<std::string> moved;
-        for (const std::string& name : names) {
-            const bool done = replace ? std::rename(MFolder.Entry(name).c_str(), final(name).c_str()) == 0
-                                      : MoveNoReplace(MFolder.Entry(name), final(name));
-            if (!done) {
-                for (const std::string& back : moved)
-                    std::rename(final(back).c_str(), MFolder.Entry(back).c_str());
-                return ReplaceMessage(final(name));
-            }
-            moved.push_back(name);
-        }
+    TFolderLock lock(MTargetFolder);
+    if (replace && names.size() == 1) {
+        // One file replaces its old one in one step.
+        if (std::rename(MFolder.Entry(names[0]).c_str(), final(names[0]).c_str()) != 0)
+            return ReplaceMessage(final(names[0]));
         return "";
     }
-    // Several files (a syntax file and its data): the old ones are first set
-    // aside into the private folder, so that a failure can put every one back.
+    // Several files (a syntax file and its data), or files that must not
+    // replace any: the old ones are first set aside into the private folder,
+    // and every step is written in a journal first, so that a failure or a
+    // signal at any step can put every file back.
     const std::string previous = MFolder.Entry(".previous");
-    if (::mkdir(previous.c_str(), 0700) != 0)
+    if (replace && ::mkdir(previous.c_str(), 0700) != 0)
         return FolderMessage(MTargetFolder);
-    std::vector<std::string> setAside, moved;
-    auto undo = [&] {
-        for (const std::string& name : moved)
-            std::rename(final(name).c_str(), MFolder.Entry(name).c_str());
-        for (const std::string& name : setAside)
-            std::rename((previous + "/" + name).c_str(), final(name).c_str());
-    };
+    TMoveJournal journal;
     for (const std::string& name : names) {
-        if (name == ".previous" || !Exists(final(name)))
-            continue;
-        if (std::rename(final(name).c_str(), (previous + "/" + name).c_str()) != 0) {
-            undo();
+        struct stat info {};
+        if (::lstat(MFolder.Entry(name).c_str(), &info) != 0)
             return ReplaceMessage(final(name));
-        }
-        setAside.push_back(name);
+        journal.Entries.push_back(
+            {MFolder.Entry(name), final(name), replace ? previous + "/" + name : "", info.st_dev, info.st_ino});
     }
-    for (const std::string& name : names) {
-        if (name == ".previous")
-            continue;
-        if (!MoveNoReplace(MFolder.Entry(name), final(name))) {
-            undo();
-            return ReplaceMessage(final(name));
+    TJournalAttached attached(MFolder, journal);
+    for (const TMoveEntry& entry : journal.Entries) {
+        if (!entry.SetAside.empty() && Exists(entry.Final) &&
+            std::rename(entry.Final.c_str(), entry.SetAside.c_str()) != 0) {
+            UndoMoves(journal);
+            return ReplaceMessage(entry.Final);
         }
-        moved.push_back(name);
     }
+    for (const TMoveEntry& entry : journal.Entries) {
+        if (MoveNoReplace(entry.Staged.c_str(), entry.Final.c_str()) != 0) {
+            UndoMoves(journal);
+            return ReplaceMessage(entry.Final);
+        }
+    }
+    journal.Done.store(true);
     return "";
 }
 

@@ -37,6 +37,11 @@ private:
 // The folder of a file name ("." for a bare name).
 std::string FolderOf(const FileUtils::TFileName& name);
 
+// The name at which Target will stand, absolute: a relative name gets the
+// resolved path of its folder (when that folder exists). What files name
+// their companions by, so that they find them from any current folder.
+FileUtils::TFileName FinalName(const FileUtils::TFileName& target);
+
 // "" when Output can name an export's file; else why not: it is empty, ends
 // in "/", is "." or "..", or names a folder.
 std::string CheckOutputName(const std::string& output);
