@@ -1,6 +1,6 @@
 #include "studydump/DumpPages.h"
 
-#include "export/staging/PrivateFolder.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Process.h"
 #include "foundation/Progress.h"
@@ -286,49 +286,48 @@ TInputs ReadInputs(Memory::TSafePointer<Dravono::TStudy>& owner) {
     return in;
 }
 
+// Writes every page of the study into the folder Into.
+void WritePages(const FileUtils::TFileName& file, const std::string& into) {
+    Memory::TSafePointer<Dravono::TStudy> owner;
+    owner.SetPointer(new Dravono::TStudy(file, true));
+    // The groups and resources load as when the reader opens the study:
+    // a study they make unreadable writes no page.
+    owner->GetVarGroups();
+    owner->GetExternalResources();
+    TInputs in = ReadInputs(owner);
+    TPageWriter pages(into);
+    if (in.Templates) {
+        AddSection(pages, in, in.Templates->Template(0).DocDesc(), "Document Description");
+        AddSection(pages, in, in.Templates->Template(0).StudyDesc(), "Study Description");
+    }
+    AddOtherStudyMaterials(pages, in);
+    AddDatasets(pages, in);
+    AddVarGroups(pages, in);
+    AddMaterials(pages, {"Other Materials"}, in.Study->GetOtherMaterials());
+    AddExternalResources(pages, in);
+    pages.WriteIndex();
+}
+
 } // namespace
 
 std::string DumpPages(const FileUtils::TFileName& file, const std::string& folder) {
     try {
         // The pages are written into a private folder and take their place
-        // only when all of them are complete: a new folder is renamed into
-        // place, into an existing one the pages are moved one by one.
+        // only when all of them are complete: a new folder is moved into
+        // place whole, into an existing one the pages move as an export's
+        // files do, all or none.
         std::error_code error;
-        const bool exists = std::filesystem::is_directory(folder, error);
+        if (std::filesystem::is_directory(folder, error)) {
+            DatasetIO::TStagedOutput staged(FileUtils::TFileName(folder + "/index.json"));
+            WritePages(file, DatasetIO::FolderOf(staged.StagedTarget()));
+            return staged.Commit();
+        }
         std::string parent = std::filesystem::path(folder).lexically_normal().parent_path().string();
-        if (exists)
-            parent = folder;
-        else if (parent.empty())
-            parent = ".";
-        DatasetIO::TPrivateFolder staging(parent);
-        Memory::TSafePointer<Dravono::TStudy> owner;
-        owner.SetPointer(new Dravono::TStudy(file, true));
-        // The groups and resources load as when the reader opens the study:
-        // a study they make unreadable writes no page.
-        owner->GetVarGroups();
-        owner->GetExternalResources();
-        TInputs in = ReadInputs(owner);
-        TPageWriter pages(staging.Path());
-        if (in.Templates) {
-            AddSection(pages, in, in.Templates->Template(0).DocDesc(), "Document Description");
-            AddSection(pages, in, in.Templates->Template(0).StudyDesc(), "Study Description");
-        }
-        AddOtherStudyMaterials(pages, in);
-        AddDatasets(pages, in);
-        AddVarGroups(pages, in);
-        AddMaterials(pages, {"Other Materials"}, in.Study->GetOtherMaterials());
-        AddExternalResources(pages, in);
-        pages.WriteIndex();
-        if (!exists) {
-            if (::renameat2(AT_FDCWD, staging.Path().c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0)
-                return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
-            return "";
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(staging.Path())) {
-            const std::string target = folder + "/" + entry.path().filename().string();
-            if (std::rename(entry.path().c_str(), target.c_str()) != 0)
-                return "Cannot write \"" + target + "\": " + std::strerror(errno);
-        }
+        DatasetIO::TPrivateFolder staging(parent.empty() ? std::string(".") : parent);
+        WritePages(file, staging.Path());
+        if (const int failure = DatasetIO::MoveNoReplace(staging.Path().c_str(), folder.c_str()))
+            return "Cannot create the folder \"" + folder + "\": " + std::strerror(failure);
+        staging.Forget();
         return "";
     } catch (const std::bad_alloc&) {
         return "Not enough memory to write the pages.";

@@ -17,6 +17,7 @@
 // through Dravono::TStudy. A refused file prints the reader's message on
 // standard error and exits with code 2; wrong arguments exit with code 1.
 
+#include "export/staging/PrivateFolder.h"
 #include "foundation/DataBuffer.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!options.Pages.empty()) {
+            // An interrupted dump leaves neither its private folder nor a mix of pages.
+            DatasetIO::InstallStagingCleanup();
             Templates::ReadWholeStudy(file);
             std::string failure = StudyDump::DumpPages(file, options.Pages);
             if (failure.empty())
