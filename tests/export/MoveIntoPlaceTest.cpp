@@ -1,0 +1,464 @@
+// Moving finished files into place. The tools run as users run them, under a
+// preload (tests/support/MoveShim.cpp) that makes the file system refuse
+// rename flags, or links as well, and that signals the tool or fails a call
+// at a chosen step of the move. Whatever happens, the output folder holds
+// all the old files or all the new ones, complete, and nothing else.
+#include "export/staging/FileMoves.h"
+#include "export/staging/PrivateFolder.h"
+#include "foundation/TempFolder.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TFiles = std::map<std::string, std::string>;
+
+// The file systems the preload stands in for.
+struct TFileSystem {
+    const char* Name;
+    std::vector<std::string> Environment;
+};
+
+const std::vector<TFileSystem> FileSystems = {
+    {"local", {}},
+    {"no rename flags (NFS)", {"DRAVONO_SHIM_NO_RENAME_FLAGS=1"}},
+    {"no rename flags, no links", {"DRAVONO_SHIM_NO_RENAME_FLAGS=1", "DRAVONO_SHIM_NO_LINKS=1"}},
+};
+
+std::string Tool(const std::string& name) { return std::string(DRAVONO_BIN_DIR) + "/" + name; }
+
+std::string RealPath(const std::string& path) { return fs::canonical(path).string(); }
+
+// Every file below Folder by its relative path, with Folder's path in the
+// contents written as "<out>" (syntax files name their data by it).
+TFiles Snapshot(const std::string& folder) {
+    TFiles files;
+    const std::string real = RealPath(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            // Folders show through their files; an empty one is left over.
+            if (fs::is_empty(entry.path()))
+                files[name] = "<empty folder>";
+            continue;
+        }
+        std::string content = TTempFolder::Read(entry.path().string());
+        for (std::size_t at; (at = content.find(real)) != std::string::npos;)
+            content.replace(at, real.size(), "<out>");
+        files[name] = content;
+    }
+    return files;
+}
+
+struct TRun {
+    int Code = -1; // the exit code, or 128 + the signal that ended the tool
+    std::string Error;
+};
+
+// Runs a tool of the build in Directory under the preload, with Environment
+// added to this process's; standard error goes through a pipe.
+TRun RunShimmed(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                const std::string& directory) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 && std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0 &&
+            std::strncmp(*variable, "DRAVONO_SHIM_", 13) != 0)
+            variables.push_back(*variable);
+    variables.push_back(std::string("LD_PRELOAD=") + DRAVONO_MOVE_SHIM);
+    // A sanitizer build wants its runtime first; the preload only forwards calls.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    variables.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                        "verify_asan_link_order=0");
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> argv, envp;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+
+    TRun run;
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], 2);
+        if (::chdir(directory.c_str()) == 0)
+            ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        run.Error.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+// Runs the jobs on a few threads.
+void RunAll(std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency() / 2); ++t)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;)
+                job(i);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// One export as a user runs it: the command (OUTPUT relative to the work
+// folder "out"), and the files in "out" before it runs.
+struct TExport {
+    std::string Name;
+    std::vector<std::string> Command; // {tool, arguments...}
+    TFiles Old;
+};
+
+TFiles OldFiles(std::initializer_list<const char*> names) {
+    TFiles files;
+    for (const char* name : names)
+        files[name] = std::string("old ") + name;
+    return files;
+}
+
+// A work folder of one run: "out" with the old files, "tmp" for the copy.
+class TWorkFolder {
+public:
+    TWorkFolder(const TTempFolder& root, std::size_t index, const TFiles& old)
+        : MPath(root.Path("run-" + std::to_string(index))) {
+        fs::create_directories(MPath + "/out");
+        fs::create_directories(MPath + "/tmp");
+        for (const auto& [name, content] : old) {
+            fs::create_directories(fs::path(MPath + "/out/" + name).parent_path());
+            std::ofstream(MPath + "/out/" + name, std::ios::binary) << content;
+        }
+    }
+    ~TWorkFolder() { fs::remove_all(MPath); }
+
+    // STUDY and DOCS in the command stand for the two studies.
+    TRun Run(const TExport& job, const std::string& study, const std::string& docs,
+             std::vector<std::string> environment) const {
+        std::vector<std::string> arguments = {Tool(job.Command[0])};
+        for (std::size_t i = 1; i < job.Command.size(); ++i)
+            arguments.push_back(job.Command[i] == "STUDY" ? study : job.Command[i] == "DOCS" ? docs : job.Command[i]);
+        environment.push_back("TMPDIR=" + MPath + "/tmp");
+        return RunShimmed(arguments, environment, MPath);
+    }
+    TFiles Out() const { return Snapshot(MPath + "/out"); }
+    TFiles Temp() const { return Snapshot(MPath + "/tmp"); }
+    std::string Log() const { return MPath + "/shim.log"; }
+
+private:
+    std::string MPath;
+};
+
+// The exports whose moves the tests break, each with old files at its names.
+std::vector<TExport> Exports() {
+    return {
+        {"sps", {"study-export", "sps", "out/x", "STUDY"}, OldFiles({"x.sps", "x.dat"})},
+        {"sas", {"study-export", "sas", "out/x", "STUDY"}, OldFiles({"x.sas", "x.dat"})},
+        {"kvf96", {"study-export", "kvf96", "out/x", "STUDY"}, OldFiles({"x.kvf", "x.ind", "x.dkm"})},
+        {"kvf96 into a new name", {"study-export", "kvf96", "out/x", "STUDY"}, OldFiles({"keep"})},
+        {"dta8", {"study-export", "dta8", "out/x", "STUDY"}, OldFiles({"x.dta"})},
+        {"txt", {"study-export", "txt", "out/x", "STUDY"}, OldFiles({"x.txt"})},
+        {"ddi", {"study-export", "--ddi", "out/x.xml", "DOCS"}, OldFiles({"keep"})},
+        {"dublin core", {"study-export", "--dublin-core", "out/x.rdf", "DOCS"}, OldFiles({"keep"})},
+        {"study-copy", {"study-copy", "STUDY", "1", "out/copy.KVTstat"}, OldFiles({"keep"})},
+        {"pages into a folder",
+         {"study-dump", "--pages", "out/pages", "DOCS"},
+         OldFiles({"pages/index.json", "pages/page-0001.html", "pages/page-0002.html"})},
+        {"pages into a new folder", {"study-dump", "--pages", "out/pages", "DOCS"}, OldFiles({"keep"})},
+    };
+}
+
+bool HasPrivateFolder(const TFiles& files) {
+    for (const auto& [name, content] : files)
+        if (name.find(".export-") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Studies small enough to run hundreds of exports: one whose dataset every
+// type writes, one with the documentation and templates of DDI and the pages.
+class MoveIntoPlace : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Root = new TTempFolder;
+        StudyWriter::Write(StudyWriter::LargeStudy(20, 3, true), Root->Path("study.Dravono"));
+        StudyWriter::Write(StudyWriter::SmallStudy(), Root->Path("docs.Dravono"));
+    }
+    static void TearDownTestSuite() {
+        delete Root;
+        Root = nullptr;
+    }
+    static std::string Study() { return Root->Path("study.Dravono"); }
+    static std::string Docs() { return Root->Path("docs.Dravono"); }
+
+    static TTempFolder* Root;
+};
+
+TTempFolder* MoveIntoPlace::Root = nullptr;
+
+// Every export on every kind of file system, into old files or new names.
+TEST_F(MoveIntoPlace, EveryExportWorksWhereRenameFlagsOrLinksAreRefused) {
+    std::vector<TExport> jobs = Exports();
+    for (const char* tag : {"sav", "por", "dta7", "sta", "dbf", "dif", "dat"})
+        jobs.push_back({tag, {"study-export", tag, "out/x", "STUDY"}, OldFiles({"keep"})});
+    struct TCase {
+        const TFileSystem* System;
+        const TExport* Job;
+        TRun Result;
+        TFiles Out, Temp;
+        std::string Log;
+    };
+    std::vector<TCase> cases;
+    for (const TFileSystem& system : FileSystems)
+        for (const TExport& job : jobs)
+            cases.push_back({&system, &job, {}, {}, {}, {}});
+    TTempFolder root;
+    RunAll(cases.size(), [&](std::size_t i) {
+        TCase& c = cases[i];
+        TWorkFolder work(root, i, c.Job->Old);
+        std::vector<std::string> environment = c.System->Environment;
+        environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
+        c.Result = work.Run(*c.Job, Study(), Docs(), environment);
+        c.Out = work.Out();
+        c.Temp = work.Temp();
+        c.Log = TTempFolder::Read(work.Log());
+    });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.System->Name) + ": " + c.Job->Name);
+        EXPECT_EQ(c.Result.Code, 0) << c.Result.Error;
+        EXPECT_TRUE(c.Temp.empty());
+        EXPECT_FALSE(HasPrivateFolder(c.Out));
+        // Every old file replaced, or new files beside the one to keep.
+        for (const auto& [name, content] : c.Job->Old)
+            EXPECT_EQ(c.Out.count(name) && c.Out.at(name) != content, name != "keep") << name;
+        EXPECT_GT(c.Out.size(), c.Job->Old.count("keep"));
+        // The fallback that ran where a move must not replace: a link where
+        // rename flags are refused, a plain rename where links are refused too.
+        const bool noReplace = c.Job->Old.size() > 1 || c.Job->Name == "kvf96 into a new name" ||
+                               c.Job->Name == "ddi" || c.Job->Name == "study-copy";
+        if (c.System->Environment.size() == 1 && noReplace)
+            EXPECT_NE(c.Log.find(" link 0"), std::string::npos) << c.Log;
+        if (c.System->Environment.size() == 2)
+            EXPECT_EQ(c.Log.find(" link 0"), std::string::npos) << c.Log;
+    }
+}
+
+// The steps a sweep stops at: all of them when there are few, else the
+// first and last few and some between.
+std::vector<long> StepsToTry(long count) {
+    std::vector<long> steps;
+    for (long step = 1; step <= count; ++step)
+        if (count <= 12 || step <= 4 || step > count - 4 || step % (count / 4) == 0)
+            steps.push_back(step);
+    return steps;
+}
+
+long LineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
+// A signal (SIGTERM, SIGINT or SIGHUP) or a failing call at any step of the
+// move, on every kind of file system: the old files stay, or the new ones are
+// all in place; never a mix, never a private folder left.
+TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
+    const std::vector<TExport> jobs = Exports();
+    TTempFolder root;
+    // First each export as it runs undisturbed: its files and its steps.
+    struct TReference {
+        TFiles New;
+        long Steps = 0;
+    };
+    std::vector<TReference> references(FileSystems.size() * jobs.size());
+    RunAll(references.size(), [&](std::size_t i) {
+        const TExport& job = jobs[i % jobs.size()];
+        TWorkFolder work(root, i, job.Old);
+        std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
+        environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
+        if (work.Run(job, Study(), Docs(), environment).Code == 0)
+            references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
+    });
+    struct TCase {
+        std::size_t Reference;
+        long Step;
+        bool Signal;
+        TRun Result;
+        TFiles Out, Temp;
+    };
+    std::vector<TCase> cases;
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        ASSERT_GT(references[r].Steps, 0) << jobs[r % jobs.size()].Name;
+        for (long step : StepsToTry(references[r].Steps))
+            for (bool signal : {true, false})
+                cases.push_back({r, step, signal, {}, {}, {}});
+    }
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    RunAll(cases.size(), [&](std::size_t i) {
+        TCase& c = cases[i];
+        const TExport& job = jobs[c.Reference % jobs.size()];
+        TWorkFolder work(root, references.size() + i, job.Old);
+        std::vector<std::string> environment = FileSystems[c.Reference / jobs.size()].Environment;
+        environment.push_back(c.Signal ? "DRAVONO_SHIM_SIGNAL=" + std::to_string(c.Step) + ":" +
+                                             std::to_string(signals[c.Step % 3])
+                                       : "DRAVONO_SHIM_FAIL=" + std::to_string(c.Step));
+        c.Result = work.Run(job, Study(), Docs(), environment);
+        c.Out = work.Out();
+        c.Temp = work.Temp();
+    });
+    for (const TCase& c : cases) {
+        const TExport& job = jobs[c.Reference % jobs.size()];
+        SCOPED_TRACE(std::string(FileSystems[c.Reference / jobs.size()].Name) + ": " + job.Name +
+                     (c.Signal ? ", signal" : ", failure") + " at step " + std::to_string(c.Step));
+        if (c.Signal)
+            EXPECT_EQ(c.Result.Code, 128 + signals[c.Step % 3]) << c.Result.Error;
+        else
+            EXPECT_TRUE(c.Result.Code == 0 || c.Result.Code == 2) << c.Result.Code << c.Result.Error;
+        if (c.Result.Code == 0)
+            EXPECT_EQ(c.Out, references[c.Reference].New);
+        else if (c.Result.Code == 2)
+            EXPECT_EQ(c.Out, job.Old) << c.Result.Error;
+        else
+            EXPECT_TRUE(c.Out == job.Old || c.Out == references[c.Reference].New) << c.Out.size();
+        EXPECT_TRUE(c.Temp.empty());
+    }
+}
+
+// Two exports to one name at once, over and over: the folder ends with the
+// files of one of them, whole, on every kind of file system.
+TEST_F(MoveIntoPlace, TwoExportsToOneNameLeaveTheFilesOfOne) {
+    TTempFolder root;
+    const std::string wide = root.Path("wide.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(30, 4, true), wide);
+    const TExport job{"sps", {"study-export", "sps", "out/x", "STUDY"}, OldFiles({"x.sps", "x.dat"})};
+    for (const TFileSystem& system : FileSystems) {
+        SCOPED_TRACE(system.Name);
+        TWorkFolder work(root, 0, job.Old);
+        std::vector<TFiles> results;
+        for (const std::string& study : {Study(), wide}) {
+            ASSERT_EQ(work.Run(job, study, Docs(), system.Environment).Code, 0);
+            results.push_back(work.Out());
+        }
+        ASSERT_NE(results[0], results[1]);
+        for (int round = 0; round < 8; ++round) {
+            std::vector<TRun> runs(2);
+            RunAll(2, [&](std::size_t i) { runs[i] = work.Run(job, i ? wide : Study(), Docs(), system.Environment); });
+            EXPECT_EQ(runs[0].Code, 0) << runs[0].Error;
+            EXPECT_EQ(runs[1].Code, 0) << runs[1].Error;
+            const TFiles out = work.Out();
+            EXPECT_TRUE(out == results[0] || out == results[1]) << round;
+        }
+    }
+}
+
+// Undoing a commit acts only on what it finds: its own new file is taken
+// away and the old one put back; a file that another export has put at a
+// name stays, and the old file of that name is not put over it.
+TEST(FileMoves, UndoingACommitNeverReplacesAnotherExportsFile) {
+    TTempFolder folder;
+    fs::create_directories(folder.Path("private/.previous"));
+    const auto identity = [](const std::string& path) {
+        struct stat info {};
+        ::lstat(path.c_str(), &info);
+        return std::make_pair(info.st_dev, info.st_ino);
+    };
+    DatasetIO::TMoveJournal journal;
+    for (const char* name : {"x.dat", "x.sps"}) {
+        const std::string staged = folder.Write(std::string("private/") + name, std::string("new ") + name);
+        const auto [device, inode] = identity(staged);
+        journal.Entries.push_back(
+            {staged, folder.Path(name), folder.Path(std::string("private/.previous/") + name), device, inode});
+        folder.Write(std::string("private/.previous/") + name, std::string("old ") + name);
+    }
+    // x.dat was moved into place; x.sps as well, but another export has
+    // replaced it since.
+    ASSERT_EQ(DatasetIO::MoveNoReplace(journal.Entries[0].Staged.c_str(), journal.Entries[0].Final.c_str()), 0);
+    folder.Write("x.sps", "another export's x.sps");
+    DatasetIO::UndoMoves(journal);
+    EXPECT_EQ(TTempFolder::Read(folder.Path("x.dat")), "old x.dat");
+    EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps")), "another export's x.sps");
+    EXPECT_EQ(DatasetIO::MoveNoReplace(folder.Path("private/x.sps").c_str(), folder.Path("x.sps").c_str()), EEXIST);
+}
+
+// The SPSS command file and the SAS program name the data file, and the SAS
+// library, by where they stand, whatever OUTPUT looked like; no output of any
+// type names the private folder it was written in.
+TEST_F(MoveIntoPlace, CompanionFilesNameTheirDataWhereItStands) {
+    TTempFolder root;
+    TWorkFolder work(root, 0, OldFiles({"keep"}));
+    fs::create_directories(root.Path("run-0/out/sub"));
+    for (const char* output : {"out/x", "out/sub/../x", "out/sub/x"}) {
+        SCOPED_TRACE(output);
+        const std::string folder = RealPath((fs::path(root.Path("run-0")) / output).parent_path()) + "/";
+        for (const char* tag : {"sps", "sas"})
+            ASSERT_EQ(work.Run({tag, {"study-export", tag, output, "STUDY"}, {}}, Study(), Docs(), {}).Code, 0);
+        const std::string base = folder + "x";
+        EXPECT_NE(TTempFolder::Read(base + ".sps").find("DATA LIST FILE='" + base + ".dat'"), std::string::npos);
+        const std::string sas = TTempFolder::Read(base + ".sas");
+        EXPECT_EQ(sas.rfind("LIBNAME LIBRARY '" + folder + "';\nLIBNAME OUT '" + folder + "';\n", 0), 0u) << sas;
+        EXPECT_NE(sas.find(" INFILE '" + base + ".dat' LRECL"), std::string::npos) << sas;
+    }
+    for (const char* tag : {"sav", "por", "dta8", "dta7", "sta", "kvf96", "dbf", "dif", "dat", "txt"})
+        ASSERT_EQ(work.Run({tag, {"study-export", tag, "out/y", "STUDY"}, {}}, Study(), Docs(), {}).Code, 0);
+    for (const auto& [name, content] : work.Out())
+        EXPECT_EQ(content.find(".export-"), std::string::npos) << name;
+}
+
+// Private folders are registered for the signal clean-up however many exist
+// at once, and making one, or failing to, leaves the signal mask as it was.
+TEST(PrivateFolder, ASignalRemovesEveryFolderHoweverManyExist) {
+    TTempFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DatasetIO::InstallStagingCleanup();
+        sigset_t before, after;
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
+        std::vector<std::unique_ptr<DatasetIO::TPrivateFolder>> folders;
+        for (int i = 0; i < 100; ++i)
+            folders.push_back(std::make_unique<DatasetIO::TPrivateFolder>(folder.Path("")));
+        try {
+            DatasetIO::TPrivateFolder refused(folder.Path("missing"));
+        } catch (const DatasetIO::EStagingError&) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            if (sigismember(&before, signal) != sigismember(&after, signal))
+                ::_exit(3);
+        ::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(fs::is_empty(folder.Path("")));
+}
+
+} // namespace

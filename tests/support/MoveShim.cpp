@@ -1,0 +1,125 @@
+// A preload (LD_PRELOAD) that makes the file system under a tool behave as
+// other file systems do, and stops the tool between two steps of moving its
+// files into place. Set by environment variables:
+//
+//   DRAVONO_SHIM_NO_RENAME_FLAGS=1  renameat2 with flags fails with EINVAL (NFS, CIFS, FUSE)
+//   DRAVONO_SHIM_NO_LINKS=1         link and linkat fail with EPERM (FAT, many FUSE mounts)
+//   DRAVONO_SHIM_SIGNAL=K:S         raise signal S right after the K-th step
+//   DRAVONO_SHIM_FAIL=K             the K-th step fails with EIO and changes nothing
+//   DRAVONO_SHIM_LOG=FILE           append a line per step: its number, the call, its result
+//
+// A step is a rename, link or unlink that names a path inside a private
+// folder (".export-"), counted from 1 across all threads.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<long> Steps{0};
+std::atomic<bool> Raised{false};
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+bool Private(const char* path) { return path && std::strstr(path, "/.export-"); }
+
+template <typename F>
+F Next(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+void Log(long step, const char* call, int result) {
+    const char* path = std::getenv("DRAVONO_SHIM_LOG");
+    if (!path)
+        return;
+    const int file = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0)
+        return;
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%ld %s %d\n", step, call, result);
+    [[maybe_unused]] const ssize_t written = ::write(file, line, static_cast<std::size_t>(length));
+    ::close(file);
+}
+
+// Runs one call of the real function, counting it as a step when it touches
+// a private folder.
+template <typename Call>
+int Step(const char* name, bool counted, Call call) {
+    if (!counted)
+        return call();
+    const long step = ++Steps;
+    if (const char* fail = std::getenv("DRAVONO_SHIM_FAIL"); fail && std::atol(fail) == step) {
+        Log(step, name, -EIO);
+        errno = EIO;
+        return -1;
+    }
+    const int result = call();
+    const int saved = errno;
+    Log(step, name, result == 0 ? 0 : -saved);
+    if (const char* plan = std::getenv("DRAVONO_SHIM_SIGNAL")) {
+        long at = 0;
+        int signal = 0;
+        if (std::sscanf(plan, "%ld:%d", &at, &signal) == 2 && at == step && !Raised.exchange(true))
+            ::raise(signal);
+    }
+    errno = saved;
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+    static const auto real = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (flags != 0 && Set("DRAVONO_SHIM_NO_RENAME_FLAGS")) {
+        errno = EINVAL;
+        return -1;
+    }
+    return Step("renameat2", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to, flags); });
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    return Step("renameat", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to); });
+}
+
+int rename(const char* from, const char* to) {
+    static const auto real = Next<int (*)(const char*, const char*)>("rename");
+    return Step("rename", Private(from) || Private(to), [&] { return real(from, to); });
+}
+
+int link(const char* from, const char* to) {
+    static const auto real = Next<int (*)(const char*, const char*)>("link");
+    if (Set("DRAVONO_SHIM_NO_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
+    return Step("link", Private(from) || Private(to), [&] { return real(from, to); });
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (Set("DRAVONO_SHIM_NO_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
+    return Step("linkat", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to, flags); });
+}
+
+int unlink(const char* path) {
+    static const auto real = Next<int (*)(const char*)>("unlink");
+    return Step("unlink", Private(path), [&] { return real(path); });
+}
+
+} // extern "C"
