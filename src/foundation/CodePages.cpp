@@ -21,6 +21,11 @@ bool ConvertOne(iconv_t descriptor, const char* in, std::size_t inLength, char* 
     return true;
 }
 
+// The bytes Windows-1252 leaves undefined; they read as U+0081 ... as Windows maps them.
+bool IsUndefinedAnsi(unsigned byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 struct TTables {
     std::array<char16_t, 256> AnsiUnit{};
     std::array<bool, 256> AnsiDefined{};
@@ -48,8 +53,10 @@ struct TTables {
             }
             iconv_close(toUnicode);
         }
+        // The way back never gives the five undefined bytes: their readers
+        // (Stata's, dBase's, the spreadsheets') would meet a byte they cannot read.
         for (unsigned b = 1; b < 0x100; ++b)
-            if (AnsiDefined[b] && UnitAnsi[AnsiUnit[b]] == 0)
+            if (AnsiDefined[b] && !IsUndefinedAnsi(b) && UnitAnsi[AnsiUnit[b]] == 0)
                 UnitAnsi[AnsiUnit[b]] = static_cast<unsigned char>(b);
 
         iconv_t toOem = iconv_open("CP437", "UTF-16LE");

@@ -11,7 +11,8 @@ namespace Unicode {
 // Returns false only when the byte has no mapping at all (iconv unavailable).
 bool Windows1252ToUnit(unsigned char byte, char16_t& unit);
 
-// The Windows-1252 byte of a UTF-16 unit; false when the code page lacks it.
+// The Windows-1252 byte of a UTF-16 unit; false when the code page lacks it,
+// U+0080-U+009F included: no text is written with a byte the code page does not define.
 bool UnitToWindows1252(char16_t unit, unsigned char& byte);
 
 // The CP437 byte of a Windows-1252 byte; '?' where CP437 lacks the character.

@@ -213,18 +213,25 @@ cat(iconv(paste(d$V1, collapse = "|"), "CP1252", "UTF-8"), iconv(paste(d$V2, col
         EXPECT_NE(table.find(cell), std::string::npos) << cell << "\n" << table;
 }
 
-// Gnumeric reads every DIF file as ISO-8859-1, whatever the locale; undoing
-// that reading gives back the UTF-8 texts exactly.
-TEST_F(Encoding, DifIsUTF8AndPorHasTheStandIns) {
+// DIF is Windows-1252, the code page the spreadsheets read it in: the file's
+// bytes are the Windows-1252 texts, with "?" for what the code page lacks.
+// Gnumeric reads DIF as ISO-8859-1, which agrees with Windows-1252 but for
+// 0x80-0x9F: it shows "Größe" and "ø" right, and the dash 0x96 as U+0096.
+TEST_F(Encoding, DifIsWindows1252AndPorHasTheStandIns) {
     const std::string dif = Export("dif", "enc.dif");
+    const TCommandRun bytes = Python(R"PY(
+import sys
+print(open(sys.argv[1], 'rb').read().decode('cp1252'))
+)PY",
+                                     dif);
+    for (const char* item : {"LABEL\r\n1,1\r\n\"Größe – ??? ?\"", "\"Größe Größe ??? ?\"", "\"– dash –\"",
+                             "1,0\r\n\"ø –\"", "1,0\r\n\"??? ?\""})
+        EXPECT_NE(bytes.Out.find(item), std::string::npos) << item << "\n" << bytes.Out;
+
     const TCommandRun gnumeric = RunPeer("ssconvert " + ShellQuoted(dif) + " " + ShellQuoted(MFolder.Path("dif.csv")));
     ASSERT_EQ(gnumeric.ExitCode, 0) << gnumeric.Out;
-    const TCommandRun table = Python(R"PY(
-import sys
-print(open(sys.argv[1], encoding='utf-8').read().encode('latin-1').decode('utf-8'))
-)PY",
-                                     MFolder.Path("dif.csv"));
-    EXPECT_NE(table.Out.find("Größe,\"日本語 😀\",1\nø,Größe,2\n–,\"ø –\",3\n"), std::string::npos) << table.Out;
+    const std::string table = TTempFolder::Read(MFolder.Path("dif.csv"));
+    EXPECT_NE(table.find("Größe,\"??? ?\",1\nø,Größe,2\n\xC2\x96,\"ø \xC2\x96\",3\n"), std::string::npos) << table;
 
     const std::string por = Export("por", "enc.por");
     const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(por) + " -");

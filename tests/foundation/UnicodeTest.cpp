@@ -113,7 +113,7 @@ TEST(UnicodeConversion, Utf8ToAnsiPutsQuestionMarksForMissingCharacters) {
         {"empty", "", ""},
         {"latin letters", Bytes({0xE9, 0xFC}), Bytes({0xC3, 0xA9, 0xC3, 0xBC})},
         {"euro", Bytes({0x80}), Bytes({0xE2, 0x82, 0xAC})},
-        {"undefined byte back", Bytes({0x8D}), Bytes({0xC2, 0x8D})},
+        {"undefined byte never written", "??", Bytes({0xC2, 0x8D, 0xC2, 0x80})},
         {"cyrillic", "??", Bytes({0xD0, 0x96, 0xD0, 0xB8})},
         {"cjk", "?", Bytes({0xE4, 0xB8, 0xAD})},
         {"four-byte sequence", "????", Bytes({0xF0, 0x9F, 0x98, 0x80})},
@@ -129,10 +129,15 @@ TEST(UnicodeConversion, WideToAnsiWritesOneQuestionMarkPerSurrogatePair) {
     EXPECT_EQ(Unicode::WideToAnsi(u"\u20ac\u0160"), Bytes({0x80, 0x8A}));
 }
 
-TEST(UnicodeConversion, EveryAnsiByteRoundTrips) {
+bool IsUndefinedInWindows1252(unsigned byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+TEST(UnicodeConversion, EveryDefinedAnsiByteRoundTrips) {
     for (unsigned b = 0x20; b < 0x100; ++b) {
         std::string byte(1, static_cast<char>(b));
-        EXPECT_EQ(Unicode::UTF8ToAnsi(Unicode::AnsiToUTF8(byte)), byte) << "byte " << b;
+        EXPECT_EQ(Unicode::UTF8ToAnsi(Unicode::AnsiToUTF8(byte)), IsUndefinedInWindows1252(b) ? "?" : byte)
+            << "byte " << b;
     }
 }
 
@@ -184,17 +189,22 @@ TEST(TextEncodingRule, Windows1252AndUTF8RoundTripEveryCharacterTheCodePageHas) 
     const std::pair<std::string, std::string> cases[] = {
         {Bytes({'G', 'r', 0xF6, 0xDF, 'e'}), "Gr\xC3\xB6\xC3\x9F" "e"},
         {Bytes({0xF8, ' ', 0x96, ' ', 0x80}), "\xC3\xB8 \xE2\x80\x93 \xE2\x82\xAC"},
-        {Bytes({0x81, 0x9D, '\t', 0x01}), "\xC2\x81\xC2\x9D\t\x01"},  // undefined bytes as Windows maps them
         {"", ""},
     };
     for (const auto& [stored, utf8] : cases) {
         EXPECT_EQ(Unicode::Windows1252ToUTF8(stored), utf8);
         EXPECT_EQ(Unicode::UTF8ToWindows1252(utf8), stored);
     }
+    // The undefined bytes read as Windows maps them, and are never written back:
+    // no reader of a Windows-1252 file meets a byte it cannot read.
+    EXPECT_EQ(Unicode::Windows1252ToUTF8(Bytes({0x81, 0x9D, '\t', 0x01})), "\xC2\x81\xC2\x9D\t\x01");
+    EXPECT_EQ(Unicode::UTF8ToWindows1252("\xC2\x81\xC2\x9D\t\x01\xC2\x80\xC2\x9F"), "??\t\x01??");
     for (unsigned b = 1; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
         EXPECT_TRUE(Unicode::IsValidUTF8(Unicode::Windows1252ToUTF8(byte))) << b;
-        EXPECT_EQ(Unicode::UTF8ToWindows1252(Unicode::Windows1252ToUTF8(byte)), byte) << b;
+        EXPECT_EQ(Unicode::UTF8ToWindows1252(Unicode::Windows1252ToUTF8(byte)),
+                  IsUndefinedInWindows1252(b) ? "?" : byte)
+            << b;
     }
     // One "?" per character the code page lacks, also beyond the 16-bit range,
     // and per byte that is not UTF-8.

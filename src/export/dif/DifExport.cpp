@@ -1,6 +1,7 @@
 #include "export/dif/DifExport.h"
 
 #include "export/text/NumberText.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 
 #include <algorithm>
@@ -9,10 +10,9 @@
 
 namespace KVTstatExport {
 
-// A DIF string: the UTF-8 text in double quotes.
 std::string DifString(const std::string& text) {
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : Unicode::UTF8ToWindows1252(text)) {
         if (c == '"')
             out += "\"\"";
         else

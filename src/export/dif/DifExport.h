@@ -12,7 +12,9 @@ namespace KVTstatExport {
 // labels, DATA), then one tuple per case and the end-of-data marker. Every
 // item and value takes its two or three lines, each ending in CR LF. Strings
 // stand in double quotes, with quotes inside doubled; line breaks inside them
-// become blanks. Texts are written in UTF-8.
+// become blanks. Texts are written in Windows-1252, "?" for a character it
+// lacks: DIF cannot name its encoding, and the spreadsheets that open it read
+// a single-byte code page.
 class EXPORT_DIF : public EXPORT {
 public:
     static constexpr std::int32_t NamesLine = 0x4000;
@@ -46,8 +48,8 @@ private:
     bool MCreated = false;
 };
 
-// Text as a DIF string: in double quotes, quotes inside doubled, control
-// characters as blanks, in UTF-8.
+// Text as a DIF string: in Windows-1252, in double quotes, quotes inside
+// doubled, control characters as blanks.
 std::string DifString(const std::string& text);
 
 } // namespace KVTstatExport
