@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace KVTstatExport {
@@ -14,6 +15,14 @@ namespace {
 constexpr int MaxRecodeTexts = 1000000;
 
 bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
+
+// A code above the largest value, so that no value reads as missing: the
+// maximum plus 1 below 1e30, plus 1e30 from there; the next double where
+// the sum rounds back to the maximum (2^53 + 1 is 2^53).
+double AboveMaximum(double max) {
+    const double code = max < 1e30 ? max + 1 : max + 1e30;
+    return code > max ? code : std::nextafter(max, std::numeric_limits<double>::infinity());
+}
 
 } // namespace
 
@@ -134,8 +143,8 @@ void VarDesc::ComputeMissingCode() {
     default:
         if (!Recode.IsEmpty())
             MissingCode = countCode;
-        else if (Max > 0 && Max < 1e30)
-            MissingCode = Max + 1;
+        else if (Max > 0 && Max != KVTstat::SysMissValue)
+            MissingCode = AboveMaximum(Max);
         else
             MissingCode = 1e30;
         break;

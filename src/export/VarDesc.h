@@ -73,7 +73,8 @@ public:
     void RecodeMissingStrings();
     // Widens Width to hold the recode codes and the recoded missing values.
     void AdjustWidthForRecode();
-    // Sets MissingCode, the code that stands for system-missing in targets that have none.
+    // Sets MissingCode, the code that stands for system-missing in targets that
+    // have none. A numeric code lies above the maximum, never on a value.
     void ComputeMissingCode();
     // Widens Min and Max to the numeric category values; true when one of them
     // has a fractional part.

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using namespace KVTstatExport;
 using ::testing::ElementsAre;
 
@@ -193,8 +195,16 @@ TEST(VarDesc, MissingCodeByKind) {
                                              {VarDesc::DATE, 5, 99999999},
                                              {VarDesc::NUMERIC, 41, 42},
                                              {VarDesc::NUMERIC, 0, 1e30},
-                                             {VarDesc::NUMERIC, 1e30, 1e30},
-                                             {VarDesc::NUMERIC, SysMis, 1e30}}) {
+                                             {VarDesc::NUMERIC, -3, 1e30},
+                                             {VarDesc::NUMERIC, SysMis, 1e30},
+                                             // Never on a value: above every maximum, where
+                                             // "plus 1" rounds back, the next double.
+                                             {VarDesc::NUMERIC, 9007199254740992.0, 9007199254740994.0},
+                                             {VarDesc::NUMERIC, 9007199254740994.0, 9007199254740996.0},
+                                             {VarDesc::NUMERIC, 1e29, std::nextafter(1e29, 1e300)},
+                                             {VarDesc::NUMERIC, 1e30, 2e30},
+                                             {VarDesc::NUMERIC, 1e300, std::nextafter(1e300, SysMis)},
+                                             {VarDesc::NUMERIC, std::nextafter(SysMis, 0), SysMis}}) {
         VarDesc desc = Numeric(0, c.max);
         desc.Kind = c.kind;
         desc.ComputeMissingCode();
