@@ -52,7 +52,7 @@ std::string WriteSmallTable(TDatasetFile& data) {
 
 // Numeric variables declared 3 wide whose values need 12 characters, or more
 // than a field holds: 1e25 fits in exponent notation, -1.2345678901234567e300 never.
-std::string WriteWideTable(TDatasetFile& data, int& code) {
+std::string WriteWideTable(TDatasetFile& data, int& code, std::string* text = nullptr) {
     auto* wide = data->GetNumericVariable(0);
     wide->SetWidth(3);
     wide->SetDecimals(2);
@@ -64,6 +64,8 @@ std::string WriteWideTable(TDatasetFile& data, int& code) {
     const std::string path = data.Folder.Path("wide.dbf");
     EXPORT_DBASE writer(path, data.Dataset.get(), 0, "", "");
     code = writer.Run();
+    if (text)
+        *text = writer.ResultText(code);
     return path;
 }
 
@@ -108,8 +110,11 @@ TEST(DBase, HeaderDescriptorsAndRecordsOfASmallTable) {
 TEST(DBase, NumericFieldsWidenToTheValuesAndWhatStillDoesNotFitIsMarked) {
     TDatasetFile data(3, {NumVar("wide"), NumVar("huge")});
     int code = 0;
-    const std::string bytes = TTempFolder::Read(WriteWideTable(data, code));
+    std::string text;
+    const std::string bytes = TTempFolder::Read(WriteWideTable(data, code, &text));
     EXPECT_EQ(code, EXPORT_DBASE::LimitExceeded);
+    EXPECT_EQ(text,
+              "The value -1.2345678901234567e+300 of variable huge does not fit its dBase field of 20 characters");
     EXPECT_EQ(Byte(bytes, 32 + 16), 12u);
     EXPECT_EQ(Byte(bytes, 64 + 16), EXPORT_DBASE::MaxNumericWidth);
     const std::size_t records = Word(bytes, 8);

@@ -5,6 +5,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
 #include "foundation/TempFolder.h"
+#include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Module.h"
@@ -290,4 +291,62 @@ TEST(DatasetCopyRuns, ValuesAcrossRunsArriveUnchanged) {
         EXPECT_EQ(copy.GetNumericVariable(1)->GetValue(i), fraction->Values(k)) << i;
         EXPECT_EQ(copy.GetDynamicStringVariable(2)->GetValue(i), text->Values(k)) << i;
     }
+}
+
+// Texts, labels and layouts the KVTstat dataset holds less of than the study:
+// a dynamic string without a declared width gets its longest value in bytes
+// (at least 255), a declared width stays; a category label keeps its first
+// 255 characters; a column width read beyond 32 bits is no layout, and the
+// variable keeps the dataset's default.
+TEST(DatasetCopyLimits, WidthsLabelsAndLayoutsArriveAsTheDatasetCanHoldThem) {
+    StudyWriter::TStudy fixture;
+    StudyWriter::TDataset& dataset = fixture.Datasets.emplace_back();
+    dataset.ID = 1;
+    dataset.CaseCount = 3;
+    std::string open;
+    for (int i = 0; i < 300; ++i)
+        open += "\xC3\xA9";
+    auto answer = std::make_shared<StudyWriter::TDynamicStringVariable>(1, u"answer");
+    answer->SetValues({"kurz", open, ""});
+    dataset.Add(answer);
+    auto note = std::make_shared<StudyWriter::TDynamicStringVariable>(2, u"note");
+    note->SetValues({"a", "b", "c"});
+    dataset.Add(note);
+    auto declared = std::make_shared<StudyWriter::TDynamicStringVariable>(3, u"declared");
+    declared->Width = 20;
+    declared->SetValues({open, "", ""});
+    dataset.Add(declared);
+    auto damaged = std::make_shared<StudyWriter::TNumericVariable>(4, u"damaged");
+    damaged->DataType = 10;
+    damaged->Width = 4294967295u;
+    damaged->StartColumn = 4294967295u;
+    damaged->SetValues({1, 2, 3});
+    std::string longLabel, emoji;
+    for (int i = 0; i < 30; ++i)
+        longLabel += "\xC3\xBC-Labels " + std::to_string(i % 10);
+    for (int i = 0; i < 100; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    damaged->Categories = StudyWriter::XmlBlock("<Categories><Category Value=\"1\" Label=\"" + longLabel +
+                                                "\"/><Category Value=\"2\" Label=\"" + emoji + "\"/></Categories>");
+    dataset.Add(damaged);
+    TTempFolder folder;
+    StudyWriter::Write(fixture, folder.Path("limits.Dravono"));
+    Dravono::TStudy study(FileUtils::TFileName(folder.Path("limits.Dravono")), true);
+    const FileUtils::TFileName target(folder.Path("copy.KVTstat"));
+    ASSERT_TRUE(DravonoConvert::ExportKVTstat(study, 1, target,
+                                              Memory::TShared<Progress::TProgress>(new Progress::TProgress())));
+
+    KVTstat::TDataset copy(target, true);
+    EXPECT_EQ(copy.GetVariable(0)->GetWidth(), 600);
+    EXPECT_EQ(copy.GetVariable(1)->GetWidth(), 255);
+    EXPECT_EQ(copy.GetVariable(2)->GetWidth(), 20);
+    EXPECT_EQ(copy.GetDynamicStringVariable(0)->GetValue(1), open);
+    EXPECT_TRUE(KVTstat::IsIntNotSet(copy.GetVariable(3)->GetWidth()));
+    EXPECT_TRUE(KVTstat::IsIntNotSet(copy.GetVariable(3)->GetStartPos()));
+    KVTstat::TCategories& categories = const_cast<KVTstat::TCategories&>(copy.GetNumericVariable(3)->GetCategories());
+    const std::string label = categories.Get(std::string("1")).GetLabel().GetValue();
+    EXPECT_EQ(Unicode::UTF8ToUTF16(label).size(), 255u);
+    EXPECT_EQ(label, longLabel.substr(0, label.size()));
+    // Characters beyond U+FFFF count as four units in a label: as many as fit.
+    EXPECT_EQ(categories.Get(std::string("2")).GetLabel().GetValue(), emoji.substr(0, 63 * 4));
 }

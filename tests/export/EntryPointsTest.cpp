@@ -171,6 +171,14 @@ TEST(FixedLayoutCheck, ReportsTheFirstProblemOfTheThreePasses) {
         {{{5, 1}, {4, NotSet}}, -1, "Start column is undefined for variable at index 2."},
         {{{5, 1}, {8, 6}}, 1, "Width must be 10 for date variables. Variable index=2."},
         {{{5, 1}, {10, 6}}, 1, ""},
+        // Columns read from 32 bits that no layout can hold: refused with the variable and the limit.
+        {{{5, 1}, {4294967295u, 6}},
+         -1,
+         "The width 4294967295 of variable vb (index 2) is beyond the largest width a layout can hold, 2147483646."},
+        {{{5, 1}, {4, 3000000000u}},
+         -1,
+         "The start column 3000000000 of variable vb (index 2) is beyond the largest start column a layout can hold, "
+         "2147483646."},
     };
     for (const TCase& c : cases) {
         TTempFolder folder;

@@ -40,6 +40,7 @@
 #include "study/variables/DynamicStringVarImpl.h"
 #include "study/variables/FixedStringVar.h"
 #include "study/variables/FixedStringVarImpl.h"
+#include "study/variables/Missing.h"
 #include "study/variables/MissingDefinition.h"
 #include "study/variables/NumericVar.h"
 #include "study/variables/NumericVarImpl.h"
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -191,6 +193,23 @@ void CopyVariableDocumentation(const Dravono::TVariableDocumentation& from, KVTs
     to.SetNotes(ConvertLinkedText(from.GetNotes()));
 }
 
+// The KVTstat dataset keeps 255 characters of a category label (counted in
+// its UTF-16 units); a longer label is cut after the last whole character that fits.
+constexpr std::size_t MaxCategoryLabel = 255;
+
+std::string FittingCategoryLabel(const std::string& label) {
+    // No label has more units than bytes.
+    if (label.size() <= MaxCategoryLabel)
+        return label;
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < label.size() && count < MaxCategoryLabel; ++count)
+        Unicode::NextCodePoint(label, end);
+    std::string cut = label.substr(0, end);
+    while (Unicode::UTF8ToWide(cut).size() > MaxCategoryLabel)
+        cut = Unicode::CutUTF8(cut, cut.size() - 1);
+    return cut;
+}
+
 // Categories first without parents, so that a parent later in the study's
 // order exists before any child names it; then the parents; then the labels
 // and maps of every level in use.
@@ -198,7 +217,7 @@ void CopyCategories(const Dravono::TCategories& from, KVTstat::TCategories& to) 
     for (int i = 0; i < from.Count(); ++i) {
         const Dravono::TCategory& category = from.Get(i);
         KVTstat::TCategory copy(category.GetValue());
-        copy.SetLabel(category.GetLabel());
+        copy.SetLabel(FittingCategoryLabel(category.GetLabel().GetValue()));
         copy.SetText(category.GetText());
         to.Add(copy);
     }
@@ -218,7 +237,16 @@ void CopyCategories(const Dravono::TCategories& from, KVTstat::TCategories& to) 
     }
 }
 
-void CopyVariableInfo(const Dravono::TVariable& from, KVTstat::TVariable& to) {
+// The width a dynamic string without a declared one gets: its longest value
+// in bytes, at least the 255 a text field has always had.
+constexpr int DefaultTextWidth = 255;
+
+// A column width the study declares: set and not beyond the 32-bit range it
+// was read from (4294967295 reads as -1).
+bool IsDeclaredWidth(int width) { return width > 0 && !IsIntMissing(width); }
+
+// TextWidth: the longest value of a dynamic string in bytes.
+void CopyVariableInfo(const Dravono::TVariable& from, KVTstat::TVariable& to, int textWidth = 0) {
     to.SetLabel(from.GetLabel().GetValue());
     CopyVariableDocumentation(from.GetDocumentation(), to.GetDocumentation());
     to.SetWeighting(VarIDsToNames(from.GetWeighting(), from.GetDataset()));
@@ -228,7 +256,13 @@ void CopyVariableInfo(const Dravono::TVariable& from, KVTstat::TVariable& to) {
         to.SetRecord(from.GetRecord());
     if (from.GetStartPos() > 0)
         to.SetStartPos(from.GetStartPos());
-    to.SetWidth(from.GetWidth());
+    // A width beyond what a KVTstat record holds is no layout: the variable
+    // keeps the default, and the fixed-column exports refuse the study.
+    const int width = from.GetWidth();
+    if (from.GetType() == Dravono::TVariable::DYNAMIC_STRING && !IsDeclaredWidth(width))
+        to.SetWidth(std::max(DefaultTextWidth, textWidth));
+    else if (width >= 0)
+        to.SetWidth(width);
     to.SetFormatCode(from.GetByte159());
     to.SetValueColWidth(from.GetValueColWidth());
     to.SetLabelColWidth(from.GetLabelColWidth());
@@ -290,8 +324,10 @@ int FixedStringCopyLength(const Dravono::TFixedStringVar& from, std::vector<std:
 }
 
 // Numbers is a buffer kept from variable to variable, so that each run does not allocate and clear it anew.
-void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
+// Returns the longest value of a dynamic string in bytes, 0 for the other kinds.
+int CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
     const int caseCount = from.CaseCount();
+    std::size_t longest = 0;
     switch (from.GetVarAtIndex(index).GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING: {
         DravonoImpl::TDynamicStringVarImpl& variable = from.GetDynamicStringVarAtIndex(index).GetDynamicStringImpl();
@@ -301,8 +337,10 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, texts);
             values.clear();
-            for (const TUnicode& text : texts)
+            for (const TUnicode& text : texts) {
                 values.push_back(text.GetValue());
+                longest = std::max(longest, values.back().size());
+            }
             target->SetValues(first, values);
         });
         break;
@@ -341,6 +379,7 @@ void CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to,
         break;
     }
     }
+    return static_cast<int>(std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max() - 1));
 }
 
 // The storage of a numeric variable, read from its values in runs of cases.
@@ -358,10 +397,10 @@ KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, 
     return choice.Result();
 }
 
-void CopyMetadata(const Dravono::TDataset& from, int index, KVTstat::TDataset& to) {
+void CopyMetadata(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, int textWidth) {
     switch (from.GetVarAtIndex(index).GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING:
-        CopyVariableInfo(from.GetVarAtIndex(index), *to.GetVariable(index));
+        CopyVariableInfo(from.GetVarAtIndex(index), *to.GetVariable(index), textWidth);
         break;
     case Dravono::TVariable::FIXED_STRING:
         CopyFixedStringVariable(from.GetFixedStringVarAtIndex(index), *to.GetFixedStringVariable(index));
@@ -417,14 +456,16 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         return false;
     progress.Step(static_cast<std::uint32_t>(varCount));
 
+    // The longest text of each dynamic string, measured while its values are copied.
+    std::vector<int> textWidths(static_cast<std::size_t>(varCount), 0);
     if (hasCases) {
         for (int j = 0; j < varCount; ++j) {
-            CopyValues(from, j, to, numbers);
+            textWidths[static_cast<std::size_t>(j)] = CopyValues(from, j, to, numbers);
             progress.Step(1);
         }
     }
     for (int l = 0; l < varCount; ++l)
-        CopyMetadata(from, l, to);
+        CopyMetadata(from, l, to, textWidths[static_cast<std::size_t>(l)]);
     return true;
 }
 

@@ -34,6 +34,13 @@ std::size_t WidestBound(const VarDesc& desc, int decimals, std::size_t fieldWidt
     return widest;
 }
 
+// The bytes of a variable's field. A text field is narrowed here, not in its
+// description, so that a text reaches PutText whole and is cut only once it
+// is in the field's code page.
+std::uint32_t FieldWidth(const VarDesc& desc) {
+    return desc.Kind == VarDesc::NUMERIC ? desc.Width : std::min(desc.Width, EXPORT_DBASE::MaxCharacterWidth);
+}
+
 } // namespace
 
 EXPORT_DBASE::EXPORT_DBASE(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
@@ -48,31 +55,29 @@ EXPORT_DBASE::~EXPORT_DBASE() {
         RemoveOutputFiles();
 }
 
-void EXPORT_DBASE::FitFieldWidths() {
+void EXPORT_DBASE::FitNumericWidths() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         VarDesc& desc = Desc(n);
-        if (desc.Kind == VarDesc::NUMERIC) {
-            // Decimals give way before the values do: a field holds 20 characters.
-            int decimals = static_cast<int>(desc.Decimals);
-            while (decimals > 0 && WidestBound(desc, decimals, MaxNumericWidth) > MaxNumericWidth)
-                --decimals;
-            desc.Decimals = static_cast<std::uint32_t>(decimals);
-            desc.Width = std::min(desc.Width, MaxNumericWidth);
-        }
-        else
-            desc.Width = std::min(desc.Width, MaxCharacterWidth);
+        if (desc.Kind != VarDesc::NUMERIC)
+            continue;
+        // Decimals give way before the values do: a field holds 20 characters.
+        int decimals = static_cast<int>(desc.Decimals);
+        while (decimals > 0 && WidestBound(desc, decimals, MaxNumericWidth) > MaxNumericWidth)
+            --decimals;
+        desc.Decimals = static_cast<std::uint32_t>(decimals);
+        desc.Width = std::min(desc.Width, MaxNumericWidth);
     }
 }
 
 int EXPORT_DBASE::OpenOutput() {
-    FitFieldWidths();
+    FitNumericWidths();
     std::uint32_t fields = 0;
     MRecordLength = 1;
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         ++fields;
-        MRecordLength += Desc(n).Width;
+        MRecordLength += FieldWidth(Desc(n));
     }
     if (fields > MaxFields || MRecordLength > MaxRecordLength)
         return LimitExceeded;
@@ -106,7 +111,7 @@ int EXPORT_DBASE::WriteHeader() {
         const std::string name = "V" + std::to_string(n);
         std::memcpy(descriptor, name.data(), std::min<std::size_t>(name.size(), 10));
         descriptor[11] = desc.Kind == VarDesc::NUMERIC ? 'N' : 'C';
-        descriptor[16] = static_cast<char>(desc.Width);
+        descriptor[16] = static_cast<char>(FieldWidth(desc));
         descriptor[17] = static_cast<char>(desc.Kind == VarDesc::NUMERIC ? desc.Decimals : 0);
         out.append(descriptor, sizeof descriptor);
     }
@@ -141,7 +146,9 @@ int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
     }
     if (MNumber.size() > width) {
         out.append(width, '*');
-        MOverflow = true;
+        if (MOverflow.empty())
+            MOverflow = "The value " + PointedNumberText(value) + " of variable " + CurrentDesc().Name +
+                        " does not fit its dBase field of " + std::to_string(width) + " characters";
     } else {
         out.append(width - MNumber.size(), ' ');
         out.append(MNumber);
@@ -150,7 +157,7 @@ int EXPORT_DBASE::WriteNumeric(int, double value, bool missing) {
 }
 
 void EXPORT_DBASE::PutText(const char* text, std::size_t length) {
-    const std::size_t width = CurrentDesc().Width;
+    const std::size_t width = FieldWidth(CurrentDesc());
     std::string field = Unicode::UTF8ToWindows1252(std::string_view(text, length));
     field.resize(std::min(width, field.size()));
     MOut.Buffer().append(field);
@@ -173,7 +180,7 @@ int EXPORT_DBASE::CloseOutput() {
     if (code != 0)
         return code;
     MClosed = true;
-    return MOverflow ? LimitExceeded : 0;
+    return MOverflow.empty() ? 0 : Failure(LimitExceeded, MOverflow);
 }
 
 } // namespace KVTstatExport

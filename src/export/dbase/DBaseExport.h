@@ -17,7 +17,7 @@ namespace KVTstatExport {
 // file is complete.
 // Texts are written in Windows-1252, which the header's language driver says;
 // "?" stands for a character the code page lacks.
-// Text fields hold at most 254 bytes. A table with more than 2046 fields or
+// Text fields hold at most 254 bytes, cut after the conversion. A table with more than 2046 fields or
 // records longer than 65535 bytes is refused (102) before the file is created.
 class EXPORT_DBASE : public EXPORT {
 public:
@@ -44,7 +44,7 @@ protected:
     int CloseOutput() override;
 
 private:
-    void FitFieldWidths();
+    void FitNumericWidths();
     void PutText(const char* text, std::size_t length);
 
     TOutputFile MOut;
@@ -52,7 +52,7 @@ private:
     std::uint32_t MRecordLength = 1;
     bool MCreated = false;
     bool MClosed = false;
-    bool MOverflow = false;
+    std::string MOverflow; // what the first value too wide for its field was
 };
 
 } // namespace KVTstatExport
