@@ -1,7 +1,9 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/Kinds.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace StudyWriter {
 
@@ -69,6 +71,46 @@ TStudy EdgeCaseStudy() {
     wide->Missing[1] = {1, "n/a"};
     wide->SetValues({"Berlin", "XX", "n/a", "K\xC3\xB6ln", "", "Hamburg-Altona"});
     dataset.Add(wide);
+
+    // An open answer without a declared width, longer than 255 bytes and as
+    // long as the Windows-1252 types' fields in characters.
+    auto answer = std::make_shared<TDynamicStringVariable>(++id, u"Answer");
+    answer->Label = "Open answers of 600 bytes";
+    std::string greeting;
+    while (greeting.size() < 600 - 24)
+        greeting += "Grüße aus Köln – € ";
+    greeting.resize(600 - 24, '.');
+    greeting += "日本語 😀 שלום!"; // 24 bytes
+    std::string accents;
+    for (int i = 0; i < 300; ++i)
+        accents += "é";
+    answer->SetValues({greeting, accents, "", "kurz", greeting, "Á \u0081"});
+    dataset.Add(answer);
+
+    // Every byte value in a fixed string of the study's code page: bytes 1 to
+    // 255 over the six cases, each value zero-filled behind.
+    auto bytes = std::make_shared<TFixedStringVariable>(++id, u"Bytes", 43);
+    bytes->Label = "Every byte of a fixed string";
+    std::vector<std::string> runs;
+    for (unsigned first = 1; first < 256; first += 43) {
+        std::string run;
+        for (unsigned b = first; b < std::min(first + 43, 256u); ++b)
+            run += static_cast<char>(b);
+        runs.push_back(run);
+    }
+    bytes->SetValues(runs);
+    dataset.Add(bytes);
+
+    // A maximum beyond 2^53, where doubles are 2 apart, and a category label
+    // longer than the 255 characters a label may have.
+    TNumericVariable& big =
+        numeric(u"Big", {0, 9007199254740994.0, 9007199254740992.0, -1, SysMissing, 9007199254740994.0});
+    big.Label = "Counts beyond 2^53";
+    big.Decimals = 0;
+    std::string longLabel;
+    for (int i = 0; i < 30; ++i)
+        longLabel += "ü-Labels " + std::to_string(i % 10); // ten characters
+    big.Categories = XmlBlock("<Categories><Category Value=\"-1\" Label=\"" + longLabel + "\"/></Categories>");
     return study;
 }
 
