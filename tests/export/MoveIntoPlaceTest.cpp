@@ -7,6 +7,7 @@
 #include "export/staging/PrivateFolder.h"
 #include "foundation/TempFolder.h"
 #include "studywriter/Fixtures.h"
+#include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,16 @@ struct TRun {
     std::string Error;
 };
 
-// Runs a tool of the build in Directory under the preload, with Environment
-// added to this process's; standard error goes through a pipe.
-TRun RunShimmed(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                const std::string& directory) {
+// A tool started by Start; Finish waits for it.
+struct TChild {
+    pid_t Process = -1;
+    int ErrorPipe = -1;
+};
+
+// Starts a tool of the build in Directory under the preload, with
+// Environment added to this process's; standard error goes through a pipe.
+TChild Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+             const std::string& directory) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 && std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0 &&
@@ -99,24 +106,32 @@ TRun RunShimmed(const std::vector<std::string>& arguments, const std::vector<std
         envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
 
-    TRun run;
+    TChild child;
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return run;
-    const pid_t child = ::fork();
-    if (child == 0) {
+        return child;
+    child.Process = ::fork();
+    if (child.Process == 0) {
         ::dup2(pipe[1], 2);
         if (::chdir(directory.c_str()) == 0)
             ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(pipe[1]);
+    child.ErrorPipe = pipe[0];
+    return child;
+}
+
+TRun Finish(const TChild& child) {
+    TRun run;
+    if (child.Process < 0)
+        return run;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(child.ErrorPipe, buffer, sizeof buffer)) > 0;)
         run.Error.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe[0]);
+    ::close(child.ErrorPipe);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(child.Process, &status, 0);
     run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
@@ -164,13 +179,17 @@ public:
     ~TWorkFolder() { fs::remove_all(MPath); }
 
     // STUDY and DOCS in the command stand for the two studies.
-    TRun Run(const TExport& job, const std::string& study, const std::string& docs,
-             std::vector<std::string> environment) const {
+    TChild Start(const TExport& job, const std::string& study, const std::string& docs,
+                 std::vector<std::string> environment) const {
         std::vector<std::string> arguments = {Tool(job.Command[0])};
         for (std::size_t i = 1; i < job.Command.size(); ++i)
             arguments.push_back(job.Command[i] == "STUDY" ? study : job.Command[i] == "DOCS" ? docs : job.Command[i]);
         environment.push_back("TMPDIR=" + MPath + "/tmp");
-        return RunShimmed(arguments, environment, MPath);
+        return ::Start(arguments, environment, MPath);
+    }
+    TRun Run(const TExport& job, const std::string& study, const std::string& docs,
+             const std::vector<std::string>& environment) const {
+        return Finish(Start(job, study, docs, environment));
     }
     TFiles Out() const { return Snapshot(MPath + "/out"); }
     TFiles Temp() const { return Snapshot(MPath + "/tmp"); }
@@ -267,10 +286,12 @@ TEST_F(MoveIntoPlace, EveryExportWorksWhereRenameFlagsOrLinksAreRefused) {
         // rename flags are refused, a plain rename where links are refused too.
         const bool noReplace = c.Job->Old.size() > 1 || c.Job->Name == "kvf96 into a new name" ||
                                c.Job->Name == "ddi" || c.Job->Name == "study-copy";
-        if (c.System->Environment.size() == 1 && noReplace)
+        if (c.System->Environment.size() == 1 && noReplace) {
             EXPECT_NE(c.Log.find(" link 0"), std::string::npos) << c.Log;
-        if (c.System->Environment.size() == 2)
+        }
+        if (c.System->Environment.size() == 2) {
             EXPECT_EQ(c.Log.find(" link 0"), std::string::npos) << c.Log;
+        }
     }
 }
 
@@ -337,18 +358,59 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         const TExport& job = jobs[c.Reference % jobs.size()];
         SCOPED_TRACE(std::string(FileSystems[c.Reference / jobs.size()].Name) + ": " + job.Name +
                      (c.Signal ? ", signal" : ", failure") + " at step " + std::to_string(c.Step));
-        if (c.Signal)
+        if (c.Signal) {
             EXPECT_EQ(c.Result.Code, 128 + signals[c.Step % 3]) << c.Result.Error;
-        else
+        } else {
             EXPECT_TRUE(c.Result.Code == 0 || c.Result.Code == 2) << c.Result.Code << c.Result.Error;
-        if (c.Result.Code == 0)
+        }
+        if (c.Result.Code == 0) {
             EXPECT_EQ(c.Out, references[c.Reference].New);
-        else if (c.Result.Code == 2)
+        } else if (c.Result.Code == 2) {
             EXPECT_EQ(c.Out, job.Old) << c.Result.Error;
-        else
+        } else {
             EXPECT_TRUE(c.Out == job.Old || c.Out == references[c.Reference].New) << c.Out.size();
+        }
         EXPECT_TRUE(c.Temp.empty());
     }
+}
+
+// A signal from outside while the files are still being written, at a
+// moment the test does not choose: the old files stay, or the new ones are
+// all in place, and no private folder is left.
+TEST_F(MoveIntoPlace, ASignalWhileTheFilesAreWrittenLeavesTheOldOrTheNewFiles) {
+    TTempFolder root;
+    const std::string large = root.Path("large.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(100000, 3, true), large);
+    const std::string sample = root.Path("sample.Dravono");
+    StudyWriter::Write(StudyWriter::SampleStudy(), sample);
+    std::vector<TExport> jobs;
+    for (const TExport& job : Exports())
+        if (job.Name == "sps" || job.Name == "kvf96" || job.Name.rfind("pages", 0) == 0)
+            jobs.push_back(job);
+    std::size_t index = 0;
+    const std::pair<int, int> signals[] = {{SIGTERM, 0}, {SIGINT, 20}, {SIGHUP, 80}};
+    for (const TExport& job : jobs)
+        for (const auto& [signal, delay] : signals) {
+            SCOPED_TRACE(job.Name + ", signal " + std::to_string(signal));
+            TWorkFolder work(root, index++, job.Old);
+            const TChild child = work.Start(job, large, sample, {});
+            // Until the tool has made its private folder beside the output,
+            // and a little longer.
+            for (int i = 0; i < 2000 && !HasPrivateFolder(work.Out()); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            ::kill(child.Process, signal);
+            const TRun run = Finish(child);
+            EXPECT_TRUE(run.Code == 128 + signal || run.Code == 0) << run.Code << run.Error;
+            const TFiles out = work.Out();
+            EXPECT_FALSE(HasPrivateFolder(out));
+            EXPECT_TRUE(work.Temp().empty());
+            if (out == job.Old)
+                continue;
+            for (const auto& [name, content] : job.Old) {
+                EXPECT_TRUE(name == "keep" || (out.count(name) && out.at(name) != content)) << name;
+            }
+        }
 }
 
 // Two exports to one name at once, over and over: the folder ends with the
