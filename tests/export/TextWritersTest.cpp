@@ -3,9 +3,16 @@
 #include "ExportFixture.h"
 
 #include "export/text/FixedFormat.h"
+#include "export/text/NumberText.h"
 #include "export/text/SasProgram.h"
 #include "export/text/TextData.h"
 #include "kvtstat/variables/Category.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 using namespace KVTstatExport;
 
@@ -18,6 +25,38 @@ void AddCategory(KVTstat::TCategories& categories, const std::string& value, con
 }
 
 } // namespace
+
+// Integral values below 1e15 as integers, every other value in its shortest
+// round-trip form, across the edges of the integer path and a sweep of
+// magnitudes and signs.
+TEST(NumberText, IntegersBelow1e15AndShortestFormsElsewhere) {
+    const auto reference = [](double value) {
+        char text[NumberTextMax];
+        if (std::trunc(value) == value && std::fabs(value) < 1e15)
+            return std::string(text, std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr);
+        return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general).ptr);
+    };
+    std::vector<double> edges = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456789, 2147483648.0, 4294967296.0};
+    edges.insert(edges.end(), {999999999999999.0, 1e15, 1000000000000002.0, 9007199254740993.0, 2.5, 0.1, 0.5});
+    edges.insert(edges.end(), {0.3333333333333333, 1e-300, 5e-324, std::numeric_limits<double>::max()});
+    for (double value : edges) {
+        EXPECT_EQ(NumberText(value), reference(value)) << value;
+        EXPECT_EQ(NumberText(-value), reference(-value)) << -value;
+    }
+    EXPECT_EQ(NumberText(-0.0), "0");
+    EXPECT_EQ(NumberText(-2147483648.0), "-2147483648");
+    EXPECT_EQ(NumberText(999999999999999.0), "999999999999999");
+    EXPECT_EQ(NumberText(1e15), "1e+15");
+    std::mt19937_64 random(51);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    for (int i = 0; i < 20000; ++i) {
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        if (i % 2)
+            value = std::round(value);
+        EXPECT_EQ(NumberText(value), reference(value)) << value;
+    }
+}
 
 TEST(DelimitedText, NumbersExactTextsOnOneLineDatesAsWritten) {
     TDatasetFile data(3, {NumVar("a"), NumVar("b"), TextVar("t"), DateVar("d"), FixedVar("f", 3)});

@@ -6,13 +6,64 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace KVTstatExport {
 
+namespace {
+
+// "00" to "99": two digits per step instead of one.
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+int DigitCount(std::uint64_t value) {
+    int count = 1;
+    for (;;) {
+        if (value < 10)
+            return count;
+        if (value < 100)
+            return count + 1;
+        if (value < 1000)
+            return count + 2;
+        if (value < 10000)
+            return count + 3;
+        value /= 10000;
+        count += 4;
+    }
+}
+
+char* PutUnsigned(char* out, std::uint64_t value) {
+    char* end = out + DigitCount(value);
+    char* at = end;
+    while (value >= 100) {
+        at -= 2;
+        std::memcpy(at, DigitPairs + value % 100 * 2, 2);
+        value /= 100;
+    }
+    if (value >= 10)
+        std::memcpy(at - 2, DigitPairs + value * 2, 2);
+    else
+        at[-1] = static_cast<char>('0' + value);
+    return end;
+}
+
+} // namespace
+
 char* PutNumber(char* out, double value) {
+    // Below 1e15 the conversion truncates exactly, so the value is integral
+    // when it comes back unchanged; -0.0 comes back as 0 and is written so.
+    if (std::fabs(value) < 1e15) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            if (whole < 0) {
+                *out++ = '-';
+                return PutUnsigned(out, static_cast<std::uint64_t>(-whole));
+            }
+            return PutUnsigned(out, static_cast<std::uint64_t>(whole));
+        }
+    }
     // The longest shortest-form double, "-2.2250738585072014e-308", has 24 characters.
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return std::to_chars(out, out + NumberTextMax, static_cast<std::int64_t>(value)).ptr;
     return std::to_chars(out, out + NumberTextMax, value, std::chars_format::general).ptr;
 }
 
@@ -51,12 +102,16 @@ void AppendFixed(std::string& out, double value, int decimals) {
     out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
+char* PutWithoutControls(char* out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(text[i]) < 0x20 ? ' ' : text[i];
+    return out + length;
+}
+
 void AppendWithoutControls(std::string& out, const char* text, std::size_t length) {
     const std::size_t start = out.size();
-    out.append(text, length);
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (static_cast<unsigned char>(out[i]) < 0x20)
-            out[i] = ' ';
+    out.resize(start + length);
+    PutWithoutControls(out.data() + start, text, length);
 }
 
 std::string WithoutControls(const std::string& text) {

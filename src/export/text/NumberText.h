@@ -34,6 +34,8 @@ void AppendFixed(std::string& out, double value, int decimals);
 // Appends Text with every byte below 0x20 (tabs, line ends, other control
 // characters) written as a blank.
 void AppendWithoutControls(std::string& out, const char* text, std::size_t length);
+// The same text written at Out, which has room for Length characters; returns its end.
+char* PutWithoutControls(char* out, const char* text, std::size_t length);
 std::string WithoutControls(const std::string& text);
 
 } // namespace KVTstatExport

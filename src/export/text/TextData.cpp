@@ -11,8 +11,11 @@ namespace KVTstatExport {
 EXPORT_TEXTDATA::EXPORT_TEXTDATA(const std::string& targetName, KVTstat::TDataset* dataset, const char* delimiter,
                                  std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection),
-      MDelimiter(delimiter ? std::string(delimiter, strnlen(delimiter, 2)) : std::string()),
-      MNamesLine((flags & NamesLine) != 0), MLabelsLine((flags & LabelsLine) != 0) {}
+      MDelimiterLength(delimiter ? strnlen(delimiter, sizeof MDelimiter) : 0), MNamesLine((flags & NamesLine) != 0),
+      MLabelsLine((flags & LabelsLine) != 0) {
+    if (delimiter)
+        std::memcpy(MDelimiter, delimiter, MDelimiterLength);
+}
 
 EXPORT_TEXTDATA::~EXPORT_TEXTDATA() {
     RunIfNotRun();
@@ -37,10 +40,8 @@ int EXPORT_TEXTDATA::OpenOutput() {
     return MOut.Open(TargetName().GetFullName());
 }
 
-void EXPORT_TEXTDATA::Separate() {
-    if (MLineStarted)
-        MOut.Buffer().append(MDelimiter);
-    MLineStarted = true;
+void EXPORT_TEXTDATA::PutField(const char* text, std::size_t length) {
+    SetLineEnd(PutWithoutControls(FieldRoom(length), text, length));
 }
 
 int EXPORT_TEXTDATA::WriteHeaderLine(bool labels) {
@@ -48,9 +49,8 @@ int EXPORT_TEXTDATA::WriteHeaderLine(bool labels) {
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);
-        Separate();
         const std::string& text = labels ? CurrentDesc().GetLabel() : CurrentDesc().GetName();
-        AppendWithoutControls(MOut.Buffer(), text.data(), text.size());
+        PutField(text.data(), text.size());
     }
     return EndCase();
 }
@@ -65,16 +65,13 @@ int EXPORT_TEXTDATA::WriteHeader() {
 }
 
 int EXPORT_TEXTDATA::WriteNumeric(int, double value, bool missing) {
-    Separate();
-    if (!missing)
-        AppendNumber(MOut.Buffer(), value);
+    char* out = FieldRoom(NumberTextMax);
+    SetLineEnd(missing ? out : PutNumber(out, value));
     return 0;
 }
 
 int EXPORT_TEXTDATA::WriteString(int, const char* text, bool) {
-    Separate();
-    if (text)
-        AppendWithoutControls(MOut.Buffer(), text, std::strlen(text));
+    PutField(text ? text : "", text ? std::strlen(text) : 0);
     return 0;
 }
 
@@ -84,7 +81,9 @@ int EXPORT_TEXTDATA::WriteDate(int number, const KVTstat::TDate& date) {
 }
 
 int EXPORT_TEXTDATA::EndCase() {
+    MOut.Append(std::string_view(MLine.data(), MLineLength));
     MOut.Append('\n');
+    MLineLength = 0;
     MLineStarted = false;
     return MOut.Check();
 }

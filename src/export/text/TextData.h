@@ -3,7 +3,10 @@
 #include "export/Export.h"
 #include "export/OutputFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace KVTstatExport {
 
@@ -34,14 +37,34 @@ protected:
     int CloseOutput() override;
 
 private:
-    void Separate();
+    // Room for Size more characters of the line, after the delimiter when a
+    // field came before: write there, then SetLineEnd past what was written.
+    char* FieldRoom(std::size_t size) {
+        const std::size_t needed = MLineLength + sizeof MDelimiter + size;
+        if (needed > MLine.size())
+            MLine.resize(std::max(needed, 2 * MLine.size()));
+        char* out = MLine.data() + MLineLength;
+        if (MLineStarted) {
+            std::memcpy(out, MDelimiter, sizeof MDelimiter);
+            out += MDelimiterLength;
+        }
+        MLineStarted = true;
+        return out;
+    }
+    void SetLineEnd(const char* end) { MLineLength = static_cast<std::size_t>(end - MLine.data()); }
+    void PutField(const char* text, std::size_t length);
     int WriteHeaderLine(bool labels);
 
-    std::string MDelimiter;
+    char MDelimiter[2] = {};
+    std::size_t MDelimiterLength;
     bool MNamesLine;
     bool MLabelsLine;
     bool MLineStarted = false;
     bool MCreated = false;
+    // The line being written, handed to the file whole at its end, so that a
+    // value costs a few stores and no string growth.
+    std::vector<char> MLine;
+    std::size_t MLineLength = 0;
     TOutputFile MOut;
 };
 
