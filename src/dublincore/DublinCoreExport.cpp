@@ -110,7 +110,7 @@ void WriteFile(const XML::TDocument& document, const FileUtils::TFileName& fileN
     const std::string path = fileName.GetFullName();
     if (int error = FileUtils::WriteWholeFile(path, DocumentText(document)); error != 0)
         throw EExportError(EXCEPTION_INFO("DublinCore::ExportDublinCore",
-                                          "Could not write the file '" + path + "': " + std::strerror(error)));
+                                          "Could not write the file '" + path + "': " + FileUtils::WriteFailureCause(error)));
 }
 
 } // namespace

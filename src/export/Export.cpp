@@ -1,5 +1,7 @@
 #include "export/Export.h"
+
 #include "export/NumericScan.h"
+#include "export/OutputFile.h"
 
 #include "export/MissingAsRead.h"
 #include "export/ValueLabels.h"
@@ -189,8 +191,13 @@ int EXPORT::Failure(int code, const std::string& text) {
 }
 
 std::string EXPORT::ResultText(std::int32_t code) const {
-    return code != 0 && code == MFailureCode ? MFailureText : GetErrorCodeText(code);
+    if (code != 0 && code == MFailureCode)
+        return MFailureText;
+    const std::string output = code != 0 ? OutputFailureText() : std::string();
+    return output.empty() ? GetErrorCodeText(code) : output;
 }
+
+int EXPORT::OutputFailure(const TOutputFile& file) { return Failure(file.Code(), file.FailureText()); }
 
 void EXPORT::RemoveOutputFiles() noexcept {
     for (const FileUtils::TFileName& file : MOutputFiles) {

@@ -18,6 +18,8 @@ class TNumericVariable;
 
 namespace KVTstatExport {
 
+class TOutputFile;
+
 // The base of every dataset writer. Writers live in subfolders by format
 // family (spss/, stata/, dbase/, text/, ...) beside the rules they share
 // (spss/SpssMissingValues.h, spss/SpssNames.h, stata/StataMissing.h,
@@ -95,6 +97,10 @@ public:
     // error text of the code.
     std::string ResultText(std::int32_t code) const;
 
+    // For the companion files a writer writes besides its target: records the
+    // failure of File (naming it and the cause) and returns its code.
+    int OutputFailure(const TOutputFile& file);
+
     // The export constructed last, or null.
     static EXPORT* CurrentExport();
 
@@ -124,6 +130,10 @@ protected:
     // Minimum and maximum of the variable's non-missing values; both
     // system-missing when it has none. NaN and infinite values count as missing.
     virtual void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max);
+
+    // The words of a failure of the writer's own output file, when it writes
+    // through one; ResultText takes them for a code no Failure recorded.
+    virtual std::string OutputFailureText() const { return {}; }
 
     // For a writer whose result codes mean something of their own: records the
     // words of Code for ResultText and returns Code (0 records nothing).

@@ -14,6 +14,7 @@ TOutputFile::~TOutputFile() {
 }
 
 int TOutputFile::Fail(int error) {
+    MError = error;
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -32,8 +33,16 @@ int TOutputFile::Open(const std::string& path) {
     MBuffer.clear();
     MBuffer.reserve(BlockSize + BlockSize / 4);
     MCode = 0;
+    MError = 0;
+    MPath = path;
     MHandle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return MHandle < 0 ? Fail(errno) : 0;
+}
+
+std::string TOutputFile::FailureText() const {
+    if (MCode == 0)
+        return "";
+    return "Could not write the file " + MPath + ": " + FileUtils::WriteFailureCause(MError);
 }
 
 int TOutputFile::Flush() {

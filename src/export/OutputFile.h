@@ -36,6 +36,10 @@ public:
     // Writes what is buffered and closes the file; 0 or the first failure's code.
     int Close();
     int Code() const { return MCode; }
+    // The error number of the first failure; 0 when none.
+    int Error() const { return MError; }
+    // After a failure "Could not write the file F: " and its cause, else "".
+    std::string FailureText() const;
 
     static constexpr std::size_t BlockSize = 1 << 20;
 
@@ -43,8 +47,10 @@ private:
     int Fail(int error);
 
     std::string MBuffer;
+    std::string MPath;
     int MHandle = -1;
     int MCode = 0;
+    int MError = 0;
 };
 
 } // namespace KVTstatExport

@@ -394,6 +394,8 @@ std::string TFile::ReadString(int64_t Position, int64_t n) {
     return text;
 }
 
+int TFile::LastWriteError() const { return MImpl->LastWriteError; }
+
 bool TFile::Write(const void* Buffer, int64_t n) { return MImpl->Write(Buffer, n); }
 
 bool TFile::Write(int64_t Position, const void* Buffer, int64_t n) {

@@ -57,6 +57,8 @@ public:
     bool Write(int64_t Position, const void* Buffer, int64_t n);
     bool Write(const std::string& Data);
     bool Write(int64_t Position, const std::string& Data);
+    // The error number of the last write the system refused; 0 when none was.
+    int LastWriteError() const;
 
     // Makes room for n bytes at Position (their content is left as it was); false
     // when the file cannot grow. The position is left at Position.

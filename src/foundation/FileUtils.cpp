@@ -211,6 +211,13 @@ bool DeleteFile(const TFileName& fileName) {
     return ::unlink(fileName.c_str()) == 0;
 }
 
+std::string WriteFailureCause(int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return "Not enough free disk space";
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
 int WriteAll(int fd, const void* data, std::size_t size) {
     const char* next = static_cast<const char*>(data);
     while (size > 0) {

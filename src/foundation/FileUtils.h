@@ -44,6 +44,11 @@ bool DeleteFile(const TFileName& fileName);
 // stores nothing).
 int WriteAll(int fd, const void* data, std::size_t size);
 
+// Why a write failed, for a message: "Not enough free disk space" when the
+// disk, the user's quota or the largest file size allowed is reached (ENOSPC,
+// EDQUOT, EFBIG), else the system's words for the error.
+std::string WriteFailureCause(int error);
+
 // Writes the bytes as the whole content of the file at the path, created with
 // mode 0644 or truncated. Returns 0, or the error number of the failure; a
 // file that could be opened but not written completely is removed again.

@@ -184,8 +184,11 @@ TEST(SpssSystemWriter, AFailedCloseLeavesTheOldFileUntouched) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         KVTstatExport::EXPORT_SPSS writer(sav, data.Dataset.get(), 0, "", "");
         const int code = writer.Run();
-        // The library's own words, not those of the general code 2.
-        ::_exit(code == spssio::SPSS_FILE_WRITE_ERROR && writer.ResultText(code) == "The SPSS file cannot be written"
+        // The library's own words, not those of the general code 2, with the
+        // file and the cause (the size limit stands for a full disk).
+        ::_exit(code == spssio::SPSS_FILE_WRITE_ERROR &&
+                        writer.ResultText(code) ==
+                            "The SPSS file " + sav + " cannot be written: Not enough free disk space"
                     ? 0
                     : 1);
     }

@@ -42,10 +42,17 @@ bounded() {
     rm -rf "$work/out" "$work/err" "$work/pages" "$work/export".* "$work/copy.kvf"
 }
 
-# The reader opens the study as given on its command line; a close request
-# must end it, at work or not. The reader itself stops within a second; the
-# bound leaves room for a sanitizer build on a loaded machine.
+# The reader opens the study as given on its command line and is asked to
+# close once it is done with it: when it has used no processor time for two
+# seconds (it waits in its message loop, the study shown or refused; the
+# splash window's wait at start is one second), or when
+# only the close bound is left of its time limit. A failure while it works
+# on the study thus shows as its exit code, however late it comes; a close
+# request must end it, at work or not. The reader itself stops within a
+# second; the bound leaves room for a sanitizer build on a loaded machine.
 close_bound=10
+# Processor time (user and system, in clock ticks) used so far by a process.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 reader() {
     local started=$SECONDS
     (
@@ -55,15 +62,24 @@ reader() {
         exec timeout -s KILL "$seconds" "$bin/DravonoDataReader" "$study"
     ) >"$work/out" 2>"$work/err" &
     local pid=$!
-    # Let it work on the study for a while, then ask it to close.
-    local waited=0
-    while [ $waited -lt 30 ] && kill -0 $pid 2>/dev/null; do
-        sleep 0.1
-        waited=$((waited + 1))
+    local reader="" last=-1 ticks idle=0
+    local latest=$((seconds > close_bound + 3 ? seconds - close_bound : 3))
+    while [ $((SECONDS - started)) -lt $latest ] && kill -0 $pid 2>/dev/null; do
+        sleep 0.2
+        [ -z "$reader" ] && reader=$(pgrep -P $pid 2>/dev/null || true)
+        [ -z "$reader" ] && continue
+        ticks=$(cpu_ticks "$reader")
+        [ -z "$ticks" ] && break
+        if [ "$ticks" = "$last" ]; then
+            idle=$((idle + 1))
+            [ $idle -ge 10 ] && break
+        else
+            idle=0
+            last=$ticks
+        fi
     done
     # The subshell became timeout; the reader is its child.
-    local reader
-    reader=$(pgrep -P $pid 2>/dev/null || true)
+    [ -z "$reader" ] && reader=$(pgrep -P $pid 2>/dev/null || true)
     [ -n "$reader" ] && kill -TERM $reader 2>/dev/null
     local asked=$SECONDS
     wait $pid

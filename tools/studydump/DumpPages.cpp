@@ -52,7 +52,9 @@ using TPath = std::vector<std::string>;
 // The pages in the order of the study tree, each with its tree node and tab.
 class TPageWriter {
 public:
-    explicit TPageWriter(std::string folder) : MFolder(std::move(folder)) {}
+    // Writes into Folder the pages that will stand in Published; messages name them there.
+    TPageWriter(std::string folder, std::string published)
+        : MFolder(std::move(folder)), MPublished(std::move(published)) {}
 
     void Add(const TPath& node, const std::string& tab, const std::string& page) {
         char name[32];
@@ -83,9 +85,9 @@ public:
 
 private:
     void Write(const std::string& name, const std::string& bytes) {
-        std::string path = MFolder + "/" + name;
-        if (int error = FileUtils::WriteWholeFile(path, bytes))
-            throw std::runtime_error("Cannot write \"" + path + "\": " + std::strerror(error));
+        if (int error = FileUtils::WriteWholeFile(MFolder + "/" + name, bytes))
+            throw std::runtime_error("Cannot write \"" + MPublished + "/" + name +
+                                     "\": " + FileUtils::WriteFailureCause(error));
     }
 
     struct TEntry {
@@ -94,6 +96,7 @@ private:
         std::string Tab;
     };
     std::string MFolder;
+    std::string MPublished;
     std::vector<TEntry> MIndex;
 };
 
@@ -286,8 +289,8 @@ TInputs ReadInputs(Memory::TSafePointer<Dravono::TStudy>& owner) {
     return in;
 }
 
-// Writes every page of the study into the folder Into.
-void WritePages(const FileUtils::TFileName& file, const std::string& into) {
+// Writes every page of the study into the folder Into, for the folder Published.
+void WritePages(const FileUtils::TFileName& file, const std::string& into, const std::string& published) {
     Memory::TSafePointer<Dravono::TStudy> owner;
     owner.SetPointer(new Dravono::TStudy(file, true));
     // The groups and resources load as when the reader opens the study:
@@ -295,7 +298,7 @@ void WritePages(const FileUtils::TFileName& file, const std::string& into) {
     owner->GetVarGroups();
     owner->GetExternalResources();
     TInputs in = ReadInputs(owner);
-    TPageWriter pages(into);
+    TPageWriter pages(into, published);
     if (in.Templates) {
         AddSection(pages, in, in.Templates->Template(0).DocDesc(), "Document Description");
         AddSection(pages, in, in.Templates->Template(0).StudyDesc(), "Study Description");
@@ -319,12 +322,12 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
         std::error_code error;
         if (std::filesystem::is_directory(folder, error)) {
             DatasetIO::TStagedOutput staged(FileUtils::TFileName(folder + "/index.json"));
-            WritePages(file, DatasetIO::FolderOf(staged.StagedTarget()));
+            WritePages(file, DatasetIO::FolderOf(staged.StagedTarget()), folder);
             return staged.Commit();
         }
         std::string parent = std::filesystem::path(folder).lexically_normal().parent_path().string();
         DatasetIO::TPrivateFolder staging(parent.empty() ? std::string(".") : parent);
-        WritePages(file, staging.Path());
+        WritePages(file, staging.Path(), folder);
         if (const int failure = DatasetIO::MoveNoReplace(staging.Path().c_str(), folder.c_str()))
             return "Cannot create the folder \"" + folder + "\": " + std::strerror(failure);
         staging.Forget();

@@ -1,4 +1,5 @@
 #include "ddi/Generator.h"
+#include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
@@ -37,11 +38,15 @@ int RunDdi(const TArguments& arguments) {
         params.ProgramVersion = Identity::ProgramVersion;
         params.Progress = study->GetProgress();
         // Each dataset's file is named with the extension the reader gives it.
-        DatasetIO::TStagedOutput staged(target);
-        DDI::GenerateDDIDoc(*study, "KVTstat", params, staged.StagedTarget());
-        const std::string failure = staged.Commit(false);
-        if (!failure.empty())
-            return Refuse(failure);
+        const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
+            target,
+            [&](const FileUtils::TFileName& staged, std::string&) {
+                DDI::GenerateDDIDoc(*study, "KVTstat", params, staged);
+                return true;
+            },
+            {}, false);
+        if (!result.Succeeded())
+            return Refuse(result.Message);
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "write the DDI document"));
     }

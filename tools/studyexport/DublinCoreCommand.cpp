@@ -7,6 +7,7 @@
 // reader's command does after asking, but only by a complete document.
 
 #include "dublincore/DublinCoreExport.h"
+#include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
@@ -58,14 +59,17 @@ int RunDublinCore(const TArguments& arguments) {
                 return Refuse("The study has no external resource \"" + arguments[2] + "\".");
         }
         // Written beside OUTPUT; it replaces OUTPUT only once it is complete.
-        DatasetIO::TStagedOutput staged(output);
-        if (resource)
-            DublinCore::ExportDublinCore(resource->GetResourceDescription(), staged.StagedTarget(),
-                                         DublinCore::StudyFolder(study));
-        else
-            ExportDublinCore(study, staged.StagedTarget());
-        const std::string failure = staged.Commit();
-        return failure.empty() ? 0 : Refuse(failure);
+        const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
+            output,
+            [&](const FileUtils::TFileName& staged, std::string&) {
+                if (resource)
+                    DublinCore::ExportDublinCore(resource->GetResourceDescription(), staged,
+                                                 DublinCore::StudyFolder(study));
+                else
+                    ExportDublinCore(study, staged);
+                return true;
+            });
+        return result.Succeeded() ? 0 : Refuse(result.Message);
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "write the Dublin Core document"));
     }

@@ -42,6 +42,7 @@ protected:
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int CloseOutput() override;
+    std::string OutputFailureText() const override { return MOut.FailureText(); }
 
 private:
     void FitNumericWidths();

@@ -36,6 +36,7 @@ protected:
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int AfterData() override;
     int CloseOutput() override;
+    std::string OutputFailureText() const override { return MOut.FailureText(); }
 
 private:
     void Line(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/copy/DatasetCopy.h"
+#include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileUtils.h"
@@ -19,6 +20,7 @@ namespace {
 const char* const TempPrefix = "Temp#";
 const char* const TempExtension = "KVTstat";
 const char* const Caption = "Export";
+const char* const OutOfDiskMessage = "Export failed. Not enough free disk space. Free some space and try again.";
 
 const TExportFormat Formats[ExportTypeCount] = {
     {EXPORT_SPSS, "SPSS (*.sav)", "sav", "sav", false},
@@ -80,9 +82,7 @@ void ShowExportErrMessage(int code) {
     ShowErrorMessage(ExportErrorMessage(code), Caption);
 }
 
-void ShowOutOfDiskMessage() {
-    ShowErrorMessage("Export failed. Not enough free disk space. Free some space and try again.", Caption);
-}
+void ShowOutOfDiskMessage() { ShowErrorMessage(OutOfDiskMessage, Caption); }
 
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory) {
@@ -100,7 +100,7 @@ bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extensio
                    int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
     target.SetExtension(extension);
-    return RunStaged(target, [&](const FileUtils::TFileName& staged) {
+    return RunStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
         int code;
         std::string text;
         {
@@ -110,31 +110,29 @@ bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extensio
             const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder.Entry("x")));
             Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
             if (!DravonoConvert::ExportKVTstat(study, datasetID, temp, progress)) {
-                ShowOutOfDiskMessage();
+                message = OutOfDiskMessage;
                 return false;
             }
             KVTstat::TDataset dataset(temp, true);
             code = RunWriter(makeWriter, staged, dataset, text);
         }
         if (code != 0)
-            ShowErrorMessage(ExportErrorMessage(code, text), Caption);
+            message = ExportErrorMessage(code, text);
         return code == 0;
     });
 }
 
-bool RunStaged(const FileUtils::TFileName& target, const std::function<bool(const FileUtils::TFileName&)>& write) {
-    try {
-        TStagedOutput staged(target);
-        if (!write(staged.StagedTarget()))
-            return false;
-        const std::string failure = staged.Commit();
-        if (failure.empty())
-            return true;
-        ShowErrorMessage(failure, Caption);
-    } catch (const EStagingError& error) {
-        ShowErrorMessage(std::string(error.what()), Caption);
-    }
-    return false;
+std::string ExportExceptionMessage(const std::string& words) {
+    // The words of an exception are a sentence of their own.
+    const bool stop = !words.empty() && words.back() == '.';
+    return ExportErrorMessage(1, stop ? words.substr(0, words.size() - 1) : words);
+}
+
+bool RunStaged(const FileUtils::TFileName& target, const TStagedWork& write) {
+    const TStagedResult result = WriteStaged(target, write, ExportExceptionMessage);
+    if (!result.Message.empty())
+        ShowErrorMessage(result.Message, Caption);
+    return result.Succeeded();
 }
 
 #define DATASET_EXPORT(Function, Type)                                                                          \

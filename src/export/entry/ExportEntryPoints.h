@@ -5,6 +5,7 @@
 // runs the writer of the type over every case and variable, shows a failure
 // in a message box under the caption "Export" and deletes the temporary file.
 
+#include "export/entry/StagedExport.h"
 #include "foundation/FileName.h"
 
 #include <functional>
@@ -66,7 +67,10 @@ using TWriterFactory = std::function<std::unique_ptr<KVTstatExport::EXPORT>(cons
 // private folder beside the target, and its files replace the target folder's
 // only once it succeeded (RunStaged). True when the export succeeded; false
 // after a message when the copy found the disk full, the writer returned an
-// error or the files could not be put in place. Other exceptions pass on.
+// error, the copy or the writer raised an exception the user is told of
+// (ReportableFailure) or the files could not be put in place; the message
+// names the target's files. Other exceptions (programming errors, memory, a
+// stop request) pass on.
 // Whatever happened, no temporary file stays and the user's files are as they
 // were unless the export succeeded.
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
@@ -102,9 +106,13 @@ bool ExportDelimitedText(const Dravono::TStudy& study, int datasetID, FileUtils:
 
 // Runs Write with the target's name inside a staging folder beside the target
 // and moves what it wrote over the target folder's files when it answers
-// true. A folder that cannot be written into or a file that cannot be
-// replaced is shown under the caption "Export" and answers false.
-bool RunStaged(const FileUtils::TFileName& target, const std::function<bool(const FileUtils::TFileName&)>& write);
+// true (WriteStaged). A failure of the work, an exception the user is told of
+// included, or a file that cannot be replaced is shown under the caption
+// "Export", naming the user's files, and answers false.
+bool RunStaged(const FileUtils::TFileName& target, const TStagedWork& write);
+
+// The writer-failure message for the words of an exception that ended an export.
+std::string ExportExceptionMessage(const std::string& words);
 
 // The first free name "Temp#1.KVTstat", "Temp#2.KVTstat", ... in the
 // directory of Directory. Nothing is created.

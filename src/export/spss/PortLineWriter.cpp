@@ -159,19 +159,23 @@ int PORT_SKRIVER::Close() {
     std::FILE* file = MFile;
     MFile = nullptr;
     const bool written = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written)
-        return WriteError(written ? errno : error);
-    if (::rename(MTemporary.c_str(), MTarget.c_str()) != 0)
+    const int error = MError ? MError : errno;
+    if (std::fclose(file) != 0 || !written) {
+        MError = written ? errno : error;
+        return WriteError(MError);
+    }
+    if (::rename(MTemporary.c_str(), MTarget.c_str()) != 0) {
+        MError = errno;
         return WriteFailed;
+    }
     MTemporary.clear();
     return 0;
 }
 
 void PORT_SKRIVER::FlushBuffer() {
     // A failed write shows in the stream's error flag, which Close checks.
-    if (!MBuffer.empty())
-        std::fwrite(MBuffer.data(), 1, MBuffer.size(), MFile);
+    if (!MBuffer.empty() && std::fwrite(MBuffer.data(), 1, MBuffer.size(), MFile) != MBuffer.size() && !MError)
+        MError = errno;
     MBuffer.clear();
 }
 

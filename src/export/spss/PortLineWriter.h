@@ -27,6 +27,8 @@ public:
     int Open();
     // Writes out, syncs and renames the file into place; 0 or a result code.
     int Close();
+    // The error number of the first failed write, sync or rename; 0 when none failed.
+    int Error() const { return MError; }
 
     void Put(char c);
     // A text in the portable character set (see PortableText); with the
@@ -52,6 +54,7 @@ private:
     std::string MTarget;
     std::string MTemporary;
     std::FILE* MFile = nullptr;
+    int MError = 0;
     std::string MBuffer; // whole lines and runs of characters on their way to MFile
     bool MLengthPrefix = false;
     int MColumn = 1;

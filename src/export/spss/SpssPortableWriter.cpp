@@ -3,8 +3,9 @@
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
-#include "foundation/Unicode.h"
 #include "foundation/DateConversion.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Variable.h"
@@ -226,6 +227,11 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
 }
 
 int EXPORT_SPSSPORT::LineWriterResult(int code) {
+    if (code != PORT_SKRIVER::WriteFailed && code != PORT_SKRIVER::DiskFull)
+        return code;
+    if (MWriter && MWriter->Error() != 0)
+        return Failure(code, "The SPSS portable file " + TargetName().GetFullName() +
+                                 " cannot be written: " + FileUtils::WriteFailureCause(MWriter->Error()));
     // The general text of this code says nothing of what failed.
     return code == PORT_SKRIVER::WriteFailed ? Failure(code, "The SPSS portable file cannot be written") : code;
 }

@@ -3,6 +3,7 @@
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
@@ -40,9 +41,15 @@ EXPORT_SPSS::~EXPORT_SPSS() {
 
 int EXPORT_SPSS::Record(int status) {
     MLastStatus = status;
+    if (status == 0)
+        return 0;
+    // A file that cannot be written is named, with the cause.
+    if (status == SPSS_FILE_WRITE_ERROR && spssLastWriteError() != 0)
+        return Failure(status, "The SPSS file " + TargetName().GetFullName() +
+                                   " cannot be written: " + FileUtils::WriteFailureCause(spssLastWriteError()));
     // The library's own words: its statuses are not the general error codes.
     // Looked up only for a status to report: this runs for every value.
-    return status == 0 ? 0 : Failure(status, spssStatusText(status));
+    return Failure(status, spssStatusText(status));
 }
 
 void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -329,13 +330,19 @@ int StataDataset::ReadCase(std::uint32_t n) {
     MFilePosition = UnknownPosition;
     if (std::fseek(MFile, static_cast<long>(DataStart() + length * (n - 1)), SEEK_SET) != 0 ||
         std::fread(MCaseRec->Bytes(), 1, length, MFile) != length)
-        MWriteFailed = true;
+        NoteWriteFailure();
     return OK;
+}
+
+void StataDataset::NoteWriteFailure() {
+    if (!MWriteFailed)
+        MWriteError = errno;
+    MWriteFailed = true;
 }
 
 void StataDataset::Put(const void* data, std::size_t size) {
     if (size != 0 && std::fwrite(data, 1, size, MFile) != size)
-        MWriteFailed = true;
+        NoteWriteFailure();
     if (MFilePosition != UnknownPosition)
         MFilePosition += size;
 }
@@ -343,7 +350,7 @@ void StataDataset::Put(const void* data, std::size_t size) {
 void StataDataset::PutAt(std::uint64_t position, const void* data, std::size_t size) {
     if (position != MFilePosition) {
         if (std::fseek(MFile, static_cast<long>(position), SEEK_SET) != 0)
-            MWriteFailed = true;
+            NoteWriteFailure();
         MFilePosition = position;
     }
     Put(data, size);
@@ -429,9 +436,9 @@ int StataDataset::Close() {
     }
     WriteFileHeader();
     if (std::fflush(MFile) != 0)
-        MWriteFailed = true;
+        NoteWriteFailure();
     if (std::fclose(MFile) != 0)
-        MWriteFailed = true;
+        NoteWriteFailure();
     MFile = nullptr;
     MMode = 3;
     return MWriteFailed ? WriteFailed : OK;

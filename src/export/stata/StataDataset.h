@@ -124,6 +124,8 @@ public:
     // closes the file. WriteFailed when the file was never created or any
     // write failed; the writer refuses everything afterwards.
     int Close();
+    // The error number of the first failed write; 0 when none failed or it is unknown.
+    int WriteError() const { return MWriteError; }
 
 protected:
     StataDataset(const std::string& fileName, std::uint32_t nvar, const TStataRelease& release);
@@ -147,6 +149,7 @@ private:
     void WriteLabelTable(const TLabelTable& table);
     TLabelTable* FindTable(const std::string& name);
     void Put(const void* data, std::size_t size);
+    void NoteWriteFailure();
     void PutAt(std::uint64_t position, const void* data, std::size_t size);
     void PutText(const std::string& text, std::size_t width);
 
@@ -168,6 +171,7 @@ private:
     std::FILE* MFile = nullptr;
     std::uint64_t MFilePosition = 0; // where the stream stands; ~0 when unknown
     bool MWriteFailed = false;
+    int MWriteError = 0; // errno of the first failed write
 };
 
 inline std::int32_t DateToDays(int day, int month, int year) { return StataDate(day, month, year); }

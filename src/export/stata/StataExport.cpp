@@ -1,11 +1,12 @@
 #include "export/stata/StataExport.h"
 
+#include "export/OutputFile.h"
 #include "export/ValueLabels.h"
+#include "foundation/FileUtils.h"
 #include "kvtstat/variables/Categories.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace KVTstatExport {
 
@@ -128,14 +129,15 @@ int EXPORT_STATA::WriteReport() {
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const char* const failure = "The report of recoded missing values cannot be written";
-    std::ofstream out(reportName.GetFullName(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return Failure(1, failure);
-    MOutputFiles.push_back(reportName);
-    out << crlf;
-    out.close();
-    return out ? 0 : Failure(1, failure);
+    TOutputFile out;
+    if (out.Open(reportName.GetFullName()) == 0) {
+        MOutputFiles.push_back(reportName);
+        out.Append(crlf);
+        if (out.Close() == 0)
+            return 0;
+    }
+    return Failure(1, "The report of recoded missing values " + reportName.GetFullName() +
+                          " cannot be written: " + FileUtils::WriteFailureCause(out.Error()));
 }
 
 int EXPORT_STATA::WriteNumeric(int number, double value, bool missing) {

@@ -3,6 +3,7 @@
 #include "export/NameRepair.h"
 #include "export/NumericScan.h"
 #include "export/stata/StataNames.h"
+#include "foundation/FileUtils.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Categories.h"
@@ -31,9 +32,13 @@ AStataWriter::~AStataWriter() {
         RemoveOutputFiles();
 }
 
-int AStataWriter::FileFailure() {
+int AStataWriter::FileFailure(int error) {
     switch (MLastResult) {
-    case Stata::StataDataset::WriteFailed: return Failure(1, "The Stata file cannot be written");
+    case Stata::StataDataset::WriteFailed:
+        if (error != 0)
+            return Failure(1, "The Stata file " + TargetName().GetFullName() +
+                                  " cannot be written: " + FileUtils::WriteFailureCause(error));
+        return Failure(1, "The Stata file cannot be written");
     case Stata::StataDataset::NotWriting: return Failure(1, "The Stata file cannot be created");
     default: return Failure(1, "The Stata file writer refused the data (" + std::to_string(MLastResult) + ")");
     }
@@ -57,9 +62,10 @@ int AStataWriter::OpenOutput() {
 int AStataWriter::CloseOutput() {
     // A file that was never created or not written whole is no result, even without cases.
     MLastResult = MFile->Close();
+    const int error = MFile->WriteError();
     MFile.reset();
     MRecord = nullptr;
-    return MLastResult == 0 ? 0 : FileFailure();
+    return MLastResult == 0 ? 0 : FileFailure(error);
 }
 
 void AStataWriter::FixVarNames() {
@@ -70,7 +76,7 @@ void AStataWriter::FixVarNames() {
 int AStataWriter::BeginCase() {
     MLastResult = MFile->NextCase();
     if (MLastResult != 0)
-        return FileFailure();
+        return FileFailure(MFile->WriteError());
     if (!MRecord)
         MRecord = MFile->CaseRecord();
     return 0;

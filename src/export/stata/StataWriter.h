@@ -56,8 +56,9 @@ protected:
     // The storage type of a string or date description; 0 for other kinds.
     std::uint8_t NonNumericType(const VarDesc& desc) const;
 
-    // Code 1 with the words of the file writer's last result, for ResultText.
-    int FileFailure();
+    // Code 1 with the words of the file writer's last result, for ResultText;
+    // Error is the error number of a failed write (0 unknown).
+    int FileFailure(int error);
 
     std::unique_ptr<Stata::StataDataset> MFile;
     Stata::StataCaserec* MRecord = nullptr;

@@ -1,6 +1,7 @@
 #include "export/statistica/StatisticaExport.h"
 
 #include "foundation/DateConversion.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Categories.h"
@@ -51,6 +52,14 @@ void EXPORT_STATISTICA::PrepareDesc(VarDesc& desc) {
     desc.ComputeMissingCode();
 }
 
+int EXPORT_STATISTICA::WriteFailure() {
+    const int error = StaDev::StaLastWriteError();
+    if (error == 0)
+        return Failure(1, CannotWrite);
+    return Failure(1, "The Statistica file " + TargetName().GetFullName() +
+                          " cannot be written: " + FileUtils::WriteFailureCause(error));
+}
+
 int EXPORT_STATISTICA::OpenOutput() {
     MColumns.assign(VarCount() + 1, 0);
     std::uint32_t next = 0;
@@ -70,7 +79,7 @@ int EXPORT_STATISTICA::OpenOutput() {
     if (cases == 0)
         for (std::uint32_t n = 1; n <= VarCount(); ++n)
             if (MColumns[n] != 0 && StaDev::StaSetData(MFile, MColumns[n], 1, Desc(n).MissingCode) != 1)
-                return Failure(1, CannotWrite);
+                return WriteFailure();
     return 0;
 }
 
@@ -126,7 +135,7 @@ int EXPORT_STATISTICA::WriteNumeric(int number, double value, bool missing) {
     if (isMissing)
         value = desc.MissingCode;
     MStatus = StaDev::StaSetData(MFile, MColumns[static_cast<std::size_t>(number)], MCase, value);
-    return MStatus == 1 ? 0 : Failure(1, CannotWrite);
+    return MStatus == 1 ? 0 : WriteFailure();
 }
 
 int EXPORT_STATISTICA::WriteString(int, const char*, bool) {
@@ -144,7 +153,7 @@ int EXPORT_STATISTICA::WriteDate(int number, const KVTstat::TDate& date) {
 int EXPORT_STATISTICA::CloseOutput() {
     MStatus = StaDev::StaCloseFile(MFile);
     MFile = 0;
-    return MStatus == 1 ? 0 : Failure(1, CannotWrite);
+    return MStatus == 1 ? 0 : WriteFailure();
 }
 
 } // namespace KVTstatExport

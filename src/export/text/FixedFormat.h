@@ -48,6 +48,7 @@ protected:
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int EndCase() override;
     int CloseOutput() override;
+    std::string OutputFailureText() const override { return MOut.FailureText(); }
     int DateWidth() override { return 10; }
 
 private:

@@ -168,7 +168,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         file.Append(out);
         code = file.Close();
     }
-    return code;
+    return code == 0 ? 0 : exporter.OutputFailure(file);
 }
 
 } // namespace KVTstatExport

@@ -146,7 +146,7 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
         file.Append(out);
         code = file.Close();
     }
-    return code;
+    return code == 0 ? 0 : exporter.OutputFailure(file);
 }
 
 } // namespace KVTstatExport

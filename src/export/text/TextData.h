@@ -35,6 +35,7 @@ protected:
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int EndCase() override;
     int CloseOutput() override;
+    std::string OutputFailureText() const override { return MOut.FailureText(); }
 
 private:
     // Room for Size more characters of the line, after the delimiter when a

@@ -87,8 +87,10 @@ bool TCaseSpool::Put(const void* data, std::size_t size) {
 }
 
 bool TCaseSpool::Flush() {
-    if (FileUtils::WriteAll(MFd, MBuffer.data(), MUsed) != 0)
+    if (const int error = FileUtils::WriteAll(MFd, MBuffer.data(), MUsed)) {
+        MError = error;
         return false;
+    }
     MUsed = 0;
     return true;
 }

@@ -24,6 +24,8 @@ public:
     bool PutString(const std::string& text);
     // Writes out the buffer and moves to the first value.
     bool Rewind();
+    // The error number of the write or seek that failed, 0 when none did.
+    int Error() const { return MError; }
     bool GetNumber(double& value);
     bool GetString(std::string& text);
 
@@ -33,6 +35,7 @@ private:
     bool Flush();
 
     int MFd = -1;
+    int MError = 0;
     std::vector<char> MBuffer;
     std::size_t MUsed = 0; // bytes buffered for writing, or read position
     std::size_t MFilled = 0; // bytes buffered for reading

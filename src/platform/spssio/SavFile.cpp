@@ -116,6 +116,7 @@ struct TOutput {
 
     int Fd = -1;
     bool Failed = false;
+    int Error = 0; // of the failed write
     TSegmentNames* Names = nullptr;
     std::string Pending;
 
@@ -123,8 +124,9 @@ struct TOutput {
     bool Flush() {
         if (Failed)
             return false;
-        if (FileUtils::WriteAll(Fd, Pending.data(), Pending.size()) != 0) {
+        if (const int error = FileUtils::WriteAll(Fd, Pending.data(), Pending.size())) {
             Failed = true;
+            Error = error;
             return false;
         }
         Pending.clear();
@@ -392,8 +394,10 @@ int TSavFile::CommitHeader() {
     // refusal comes at the close as it does there.
     if (MAnnouncedCases >= 0 && fixedWidths && BeginFile(MAnnouncedCases) != SPSS_OK) {
         MStream.reset();
-        if (::ftruncate(MFd, 0) != 0 || ::lseek(MFd, 0, SEEK_SET) != 0)
+        if (::ftruncate(MFd, 0) != 0 || ::lseek(MFd, 0, SEEK_SET) != 0) {
+            MError = errno;
             MFailure = SPSS_FILE_WRITE_ERROR;
+        }
     }
     return SPSS_OK;
 }
@@ -475,6 +479,14 @@ int TSavFile::CommitCase() {
     return SPSS_OK;
 }
 
+int TSavFile::WriteError() const {
+    if (MError)
+        return MError;
+    if (MStream && MStream->Output.Error)
+        return MStream->Output.Error;
+    return MSpool.Error();
+}
+
 int TSavFile::Close() {
     if (MFailure)
         return MFailure;
@@ -486,8 +498,10 @@ int TSavFile::Close() {
         return status;
     const int fd = MFd;
     MFd = -1;
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(MTemporary.c_str(), MTarget.c_str()) != 0)
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(MTemporary.c_str(), MTarget.c_str()) != 0) {
+        MError = errno;
         return SPSS_FILE_WRITE_ERROR;
+    }
     MTemporary.clear();
     return SPSS_OK;
 }

@@ -67,6 +67,8 @@ public:
     int SetString(double handle, const char* value);
     int CommitCase();
     int Close();
+    // The error number of the failed write behind SPSS_FILE_WRITE_ERROR; 0 when unknown.
+    int WriteError() const;
 
 private:
     // The variable of Name (regardless of case), or null.
@@ -92,6 +94,7 @@ private:
     int MCompression = 1;
     bool MCommitted = false;
     int MFailure = 0; // a write error that dooms the file
+    int MError = 0;   // errno of a failed truncation, sync, close or rename
     std::vector<TSavVariable> MVariables;
     std::vector<double> MNumbers;      // current case, per variable
     std::vector<std::string> MStrings; // current case, per string variable

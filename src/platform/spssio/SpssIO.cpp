@@ -13,12 +13,20 @@ namespace spssio {
 namespace {
 
 Platform::THandleTable<int, TSavFile> Files;
+thread_local int LastWriteError = 0;
+
+// Keeps the error number behind a write error for spssLastWriteError.
+int Noted(const TSavFile& file, int status) {
+    if (status == SPSS_FILE_WRITE_ERROR)
+        LastWriteError = file.WriteError();
+    return status;
+}
 
 // Calls Operation on the open file of Handle.
 template <class TOperation>
 int OnFile(int handle, TOperation operation) {
     TSavFile* file = Files.Find(handle);
-    return file ? operation(*file) : SPSS_INVALID_HANDLE;
+    return file ? Noted(*file, operation(*file)) : SPSS_INVALID_HANDLE;
 }
 
 } // namespace
@@ -166,8 +174,10 @@ int spssConvertDate(int day, int month, int year, double* date) {
 
 int spssCloseWrite(int handle) {
     std::unique_ptr<TSavFile> file = Files.Release(handle);
-    return file ? file->Close() : SPSS_INVALID_HANDLE;
+    return file ? Noted(*file, file->Close()) : SPSS_INVALID_HANDLE;
 }
+
+int spssLastWriteError() { return LastWriteError; }
 
 int spssDiscardWrite(int handle) {
     // The file's destructor removes what was written.

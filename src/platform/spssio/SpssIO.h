@@ -105,5 +105,8 @@ int spssCloseWrite(int handle);
 // Releases the handle and removes everything written so far; the target is
 // not touched.
 int spssDiscardWrite(int handle);
+// The error number (errno) behind the last SPSS_FILE_WRITE_ERROR of this
+// thread, 0 when unknown: tells a full disk from other write failures.
+int spssLastWriteError();
 
 } // namespace spssio

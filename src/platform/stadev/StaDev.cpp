@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,22 +45,28 @@ struct TStaFile {
     std::vector<TColumn> Columns;
     std::uint64_t Position = UnknownPosition;
     bool Failed = false;
+    int Error = 0; // errno of the first failed write
     static constexpr std::size_t RunCapacity = std::size_t(1) << 20;
     // A plain array filled by length: a vector's insert costs more than the copy itself.
     std::unique_ptr<unsigned char[]> Run = std::make_unique<unsigned char[]>(RunCapacity);
     std::size_t RunSize = 0;
     std::uint64_t RunStart = 0;
 
+    void Fail() {
+        if (!Failed)
+            Error = errno;
+        Failed = true;
+    }
     void Put(const void* data, std::size_t size) {
         if (size != 0 && std::fwrite(data, 1, size, File) != size)
-            Failed = true;
+            Fail();
         if (Position != UnknownPosition)
             Position += size;
     }
     void PutAt(std::uint64_t position, const void* data, std::size_t size) {
         if (position != Position) {
             if (std::fseek(File, static_cast<long>(position), SEEK_SET) != 0)
-                Failed = true;
+                Fail();
             Position = position;
         }
         Put(data, size);
@@ -112,6 +119,16 @@ Platform::THandleTable<THandle, TStaFile>& Files() {
     return files;
 }
 
+thread_local int LastWriteError = 0;
+
+// 1, or 0 for a file on which a write failed, keeping its cause for StaLastWriteError.
+std::int16_t Result(const TStaFile& file) {
+    if (!file.Failed)
+        return 1;
+    LastWriteError = file.Error;
+    return 0;
+}
+
 TColumn* FindColumn(THandle handle, std::uint32_t column) {
     TStaFile* file = Files().Find(handle);
     if (!file || column < 1 || column > file->VarCount)
@@ -122,6 +139,7 @@ TColumn* FindColumn(THandle handle, std::uint32_t column) {
 } // namespace
 
 THandle StaCreateFile(std::uint32_t varCount, std::uint32_t caseCount, const char* path) {
+    LastWriteError = 0;
     if (!path || varCount == 0 || varCount > MaxVariables)
         return 0;
     if (HeaderSize + std::uint64_t(varCount) * caseCount * sizeof(double) > MaxFileSize)
@@ -138,7 +156,7 @@ THandle StaCreateFile(std::uint32_t varCount, std::uint32_t caseCount, const cha
     // An incomplete file: its dictionary offset stays 0 until the close.
     file->PutHeader(0);
     if (std::fflush(stream) != 0)
-        file->Failed = true;
+        file->Fail();
     return Files().Add(std::move(file));
 }
 
@@ -193,7 +211,7 @@ std::int16_t StaSetData(THandle handle, std::uint32_t column, std::uint32_t case
         return 0;
     const std::uint64_t cell = std::uint64_t(caseNumber - 1) * file->VarCount + (column - 1);
     file->PutCell(HeaderSize + cell * sizeof(double), value);
-    return file->Failed ? 0 : 1;
+    return Result(*file);
 }
 
 std::int16_t StaCloseFile(THandle handle) {
@@ -223,12 +241,14 @@ std::int16_t StaCloseFile(THandle handle) {
         }
     }
     if (std::fflush(file->File) != 0)
-        file->Failed = true;
+        file->Fail();
     // The header names the dictionary last, so only a whole file carries its offset.
     file->PutHeader(dictionary);
     if (std::fclose(file->File) != 0)
-        file->Failed = true;
-    return file->Failed ? 0 : 1;
+        file->Fail();
+    return Result(*file);
 }
+
+int StaLastWriteError() { return LastWriteError; }
 
 } // namespace StaDev

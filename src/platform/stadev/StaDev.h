@@ -34,5 +34,8 @@ std::int16_t StaSetData(THandle file, std::uint32_t column, std::uint32_t caseNu
 // Writes the dictionary and the header and closes the file; 1 only when
 // every write succeeded. The handle is gone afterwards.
 std::int16_t StaCloseFile(THandle file);
+// The error number (errno) behind the last failed write of this thread that a
+// 0 of StaSetData or StaCloseFile reported; 0 when unknown.
+int StaLastWriteError();
 
 } // namespace StaDev

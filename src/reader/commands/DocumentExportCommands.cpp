@@ -7,7 +7,7 @@
 
 #include "ddi/Generator.h"
 #include "dublincore/DublinCoreExport.h"
-#include "export/staging/StagedOutput.h"
+#include "export/entry/StagedExport.h"
 #include "foundation/FileUtils.h"
 #include "foundation/NodeMap.h"
 #include "foundation/Tracker.h"
@@ -73,26 +73,31 @@ void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
         if (job.Prepare)
             job.Prepare();
         // Written beside the target, which it replaces only when complete.
-        std::string failure;
+        DatasetIO::TStagedResult result;
         try {
             RunBusy(
                 [&] {
-                    try {
-                        DatasetIO::TStagedOutput staged(target);
-                        job.Write(staged.StagedTarget());
-                        failure = staged.Commit();
-                    } catch (const DatasetIO::EStagingError& error) {
-                        failure = std::string(error.what());
-                    }
+                    result = DatasetIO::WriteStaged(
+                        target,
+                        [&](const FileUtils::TFileName& staged, std::string&) {
+                            job.Write(staged);
+                            return true;
+                        });
                 },
                 "export the document");
         } catch (const ENotEnoughMemory& error) {
             Dialogs().ShowMessage(parent, TMessageKind::Error, error.what(), job.Title);
             return;
         }
-        if (failure.empty())
+        if (result.Succeeded())
             return;
-        ShowUnableToOverwrite(parent, failure);
+        // A document that could not be written ends the command; a file that
+        // cannot be replaced lets the user choose another.
+        if (result.Outcome == DatasetIO::TStagedResult::WriteFailed) {
+            Dialogs().ShowMessage(parent, TMessageKind::Error, result.Message, job.Title);
+            return;
+        }
+        ShowUnableToOverwrite(parent, result.Message);
     }
 }
 

@@ -44,8 +44,9 @@ TFileDialogSettings ExportDialog(const Dravono::TStudy& study, int datasetID) {
 }
 
 // The export writes into a staging folder beside the target, and its files
-// replace the user's only once it succeeded; a failure, or a file that
-// cannot be replaced, is a message and leaves every file as it was.
+// replace the user's only once it succeeded; a failure, an exception of the
+// export included, or a file that cannot be replaced is a message and leaves
+// every file as it was.
 bool RunExport(const TDatasetExporter& exporter, const DatasetIO::TExportFormat& format,
                const Dravono::TStudy& study, int datasetID, const FileUtils::TFileName& target) {
     bool succeeded = false;
@@ -57,7 +58,7 @@ bool RunExport(const TDatasetExporter& exporter, const DatasetIO::TExportFormat&
                     succeeded = DatasetIO::ExportDataset(format.Type, study, datasetID, target, temp);
                     return;
                 }
-                succeeded = DatasetIO::RunStaged(target, [&](const FileUtils::TFileName& staged) {
+                succeeded = DatasetIO::RunStaged(target, [&](const FileUtils::TFileName& staged, std::string&) {
                     return exporter(format.Type, study, datasetID, staged, temp);
                 });
             },

@@ -1,0 +1,71 @@
+#include "export/entry/StagedExport.h"
+
+#include "export/ExcInfo.h"
+#include "export/staging/StagedOutput.h"
+#include "foundation/Exceptions.h"
+
+#include <system_error>
+
+namespace DatasetIO {
+
+namespace {
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::string::size_type at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+std::string ReportableFailure(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exceptions::EException& error) {
+        return error.what();
+    } catch (const KVTstatExport::ExcInfo& error) {
+        return error.GetMessage();
+    } catch (const std::system_error& error) {
+        return error.what();
+    }
+}
+
+std::string NameFinalFiles(const std::string& text, const FileUtils::TFileName& staged,
+                           const FileUtils::TFileName& target) {
+    const std::string stagedFolder = staged.GetDirectory();
+    const std::string targetFolder = target.GetDirectory();
+    if (stagedFolder.empty() || stagedFolder == targetFolder)
+        return text;
+    // Files in the staging folder first, then the folder itself.
+    std::string named = ReplaceAll(text, stagedFolder, targetFolder);
+    return ReplaceAll(named, stagedFolder.substr(0, stagedFolder.size() - 1), FolderOf(target));
+}
+
+TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork& work,
+                          const TExplainFailure& explain, bool replace) {
+    TStagedResult result;
+    try {
+        TStagedOutput staged(target);
+        auto named = [&](const std::string& text) { return NameFinalFiles(text, staged.StagedTarget(), target); };
+        bool written = false;
+        try {
+            written = work(staged.StagedTarget(), result.Message);
+        } catch (...) {
+            const std::string words = ReportableFailure(std::current_exception());
+            result.Message = explain ? explain(words) : words;
+        }
+        if (!written) {
+            result.Outcome = TStagedResult::WriteFailed;
+            result.Message = named(result.Message);
+            return result;
+        }
+        result.Message = named(staged.Commit(replace));
+    } catch (const EStagingError& error) {
+        result.Message = error.what();
+    }
+    if (!result.Message.empty())
+        result.Outcome = TStagedResult::PlaceFailed;
+    return result;
+}
+
+} // namespace DatasetIO
