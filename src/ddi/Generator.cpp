@@ -53,7 +53,8 @@ void GenerateDDIDoc(const Dravono::TStudy& study, const std::string& dataFileExt
     const std::string text = WriteCodeBook(*BuildCodeBook(study, dataFileExtension, params), params);
     if (int error = FileUtils::WriteNewFile(path, text))
         throw EDDIError(EXCEPTION_INFO("DDI::GenerateDDIDoc", "The DDI document could not be written to the file '" +
-                                                                  path + "': " + FileUtils::WriteFailureCause(error) + "."));
+                                                                  path + "': " + FileUtils::WriteFailureCause(error) +
+                                                                  "."));
 }
 
 } // namespace DDI

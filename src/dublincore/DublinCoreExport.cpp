@@ -109,8 +109,9 @@ std::string DocumentText(const XML::TDocument& document) {
 void WriteFile(const XML::TDocument& document, const FileUtils::TFileName& fileName) {
     const std::string path = fileName.GetFullName();
     if (int error = FileUtils::WriteWholeFile(path, DocumentText(document)); error != 0)
-        throw EExportError(EXCEPTION_INFO("DublinCore::ExportDublinCore",
-                                          "Could not write the file '" + path + "': " + FileUtils::WriteFailureCause(error)));
+        throw EExportError(
+            EXCEPTION_INFO("DublinCore::ExportDublinCore",
+                           "Could not write the file '" + path + "': " + FileUtils::WriteFailureCause(error) + "."));
 }
 
 } // namespace

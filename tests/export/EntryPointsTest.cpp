@@ -1,7 +1,9 @@
 // The export entry points: temporary copy, writer run, messages and cleanup.
+#include "export/ExcInfo.h"
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
 #include "export/entry/FixedLayoutCheck.h"
+#include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ShellHooks.h"
 #include "foundation/TempFolder.h"
@@ -15,17 +17,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace {
 
+// How a writer fails when it closes its file.
+enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError };
+
 // Writes one line per case with the first variable's value; answers a chosen
 // code or throws after opening its file.
 class TLineWriter : public KVTstatExport::EXPORT {
 public:
-    TLineWriter(const FileUtils::TFileName& target, KVTstat::TDataset* dataset, int code, bool fail)
+    TLineWriter(const FileUtils::TFileName& target, KVTstat::TDataset* dataset, int code, TThrow fail)
         : EXPORT(target.GetFullName(), dataset, 0, "", ""), MCode(code), MThrow(fail) {}
     ~TLineWriter() override { RunIfNotRun(); }
 
@@ -45,15 +51,22 @@ protected:
     int WriteDate(int, const KVTstat::TDate&) override { return 0; }
     int CloseOutput() override {
         MOut.close();
-        if (MThrow)
-            throw std::runtime_error("writer failed");
+        switch (MThrow) {
+        case TThrow::Nothing: break;
+        case TThrow::FileError:
+            throw FileUtils::EFileError(EXCEPTION_INFO("TLineWriter", "Could not write the file " +
+                                                                          TargetName().GetFullName() + ": " +
+                                                                          FileUtils::WriteFailureCause(ENOSPC) + "."));
+        case TThrow::ExcInfo: throw KVTstatExport::ExcInfo(104, "Unknown variable name in variable selection syntax");
+        case TThrow::ProgrammingError: throw std::logic_error("writer failed");
+        }
         return MCode;
     }
 
 private:
     std::ofstream MOut;
     int MCode;
-    bool MThrow;
+    TThrow MThrow;
 };
 
 // Collects the messages the entry points show.
@@ -75,7 +88,7 @@ protected:
         MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MFolder.Path("survey.Dravono")), true);
     }
 
-    bool Export(int code, bool fail = false) {
+    bool Export(int code, TThrow fail = TThrow::Nothing) {
         auto make = [code, fail](const FileUtils::TFileName& target, KVTstat::TDataset* dataset) {
             return std::make_unique<TLineWriter>(target, dataset, code, fail);
         };
@@ -118,8 +131,23 @@ TEST_F(EntryPointsTest, AWriterErrorIsShownAndLeavesNoOutput) {
               "Export failed. The export routine returned the following error:\nUndefined Error number: 77.");
 }
 
-TEST_F(EntryPointsTest, AWriterExceptionPassesOnAndLeavesNoFiles) {
-    EXPECT_THROW(Export(0, true), std::runtime_error);
+// A failing file system or refused input is a message naming the user's file,
+// never the staging folder the writer wrote into; the reader goes on.
+TEST_F(EntryPointsTest, AWriterExceptionOfTheSystemIsAMessageNamingTheTarget) {
+    const std::string prefix = "Export: Export failed. The export routine returned the following error:\n";
+    EXPECT_FALSE(Export(0, TThrow::FileError));
+    EXPECT_FALSE(Export(0, TThrow::ExcInfo));
+    EXPECT_EQ(MMessages.Shown,
+              (std::vector<std::string>{prefix + "Could not write the file " + MFolder.Path("out.lines") +
+                                            ": Not enough free disk space.",
+                                        prefix + "Unknown variable name in variable selection syntax."}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
+}
+
+// A programming error stays one: it passes on to the crash report.
+TEST_F(EntryPointsTest, AProgrammingErrorOfAWriterPassesOnAndLeavesNoFiles) {
+    EXPECT_THROW(Export(0, TThrow::ProgrammingError), std::logic_error);
+    EXPECT_TRUE(MMessages.Shown.empty());
     EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
 }
 

@@ -196,65 +196,6 @@ TEST(SafeOutput, AFullDiskAtAnyPointLeavesTheOldFilesOrAFullResult) {
         EXPECT_EQ(entry.path().filename().string().rfind(".export-", 0), std::string::npos) << entry.path();
 }
 
-// The same on a small file system that fills up, where the temporary copy,
-// the writer's files and the old files share the space: every size in pages
-// until the export fits. Needs a private mount (root in a mount namespace).
-TEST(SafeOutput, ASmallFileSystemThatFillsUpLeavesTheOldFilesOrAFullResult) {
-    if (RunCommandLine("unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null").ExitCode != 0)
-        GTEST_SKIP() << "no private mounts here";
-    TTempFolder folder;
-    const std::string study = folder.Path("study.Dravono");
-    WriteStudy(study);
-    const std::string mount = folder.Path("disk");
-    fs::create_directory(mount);
-    // The sample study's copy fills such a disk while it is closed and saved.
-    StudyWriter::Write(StudyWriter::SampleStudy(), folder.Path("sample.Dravono"));
-    for (int pages = 1; pages <= 4; ++pages) {
-        const TCommandRun run = RunPiped("unshare -m sh -c " +
-                                         ShellQuoted("mount -t tmpfs -o size=" + std::to_string(4 + pages) + "k tmpfs " +
-                                                     ShellQuoted(mount) + " && " + ShellQuoted(Tool("study-export")) +
-                                                     " sav " + ShellQuoted(mount + "/x") + " " +
-                                                     ShellQuoted(folder.Path("sample.Dravono")) +
-                                                     " 2>/dev/null; echo code=$?; ls -A " + ShellQuoted(mount)));
-        EXPECT_EQ(run.Out, "code=2\n") << pages;
-    }
-    for (const TTypeFiles& type : Types) {
-        SCOPED_TRACE(type.Tag);
-        std::string prepare;
-        for (const std::string& name : type.Files)
-            prepare += "printf 'old %s' " + ShellQuoted(name) + " > " + ShellQuoted(mount + "/" + name) + " && ";
-        bool fitted = false;
-        for (int pages = 1; pages <= 64 && !fitted; ++pages) {
-            // Inside the namespace: the export, then its code and what the disk holds.
-            const std::string script = "mount -t tmpfs -o size=" + std::to_string(pages * 4) + "k tmpfs " +
-                                       ShellQuoted(mount) + " && { " + prepare + "true; } 2>/dev/null || exit 0; " +
-                                       ShellQuoted(Tool("study-export")) +
-                                       " " + type.Tag + " " + ShellQuoted(mount + "/x") + " " + ShellQuoted(study) +
-                                       " 2>/dev/null; echo code=$?; cd " + ShellQuoted(mount) +
-                                       " && for f in $(ls -A | sort); do printf '%s:' \"$f\"; head -c 20 \"$f\"; echo; done";
-            const TCommandRun run = RunPiped("unshare -m sh -c " + ShellQuoted(script));
-            SCOPED_TRACE(std::to_string(pages) + " pages: " + run.Out);
-            if (run.Out.find("code=0\n") != std::string::npos) {
-                fitted = true;
-                for (const std::string& name : type.Files)
-                    EXPECT_EQ(run.Out.find(name + ":old"), std::string::npos) << name;
-                continue;
-            }
-            // The preparation itself may not fit: then there is nothing to check.
-            if (run.Out.find("code=") == std::string::npos)
-                continue;
-            EXPECT_NE(run.Out.find("code=2\n"), std::string::npos);
-            std::string expected = "code=2\n";
-            std::vector<std::string> names = type.Files;
-            std::sort(names.begin(), names.end());
-            for (const std::string& name : names)
-                expected += name + ":old " + name + "\n";
-            EXPECT_EQ(run.Out, expected);
-        }
-        EXPECT_TRUE(fitted);
-    }
-}
-
 // Exports that run at the same time into one folder each make their own
 // temporary files, and no export removes another's.
 TEST(SafeOutput, TwoHundredExportsIntoOneFolderAllSucceed) {

@@ -59,9 +59,8 @@ int RunDublinCore(const TArguments& arguments) {
                 return Refuse("The study has no external resource \"" + arguments[2] + "\".");
         }
         // Written beside OUTPUT; it replaces OUTPUT only once it is complete.
-        const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
-            output,
-            [&](const FileUtils::TFileName& staged, std::string&) {
+        const DatasetIO::TStagedResult result =
+            DatasetIO::WriteStaged(output, [&](const FileUtils::TFileName& staged, std::string&) {
                 if (resource)
                     DublinCore::ExportDublinCore(resource->GetResourceDescription(), staged,
                                                  DublinCore::StudyFolder(study));

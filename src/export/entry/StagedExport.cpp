@@ -41,8 +41,8 @@ std::string NameFinalFiles(const std::string& text, const FileUtils::TFileName& 
     return ReplaceAll(named, stagedFolder.substr(0, stagedFolder.size() - 1), FolderOf(target));
 }
 
-TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork& work,
-                          const TExplainFailure& explain, bool replace) {
+TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork& work, const TExplainFailure& explain,
+                          bool replace) {
     TStagedResult result;
     try {
         TStagedOutput staged(target);

@@ -216,10 +216,9 @@ void SYSDATASET::Write(FileUtils::TFile& file, std::int64_t position, const std:
         throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::Write", "The file " + file.GetFileName().GetFullName() +
                                                                             " would grow past 4 GiB."));
     if (!file.Write(position, bytes))
-        throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::Write",
-                                                   "Could not write the file " + file.GetFileName().GetFullName() +
-                                                       ": " + FileUtils::WriteFailureCause(file.LastWriteError()) +
-                                                       "."));
+        throw FileUtils::EFileError(
+            EXCEPTION_INFO("SYSDATASET::Write", "Could not write the file " + file.GetFileName().GetFullName() + ": " +
+                                                    FileUtils::WriteFailureCause(file.LastWriteError()) + "."));
 }
 
 std::uint32_t SYSDATASET::DataEnd() const { return static_cast<std::uint32_t>(MData->GetSize()); }

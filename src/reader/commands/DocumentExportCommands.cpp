@@ -77,12 +77,10 @@ void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
         try {
             RunBusy(
                 [&] {
-                    result = DatasetIO::WriteStaged(
-                        target,
-                        [&](const FileUtils::TFileName& staged, std::string&) {
-                            job.Write(staged);
-                            return true;
-                        });
+                    result = DatasetIO::WriteStaged(target, [&](const FileUtils::TFileName& staged, std::string&) {
+                        job.Write(staged);
+                        return true;
+                    });
                 },
                 "export the document");
         } catch (const ENotEnoughMemory& error) {
