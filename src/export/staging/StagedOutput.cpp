@@ -43,8 +43,8 @@ bool Exists(const std::string& path) {
 
 // Holds an exclusive lock on the target folder, so that two commits into one
 // folder, from this process or another, never interleave their moves. Where
-// the file system keeps no such locks (NFS answers a lock on a folder opened
-// for reading with EBADF) the commit goes on without.
+// the file system keeps no such locks (NFS refuses an exclusive lock on a
+// folder, which opens for reading only) the commit goes on without.
 class TFolderLock {
 public:
     explicit TFolderLock(const std::string& folder)
