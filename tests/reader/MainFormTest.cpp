@@ -9,10 +9,13 @@
 #include "reader/MainForm.h"
 #include "reader/Program.h"
 #include "reader/ProgramEntry.h"
+#include "reader/grid/DataViewTab.h"
+#include "reader/grid/VarInfoPanel.h"
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
 #include "templates/resdesc/ResDescTemplateEditItems.h"
 #include "templates/resdesc/ResDescTemplateItemsDesc.h"
+#include <QStackedWidget>
 
 #include <QAction>
 #include <QDropEvent>
@@ -253,5 +256,44 @@ TEST_F(MainFormTest, AMissingCatalogueStopsTheWindowBeingBuilt) {
     } catch (const Exceptions::EException& error) {
         EXPECT_NE(std::string(error.what()).find(MFolder.Path("TItemsDescEng.TIDescLib")), std::string::npos)
             << error.what();
+    }
+}
+
+// A stored layout fits the window it is restored into: whatever widths and
+// heights were stored (a panel squeezed by a small window, values from a
+// larger screen), no pane comes back at zero size and the open variable
+// information panel gets its room, not only its header.
+TEST_F(MainFormTest, ARestoredLayoutFitsTheWindowAndLeavesNoPaneWithoutRoom) {
+    const std::string key = std::string(TGlobalsModule::SettingsKey) + "MainForm\\";
+    auto store = [&](const char* component, const char* value, int number) {
+        QObject named;
+        named.setObjectName(component);
+        Settings::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(key + ResolutionKeyName(&named), true));
+        registry.WriteInteger(value, number);
+    };
+    store("MainForm", "Width", 700);
+    store("MainForm", "Height", 500);
+    for (int width : {0, 5000}) {
+        for (int height : {0, 24, 150, 5000}) {
+            SCOPED_TRACE("stored width " + std::to_string(width) + ", height " + std::to_string(height));
+            store("Splitter", "ControlWidth", width);
+            store("DataViewSplitter", "ControlHeight", height);
+            TMainForm form;
+            form.show();
+            form.InfoPages->setCurrentWidget(form.DataViewTab);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            for (int size : form.Splitter->sizes())
+                EXPECT_GT(size, 0);
+            EXPECT_GE(form.InfoPanel->width(), form.InfoPanel->minimumWidth());
+            const TDataViewTab& tab = *form.DataViewTab;
+            ASSERT_FALSE(tab.VarInfoDDP->GetHidden());
+            const QList<int> rows = tab.DataViewSplitter->sizes();
+            const int grid = tab.DataViewPanel->minimumSizeHint().height();
+            EXPECT_GE(rows[0], grid);
+            EXPECT_GE(rows[1], std::min(TDataViewTab::SplitterMinSize, rows[0] + rows[1] - grid));
+            EXPECT_GT(tab.VarInfoDDP->height(), tab.VarInfoDDP->GetHiddenSize() + 1);
+        }
     }
 }

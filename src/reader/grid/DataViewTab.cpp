@@ -75,6 +75,7 @@ TDataViewTab::TDataViewTab(QWidget* parent) : QWidget(parent) {
             UpdateVarInfo(column + 1);
     });
     connect(DataViewSplitter, &QSplitter::splitterMoved, this, &TDataViewTab::KeepSplitterMinSize);
+    DataViewSplitter->installEventFilter(this);
     connect(VarInfoDDP, &TDropDownPanel::Folded, this, &TDataViewTab::VarInfoDDPHide);
     connect(VarInfoDDP, &TDropDownPanel::DroppedDown, this, &TDataViewTab::VarInfoDDPDropDown);
 }
@@ -174,13 +175,22 @@ int TDataViewTab::SplitterRoom() const {
     return DataViewSplitter->contentsRect().height() - DataViewSplitter->handleWidth();
 }
 
-// The splitter's minimum size holds for the open panel as far as there is room.
+bool TDataViewTab::eventFilter(QObject* watched, QEvent* event) {
+    // After the splitter has laid out its widgets in the new size.
+    if (watched == DataViewSplitter && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &TDataViewTab::KeepSplitterMinSize, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+// The splitter's minimum size holds for the open panel as far as there is
+// room beside the grid's own minimum; the panel always keeps more than its header.
 void TDataViewTab::KeepSplitterMinSize() {
     if (VarInfoDDP->GetHidden())
         return;
     QList<int> sizes = DataViewSplitter->sizes();
     int total = sizes.value(0) + sizes.value(1);
-    int panel = std::min(std::max(sizes.value(1), SplitterMinSize), total);
+    int room = std::max(total - DataViewPanel->minimumSizeHint().height(), VarInfoDDP->GetHiddenSize() + 1);
+    int panel = std::min(std::max(sizes.value(1), SplitterMinSize), std::min(room, total));
     if (panel != sizes.value(1))
         DataViewSplitter->setSizes({total - panel, panel});
 }

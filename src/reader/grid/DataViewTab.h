@@ -59,9 +59,16 @@ public:
     QSplitter* DataViewSplitter;
     TVarInfoPanel* VarInfoDDP;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void VarInfoDDPHide();
     void VarInfoDDPDropDown();
+    // Gives the open panel its minimum height as far as the grid keeps its
+    // own: after a drag and whenever the splitter gets another size, so that
+    // a stored layout saved with the panel squeezed by a small window, or a
+    // window grown again, gives the panel its room back.
     void KeepSplitterMinSize();
     int SplitterRoom() const;
 
