@@ -198,15 +198,28 @@ TEST_F(ExportCommandsTest, AnExistingTargetIsReplacedOnlyAfterYesAndOnlyByACompl
     EXPECT_EQ(FolderEntries(Out("")), std::vector<std::string>{"data.sav"});
     EXPECT_EQ(ReadAll(Out("data.sav")), "old");
 
-    // An exception comes back to the window thread, the old file kept.
+    // A failing writer's exception is a message that names the user's file,
+    // not the one it wrote; a programming error comes back to the window
+    // thread. Either way the old file is kept.
+    auto throwing = [](bool logic) {
+        return [logic](TExportType, const Dravono::TStudy&, int, const FileUtils::TFileName& target,
+                       const FileUtils::TFileName&) -> bool {
+            WriteAll(target.GetFullName(), "partial");
+            if (logic)
+                throw std::logic_error("writer broke");
+            throw std::runtime_error("Cannot write " + target.GetFullName());
+        };
+    };
     Answer(Out("data.sav"), 1);
     MExport.YesNoAnswers = {true};
-    auto throwing = [](TExportType, const Dravono::TStudy&, int, const FileUtils::TFileName& target,
-                       const FileUtils::TFileName&) -> bool {
-        WriteAll(target.GetFullName(), "partial");
-        throw std::runtime_error("writer broke");
-    };
-    EXPECT_THROW(Reader::ExportDatasetCommand(nullptr, *study, id, throwing), std::runtime_error);
+    MExport.Messages.clear();
+    Reader::ExportDatasetCommand(nullptr, *study, id, throwing(false));
+    ASSERT_EQ(MExport.Messages.size(), 1u);
+    EXPECT_EQ(MExport.Messages[0].Text,
+              "Export failed. The export routine returned the following error:\nCannot write " + Out("data.sav") + ".");
+    Answer(Out("data.sav"), 1);
+    MExport.YesNoAnswers = {true};
+    EXPECT_THROW(Reader::ExportDatasetCommand(nullptr, *study, id, throwing(true)), std::logic_error);
     EXPECT_EQ(FolderEntries(Out("")), std::vector<std::string>{"data.sav"});
     EXPECT_EQ(ReadAll(Out("data.sav")), "old");
 

@@ -4,7 +4,7 @@
 #include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
 
-#include <system_error>
+#include <stdexcept>
 
 namespace DatasetIO {
 
@@ -25,7 +25,7 @@ std::string ReportableFailure(std::exception_ptr failure) {
         return error.what();
     } catch (const KVTstatExport::ExcInfo& error) {
         return error.GetMessage();
-    } catch (const std::system_error& error) {
+    } catch (const std::runtime_error& error) {
         return error.what();
     }
 }

@@ -41,9 +41,10 @@ TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork&
 
 // The words of an exception that ended an export's work and that the user is
 // told of: the system's own exceptions (refused input, a file that cannot be
-// written, a full disk), the export's ExcInfo and errors of the standard
-// streams. Anything else is raised again: a programming error stays a crash
-// report, and memory and stop requests are answered further up.
+// written, a full disk), the export's ExcInfo and the standard library's
+// runtime errors (streams, the system). Anything else is raised again: a
+// logic error or an unknown exception is a programming error and stays a
+// crash report, and memory and stop requests are answered further up.
 std::string ReportableFailure(std::exception_ptr failure);
 
 // Text with the staging folder of Staged named as the folder of Target, so
