@@ -21,10 +21,11 @@ inline constexpr const char* DDINamespace = "http://www.icpsr.umich.edu/DDI";
 inline constexpr const char* SchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
 // Writes the study as a DDI 1.2.2 codeBook document into a new file. The file
-// must not exist (a broken precondition); the document is built whole before
-// the file is created. A file that cannot be created or written raises
-// EDDIError and leaves no file behind. The data-file extension reaches only
-// the file descriptions' "fileName" elements.
+// must not exist (a broken precondition). Each variable is written once it is
+// built, so that memory stays flat however many variables the study has. A
+// file that cannot be created or written raises EDDIError, and any failure,
+// the study model's included, leaves no file behind. The data-file extension
+// reaches only the file descriptions' "fileName" elements.
 void GenerateDDIDoc(const Dravono::TStudy& study, const std::string& dataFileExtension, const TParams& params,
                     const FileUtils::TFileName& fileName);
 

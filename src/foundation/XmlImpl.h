@@ -4,6 +4,7 @@
 // writer and the parser front end. Not for use outside the XML module.
 
 #include "foundation/XmlDocument.h"
+#include "foundation/XmlWriter.h"
 
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ struct TElementImpl {
     std::vector<TElementContent*> Content;   // owned, child elements included
     std::vector<TElement*> Children;         // not owned, in Content order
 };
+
+inline constexpr char Declaration[] = "<?xml version='1.0' encoding='UTF-8'?>";
 
 struct TMiscSequenceImpl {
     std::vector<TMisc*> Nodes; // owned
@@ -90,11 +93,14 @@ void AttachChild(TElement& parent, TElement* child);
 TElement* DetachChild(TElement& parent, TElement* child);
 
 // Writer internals (XmlWriter.cpp): text is appended to a buffer that is handed
-// to the stream in large pieces.
+// to the stream or the sink in large pieces.
 class TOutput {
 public:
     // flushAt 0: everything stays in the buffer until Flush.
-    TOutput(std::ostream& stream, std::size_t flushAt) : MStream(stream), MFlushAt(flushAt) {}
+    TOutput(std::ostream& stream, std::size_t flushAt)
+        : TOutput([&stream](std::string_view piece) { stream.write(piece.data(), std::streamsize(piece.size())); },
+                  flushAt) {}
+    TOutput(TTextSink sink, std::size_t flushAt) : MSink(std::move(sink)), MFlushAt(flushAt) {}
     ~TOutput() { Flush(); }
     void Append(std::string_view text) {
         MBuffer.append(text);
@@ -106,16 +112,16 @@ public:
     void Flush();
 
 private:
-    std::ostream& MStream;
+    TTextSink MSink;
     std::size_t MFlushAt;
     std::string MBuffer;
 };
 
 void WriteNode(TOutput& out, const TElementContent& node, std::string_view indent, bool noIndent, bool lineBreaks);
 // With inlineText set, an element that holds text is written on one line with
-// all its content.
+// all its content. Level is the element's own nesting level below indent.
 void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks,
-                  bool inlineText = false);
+                  bool inlineText = false, std::size_t level = 0);
 void WriteAttribute(TOutput& out, const TAttribute& attribute, std::string_view indent, bool noIndent);
 void WriteMiscSequence(TOutput& out, const TMiscSequence& sequence, std::string_view indent, bool noIndent,
                        bool lineBreaks);

@@ -15,7 +15,7 @@ namespace Impl {
 
 void TOutput::Flush() {
     if (!MBuffer.empty()) {
-        MStream.write(MBuffer.data(), static_cast<std::streamsize>(MBuffer.size()));
+        MSink(MBuffer);
         MBuffer.clear();
     }
 }
@@ -58,7 +58,7 @@ int SequenceLength(const unsigned char* p, const unsigned char* end) {
 namespace {
 
 constexpr std::size_t FlushSize = 1 << 16;
-constexpr char Declaration[] = "<?xml version='1.0' encoding='UTF-8'?>";
+using Impl::Declaration;
 
 // What to do with a byte.
 enum TAction : unsigned char { Copy, Amp, Lt, Gt, Quot, Drop, Bad, Multi };
@@ -263,11 +263,20 @@ void WriteNode(TOutput& out, const TElementContent& node, std::string_view inden
 
 // Written with an explicit stack, so that any depth of nesting is safe.
 void WriteElement(TOutput& out, const TElement& element, std::string_view indent, bool noIndent, bool lineBreaks,
-                  bool inlineText) {
+                  bool inlineText, std::size_t level) {
     const bool lb = !noIndent || lineBreaks;
     // The indent of the element being opened or closed; while an element's content
     // is written it holds the indent of that content (two more spaces).
     std::string pad(indent);
+    // Indentation stops growing below MaxIndentLevels, so that the text stays
+    // linear in the tree however deep it nests.
+    auto setPad = [&](std::size_t depth) {
+        if (noIndent)
+            return;
+        pad.assign(indent);
+        pad.append(2 * std::min(level + depth, MaxIndentLevels), ' ');
+    };
+    setPad(0);
 
     // Writes the start tag; true when the element's content follows on lines
     // of its own, false when the element is complete.
@@ -302,14 +311,6 @@ void WriteElement(TOutput& out, const TElement& element, std::string_view indent
     struct TFrame {
         const TElementImpl* Element;
         std::size_t Next;
-    };
-    // Indentation stops growing below MaxIndentLevels, so that the text stays
-    // linear in the tree however deep it nests.
-    auto setPad = [&](std::size_t level) {
-        if (noIndent)
-            return;
-        pad.assign(indent);
-        pad.append(2 * std::min(level, MaxIndentLevels), ' ');
     };
     if (!openTag(element))
         return;

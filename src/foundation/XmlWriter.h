@@ -2,7 +2,9 @@
 
 #include "foundation/XmlDocument.h"
 
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 // Layouts of TStreamableNode::Write (noIndent, lineBreaks):
 //   false, any   one node per line, two more spaces per nesting level down
@@ -24,6 +26,9 @@ inline constexpr std::size_t MaxIndentLevels = 100;
 // elements included, so that readers that keep whitespace get the text
 // exactly as stored.
 enum class TTextLayout { OwnLines, Inline };
+
+// Where a document written piece by piece goes (see XmlDocumentStream.h).
+using TTextSink = std::function<void(std::string_view)>;
 
 // TDocument::Write with a choice of text layout.
 void WriteDocument(std::ostream& stream, const TDocument& document, const std::string& indent, bool noIndent,

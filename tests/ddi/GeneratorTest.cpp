@@ -147,8 +147,8 @@ TEST_F(DdiGeneratorTest, TextsThatXmlForbidsBecomeQuestionMarks) {
     EXPECT_EQ(DdiTest::SchemaErrors(MFolder, MFolder.Path("out.xml")), "");
 }
 
-// The document is complete before the file is made: a study part that
-// cannot be read stops the export with the model's error and no file.
+// A study part that cannot be read stops the export with the model's error
+// and leaves no file.
 TEST_F(DdiGeneratorTest, AStudyThatCannotBeReadLeavesNoFile) {
     StudyWriter::TStudy study;
     study.VarGroups = DdiTest::Block("<VarGroups/>");

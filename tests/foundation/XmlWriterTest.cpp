@@ -1,6 +1,7 @@
-#include "foundation/XmlDocument.h"
-#include "foundation/XmlParser.h"
 #include "foundation/XmlWriter.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlDocumentStream.h"
+#include "foundation/XmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,72 @@ TEST(XmlWriter, WrittenDocumentsParseAndWriteAgainIdentically) {
             EXPECT_EQ(root.GetElement("Bad")->GetText().GetValue(), "ctl? byte? end");
         }
     }
+}
+
+// Hands the element to the stream as the DDI export does: elements that hold
+// only child elements are opened and closed around them, down to two levels,
+// the others are written whole.
+void StreamElement(TDocumentStream& stream, const TElement& element, int openLevels) {
+    if (openLevels == 0 || element.GetContentCount() != element.GetElementCount()) {
+        stream.Write(element);
+        return;
+    }
+    stream.Open(element);
+    for (unsigned i = 0; i < element.GetElementCount(); ++i)
+        StreamElement(stream, *element.GetElement(i), openLevels - 1);
+    stream.Close();
+}
+
+// The streamed document equals the tree written whole in every layout, empty
+// opened elements, nesting beyond the indentation limit and texts larger than
+// the pieces handed to the sink included.
+TEST(XmlWriter, StreamedDocumentEqualsTheTreeWrittenWhole) {
+    auto* root = new TElement("Root");
+    root->AddAttribute("a", "x & \"y\"");
+    root->AddElement("Child", "one two");
+    root->AddElement("Multi", "line one\nline two ]]> end");
+    root->AddElement("Opened");
+    TElement* group = root->AddElement("Group");
+    group->AddElement("Empty");
+    TElement* deep = group->AddElement("Deep");
+    for (int i = 0; i < 120; ++i)
+        deep = deep->AddElement("Deep");
+    deep->AddElement("Leaf", std::string(100000, 'x') + " \xC3\xA9");
+    TElement* mixed = root->AddElement("Mixed", "lead");
+    mixed->AddElement("Inner", "x");
+    const TDocument document(root);
+    const std::string indents[] = {"", "   "};
+    for (const std::string& indent : indents)
+        for (bool noIndent : {false, true})
+            for (bool lineBreaks : {false, true})
+                for (TTextLayout layout : {TTextLayout::OwnLines, TTextLayout::Inline}) {
+                    std::ostringstream whole;
+                    WriteDocument(whole, document, indent, noIndent, lineBreaks, layout);
+                    std::string streamed;
+                    std::size_t pieces = 0;
+                    {
+                        TDocumentStream stream(
+                            [&](std::string_view piece) {
+                                streamed.append(piece);
+                                ++pieces;
+                            },
+                            indent, noIndent, lineBreaks, layout);
+                        StreamElement(stream, *root, 2);
+                        stream.Finish();
+                    }
+                    EXPECT_EQ(streamed, whole.str()) << noIndent << lineBreaks << int(layout);
+                    EXPECT_GT(pieces, 1u);
+                }
+}
+
+TEST(XmlWriter, StreamedDocumentWithoutOpenElement) {
+    std::string text;
+    TDocumentStream stream([&](std::string_view piece) { text.append(piece); }, "", false, true, TTextLayout::Inline);
+    EXPECT_THROW(stream.Write(TElement("E")), EDocumentError);
+    EXPECT_THROW(stream.Close(), EDocumentError);
+    stream.Open(TElement("Root"));
+    stream.Finish();
+    EXPECT_EQ(text, "<?xml version='1.0' encoding='UTF-8'?>\n<Root/>\n");
 }
 
 TEST(XmlWriter, XmllintAcceptsTheOutput) {

@@ -1,5 +1,6 @@
 #include "ddi/sections/DataDscr.h"
 
+#include "ddi/CodeBookSink.h"
 #include "ddi/sections/Var.h"
 #include "ddi/sections/VarGrp.h"
 #include "foundation/XmlElement.h"
@@ -21,20 +22,22 @@ std::set<int> DocumentVariableIDs(const Dravono::TStudy& study) {
     return ids;
 }
 
-void WriteDatasetVars(XML::TElement& dataDscr, const Dravono::TDataset& dataset, const TVarContext& context) {
-    for (int v = 0; v < dataset.VarCount(); ++v)
-        WriteVar(dataDscr, dataset, v, context);
-}
-
 } // namespace
 
-void WriteDataDscr(const Dravono::TStudy& study, const TParams& params, XML::TElement& codeBook) {
-    XML::TElement* dataDscr = codeBook.AddElement("dataDscr");
+void WriteDataDscr(const Dravono::TStudy& study, const TParams& params, ACodeBookSink& sink) {
+    sink.Open(std::make_unique<XML::TElement>("dataDscr"));
     const std::set<int> variableIDs = DocumentVariableIDs(study);
-    WriteVarGroups(*dataDscr, study.GetVarGroups(), variableIDs);
+    WriteVarGroups(sink.Current(), study.GetVarGroups(), variableIDs);
+    sink.Flush();
     const TVarContext context{params, variableIDs};
-    for (int d = 0; d < study.DatasetCount(); ++d)
-        WriteDatasetVars(*dataDscr, study.GetDatasetAtIndex(d), context);
+    for (int d = 0; d < study.DatasetCount(); ++d) {
+        const Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
+        for (int v = 0; v < dataset.VarCount(); ++v) {
+            WriteVar(sink.Current(), dataset, v, context);
+            sink.Flush();
+        }
+    }
+    sink.Close();
 }
 
 } // namespace DDI

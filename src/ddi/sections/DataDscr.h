@@ -1,19 +1,16 @@
 #pragma once
 
-namespace XML {
-class TElement;
-}
-
 namespace Dravono {
 class TStudy;
 }
 
 namespace DDI {
 
+class ACodeBookSink;
 struct TParams;
 
 // "dataDscr": the variable groups and the variables of every dataset; written
-// also when it stays empty.
-void WriteDataDscr(const Dravono::TStudy& study, const TParams& params, XML::TElement& codeBook);
+// also when it stays empty. Each variable goes to the sink once it is built.
+void WriteDataDscr(const Dravono::TStudy& study, const TParams& params, ACodeBookSink& sink);
 
 } // namespace DDI
