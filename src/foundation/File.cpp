@@ -1,6 +1,7 @@
 #include "foundation/File.h"
 
 #include "foundation/FileSharing.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Tracker.h"
 
 #include <algorithm>
@@ -108,7 +109,13 @@ public:
 
     [[noreturn]] void InvalidOp(const std::string& message) const;
     [[noreturn]] void ReadOnlyError() const;
-    [[noreturn]] void SystemError(int error) const { InvalidOp(Sharing::ErrorText(error != 0 ? error : EIO)); }
+    // A full disk (or quota, or file size limit) is said in the words every
+    // export uses for it.
+    [[noreturn]] void SystemError(int error) const {
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            InvalidOp(WriteFailureCause(error));
+        InvalidOp(Sharing::ErrorText(error != 0 ? error : EIO));
+    }
 
     void ReadTest() const;
     void WriteTest() const;

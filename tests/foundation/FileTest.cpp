@@ -430,7 +430,7 @@ TEST(File, FullDiskWriteAnswersFalseAndRestoresTheFile) {
     EXPECT_EQ(file.GetSize(), 1010);
 }
 
-TEST(File, FailedFlushRaisesTheSystemsMessage) {
+TEST(File, FailedFlushRaisesTheCause) {
     TTempFolder folder;
     std::string path = folder.Write("a.dat", Pattern(100000));
     auto file = std::make_unique<TFile>(path, READ_WRITE, SHARE_NONE);
@@ -438,9 +438,9 @@ TEST(File, FailedFlushRaisesTheSystemsMessage) {
     // The file shrinks behind the object's back, so the flush would have to grow it.
     ASSERT_EQ(::truncate(path.c_str(), 0), 0);
     TFileSizeLimit limit(1000);
-    EXPECT_EQ(FileErrorMessage([&] { file->Flush(); }), Prefix(path) + "File too large");
+    EXPECT_EQ(FileErrorMessage([&] { file->Flush(); }), Prefix(path) + "Not enough free disk space");
     char c;
-    EXPECT_EQ(FileErrorMessage([&] { file->Read(50001, &c, 1); }), Prefix(path) + "File too large");
+    EXPECT_EQ(FileErrorMessage([&] { file->Read(50001, &c, 1); }), Prefix(path) + "Not enough free disk space");
     // The destructor cannot write either, and says nothing.
     EXPECT_NO_THROW(file.reset());
 }
