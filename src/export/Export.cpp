@@ -20,6 +20,7 @@
 #include "kvtstat/variables/Variable.h"
 #include "kvtstat/variables/VariableDocumentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,8 +31,11 @@ namespace {
 EXPORT* TheCurrentExport = nullptr;
 
 constexpr int WrongDatasetType = 30;
-// Cases of a numeric column the run loop reads in one call.
+// Cases of a numeric column the run loop reads in one call, and the values
+// the batches of all columns may hold together: a wide dataset reads fewer
+// cases at a time instead of holding thousands of cases of every column.
 constexpr int ReadBatch = 4096;
+constexpr std::int64_t BatchValues = 2 * 1024 * 1024;
 
 bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
@@ -261,11 +265,12 @@ int EXPORT::WriteCases() {
     // The value of case Index: numeric columns are read a batch of cases at a
     // time, decoded in one pass, instead of one call with its checks per value.
     const int caseCount = MDataset->CaseCount();
-    const auto NumericValue = [caseCount](TColumn& column, int index) {
+    int batch = ReadBatch;
+    const auto NumericValue = [caseCount, &batch](TColumn& column, int index) {
         const int offset = index - column.BatchFirst;
         if (offset < 0 || offset >= static_cast<int>(column.Batch.size())) {
             column.BatchFirst = index;
-            const auto last = std::min<std::int64_t>(caseCount, std::int64_t(index) + ReadBatch) - 1;
+            const auto last = std::min<std::int64_t>(caseCount, std::int64_t(index) + batch) - 1;
             column.Numeric->GetValues(index, static_cast<int>(last), column.Batch);
             return column.Batch[0];
         }
@@ -285,6 +290,11 @@ int EXPORT::WriteCases() {
         if (IsVarSelected(static_cast<int>(n)))
             columns.push_back(column);
     }
+    const auto numeric = std::count_if(columns.begin(), columns.end(), [](const TColumn& column) {
+        return column.Kind == KVTstat::TVariable::NUMERIC;
+    });
+    if (numeric > 0)
+        batch = static_cast<int>(std::clamp<std::int64_t>(BatchValues / numeric, 1, ReadBatch));
 
     int code = 0;
     while (code == 0 && !AtEnd()) {

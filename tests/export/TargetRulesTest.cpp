@@ -13,7 +13,10 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <cctype>
 #include <cstring>
+#include <random>
+#include <strings.h>
 
 using namespace KVTstatExport;
 using ::testing::ElementsAre;
@@ -91,6 +94,61 @@ TEST(NameRepair, SuffixesShortenTheNameOnceTheyNeedMoreRoom) {
     EXPECT_EQ(repaired[11], "longname");
     std::set<std::string> distinct(repaired.begin(), repaired.end());
     EXPECT_EQ(distinct.size(), repaired.size());
+}
+
+namespace {
+
+// The repair as the rule states it: every name compared with every other one.
+std::vector<std::string> RepairedOneByOne(const TRule& rule, std::vector<std::string> names) {
+    const auto clashes = [&names](std::size_t i) {
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (j != i && ::strcasecmp(names[j].c_str(), names[i].c_str()) == 0)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& name = names[i];
+        if (name.empty())
+            name = "v" + std::to_string(i + 1);
+        if (rule.test(name.c_str()))
+            name.insert(name.begin(), rule.firstReplacement);
+        if (!std::isalpha(static_cast<unsigned char>(name[0])) && !std::strchr(rule.firstExtra, name[0]))
+            name[0] = rule.firstReplacement;
+        for (std::size_t k = 1; k < name.size(); ++k)
+            if (!std::isalnum(static_cast<unsigned char>(name[k])) && !std::strchr(rule.otherExtra, name[k]))
+                name[k] = rule.otherReplacement;
+        name.resize(std::min<std::size_t>(name.size(), rule.maxLength));
+        std::size_t base = name.size();
+        for (int k = 1; k <= 99999 && clashes(i); ++k) {
+            const std::string suffix = std::to_string(k);
+            if (suffix.size() + base - 1 >= rule.maxLength && base > 1)
+                --base;
+            name = name.substr(0, base) + suffix;
+            name.resize(std::min<std::size_t>(name.size(), rule.maxLength));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// Many names of one stem, among names that the numbering gives too and the
+// same stems in other cases. Under the last rule "x1" is reserved: a later
+// "X1" is repaired to "_X1" and frees the number 1 of the stem "x".
+TEST(NameRepair, ClashingStemsGetTheNumbersOfTheRuleOneByOne) {
+    const TRule reservedX1{
+        "x1 reserved", [](const char* name) { return ::strcasecmp(name, "x1") == 0; }, 8, "_", "_", '_', '_'};
+    const std::vector<std::string> pool = {"longname", "LongName",  "longname9", "longnam1", "longnam3", "longna12",
+                                           "longn123", "long-name", "x",         "X1",       "x2",       "v3",
+                                           "1x",       "with",      "_",         "e"};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<std::string> names(150);
+        for (std::string& name : names)
+            name = pool[random() % pool.size()];
+        for (const TRule* rule : {&FixedFormat, &SpssPortable, &Stata, &reservedX1})
+            EXPECT_EQ(Repaired(*rule, names), RepairedOneByOne(*rule, names)) << rule->format << ", seed " << seed;
+    }
 }
 
 TEST(ReservedWords, WholeNamesWithoutRegardToCase) {

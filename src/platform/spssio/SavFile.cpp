@@ -26,8 +26,13 @@ constexpr double SysMis = -DBL_MAX;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool SameName(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && ::strncasecmp(a.c_str(), b, a.size()) == 0;
+// The key of a name regardless of case.
+std::string UpperName(const char* name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
 }
 
 bool IsReservedWord(const char* name) {
@@ -235,11 +240,14 @@ int TSavFile::SetCompression(int compression) {
     return SPSS_OK;
 }
 
+std::ptrdiff_t TSavFile::IndexOf(const char* name) const {
+    auto found = MIndex.find(UpperName(name));
+    return found == MIndex.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
 TSavVariable* TSavFile::Find(const char* name) {
-    for (TSavVariable& variable : MVariables)
-        if (SameName(variable.Name, name))
-            return &variable;
-    return nullptr;
+    const std::ptrdiff_t index = IndexOf(name);
+    return index < 0 ? nullptr : &MVariables[static_cast<std::size_t>(index)];
 }
 
 int TSavFile::AddVariable(const char* name, int type) {
@@ -251,12 +259,14 @@ int TSavFile::AddVariable(const char* name, int type) {
         return SPSS_INVALID_VARNAME;
     if (type < 0 || type > SPSS_MAX_STRING)
         return SPSS_INVALID_VARTYPE;
-    if (Find(name))
+    std::string key = UpperName(name);
+    if (MIndex.count(key))
         return SPSS_DUPLICATE_VAR;
     TSavVariable variable;
     variable.Name = name;
     variable.Width = type;
     MVariables.push_back(std::move(variable));
+    MIndex.emplace(std::move(key), MVariables.size() - 1);
     return SPSS_OK;
 }
 
@@ -407,12 +417,11 @@ int TSavFile::VarHandle(const char* name, double* handle) {
         return SPSS_NULL_ARGUMENT;
     if (!MCommitted)
         return SPSS_HEADER_NOT_COMMITTED;
-    for (std::size_t i = 0; i < MVariables.size(); ++i)
-        if (SameName(MVariables[i].Name, name)) {
-            *handle = static_cast<double>(i + 1);
-            return SPSS_OK;
-        }
-    return SPSS_VAR_NOT_FOUND;
+    const std::ptrdiff_t index = IndexOf(name);
+    if (index < 0)
+        return SPSS_VAR_NOT_FOUND;
+    *handle = static_cast<double>(index + 1);
+    return SPSS_OK;
 }
 
 int TSavFile::CaseVariable(double handle, std::size_t& index) {

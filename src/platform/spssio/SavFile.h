@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     int WriteError() const;
 
 private:
+    // The index of the variable of Name (regardless of case), or -1.
+    std::ptrdiff_t IndexOf(const char* name) const;
     // The variable of Name (regardless of case), or null.
     TSavVariable* Find(const char* name);
     // Status of a dictionary call on Name: the variable in Found.
@@ -96,6 +99,9 @@ private:
     int MFailure = 0; // a write error that dooms the file
     int MError = 0;   // errno of a failed truncation, sync, close or rename
     std::vector<TSavVariable> MVariables;
+    // Index in MVariables by upper-cased name: dictionary calls name their
+    // variable, and a wide dictionary must not search it at every call.
+    std::unordered_map<std::string, std::size_t> MIndex;
     std::vector<double> MNumbers;      // current case, per variable
     std::vector<std::string> MStrings; // current case, per string variable
     std::int64_t MCaseCount = 0;

@@ -9,7 +9,6 @@ namespace spssio {
 
 namespace {
 
-constexpr std::size_t HeaderSize = 176;
 constexpr std::int32_t VariableRecord = 2;
 constexpr std::size_t NameOffset = 24; // in a variable record, after six 32-bit fields
 constexpr std::size_t NameSize = 8;
@@ -63,16 +62,8 @@ void TSegmentNames::Finish(std::string& out) {
 }
 
 bool TSegmentNames::Complete() {
-    // Where each variable record's name is, and whether it names a later segment.
-    struct TName {
-        std::size_t At;
-        bool LaterSegment;
-    };
-    std::vector<TName> names;
-    std::size_t variable = 0;
-    int segment = 0;
-    std::size_t at = HeaderSize;
     for (;;) {
+        const std::size_t at = MAt;
         if (MHeld.size() < at + 4)
             return false;
         if (Int32At(MHeld, at) != VariableRecord)
@@ -92,24 +83,28 @@ bool TSegmentNames::Complete() {
             return false;
         // A record of type -1 continues the string of the record before it.
         if (type != -1) {
-            if (variable < MSegments.size() && segment >= MSegments[variable]) {
-                ++variable;
-                segment = 0;
+            if (MVariable < MSegments.size() && MSegment >= MSegments[MVariable]) {
+                ++MVariable;
+                MSegment = 0;
             }
-            names.push_back({at + NameOffset, segment > 0});
-            ++segment;
+            MNames.push_back({at + NameOffset, MSegment > 0});
+            ++MSegment;
         }
-        at = end;
+        MAt = end;
     }
+    Rename();
+    return true;
+}
 
+void TSegmentNames::Rename() {
     std::set<std::string> used;
     std::multiset<std::string> all;
-    for (const TName& name : names) {
+    for (const TName& name : MNames) {
         used.insert(UpperName(MHeld, name.At));
         all.insert(UpperName(MHeld, name.At));
     }
     unsigned counter = 0;
-    for (const TName& name : names) {
+    for (const TName& name : MNames) {
         const std::string current = UpperName(MHeld, name.At);
         if (!name.LaterSegment || all.count(current) < 2)
             continue;
@@ -117,7 +112,7 @@ bool TSegmentNames::Complete() {
         const std::string fresh = FreshName(used, counter);
         std::memcpy(&MHeld[name.At], fresh.data(), NameSize);
     }
-    return true;
+    MNames.clear();
 }
 
 } // namespace spssio

@@ -17,6 +17,9 @@ namespace spssio {
 // variable's, which the other records name.
 class TSegmentNames {
 public:
+    // The file header before the first variable record.
+    static constexpr std::size_t HeaderSize = 176;
+
     // Segments holds, per variable in file order, its number of segments.
     explicit TSegmentNames(std::vector<int> segments) : MSegments(std::move(segments)) {}
 
@@ -27,12 +30,25 @@ public:
     void Finish(std::string& out);
 
 private:
+    // Where a variable record's name is, and whether it names a later segment.
+    struct TName {
+        std::size_t At;
+        bool LaterSegment;
+    };
+
     // True once the variable records are complete in MHeld (and renamed).
+    // Each call reads on from the first record not yet read, so that a file
+    // written a few bytes at a time is not parsed again from its start.
     bool Complete();
+    void Rename();
 
     std::vector<int> MSegments;
     std::string MHeld;
     bool MPassing = false;
+    std::vector<TName> MNames;    // of the records read so far
+    std::size_t MAt = HeaderSize; // the first record not yet read
+    std::size_t MVariable = 0;    // the variable and segment of the next record
+    int MSegment = 0;
 };
 
 } // namespace spssio
