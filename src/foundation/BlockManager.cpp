@@ -165,6 +165,11 @@ void TBlockManager::TBlockManagerImpl::CheckTable() {
 }
 
 TBlockInfoTable::iterator TBlockManager::TBlockManagerImpl::Find(int32_t ID) {
+    // IDs are handed out one after the other, so in a table without gaps block
+    // ID sits at index ID: one look instead of a search through millions of
+    // blocks (a study holds a block per text of every case).
+    if (ID >= 0 && static_cast<std::size_t>(ID) < Table().size() && Table()[static_cast<std::size_t>(ID)].GetID() == ID)
+        return Table().begin() + ID;
     auto i = std::lower_bound(Table().begin(), Table().end(), ID,
                               [](const TBlockInfo& block, int32_t key) { return block.GetID() < key; });
     return (i != Table().end() && i->GetID() == ID) ? i : Table().end();

@@ -171,6 +171,20 @@ TEST(BlockManagerTable, CheckedWhenTakenOver) {
     EXPECT_NE(FailedCheckText([&] { TBlockManager m(nullptr, false, false); }).find("File!=NULL"), std::string::npos);
 }
 
+// IDs without gaps are found at their own index; after a gap the search still
+// finds each block, and an ID the table lacks is refused.
+TEST(BlockManagerTable, FindsBlocksWithAndWithoutGapsInTheIDs) {
+    TTempFolder folder;
+    TFile file(folder.Write("blocks.dat", std::string(100, 'x')), READ_WRITE, SHARE_NONE);
+    TBlockManager manager(&file, new TBlockInfoTable({{0, 0, 10}, {1, 10, 5}, {3, 20, 7}, {4, 30, 8}, {9, 40, 9}}),
+                          false, false);
+    for (auto [id, position] : {std::pair{0, 0}, {1, 10}, {3, 20}, {4, 30}, {9, 40}})
+        EXPECT_EQ(manager.GetBlockInfo(id).GetPosition(), position) << id;
+    for (int id : {2, 5, 8, 10, -1})
+        EXPECT_EQ(BlockManagerMessage([&] { manager.GetBlockInfo(id); }),
+                  "Doesn't contain block with ID=" + std::to_string(id) + ".");
+}
+
 TEST(BlockManagerImmediate, FirstBlockGoesToTheEndAndGetsIDZero) {
     for (bool fixed : {false, true}) {
         TTempFolder folder;
