@@ -36,7 +36,10 @@ void TDataGridModel::SetDataset(const Dravono::TDataset* dataset) {
     endResetModel();
 }
 
-void TDataGridModel::ForgetCells() { MCells.clear(); }
+void TDataGridModel::ForgetCells() {
+    for (TKeptCell& kept : MCells)
+        kept.Key = -1;
+}
 
 // Everything shown, as the cells left empty while busy work ran.
 void TDataGridModel::RepaintAll() {
@@ -77,15 +80,17 @@ int TDataGridModel::columnCount(const QModelIndex& parent) const { return parent
 
 const Views::TGridCell* TDataGridModel::Cell(int row, int column) const {
     const qint64 key = (static_cast<qint64>(row) << 32) | static_cast<quint32>(column);
-    auto kept = MCells.constFind(key);
-    if (kept != MCells.constEnd())
-        return &kept.value();
+    if (MCells.empty())
+        MCells.resize(KeptRows * KeptColumns);
+    TKeptCell& kept = MCells[static_cast<std::size_t>(row % KeptRows * KeptColumns + column % KeptColumns)];
+    if (kept.Key == key)
+        return &kept.Cell;
     if (BusyWorkRunning())
         return nullptr;
-    if (MCells.size() >= MaxKeptCells)
-        MCells.clear();
     ++MStudyReads;
-    return &MCells.insert(key, Views::GridCellText(*MDataset, column, row, MViewLabels, MDecimalSeparator)).value();
+    kept.Cell = Views::GridCellText(*MDataset, column, row, MViewLabels, MDecimalSeparator);
+    kept.Key = key;
+    return &kept.Cell;
 }
 
 QString TDataGridModel::HeaderText(int column) const {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace Dravono {
 class TDataset;
 }
@@ -56,8 +58,15 @@ private:
     void ForgetCells();
     void RepaintAll();
 
-    // More cells than a screen shows; beyond it the kept cells are dropped.
-    static constexpr int MaxKeptCells = 16384;
+    // Cell (row, column) is kept in slot (row mod KeptRows, column mod
+    // KeptColumns), so a screen of up to that many rows and columns is kept
+    // whole and finding a cell costs no hashing or allocation.
+    static constexpr int KeptRows = 128;
+    static constexpr int KeptColumns = 128;
+    struct TKeptCell {
+        qint64 Key = -1;
+        Views::TGridCell Cell;
+    };
 
     const Dravono::TDataset* MDataset = nullptr;
     int MRowCount = 0;
@@ -65,7 +74,7 @@ private:
     bool MViewLabels = true;
     int MSelectedColumn = -1;
     char MDecimalSeparator = '.';
-    mutable QHash<qint64, Views::TGridCell> MCells;
+    mutable std::vector<TKeptCell> MCells;
     mutable QHash<int, QString> MHeaders;
     mutable long MStudyReads = 0;
 };
