@@ -10,10 +10,11 @@
 #include "study/variables/Missing.h"
 #include "study/variables/NumericVar.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 namespace Views {
 namespace {
@@ -21,26 +22,37 @@ namespace {
 constexpr int SignificantDigits = 15;
 constexpr int MaxDecimals = 18;
 
+// Value (finite) as "%.14e" prints it, without the cost of a formatted print;
+// returns the end of the text.
+char* Scientific(char (&buffer)[32], double Value) {
+    return std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, SignificantDigits - 1)
+        .ptr;
+}
+
 // Value (finite) with exactly Decimals decimals after its first 15
 // significant digits have been rounded half away from zero to that place.
 std::string FixedText(double Value, int Decimals, char DecimalSeparator) {
-    // "d.dddddddddddddde[+-]x": the 15 significant digits and the exponent.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", SignificantDigits - 1, std::fabs(Value));
+    // "d.dddddddddddddde[+-]x": the 15 significant digits and the exponent,
+    // as "%.14e" prints them.
+    char buffer[32];
+    const std::string_view scientific(buffer, static_cast<std::size_t>(Scientific(buffer, std::fabs(Value)) - buffer));
+    const std::size_t e = scientific.find('e');
     std::string digits;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
-    int exponent = std::atoi(p + 1);
+    for (char c : scientific.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    // from_chars takes no plus sign.
+    const std::string_view exponentText = scientific.substr(e + (scientific[e + 1] == '+' ? 2 : 1));
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     int integerDigits = exponent + 1;
     if (Value == 0) {
         digits.assign(SignificantDigits, '0');
         integerDigits = 1;
     }
     if (integerDigits > SignificantDigits) {
-        std::snprintf(buffer, sizeof buffer, "%.*E", SignificantDigits - 1, Value);
-        std::string text = buffer;
+        std::string text(buffer, Scientific(buffer, Value));
+        std::replace(text.begin(), text.end(), 'e', 'E');
         if (DecimalSeparator != '.')
             if (auto dot = text.find('.'); dot != std::string::npos)
                 text[dot] = DecimalSeparator;
