@@ -7,18 +7,27 @@
 // the dataset each time (the file in the system's cache). The target is
 // under 5 ms a screen. The counter RSSGrowthKB is the growth of resident
 // memory over all screens read: it must not grow with the cases scrolled.
+//
+// BM_GridScroll: the real view, 1600 x 960 pixels, moved to a scattered place
+// each time. With argument 0 only what scrolling does before the paint: the
+// view reads the cells of the numeric and date columns in view and widens
+// those columns to their texts; that must cost well below a screen. With 1
+// the viewport is painted too.
 
 #include "BenchFile.h"
 
 #include "foundation/FileName.h"
 #include "foundation/SafePointer.h"
 #include "reader/grid/DataGridModel.h"
+#include "reader/grid/DataGridView.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -140,5 +149,25 @@ void BM_GridWindow(benchmark::State& state) {
     state.counters["RSSGrowthKB"] = double(ResidentKB() - before);
 }
 BENCHMARK(BM_GridWindow)->Unit(benchmark::kMillisecond);
+
+void BM_GridScroll(benchmark::State& state) {
+    Application();
+    Reader::TDataGridModel model;
+    model.SetDataset(&BenchStudy()->GetDatasetAtIndex(0));
+    Reader::TDataGridView view;
+    view.SetGridModel(&model);
+    view.resize(1600, 960);
+    view.FitDataColWidths();
+    view.show();
+    QPixmap screen(view.viewport()->size());
+    std::uint32_t step = 1;
+    const bool paint = state.range(0) != 0;
+    for (auto _ : state) {
+        view.verticalScrollBar()->setValue(int((step++ * 104729u) % (CaseCount - Rows)));
+        if (paint)
+            view.viewport()->render(&screen);
+    }
+}
+BENCHMARK(BM_GridScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -137,10 +137,25 @@ bool TDataGridView::IsValueColumn(int column) const {
     return type == Dravono::TVariable::NUMERIC || type == Dravono::TVariable::DATE;
 }
 
+int TDataGridView::TextWidth(const QString& text) const {
+    auto kept = MTextWidths.constFind(text);
+    if (kept != MTextWidths.constEnd())
+        return kept.value();
+    if (MTextWidths.size() >= MaxKeptWidths)
+        MTextWidths.clear();
+    return MTextWidths.insert(text, fontMetrics().horizontalAdvance(text)).value();
+}
+
 int TDataGridView::NeededWidth(const QModelIndex& index) const {
-    const QString text = index.data().toString();
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    return fontMetrics().horizontalAdvance(text) + WidthPadding + margins;
+    return TextWidth(index.data().toString()) + WidthPadding + margins;
+}
+
+void TDataGridView::changeEvent(QEvent* event) {
+    // Another font or style measures texts anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        MTextWidths.clear();
+    QTableView::changeEvent(event);
 }
 
 bool TDataGridView::FitShownValues() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QTableView>
 
 namespace Reader {
@@ -47,12 +49,20 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool IsValueColumn(int column) const;
+    // The advance of Text in the cells' font, measured once per text: values
+    // repeat from row to row, and measuring is the dearest part of fitting.
+    int TextWidth(const QString& text) const;
+
+    // Texts measured; the measures are dropped beyond this many.
+    static constexpr int MaxKeptWidths = 8192;
 
     TDataGridModel* MModel = nullptr;
     bool MFitting = false;
+    mutable QHash<QString, int> MTextWidths;
 };
 
 } // namespace Reader
