@@ -248,7 +248,12 @@ bool IsDeclaredWidth(int width) { return width > 0 && !IsIntMissing(width); }
 // TextWidth: the longest value of a dynamic string in bytes.
 void CopyVariableInfo(const Dravono::TVariable& from, KVTstat::TVariable& to, int textWidth = 0) {
     to.SetLabel(from.GetLabel().GetValue());
-    CopyVariableDocumentation(from.GetDocumentation(), to.GetDocumentation());
+    // Empty documentation would only set empty values and leave the copy's
+    // documentation without content, as it was created: a variable that
+    // stores none is left alone, which writes the same file without building
+    // both sides' documentation for every variable.
+    if (from.HasStoredDocumentation())
+        CopyVariableDocumentation(from.GetDocumentation(), to.GetDocumentation());
     to.SetWeighting(VarIDsToNames(from.GetWeighting(), from.GetDataset()));
     // A study keeps 0 for a variable without a source layout, which the
     // KVTstat record refuses; the new variable's own default stands then.
@@ -283,9 +288,12 @@ void CopyNumericVariable(const Dravono::TNumericVar& from, KVTstat::TNumericVari
         {ConvertMissing(from.GetMissing(0)), ConvertMissing(from.GetMissing(1)), ConvertMissing(from.GetMissing(2))}));
     for (int i = 0; i < 3; ++i)
         to.SetMissing(i, slots[static_cast<std::size_t>(i)]);
-    CopyCategories(from.GetCategories(), to.GetCategories());
+    // Without stored categories there is nothing to copy, nor a map.
+    const bool categories = from.HasStoredCategories();
+    if (categories)
+        CopyCategories(from.GetCategories(), to.GetCategories());
     to.SetGeographical(from.IsGeographical());
-    if (from.HasGeoMap())
+    if (categories && from.HasGeoMap())
         to.SetGeoMap(ConvertGeoMap(from.GetGeoMap()));
 }
 
@@ -293,7 +301,8 @@ void CopyFixedStringVariable(const Dravono::TFixedStringVar& from, KVTstat::TFix
     CopyVariableInfo(from, to);
     for (int i = 0; i < 3; ++i)
         to.SetMissing(i, ConvertStringMissing(from.GetMissing(i)));
-    CopyCategories(from.GetCategories(), to.GetCategories());
+    if (from.HasStoredCategories())
+        CopyCategories(from.GetCategories(), to.GetCategories());
 }
 
 void CopyDateVariable(const Dravono::TDateVar& from, KVTstat::TDateVariable& to) {

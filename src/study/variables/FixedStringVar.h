@@ -36,6 +36,10 @@ public:
     // Index 0 to 2.
     TStringMissing GetMissing(int Index) const;
     const TCategories& GetCategories() const;
+    // False when the variable stores no categories and none were read or
+    // set: it then has neither categories nor level descriptions, and this
+    // answer loads nothing.
+    bool HasStoredCategories() const;
     bool HasGeoMap() const;
     bool IsGeographical() const;
     // The empty text, or a UTF-8 text equal byte for byte to a DISCRETE definition.

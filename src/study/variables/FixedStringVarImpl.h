@@ -36,6 +36,7 @@ public:
     bool IsMissing(const std::string& Text) const;
 
     Dravono::TCategories& GetCategories();
+    bool HasStoredCategories() const { return MCategories || MCategoriesID > 0; }
     void CategoriesChanged() override;
 
     std::string GetData(int Index);

@@ -20,6 +20,7 @@ int TNumericVar::GetDecimals() const { return MImpl->GetDecimals(); }
 bool TNumericVar::GetImplicitDecimals() const { return MImpl->GetImplicitDecimals(); }
 TMissing TNumericVar::GetMissing(int Index) const { return MImpl->GetMissing(Index); }
 const TCategories& TNumericVar::GetCategories() const { return MImpl->GetCategories(); }
+bool TNumericVar::HasStoredCategories() const { return MImpl->HasStoredCategories(); }
 bool TNumericVar::HasGeoMap() const { return MImpl->GetCategories().GetLevelDescriptions().HasGeoMap(-1); }
 TGeoMap TNumericVar::GetGeoMap() const { return MImpl->GetCategories().GetLevelDescriptions().GetGeoMap(-1); }
 bool TNumericVar::IsGeographical() const { return HasGeoMap() || GetVarImpl().IsGeographical(); }

@@ -55,6 +55,10 @@ public:
     // Index 0 to 2.
     TMissing GetMissing(int Index) const;
     const TCategories& GetCategories() const;
+    // False when the variable stores no categories and none were read or
+    // set: it then has neither categories nor level descriptions, and this
+    // answer loads nothing.
+    bool HasStoredCategories() const;
     // The variable as a whole has a geographic map (level -1 of its categories).
     bool HasGeoMap() const;
     TGeoMap GetGeoMap() const;

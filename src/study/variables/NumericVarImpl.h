@@ -45,6 +45,7 @@ public:
     bool IsMissing(double Value) const;
 
     Dravono::TCategories& GetCategories();
+    bool HasStoredCategories() const { return MCategories || MCategoriesID > 0; }
     void CategoriesChanged() override;
 
     double GetData(int Index);

@@ -17,6 +17,7 @@ TUnicode TVariable::GetName() const { return MVarImpl->GetName(); }
 TUnicode TVariable::GetLabel() const { return MVarImpl->GetLabel(); }
 const TVariableDocumentation& TVariable::GetDocumentation() const { return MVarImpl->GetDocumentation(); }
 TVariableDocumentation& TVariable::GetDocumentation() { return MVarImpl->GetDocumentation(); }
+bool TVariable::HasStoredDocumentation() const { return MVarImpl->HasStoredDocumentation(); }
 
 bool TVariable::IsUsedAsWeight() const {
     if (MVarImpl->IsVirtual())

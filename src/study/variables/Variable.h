@@ -38,6 +38,9 @@ public:
     TUnicode GetLabel() const;
     const TVariableDocumentation& GetDocumentation() const;
     TVariableDocumentation& GetDocumentation();
+    // False when the variable stores no documentation and none was read or
+    // set: its documentation is then empty, and this answer loads nothing.
+    bool HasStoredDocumentation() const;
     // The variable weights others, or is one of its dataset's weight variables.
     bool IsUsedAsWeight() const;
     // The IDs of the variables that weight this one, ascending.

@@ -38,6 +38,7 @@ public:
 
     const TUnicode& GetLabel();
     Dravono::TVariableDocumentation& GetDocumentation();
+    bool HasStoredDocumentation() const { return MDocumentation || MDocumentationID > 0; }
     TExtendedVarInfo& GetExtendedVarInfo();
     bool IsGeographical();
     int GetIndex() const;
