@@ -9,6 +9,7 @@
 #include "study/docs/FileDescription.h"
 #include "study/Exceptions.h"
 #include "study/ExtendedDatasetInfo.h"
+#include "study/variables/ExtendedVarInfo.h"
 #include "study/StudyImpl.h"
 #include "study/variables/Variable.h"
 #include "study/variables/VariableFactory.h"
@@ -74,6 +75,13 @@ TDatasetImpl::~TDatasetImpl() {
     MVarIndices.clear();
     MFileDescriptionPart.reset();
     MExtendedDatasetInfo.reset();
+    MDefaultExtendedVarInfo.reset();
+}
+
+const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const {
+    if (!MDefaultExtendedVarInfo)
+        MDefaultExtendedVarInfo = std::make_unique<TExtendedVarInfo>(const_cast<TDatasetImpl*>(this));
+    return *MDefaultExtendedVarInfo;
 }
 
 void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {

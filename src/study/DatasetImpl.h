@@ -26,6 +26,7 @@ class TVariable;
 namespace DravonoImpl {
 
 class TExtendedDatasetInfo;
+class TExtendedVarInfo;
 class TStudyImpl;
 
 // One dataset: its index record, the records of its variable index, and the
@@ -75,6 +76,9 @@ public:
     void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
     int GetVarIndex(int ID) const;
     FileUtils::TDataBuffer& GetVarIndexBuffer(int Index) const;
+    // The extended information of a variable that stores none, shared by all
+    // such variables for reading; a variable makes its own before a change.
+    const TExtendedVarInfo& DefaultExtendedVarInfo() const;
 
 private:
     struct TPartSlot {
@@ -109,6 +113,7 @@ private:
     mutable std::unique_ptr<Dravono::TFileDescription> MFileDescriptionPart;
     mutable bool MFileDescriptionChanged = false;
     mutable std::unique_ptr<TExtendedDatasetInfo> MExtendedDatasetInfo;
+    mutable std::unique_ptr<TExtendedVarInfo> MDefaultExtendedVarInfo;
 };
 
 } // namespace DravonoImpl

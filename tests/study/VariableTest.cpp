@@ -203,6 +203,42 @@ TEST_F(VariableTest, ExtendedInformationAndStatisticsOptionsLoadOnFirstUse) {
     EXPECT_EQ(plain.GetVarImpl().GetExtendedVarInfo().GetElement(), nullptr);
 }
 
+
+TEST_F(VariableTest, WhatAVariableDoesNotStoreIsAnsweredWithoutLoadingIt) {
+    TWriterStudy study = OneDataset(1);
+    auto& documented = Data(study).Add(Numeric(1, u"Documented"));
+    documented.Documentation = StudyWriter::XmlBlock("<VarDoc><Text>Asked of everyone</Text></VarDoc>");
+    documented.Categories = StudyWriter::XmlBlock("<Categories><Category Value=\"1\" Label=\"yes\"/></Categories>");
+    Data(study).Add(Numeric(2, u"Plain"));
+    Data(study).Add(Numeric(3, u"Other"));
+    Dravono::TDataset& dataset = WriteAndOpen(study);
+
+    const auto& with = static_cast<const Dravono::TNumericVar&>(dataset.GetVarAtIndex(0));
+    EXPECT_TRUE(with.HasStoredDocumentation());
+    EXPECT_TRUE(with.HasStoredCategories());
+
+    auto& plain = static_cast<Dravono::TNumericVar&>(dataset.GetVarAtIndex(1));
+    EXPECT_FALSE(plain.HasStoredDocumentation());
+    EXPECT_FALSE(plain.HasStoredCategories());
+    EXPECT_FALSE(plain.HasGeoMap());
+    EXPECT_FALSE(plain.IsGeographical());
+    // Still nothing loaded; once loaded, the loaded parts answer.
+    EXPECT_FALSE(plain.HasStoredCategories());
+    EXPECT_EQ(plain.GetCategories().Count(), 0);
+    EXPECT_TRUE(plain.HasStoredCategories());
+    plain.GetDocumentation();
+    EXPECT_TRUE(plain.HasStoredDocumentation());
+
+    // Reads share the defaults; asking for options to change makes the
+    // variable its own, which later reads see.
+    const TVariable& other = dataset.GetVarAtIndex(2);
+    const TVariable& reading = plain;
+    EXPECT_EQ(&reading.GetStatisticsOptions(), &other.GetStatisticsOptions());
+    TStatisticsOptions& own = plain.GetStatisticsOptions();
+    EXPECT_NE(&own, &other.GetStatisticsOptions());
+    EXPECT_EQ(&reading.GetStatisticsOptions(), &own);
+    EXPECT_EQ(own.GetSorting(), TStatisticsOptions::VALUE_ASCENDING);
+}
 TEST_F(VariableTest, AVariableIsAWeightWhenItsDatasetNamesIt) {
     TWriterStudy study = OneDataset(0);
     Data(study).Add(Numeric(1, u"Weight"));

@@ -29,6 +29,11 @@ TExtendedVarInfo::TExtendedVarInfo(TVariableImpl* Owner) : MOwner(Owner), MEleme
     MWeighting = std::make_unique<TVarList>(&Owner->GetOwner());
 }
 
+TExtendedVarInfo::TExtendedVarInfo(TDatasetImpl* Dataset) : MOwner(nullptr) {
+    MStatisticsOptions = std::make_unique<Dravono::TStatisticsOptions>(new TStatisticsOptionsImpl(this));
+    MWeighting = std::make_unique<TVarList>(Dataset);
+}
+
 TExtendedVarInfo::TExtendedVarInfo(TVariableImpl* Owner, XML::TElement* Element) : MOwner(Owner), MElement(Element) {
     INVARIANT(Owner!=NULL, "Invalid parameter.", "TExtendedVarInfo::TExtendedVarInfo");
     INVARIANT(Element!=NULL, "Invalid parameter.", "TExtendedVarInfo::TExtendedVarInfo");

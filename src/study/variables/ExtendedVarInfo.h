@@ -15,6 +15,7 @@ class TStatisticsOptions;
 
 namespace DravonoImpl {
 
+class TDatasetImpl;
 class TVariableImpl;
 class TVarList;
 
@@ -28,6 +29,8 @@ public:
 
     // Default values over a new empty ExtVarInf element.
     explicit TExtendedVarInfo(TVariableImpl* Owner);
+    // Default values with no variable, only to be read (TDatasetImpl::DefaultExtendedVarInfo).
+    explicit TExtendedVarInfo(TDatasetImpl* Dataset);
     // Takes the ExtVarInf element and reads it; EInvalidFile for a width out
     // of bounds or a bad weight list.
     TExtendedVarInfo(TVariableImpl* Owner, XML::TElement* Element);

@@ -21,7 +21,9 @@ bool TNumericVar::GetImplicitDecimals() const { return MImpl->GetImplicitDecimal
 TMissing TNumericVar::GetMissing(int Index) const { return MImpl->GetMissing(Index); }
 const TCategories& TNumericVar::GetCategories() const { return MImpl->GetCategories(); }
 bool TNumericVar::HasStoredCategories() const { return MImpl->HasStoredCategories(); }
-bool TNumericVar::HasGeoMap() const { return MImpl->GetCategories().GetLevelDescriptions().HasGeoMap(-1); }
+bool TNumericVar::HasGeoMap() const {
+    return MImpl->HasStoredCategories() && MImpl->GetCategories().GetLevelDescriptions().HasGeoMap(-1);
+}
 TGeoMap TNumericVar::GetGeoMap() const { return MImpl->GetCategories().GetLevelDescriptions().GetGeoMap(-1); }
 bool TNumericVar::IsGeographical() const { return HasGeoMap() || GetVarImpl().IsGeographical(); }
 bool TNumericVar::IsMissing(double Value) const { return MImpl->IsMissing(Value); }

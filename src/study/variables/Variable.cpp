@@ -22,7 +22,7 @@ bool TVariable::HasStoredDocumentation() const { return MVarImpl->HasStoredDocum
 bool TVariable::IsUsedAsWeight() const {
     if (MVarImpl->IsVirtual())
         return false;
-    if (MVarImpl->GetExtendedVarInfo().GetUsedAsWeightCount() > 0)
+    if (MVarImpl->ReadExtendedVarInfo().GetUsedAsWeightCount() > 0)
         return true;
     return MVarImpl->GetOwner().GetWeighting().count(GetID()) > 0;
 }
@@ -30,19 +30,19 @@ bool TVariable::IsUsedAsWeight() const {
 std::set<int> TVariable::GetWeighting() const {
     if (MVarImpl->IsVirtual())
         return {};
-    return MVarImpl->GetExtendedVarInfo().GetWeighting();
+    return MVarImpl->ReadExtendedVarInfo().GetWeighting();
 }
 
 int TVariable::GetRecord() const { return MVarImpl->GetRecord(); }
 int TVariable::GetStartPos() const { return MVarImpl->GetStartPos(); }
 int TVariable::GetWidth() const { return MVarImpl->GetWidth(); }
 std::uint8_t TVariable::GetByte159() const { return MVarImpl->GetByte159(); }
-int TVariable::GetValueColWidth() const { return MVarImpl->GetExtendedVarInfo().GetValueColWidth(); }
-int TVariable::GetLabelColWidth() const { return MVarImpl->GetExtendedVarInfo().GetLabelColWidth(); }
-bool TVariable::IsTemporal() const { return MVarImpl->GetExtendedVarInfo().IsTemporal(); }
+int TVariable::GetValueColWidth() const { return MVarImpl->ReadExtendedVarInfo().GetValueColWidth(); }
+int TVariable::GetLabelColWidth() const { return MVarImpl->ReadExtendedVarInfo().GetLabelColWidth(); }
+bool TVariable::IsTemporal() const { return MVarImpl->ReadExtendedVarInfo().IsTemporal(); }
 
 const TStatisticsOptions& TVariable::GetStatisticsOptions() const {
-    return MVarImpl->GetExtendedVarInfo().GetStatisticsOptions();
+    return MVarImpl->ReadExtendedVarInfo().GetStatisticsOptions();
 }
 
 TStatisticsOptions& TVariable::GetStatisticsOptions() { return MVarImpl->GetExtendedVarInfo().GetStatisticsOptions(); }

@@ -116,7 +116,13 @@ void TVariableImpl::LoadExtendedVarInfo() {
     }
 }
 
-bool TVariableImpl::IsGeographical() { return GetExtendedVarInfo().IsGeographical(); }
+const TExtendedVarInfo& TVariableImpl::ReadExtendedVarInfo() {
+    if (!MExtendedVarInfo && MExtendedVarInfoID <= 0)
+        return MOwner->DefaultExtendedVarInfo();
+    return GetExtendedVarInfo();
+}
+
+bool TVariableImpl::IsGeographical() { return ReadExtendedVarInfo().IsGeographical(); }
 
 void TVariableImpl::Changed(bool DocumentationChanged) {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TVariableImpl::Changed");

@@ -40,6 +40,9 @@ public:
     Dravono::TVariableDocumentation& GetDocumentation();
     bool HasStoredDocumentation() const { return MDocumentation || MDocumentationID > 0; }
     TExtendedVarInfo& GetExtendedVarInfo();
+    // For reading only: a variable that stores no extended information and
+    // has not made its own answers from its dataset's shared defaults.
+    const TExtendedVarInfo& ReadExtendedVarInfo();
     bool IsGeographical();
     int GetIndex() const;
 
