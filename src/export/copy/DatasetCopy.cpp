@@ -65,9 +65,10 @@ namespace {
 class TStorageChoice {
 public:
     void Add(const std::vector<double>& values) {
-        // Locals, so that the loop keeps the range in registers.
-        double min = MMin, max = MMax;
-        bool seen = MSeen;
+        // Locals, so that the loop keeps the range in registers; an empty
+        // range is +inf..-inf, so that the first value needs no test of its own.
+        double min = MSeen ? MMin : std::numeric_limits<double>::infinity();
+        double max = MSeen ? MMax : -std::numeric_limits<double>::infinity();
         for (double value : values) {
             if (value == KVTstat::SysMissValue)
                 continue;
@@ -77,17 +78,14 @@ public:
                 MNeedsDouble = true;
                 return;
             }
-            if (!seen) {
-                min = max = value;
-                seen = true;
-            } else {
-                min = std::min(min, value);
-                max = std::max(max, value);
-            }
+            min = value < min ? value : min;
+            max = value > max ? value : max;
         }
-        MMin = min;
-        MMax = max;
-        MSeen = seen;
+        if (min <= max) {
+            MMin = min;
+            MMax = max;
+            MSeen = true;
+        }
     }
     // Once true, later values change nothing.
     bool NeedsDouble() const { return MNeedsDouble; }

@@ -374,7 +374,9 @@ void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, con
     const std::int64_t missing = MissingCode(MDataType);
     const double base = MDataType == INT32 ? 0.0 : MBase;
     const double lowest = MDataType == INT32 ? -2147483648.0 : 0.0;
-    const auto Code = [&](double value) {
+    // By value: the stores through the byte pointer could otherwise alias
+    // the bounds, which the loop would then read again for every value.
+    const auto Code = [this, missing, base, lowest](double value) {
         if (value == SysMissValue)
             return missing;
         const double code = value - base;
