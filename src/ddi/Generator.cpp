@@ -62,6 +62,8 @@ public:
     }
 
     void Open(std::unique_ptr<XML::TElement> element) override {
+        if (!MOpen.empty())
+            Flush();
         MStream.Open(*element);
         // Its attributes are written: what stays is where the children go.
         MOpen.push_back(std::make_unique<XML::TElement>(element->GetName()));

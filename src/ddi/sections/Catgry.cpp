@@ -1,5 +1,6 @@
 #include "ddi/sections/Catgry.h"
 
+#include "ddi/CodeBookSink.h"
 #include "ddi/ElementWriters.h"
 #include "ddi/sections/SumStat.h"
 #include "foundation/TypeConversion.h"
@@ -70,9 +71,9 @@ void WriteCatStats(XML::TElement& catgry, const Statistics::TCategoryFrequency& 
     weightedStat->AddAttribute("type", "freq");
 }
 
-void WriteFlat(XML::TElement& var, const Dravono::TCategories* categories, const TRows& rows, bool weighted) {
+void WriteFlat(ACodeBookSink& sink, const Dravono::TCategories* categories, const TRows& rows, bool weighted) {
     for (const Statistics::TCategoryFrequency& row : rows) {
-        XML::TElement* catgry = var.AddElement("catgry");
+        XML::TElement* catgry = sink.Current().AddElement("catgry");
         if (row.Missing)
             catgry->AddAttribute("missing", "Y");
         const bool sysmiss = !row.IsText && IsSysMissing(row.Value);
@@ -81,18 +82,21 @@ void WriteFlat(XML::TElement& var, const Dravono::TCategories* categories, const
         if (categories && !sysmiss && categories->Contains(ValueText(row)))
             WriteTextElement(*catgry, "txt", categories->Get(ValueText(row)).GetText());
         WriteCatStats(*catgry, row, weighted);
+        sink.Flush();
     }
 }
 
 // Only categories are written in the tree, each with the counts of the row
 // of its value; children nest after their parent's counts. The tree is
 // walked with an explicit stack, so that any depth is safe.
-void WriteTree(XML::TElement& var, const Dravono::TCategories& categories, const TRows& rows, bool weighted) {
+void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, const TRows& rows, bool weighted) {
     std::map<std::string, const Statistics::TCategoryFrequency*> byValue;
     for (const Statistics::TCategoryFrequency& row : rows)
         if (row.IsText || !IsSysMissing(row.Value))
             byValue[ValueText(row)] = &row;
 
+    // A null parent stands for the open "var": a top-level category, written
+    // once the subtree before it is complete.
     struct TPending {
         XML::TElement* Parent;
         const Dravono::TCategory* Category;
@@ -100,14 +104,17 @@ void WriteTree(XML::TElement& var, const Dravono::TCategories& categories, const
     std::vector<TPending> pending;
     for (int i = categories.Count() - 1; i >= 0; --i)
         if (categories.Get(i).GetParent().empty())
-            pending.push_back({&var, &categories.Get(i)});
+            pending.push_back({nullptr, &categories.Get(i)});
     while (!pending.empty()) {
         const TPending next = pending.back();
         pending.pop_back();
+        if (!next.Parent)
+            sink.Flush();
+        XML::TElement& parent = next.Parent ? *next.Parent : sink.Current();
         const std::string value = next.Category->GetValue();
         const auto found = byValue.find(value);
         const Statistics::TCategoryFrequency* row = found == byValue.end() ? nullptr : found->second;
-        XML::TElement* catgry = next.Parent->AddElement("catgry");
+        XML::TElement* catgry = parent.AddElement("catgry");
         if (row && row->Missing)
             catgry->AddAttribute("missing", "Y");
         catgry->AddElement("catValu", TUnicode(value));
@@ -118,11 +125,12 @@ void WriteTree(XML::TElement& var, const Dravono::TCategories& categories, const
         for (int c = categories.ChildCount(value) - 1; c >= 0; --c)
             pending.push_back({catgry, &categories.GetChild(value, c)});
     }
+    sink.Flush();
 }
 
 } // namespace
 
-void WriteCategories(XML::TElement& var, const Dravono::TVariable& variable,
+void WriteCategories(ACodeBookSink& sink, const Dravono::TVariable& variable,
                      const Statistics::TCategoryStatistics& statistics, bool weighted) {
     const Dravono::TStatisticsOptions& options = variable.GetStatisticsOptions();
     const bool frequencies = statistics.TotalN > 0 && options.GetFrequencies() && options.GetValid();
@@ -149,9 +157,9 @@ void WriteCategories(XML::TElement& var, const Dravono::TVariable& variable,
     if (rows.empty())
         return;
     if (categories && categories->HasHierarchy())
-        WriteTree(var, *categories, rows, weightedCounts);
+        WriteTree(sink, *categories, rows, weightedCounts);
     else
-        WriteFlat(var, categories, rows, weightedCounts);
+        WriteFlat(sink, categories, rows, weightedCounts);
 }
 
 } // namespace DDI

@@ -32,10 +32,8 @@ void WriteDataDscr(const Dravono::TStudy& study, const TParams& params, ACodeBoo
     const TVarContext context{params, variableIDs};
     for (int d = 0; d < study.DatasetCount(); ++d) {
         const Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
-        for (int v = 0; v < dataset.VarCount(); ++v) {
-            WriteVar(sink.Current(), dataset, v, context);
-            sink.Flush();
-        }
+        for (int v = 0; v < dataset.VarCount(); ++v)
+            WriteVar(sink, dataset, v, context);
     }
     sink.Close();
 }

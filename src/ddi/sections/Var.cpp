@@ -1,5 +1,6 @@
 #include "ddi/sections/Var.h"
 
+#include "ddi/CodeBookSink.h"
 #include "ddi/ElementWriters.h"
 #include "ddi/Identifiers.h"
 #include "ddi/Params.h"
@@ -14,14 +15,15 @@
 #include "study/variables/FixedStringVar.h"
 #include "study/variables/Missing.h"
 #include "study/variables/NumericVar.h"
-#include "study/variables/Universe.h"
 #include "study/variables/StatisticsOptions.h"
+#include "study/variables/Universe.h"
 #include "study/variables/VariableDocumentation.h"
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/Statistics.h"
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace DDI {
 
@@ -237,15 +239,19 @@ const Statistics::TStatistics& StatisticsOf(const Dravono::TVariable& variable, 
 
 } // namespace
 
-void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index, const TVarContext& context) {
+void WriteVar(ACodeBookSink& sink, const Dravono::TDataset& dataset, int index, const TVarContext& context) {
     const Dravono::TVariable& variable = dataset.GetVarAtIndex(index);
-    XML::TElement* var = dataDscr.AddElement("var");
-    WriteVarAttributes(*var, dataset, variable, context.VariableIDs);
+    auto element = std::make_unique<XML::TElement>("var");
+    WriteVarAttributes(*element, dataset, variable, context.VariableIDs);
+    sink.Open(std::move(element));
+    XML::TElement* var = &sink.Current();
     if (!context.Params.BriefVariables)
         WriteLocation(*var, variable);
     var->AddElement("labl", variable.GetLabel());
-    if (context.Params.BriefVariables)
+    if (context.Params.BriefVariables) {
+        sink.Close();
         return;
+    }
 
     const Dravono::TVariableDocumentation& documentation = variable.GetDocumentation();
     WriteTrimmedText(*var, "imputation", documentation.GetImputation());
@@ -267,12 +273,15 @@ void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int ind
     WriteSumStat(*var, variable.GetStatisticsOptions(), statistics.Summary, invalidCounts);
     WriteTrimmedText(*var, "txt", documentation.GetText());
     WriteStdCatgry(*var, documentation);
-    WriteCategories(*var, variable, statistics.Categories, weighted);
+    // A variable's categories can be many: each is written and freed once complete.
+    WriteCategories(sink, variable, statistics.Categories, weighted);
+    var = &sink.Current();
     WriteTrimmedText(*var, "codInstr", documentation.GetCodingInstr());
     WriteVerStmt(*var, documentation.GetVersion());
     WriteKeywordElements(documentation.GetKeywords(), *var, "concept");
     WriteVarFormat(*var, variable);
     WriteLinkedText(*var, "notes", documentation.GetNotes());
+    sink.Close();
 }
 
 } // namespace DDI

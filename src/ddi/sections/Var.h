@@ -2,16 +2,13 @@
 
 #include <set>
 
-namespace XML {
-class TElement;
-}
-
 namespace Dravono {
 class TDataset;
 }
 
 namespace DDI {
 
+class ACodeBookSink;
 struct TParams;
 
 // What the variables of a document share: the IDs of all its variables, so
@@ -22,7 +19,9 @@ struct TVarContext {
 };
 
 // One "var": identity, position, label, documentation, value ranges,
-// statistics, categories, format and notes.
-void WriteVar(XML::TElement& dataDscr, const Dravono::TDataset& dataset, int index, const TVarContext& context);
+// statistics, categories, format and notes, opened in the sink's "dataDscr"
+// and handed over in pieces: what precedes the categories, each top-level
+// category, and the rest.
+void WriteVar(ACodeBookSink& sink, const Dravono::TDataset& dataset, int index, const TVarContext& context);
 
 } // namespace DDI
