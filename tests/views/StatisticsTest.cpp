@@ -131,6 +131,29 @@ TEST_F(StatisticsTest, MoreThanThousandDistinctValuesStopTheCountingButNotTheSum
     EXPECT_EQ(texts.Summary.Valid, 1001);
 }
 
+// Zero and negative zero are one value, shown as first met; fractions, huge
+// and tiny numbers and many whole numbers each keep their own count.
+TEST_F(StatisticsTest, DistinctNumbersAreCountedApartAndZeroOnce) {
+    TWriterStudy study = OneDataset(8);
+    AddNumeric(study, 1, {-0.0, 2.5, 0.0, 1e300, 2.5, -3, 5e-324, 0.0});
+    AddNumeric(study, 2, {0.0, -0.0, 1, 1, 1, 1, 1, 1});
+    AddNumeric(study, 3, {}).Values = [](std::uint32_t i) { return double(i % 4) * 1024 + 0.25; };
+    WriteAndOpen(study);
+    EXPECT_EQ(Rows(CalculateStatistics(NumericVar(1), nullptr, false).Categories),
+              (std::vector<TRow>{{"-3", "", 1, -1, false},
+                                 {"-0", "", 3, -1, false},
+                                 {"4.94066e-324", "", 1, -1, false},
+                                 {"2.5", "", 2, -1, false},
+                                 {"1e+300", "", 1, -1, false}}));
+    EXPECT_EQ(Rows(CalculateStatistics(NumericVar(2), nullptr, false).Categories),
+              (std::vector<TRow>{{"0", "", 2, -1, false}, {"1", "", 6, -1, false}}));
+    EXPECT_EQ(Rows(CalculateStatistics(NumericVar(3), nullptr, false).Categories),
+              (std::vector<TRow>{{"0.25", "", 2, -1, false},
+                                 {"1024.25", "", 2, -1, false},
+                                 {"2048.25", "", 2, -1, false},
+                                 {"3072.25", "", 2, -1, false}}));
+}
+
 TEST_F(StatisticsTest, ScaleVariablesCountOnlyTheirCategoryValuesUnlessAllAreAskedFor) {
     TWriterStudy study = OneDataset(4);
     auto& scale = AddNumeric(study, 1, {1, 2, 98, 98});

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -65,6 +66,81 @@ public:
 
 private:
     std::unordered_map<TKey, TFrequency, THash> MCounts;
+    bool MOverflowed = false;
+};
+
+// Numbers are counted in an open-addressed table with a multiplicative hash
+// of their bits: a variable's values are few and repeat case after case, and
+// this is the one lookup of the pass over the cases. 0 and -0 are one key,
+// kept as first met, as in the hashed tally.
+template <>
+class TTally<double> {
+public:
+    TTally() : MSlots(16) {}
+
+    void Count(double Key, double W, bool Weighted) {
+        if (MOverflowed)
+            return;
+        TSlot* slot = Find(Key);
+        if (!slot->Used) {
+            if (MUsed == MaxDistinctValues) {
+                MSlots.clear();
+                MOverflowed = true;
+                return;
+            }
+            if (2 * (MUsed + 1) > MSlots.size()) {
+                Grow();
+                slot = Find(Key);
+            }
+            *slot = {Key, {}, true};
+            ++MUsed;
+        }
+        slot->Frequency.N += 1;
+        if (Weighted)
+            slot->Frequency.WN += W;
+    }
+
+    TCounts<double> Ordered() const {
+        TCounts<double> counts;
+        for (const TSlot& slot : MSlots)
+            if (slot.Used)
+                counts.emplace(slot.Key, slot.Frequency);
+        return counts;
+    }
+
+private:
+    struct TSlot {
+        double Key = 0;
+        TFrequency Frequency;
+        bool Used = false;
+    };
+
+    // The slot of the key, or the free slot where it goes.
+    TSlot* Find(double Key) {
+        const double key = Key == 0 ? 0.0 : Key;
+        std::uint64_t bits;
+        std::memcpy(&bits, &key, sizeof bits);
+        // The high bits of the product, which every bit of the key reaches:
+        // whole numbers have only zeros in their low bits.
+        const std::size_t mask = MSlots.size() - 1;
+        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - MShift));
+        while (MSlots[at].Used && !(MSlots[at].Key == Key))
+            at = (at + 1) & mask;
+        return &MSlots[at];
+    }
+
+    void Grow() {
+        std::vector<TSlot> old(MSlots.size() * 2);
+        old.swap(MSlots);
+        ++MShift;
+        for (const TSlot& slot : old)
+            if (slot.Used)
+                *Find(slot.Key) = slot;
+    }
+
+    std::vector<TSlot> MSlots; // 2^MShift slots, at most half used
+    unsigned MShift = 4;
+    std::size_t MUsed = 0;
     bool MOverflowed = false;
 };
 
