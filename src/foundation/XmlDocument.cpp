@@ -305,6 +305,14 @@ void TElement::SetText(const TUnicode& text) {
         else
             node.reset(new TCharData(text));
     }
+    // Nothing to replace, as in every element built with its text.
+    if (MImpl->Content.empty()) {
+        if (node) {
+            Impl::AttachContent(*this, node.get());
+            node.release();
+        }
+        return;
+    }
     std::vector<TElementContent*> kept;
     kept.reserve(MImpl->Content.size() + 1);
     std::vector<TElementContent*> removed;
