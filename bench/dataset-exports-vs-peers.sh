@@ -1,25 +1,37 @@
 #!/usr/bin/env bash
-# Times every dataset export of the CASES x 100 study (default 1,000,000;
-# temporary copy included, through study-export) and the copy alone
-# (study-copy), with each one's peak memory, against the peers doing the same
-# job in the same run:
+# Times every dataset export (temporary copy included, through study-export)
+# and the copy alone (study-copy), with each one's peak memory, against the
+# peers doing the same job in the same run, on two shapes of study:
+#
+# tall: CASES x 100 (default 1,000,000 cases)
 #   .sav      <= 0.75 x readstat converting the same data .dta -> .sav
 #   Stata 8   <= 0.75 x readstat converting the same data .sav -> .dta
 #   tab text  <= 0.15 x pandas to_csv of the same values
 #   other types <= 3 s (the line "disk" says how fast the machine writes 800 MB)
 #   the copy  >= 1,000 MB/s of case values (cases x 100 x 8 bytes)
-#   peak resident memory of every run < 64 MB
-# The values of the first 1,000 cases are compared with the peers' files.
+# wide: 2,000 x 20,000, and 2,000 x 10,000 beside it
+#   .sav and Stata 8 against readstat as above
+#   the copy  <= 0.5 s; every other type <= 2.5 s
+#   the 20,000-variable run <= 2.1 x the 10,000-variable run, for the copy
+#   and every type
+# and on every run: peak resident memory < 64 MB.
 #
-# Every time is the median of RUNS runs (default 3).
+# The values of the first cases (1,000 of the tall shape, 100 of the wide
+# ones, every variable) are compared with the peers' files; a value that
+# differs fails the script like a target that is not met.
 #
-#   [RUNS=N] bench/dataset-exports-vs-peers.sh [BUILD_BIN_DIR] [CASES]
+# Every time is the median of RUNS runs (default 3). SHAPES chooses the
+# shapes (default "tall wide").
+#
+#   [RUNS=N] [SHAPES="tall wide"] bench/dataset-exports-vs-peers.sh [BUILD_BIN_DIR] [CASES]
 set -euo pipefail
 bin=${1:-build/bin}
 cases=${2:-1000000}
+shapes=${SHAPES:-tall wide}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python=/usr/bin/python3
+types=(sav dta8 txt por sps sas dta7 sta kvf96 dbf dif dat)
 
 # Runs a command $runs times; sets $secs (the median wall time) and $mib (the
 # largest peak resident MiB). A single run is at the mercy of a busy host; the
@@ -42,7 +54,80 @@ measure() {
     mib=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
 }
 
-"$bin/study-writer" large "$work/large.Dravono" --cases "$cases" --vars 100 --columns
+failed=0
+check() { # label, condition text, awk condition
+    if awk "BEGIN { exit !($3) }"; then echo "  $1: met ($2)"; else echo "  $1: NOT met ($2)"; failed=1; fi
+}
+
+# The first N cases as rows of numbers, read by readstat.
+first_rows() { # file, output, N
+    set +o pipefail # head stops readstat early
+    readstat "$1" - 2>/dev/null | head -$(($3 + 1)) | tail -"$3" >"$2"
+    set -o pipefail
+}
+# Fails the script unless both files hold the same N rows of values.
+require_same() { # label, ours, theirs, N
+    if "$python" -c "
+import sys
+rows = lambda f: [[float(x) if x else None for x in l.rstrip('\n').split(',')] for l in open(f)]
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+sys.exit(0 if a == b and len(a) == int(sys.argv[3]) else 1)" "$2" "$3" "$4"; then
+        echo "  $1 values: same as the peer's (first $4 cases)"
+    else
+        echo "  $1 values: DIFFER from the peer's (first $4 cases)"
+        failed=1
+    fi
+}
+
+declare -A time
+# Writes the study of the shape, times the copy and every export of it and
+# readstat's two conversions of the same data, and compares the values of the
+# first $rows cases. Keeps the .sav, .dta and .txt exports in $work/NAME.
+run_shape() { # name, cases, variables, cases compared
+    local name=$1 n=$2 vars=$3 rows=$4 dir="$work/$1"
+    mkdir -p "$dir"
+    echo "== $name: $n cases x $vars variables"
+    "$bin/study-writer" large "$dir/study.Dravono" --cases "$n" --vars "$vars" --columns
+
+    fresh="$dir/copy.KVTstat" measure "$bin/study-copy" "$dir/study.Dravono" 1 "$dir/copy.KVTstat"
+    rm -f "$dir/copy.KVTstat"
+    time[$name.copy]=$secs
+    printf "%-8s %6s s %7s MiB\n" copy "$secs" "$mib"
+    check "copy memory" "< 64 MiB" "$mib < 64"
+
+    for type in "${types[@]}"; do
+        mkdir -p "$dir/$type"
+        measure "$bin/study-export" "$type" "$dir/$type/large" "$dir/study.Dravono"
+        time[$name.$type]=$secs
+        printf "%-8s %6s s %7s MiB\n" "$type" "$secs" "$mib"
+        check "$type memory" "< 64 MiB" "$mib < 64"
+        case $type in
+        sav | dta8 | txt) ;;
+        *) rm -rf "${dir:?}/$type" ;;
+        esac
+    done
+
+    fresh="$dir/readstat.sav" measure readstat "$dir/dta8/large.dta" "$dir/readstat.sav"
+    time[$name.savPeer]=$secs
+    fresh="$dir/readstat.dta" measure readstat "$dir/sav/large.sav" "$dir/readstat.dta"
+    time[$name.dtaPeer]=$secs
+    echo "readstat .dta -> .sav ${time[$name.savPeer]} s; readstat .sav -> .dta ${time[$name.dtaPeer]} s"
+
+    first_rows "$dir/sav/large.sav" "$dir/ours-sav.csv" "$rows"
+    first_rows "$dir/readstat.sav" "$dir/theirs-sav.csv" "$rows"
+    first_rows "$dir/dta8/large.dta" "$dir/ours-dta.csv" "$rows"
+    first_rows "$dir/readstat.dta" "$dir/theirs-dta.csv" "$rows"
+    require_same ".sav" "$dir/ours-sav.csv" "$dir/theirs-sav.csv" "$rows"
+    require_same "Stata 8" "$dir/ours-dta.csv" "$dir/theirs-dta.csv" "$rows"
+    rm -f "$dir/readstat.sav" "$dir/readstat.dta" "$dir/study.Dravono"
+}
+
+# .sav and Stata 8 of a shape against readstat in the same run.
+check_peer_ratios() { # name
+    check ".sav time" "${time[$1.sav]} s <= 0.75 x ${time[$1.savPeer]} s" "${time[$1.sav]} <= 0.75 * ${time[$1.savPeer]}"
+    check "Stata 8 time" "${time[$1.dta8]} s <= 0.75 x ${time[$1.dtaPeer]} s" \
+        "${time[$1.dta8]} <= 0.75 * ${time[$1.dtaPeer]}"
+}
 
 start=$(date +%s%N)
 dd if=/dev/zero of="$work/probe" bs=1M count=800 status=none
@@ -50,38 +135,12 @@ disk=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.2f", ns / 1e9 }')
 rm -f "$work/probe"
 echo "disk: 800 MB written in ${disk} s"
 
-failed=0
-check() { # label, condition text, awk condition
-    if awk "BEGIN { exit !($3) }"; then echo "  $1: met ($2)"; else echo "  $1: NOT met ($2)"; failed=1; fi
-}
-
-fresh="$work/copy.KVTstat" measure "$bin/study-copy" "$work/large.Dravono" 1 "$work/copy.KVTstat"
-rate=$(awk -v s="$secs" -v c="$cases" 'BEGIN { printf "%.0f", c * 100 * 8 / 1e6 / s }')
-printf "%-8s %6s s %7s MiB  %s MB/s\n" copy "$secs" "$mib" "$rate"
-check "copy rate" ">= 1000 MB/s" "$rate >= 1000"
-check "copy memory" "< 64 MiB" "$mib < 64"
-rm -f "$work/copy.KVTstat"
-
-declare -A time
-for type in sav dta8 txt por sps sas dta7 sta kvf96 dbf dif dat; do
-    mkdir -p "$work/$type"
-    measure "$bin/study-export" "$type" "$work/$type/large" "$work/large.Dravono"
-    time[$type]=$secs
-    printf "%-8s %6s s %7s MiB\n" "$type" "$secs" "$mib"
-    check "$type memory" "< 64 MiB" "$mib < 64"
-    case $type in
-    sav | dta8 | txt) ;;
-    *) check "$type time" "<= 3 s" "$secs <= 3"; rm -rf "${work:?}/$type" ;;
-    esac
-done
-
-# The peers convert the same data: readstat the export's .dta to .sav and its
-# .sav to .dta; pandas writes the text export's values, read as doubles.
-fresh="$work/readstat.sav" measure readstat "$work/dta8/large.dta" "$work/readstat.sav"
-savPeer=$secs
-fresh="$work/readstat.dta" measure readstat "$work/sav/large.sav" "$work/readstat.dta"
-dtaPeer=$secs
-pandas=$("$python" - "$work/pandas.txt" "$work/txt/large.txt" <<'PY'
+for shape in $shapes; do
+    case $shape in
+    tall)
+        run_shape tall "$cases" 100 1000
+        # pandas writes the text export's values, read as doubles.
+        pandas=$("$python" - "$work/pandas.txt" "$work/tall/txt/large.txt" <<'PY'
 import sys, time
 import pandas as pd
 frame = pd.read_csv(sys.argv[2], sep="\t", header=None, dtype="float64")
@@ -89,33 +148,48 @@ start = time.perf_counter()
 frame.to_csv(sys.argv[1], sep="\t", header=False, index=False)
 print(f"{time.perf_counter() - start:.2f}")
 PY
-)
-echo "readstat .dta -> .sav ${savPeer} s; readstat .sav -> .dta ${dtaPeer} s; pandas to_csv ${pandas} s"
+        )
+        echo "pandas to_csv ${pandas} s"
+        head -1000 "$work/tall/txt/large.txt" | tr '\t' , >"$work/ours-txt.csv"
+        head -1000 "$work/pandas.txt" | tr '\t' , >"$work/theirs-txt.csv"
+        rm -f "$work/pandas.txt"
+        require_same "text" "$work/ours-txt.csv" "$work/theirs-txt.csv" 1000
 
-# The first 1,000 cases as rows of numbers, read by readstat or from text.
-first_rows() {
-    set +o pipefail # head stops readstat early
-    readstat "$1" - 2>/dev/null | head -1001 | tail -1000 >"$2"
-    set -o pipefail
-}
-first_rows "$work/sav/large.sav" "$work/ours-sav.csv"
-first_rows "$work/readstat.sav" "$work/theirs-sav.csv"
-first_rows "$work/dta8/large.dta" "$work/ours-dta.csv"
-first_rows "$work/readstat.dta" "$work/theirs-dta.csv"
-head -1000 "$work/txt/large.txt" | tr '\t' , >"$work/ours-txt.csv"
-head -1000 "$work/pandas.txt" | tr '\t' , >"$work/theirs-txt.csv"
-same() {
-    "$python" -c "
-import sys
-rows = lambda f: [[float(x) if x else None for x in l.rstrip('\n').split(',')] for l in open(f)]
-a, b = rows(sys.argv[1]), rows(sys.argv[2])
-print('yes' if a == b and len(a) == 1000 else 'no')" "$1" "$2"
-}
-echo "same values: .sav $(same "$work/ours-sav.csv" "$work/theirs-sav.csv")," \
-    "Stata 8 $(same "$work/ours-dta.csv" "$work/theirs-dta.csv")," \
-    "text $(same "$work/ours-txt.csv" "$work/theirs-txt.csv")"
-
-check ".sav time" "${time[sav]} s <= 0.75 x ${savPeer} s" "${time[sav]} <= 0.75 * $savPeer"
-check "Stata 8 time" "${time[dta8]} s <= 0.75 x ${dtaPeer} s" "${time[dta8]} <= 0.75 * $dtaPeer"
-check "text time" "${time[txt]} s <= 0.15 x ${pandas} s" "${time[txt]} <= 0.15 * $pandas"
+        rate=$(awk -v s="${time[tall.copy]}" -v c="$cases" 'BEGIN { printf "%.0f", c * 100 * 8 / 1e6 / s }')
+        check "copy rate" "$rate MB/s >= 1000 MB/s" "$rate >= 1000"
+        for type in "${types[@]}"; do
+            case $type in
+            sav | dta8 | txt) ;;
+            *) check "$type time" "${time[tall.$type]} s <= 3 s" "${time[tall.$type]} <= 3" ;;
+            esac
+        done
+        check_peer_ratios tall
+        check "text time" "${time[tall.txt]} s <= 0.15 x ${pandas} s" "${time[tall.txt]} <= 0.15 * $pandas"
+        rm -rf "${work:?}/tall"
+        ;;
+    wide)
+        run_shape wide10 2000 10000 100
+        rm -rf "${work:?}/wide10"
+        run_shape wide20 2000 20000 100
+        rm -rf "${work:?}/wide20"
+        check "copy time" "${time[wide20.copy]} s <= 0.5 s" "${time[wide20.copy]} <= 0.5"
+        for type in "${types[@]}"; do
+            case $type in
+            sav | dta8) ;;
+            *) check "$type time" "${time[wide20.$type]} s <= 2.5 s" "${time[wide20.$type]} <= 2.5" ;;
+            esac
+        done
+        check_peer_ratios wide20
+        # Twice the variables may cost at most 2.1 times the time.
+        for item in copy "${types[@]}"; do
+            check "$item 20,000 / 10,000 variables" "${time[wide20.$item]} s <= 2.1 x ${time[wide10.$item]} s" \
+                "${time[wide20.$item]} <= 2.1 * ${time[wide10.$item]}"
+        done
+        ;;
+    *)
+        echo "unknown shape $shape" >&2
+        exit 1
+        ;;
+    esac
+done
 exit $failed
