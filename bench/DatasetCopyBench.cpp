@@ -1,5 +1,6 @@
-// Copying a study dataset of 1,000,000 cases x 100 numeric variables into a
-// new KVTstat dataset file, as every dataset export does first.
+// Copying a study dataset into a new KVTstat dataset file, as every dataset
+// export does first: the tall shape of 1,000,000 cases x 100 numeric variables
+// and the wide ones of 2,000 cases x 10,000 and x 20,000.
 //
 // Counters: case_data_MB_per_s is the rate of the copied case data (8 bytes a
 // value); peak_rss_growth_MB how far the peak resident size rose during the copy.
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t Cases = 1000000;
-constexpr std::uint32_t Variables = 100;
-
 long StatusKB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -38,6 +36,8 @@ std::string TempPath(const std::string& name) {
 }
 
 void BM_CopyLargeDatasetIntoKVTstat(benchmark::State& state) {
+    const auto Cases = static_cast<std::uint32_t>(state.range(0));
+    const auto Variables = static_cast<std::uint32_t>(state.range(1));
     const std::string study = TempPath(".Dravono");
     const std::string copy = TempPath(".KVTstat");
     StudyWriter::Write(StudyWriter::LargeStudy(Cases, Variables), study);
@@ -60,6 +60,13 @@ void BM_CopyLargeDatasetIntoKVTstat(benchmark::State& state) {
     std::filesystem::remove(copy);
     std::filesystem::remove(study);
 }
-BENCHMARK(BM_CopyLargeDatasetIntoKVTstat)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyLargeDatasetIntoKVTstat)
+    ->ArgNames({"cases", "variables"})
+    ->Args({1000000, 100})
+    ->Args({2000, 10000})
+    ->Args({2000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace
