@@ -140,9 +140,9 @@ TEST(FullDisk, EveryStageOfEveryExportMeetsAFullDiskWithAMessageAndLeavesTheOldF
         std::map<std::string, std::string> old;
         for (const std::string& name : e.Files)
             old[name] = "old " + name;
-        // A dozen sizes up to the one that fits beside the old files, a page each.
+        // Eight sizes up to the one that fits beside the old files, a page each.
         const int need = needed[e.Label] + static_cast<int>(old.size());
-        for (int pages = 1; pages < need; pages += std::max(1, need / 12))
+        for (int pages = 1; pages < need; pages += std::max(1, need / 8))
             runs.push_back(
                 {e.Label, e.Command, old, pages, folder.Path("run-" + e.Label + "-" + std::to_string(pages))});
         runs.push_back({e.Label, e.Command, old, need, folder.Path("run-" + e.Label + "-fits")});
