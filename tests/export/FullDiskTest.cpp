@@ -118,6 +118,7 @@ TEST(FullDisk, EveryStageOfEveryExportMeetsAFullDiskWithAMessageAndLeavesTheOldF
     exports.push_back({"ddi", {Tool("study-export"), "--ddi", "DISK/x.xml", sample}, {}});
     exports.push_back({"dublin-core", {Tool("study-export"), "--dublin-core", "DISK/x.rdf", sample}, {"x.rdf"}});
     exports.push_back({"pages", {Tool("study-dump"), "--pages", "DISK/p", sample}, {}});
+    exports.push_back({"study-copy", {Tool("study-copy"), data, "1", "DISK/x.KVTstat"}, {}});
 
     // The pages each export needs, to a factor of two: the first power of two
     // at which it succeeds on an empty disk.

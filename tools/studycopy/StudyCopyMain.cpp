@@ -9,6 +9,7 @@
 // beside OUT and renamed to OUT only when complete.
 
 #include "export/copy/DatasetCopy.h"
+#include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
@@ -60,16 +61,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         // The copy is made beside OUT and takes its name only when complete;
-        // a file that took the name meanwhile is never replaced.
-        DatasetIO::TStagedOutput staged(target);
-        Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-        if (!DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), staged.StagedTarget(), progress)) {
-            std::fputs("study-copy: Not enough free disk space.\n", stderr);
-            return 2;
-        }
-        const std::string failure = staged.Commit(false);
-        if (!failure.empty()) {
-            std::fprintf(stderr, "study-copy: %s\n", failure.c_str());
+        // a file that took the name meanwhile is never replaced. Messages name OUT.
+        const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
+            target,
+            [&](const FileUtils::TFileName& staged, std::string& failure) {
+                Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
+                if (DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), staged, progress))
+                    return true;
+                failure = "Could not write the file " + target.GetFullName() + ": Not enough free disk space.";
+                return false;
+            },
+            {}, false);
+        if (!result.Succeeded()) {
+            std::fprintf(stderr, "study-copy: %s\n", result.Message.c_str());
             return 2;
         }
         return 0;
