@@ -293,6 +293,9 @@ TEST_F(EdgeCaseExport, TextsAndTheLargestValueArriveAsTheReaderShowsThem) {
     }
     gnumeric(Export("dbf", "dbf"), "dbf.gnumeric.csv");
     gnumeric(Export("dif", "dif"), "dif.gnumeric.csv");
+    // The portable file's stand-ins are ASCII: 300 "é" become 255 "e", cut after the conversion.
+    const TCommandRun por = RunPeer("readstat " + ShellQuoted(Export("por", "por")) + " -");
+    EXPECT_NE(por.Out.find(",\"" + std::string(255, 'e') + "\","), std::string::npos) << por.Out.substr(0, 3000);
     const TCommandRun sta = RunTool(MFolder, "sta-dump", {Export("sta", "sta")});
     ASSERT_EQ(sta.ExitCode, 0) << sta.Err;
     Write("sta.txt", sta.Out);
