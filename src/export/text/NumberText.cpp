@@ -54,11 +54,11 @@ char* PutNumber(char* out, double value) {
     // Below 1e15 the conversion truncates exactly, so the value is integral
     // when it comes back unchanged; -0.0 comes back as 0 and is written so.
     if (std::fabs(value) < 1e15) {
-        const auto whole = static_cast<std::int64_t>(value);
+        auto whole = static_cast<std::int64_t>(value);
         if (static_cast<double>(whole) == value) {
             if (whole < 0) {
                 *out++ = '-';
-                return PutUnsigned(out, static_cast<std::uint64_t>(-whole));
+                whole = -whole;
             }
             return PutUnsigned(out, static_cast<std::uint64_t>(whole));
         }

@@ -3,6 +3,7 @@
 #include "export/text/NumberText.h"
 #include "kvtstat/Date.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,8 +41,15 @@ int EXPORT_TEXTDATA::OpenOutput() {
     return MOut.Open(TargetName().GetFullName());
 }
 
+void EXPORT_TEXTDATA::GrowLine(std::size_t room) {
+    const std::size_t length = static_cast<std::size_t>(MLineEnd - MLine.data());
+    MLine.resize(std::max(length + room, 2 * MLine.size()));
+    MLineEnd = MLine.data() + length;
+    MLineLimit = MLine.data() + MLine.size();
+}
+
 void EXPORT_TEXTDATA::PutField(const char* text, std::size_t length) {
-    SetLineEnd(PutWithoutControls(FieldRoom(length), text, length));
+    EndField(PutWithoutControls(FieldRoom(length), text, length));
 }
 
 int EXPORT_TEXTDATA::WriteHeaderLine(bool labels) {
@@ -66,7 +74,7 @@ int EXPORT_TEXTDATA::WriteHeader() {
 
 int EXPORT_TEXTDATA::WriteNumeric(int, double value, bool missing) {
     char* out = FieldRoom(NumberTextMax);
-    SetLineEnd(missing ? out : PutNumber(out, value));
+    EndField(missing ? out : PutNumber(out, value));
     return 0;
 }
 
@@ -81,10 +89,12 @@ int EXPORT_TEXTDATA::WriteDate(int number, const KVTstat::TDate& date) {
 }
 
 int EXPORT_TEXTDATA::EndCase() {
-    MOut.Append(std::string_view(MLine.data(), MLineLength));
+    const char* start = MLine.data();
+    // A line with fields ends in the delimiter of its last one.
+    MOut.Append(std::string_view(start, static_cast<std::size_t>(MLineEnd - start) -
+                                            (MLineEnd != start ? MDelimiterLength : 0)));
     MOut.Append('\n');
-    MLineLength = 0;
-    MLineStarted = false;
+    MLineEnd = MLine.data();
     return MOut.Check();
 }
 

@@ -3,7 +3,6 @@
 #include "export/Export.h"
 #include "export/OutputFile.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,21 +37,20 @@ protected:
     std::string OutputFailureText() const override { return MOut.FailureText(); }
 
 private:
-    // Room for Size more characters of the line, after the delimiter when a
-    // field came before: write there, then SetLineEnd past what was written.
+    // Room for Size more characters at the end of the line: write the field
+    // there, then EndField with the end of what was written.
     char* FieldRoom(std::size_t size) {
-        const std::size_t needed = MLineLength + sizeof MDelimiter + size;
-        if (needed > MLine.size())
-            MLine.resize(std::max(needed, 2 * MLine.size()));
-        char* out = MLine.data() + MLineLength;
-        if (MLineStarted) {
-            std::memcpy(out, MDelimiter, sizeof MDelimiter);
-            out += MDelimiterLength;
-        }
-        MLineStarted = true;
-        return out;
+        if (static_cast<std::size_t>(MLineLimit - MLineEnd) < size + sizeof MDelimiter)
+            GrowLine(size + sizeof MDelimiter);
+        return MLineEnd;
     }
-    void SetLineEnd(const char* end) { MLineLength = static_cast<std::size_t>(end - MLine.data()); }
+    // Every field is followed by the delimiter; EndCase takes the line's last
+    // one back, so that only fields are separated.
+    void EndField(char* end) {
+        std::memcpy(end, MDelimiter, sizeof MDelimiter);
+        MLineEnd = end + MDelimiterLength;
+    }
+    void GrowLine(std::size_t room);
     void PutField(const char* text, std::size_t length);
     int WriteHeaderLine(bool labels);
 
@@ -60,12 +58,12 @@ private:
     std::size_t MDelimiterLength;
     bool MNamesLine;
     bool MLabelsLine;
-    bool MLineStarted = false;
     bool MCreated = false;
-    // The line being written, handed to the file whole at its end, so that a
-    // value costs a few stores and no string growth.
+    // The line being written, up to MLineEnd, handed to the file whole at its
+    // end, so that a value costs a few stores and no string growth.
     std::vector<char> MLine;
-    std::size_t MLineLength = 0;
+    char* MLineEnd = nullptr;
+    char* MLineLimit = nullptr;
     TOutputFile MOut;
 };
 
