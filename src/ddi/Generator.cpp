@@ -76,7 +76,14 @@ public:
             return;
         for (unsigned i = 0; i < count; ++i)
             MStream.Write(*current.GetElement(i));
-        MOpen.back() = std::make_unique<XML::TElement>(current.GetName());
+        // A few children, as a variable's pieces come, are removed one by one,
+        // so that the element and its lists are used again; many go with it.
+        if (count <= 16) {
+            for (unsigned i = count; i > 0; --i)
+                current.RemoveElement(i - 1);
+        } else {
+            MOpen.back() = std::make_unique<XML::TElement>(current.GetName());
+        }
         Check();
     }
     void Close() override {
