@@ -1,5 +1,6 @@
-#include "foundation/FileSharing.h"
 #include "foundation/FileUtils.h"
+#include "foundation/FileSharing.h"
+#include "foundation/NewFile.h"
 #include "foundation/Tracker.h"
 
 #include "TempFolder.h"
@@ -178,4 +179,33 @@ TEST(FileUtilsFunctions, WriteNewFileNeverReplacesAFile) {
     EXPECT_EQ(FileUtils::WriteNewFile(path, "second"), EEXIST);
     EXPECT_EQ(TTempFolder::Read(path), "first");
     EXPECT_EQ(FileUtils::WriteNewFile(folder.Path("missing/new.txt"), "x"), ENOENT);
+}
+
+// A new file filled piece by piece stays only once it is closed; a file that
+// was there already is never touched.
+TEST(FileUtilsFunctions, NewFileStaysOnlyWhenClosed) {
+    TTempFolder folder;
+    const std::string path = folder.Path("new.txt");
+    {
+        FileUtils::TNewFile file(path);
+        file.Write("first ");
+        file.Write("second");
+        EXPECT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(TTempFolder::Read(path), "first second");
+    {
+        FileUtils::TNewFile again(path);
+        EXPECT_EQ(again.Error(), EEXIST);
+        again.Write("x");
+        EXPECT_EQ(again.Close(), EEXIST);
+    }
+    EXPECT_EQ(TTempFolder::Read(path), "first second");
+
+    const std::string abandoned = folder.Path("abandoned.txt");
+    {
+        FileUtils::TNewFile file(abandoned);
+        file.Write("half");
+    }
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_EQ(FileUtils::TNewFile(folder.Path("missing/new.txt")).Error(), ENOENT);
 }
