@@ -229,6 +229,15 @@ TEST(NumericStorage, ChoosesTheNarrowestExactType) {
         {{-2147483649.0}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
         {{1e300}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
         {{std::numeric_limits<double>::quiet_NaN()}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        // Longer runs, with each value in either place of a pair.
+        {{5, SysMiss, -2147483648.0, 2147483646.0, SysMiss, 7, 1}, KVTstat::TNewVarInfo::IntegerNumeric,
+         -2147483647 - 1, 2147483646},
+        {{SysMiss, SysMiss, SysMiss, SysMiss, SysMiss}, KVTstat::TNewVarInfo::IntegerNumeric, 0, 0},
+        {{-0.0, 1, 2, 3}, KVTstat::TNewVarInfo::IntegerNumeric, 0, 3},
+        {{1, 2, 3, 4.5, 5}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{1, 2, 2147483647.0, 4}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{1, 2, 3, std::numeric_limits<double>::quiet_NaN()}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
+        {{-2147483649.0, 1, 2, 3}, KVTstat::TNewVarInfo::FloatNumeric, NotSet, NotSet},
     };
     for (const TCase& c : cases) {
         KVTstat::TNewVarInfo info = DravonoConvert::MakeNumericVarInfo(c.Values);

@@ -56,6 +56,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DravonoConvert {
 
 namespace {
@@ -69,7 +73,39 @@ public:
         // range is +inf..-inf, so that the first value needs no test of its own.
         double min = MSeen ? MMin : std::numeric_limits<double>::infinity();
         double max = MSeen ? MMax : -std::numeric_limits<double>::infinity();
-        for (double value : values) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Two values at a time while both are whole numbers of the 32-bit
+        // range or missing; the loop below looks at the rest one by one.
+        {
+            const __m128d sysMiss = _mm_set1_pd(KVTstat::SysMissValue);
+            const __m128d lowest = _mm_set1_pd(-2147483648.0);
+            const __m128d beyond = _mm_set1_pd(2147483648.0);
+            const __m128d noMin = _mm_set1_pd(std::numeric_limits<double>::infinity());
+            const __m128d noMax = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+            __m128d low = _mm_set1_pd(min), high = _mm_set1_pd(max);
+            for (; i + 2 <= values.size(); i += 2) {
+                const __m128d value = _mm_loadu_pd(values.data() + i);
+                const __m128d missing = _mm_cmpeq_pd(value, sysMiss);
+                // NaN fails every comparison; within the range the truncation is exact.
+                const __m128d whole =
+                    _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(value, lowest), _mm_cmplt_pd(value, beyond)),
+                               _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(value)), value));
+                if (_mm_movemask_pd(_mm_or_pd(missing, whole)) != 3)
+                    break;
+                // A missing value counts as no value: +inf for the minimum, -inf for the maximum.
+                low = _mm_min_pd(low, _mm_or_pd(_mm_and_pd(missing, noMin), _mm_andnot_pd(missing, value)));
+                high = _mm_max_pd(high, _mm_or_pd(_mm_and_pd(missing, noMax), _mm_andnot_pd(missing, value)));
+            }
+            double lows[2], highs[2];
+            _mm_storeu_pd(lows, low);
+            _mm_storeu_pd(highs, high);
+            min = std::min(lows[0], lows[1]);
+            max = std::max(highs[0], highs[1]);
+        }
+#endif
+        for (; i < values.size(); ++i) {
+            const double value = values[i];
             if (value == KVTstat::SysMissValue)
                 continue;
             // A fraction, a value outside the 32-bit range or NaN needs a double.

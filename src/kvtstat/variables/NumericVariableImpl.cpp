@@ -13,6 +13,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace KVTstat {
 
 namespace {
@@ -297,9 +301,45 @@ void DecodeSlots(const unsigned char* bytes, double* out, int count, TDecode dec
     }
 }
 
+// The bounds of the codes of one slot type: a value is stored as value - Base
+// when that is a whole number in [Lowest, Missing); the system-missing value
+// as Missing.
+struct TSlotBounds {
+    double Base;
+    double Lowest;
+    std::int64_t Missing;
+};
+
 template <class TCode, class TEncode>
-void EncodeSlots(const double* values, unsigned char* bytes, int count, TEncode encode) {
-    for (int i = 0; i < count; ++i) {
+void EncodeSlots(const double* values, unsigned char* bytes, int count, const TSlotBounds& bounds, TEncode encode) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two values at a time while both are plain codes or missing; a pair
+    // with any other value goes through encode below, which refuses it.
+    const __m128d sysMiss = _mm_set1_pd(SysMissValue);
+    const __m128d base = _mm_set1_pd(bounds.Base);
+    const __m128d lowest = _mm_set1_pd(bounds.Lowest);
+    const __m128d top = _mm_set1_pd(static_cast<double>(bounds.Missing));
+    const auto missing = static_cast<TCode>(bounds.Missing);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d value = _mm_loadu_pd(values + i);
+        const __m128d isMissing = _mm_cmpeq_pd(value, sysMiss);
+        const __m128d code = _mm_sub_pd(value, base);
+        // Codes lie within the 32-bit range, where the truncation is exact;
+        // NaN fails every comparison.
+        const __m128i whole = _mm_cvttpd_epi32(code);
+        const __m128d plain = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(code, lowest), _mm_cmplt_pd(code, top)),
+                                         _mm_cmpeq_pd(_mm_cvtepi32_pd(whole), code));
+        if (_mm_movemask_pd(_mm_or_pd(isMissing, plain)) != 3)
+            break;
+        const int missingLanes = _mm_movemask_pd(isMissing);
+        const TCode first = missingLanes & 1 ? missing : static_cast<TCode>(_mm_cvtsi128_si32(whole));
+        const TCode second = missingLanes & 2 ? missing : static_cast<TCode>(_mm_cvtsi128_si32(_mm_srli_si128(whole, 4)));
+        std::memcpy(bytes + std::size_t(i) * sizeof(TCode), &first, sizeof(TCode));
+        std::memcpy(bytes + std::size_t(i + 1) * sizeof(TCode), &second, sizeof(TCode));
+    }
+#endif
+    for (; i < count; ++i) {
         const auto code = static_cast<TCode>(encode(values[i]));
         std::memcpy(bytes + std::size_t(i) * sizeof(TCode), &code, sizeof(TCode));
     }
@@ -371,16 +411,15 @@ void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, con
     // The codes go straight into the run's bytes, one loop per slot type. A
     // value that is not a whole number within the slot's range goes through
     // Encode, which refuses it.
-    const std::int64_t missing = MissingCode(MDataType);
-    const double base = MDataType == INT32 ? 0.0 : MBase;
-    const double lowest = MDataType == INT32 ? -2147483648.0 : 0.0;
+    const TSlotBounds bounds{MDataType == INT32 ? 0.0 : MBase, MDataType == INT32 ? -2147483648.0 : 0.0,
+                             MissingCode(MDataType)};
     // By value: the stores through the byte pointer could otherwise alias
     // the bounds, which the loop would then read again for every value.
-    const auto Code = [this, missing, base, lowest](double value) {
+    const auto Code = [this, bounds](double value) {
         if (value == SysMissValue)
-            return missing;
-        const double code = value - base;
-        if (code >= lowest && code < static_cast<double>(missing)) {
+            return bounds.Missing;
+        const double code = value - bounds.Base;
+        if (code >= bounds.Lowest && code < static_cast<double>(bounds.Missing)) {
             const auto whole = static_cast<std::int64_t>(code);
             if (static_cast<double>(whole) == code)
                 return whole;
@@ -389,9 +428,9 @@ void TNumericVariableImpl::EncodeRun(TDataBuffer& run, int start, int first, con
     };
     auto* bytes = reinterpret_cast<unsigned char*>(run.GetData());
     switch (MDataType) {
-    case UINT8: EncodeSlots<std::uint8_t>(values.data(), bytes, count, Code); break;
-    case UINT16: EncodeSlots<std::uint16_t>(values.data(), bytes, count, Code); break;
-    default: EncodeSlots<std::int32_t>(values.data(), bytes, count, Code); break;
+    case UINT8: EncodeSlots<std::uint8_t>(values.data(), bytes, count, bounds, Code); break;
+    case UINT16: EncodeSlots<std::uint16_t>(values.data(), bytes, count, bounds, Code); break;
+    default: EncodeSlots<std::int32_t>(values.data(), bytes, count, bounds, Code); break;
     }
 }
 
