@@ -37,6 +37,9 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetI
     : MIndex(Index), MOwner(Owner) {
     TRACK_MSG("TDatasetImpl::TDatasetImpl", std::to_string(Index));
     INVARIANT(Owner!=NULL, "Invalid parameter.", "TDatasetImpl::TDatasetImpl");
+    // Made here rather than on first use: variables are read from more than
+    // one thread, and the defaults must never be made twice.
+    MDefaultExtendedVarInfo = std::make_unique<TExtendedVarInfo>(this);
     FileUtils::TDataBuffer& record = MOwner->GetDatasetIndexBuffer(Index);
     MID = static_cast<std::int32_t>(record.Read_uint32(0));
     if (!DatasetIDs.insert(MID).second)
@@ -78,11 +81,7 @@ TDatasetImpl::~TDatasetImpl() {
     MDefaultExtendedVarInfo.reset();
 }
 
-const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const {
-    if (!MDefaultExtendedVarInfo)
-        MDefaultExtendedVarInfo = std::make_unique<TExtendedVarInfo>(const_cast<TDatasetImpl*>(this));
-    return *MDefaultExtendedVarInfo;
-}
+const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const { return *MDefaultExtendedVarInfo; }
 
 void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {
     TRACK("TDatasetImpl::ReadVars");

@@ -113,7 +113,7 @@ private:
     mutable std::unique_ptr<Dravono::TFileDescription> MFileDescriptionPart;
     mutable bool MFileDescriptionChanged = false;
     mutable std::unique_ptr<TExtendedDatasetInfo> MExtendedDatasetInfo;
-    mutable std::unique_ptr<TExtendedVarInfo> MDefaultExtendedVarInfo;
+    std::unique_ptr<TExtendedVarInfo> MDefaultExtendedVarInfo;
 };
 
 } // namespace DravonoImpl
