@@ -451,6 +451,9 @@ int EXPORT::PrepareVarDescs() {
         MKinds[n] = variable->GetType();
         desc.Min = MMins[n];
         desc.Max = MMaxes[n];
+        // The description holds what the writers need: what the variable read
+        // for it need not stay in memory for every variable of a wide dataset.
+        MDataset->ReleaseVariableParts(static_cast<int>(n) - 1);
     }
     return 0;
 }
@@ -488,7 +491,9 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
         desc.Decimals = static_cast<std::uint32_t>(NumericDecimals(numeric));
         desc.DecimalsFromValues = KVTstat::IsIntNotSet(numeric->GetDecimals());
         desc.ImplicitDecimals = numeric->GetImplicitDecimals();
-        desc.Categories = NumericValueLabels(numeric->GetCategories());
+        // Copies of value labels are not cheap: a variable without any keeps the empty ones.
+        if (numeric->GetCategories().Count() > 0)
+            desc.Categories = NumericValueLabels(numeric->GetCategories());
         const int measure = numeric->GetMeasure();
         if (measure >= 0 && measure <= 3)
             desc.SetMeasure(static_cast<std::uint8_t>(measure));

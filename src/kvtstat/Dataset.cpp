@@ -54,6 +54,7 @@ const TVariable* TDataset::GetVariable(int index) const { return MImpl->GetVaria
 TVariable* TDataset::GetVariable(const std::string& name) { return MImpl->GetVariable(name); }
 const TVariable* TDataset::GetVariable(const std::string& name) const { return MImpl->GetVariable(name); }
 int TDataset::GetVariableType(int index) const { return MImpl->GetVariableType(index); }
+void TDataset::ReleaseVariableParts(int index) { MImpl->ReleaseVariableParts(index); }
 bool TDataset::IsNumericVariable(int index) const { return MImpl->IsNumericVariable(index); }
 bool TDataset::IsNumericVariable(const std::string& name) const { return MImpl->IsNumericVariable(name); }
 TNumericVariable* TDataset::GetNumericVariable(int index) const { return MImpl->GetNumericVariable(index); }

@@ -84,6 +84,12 @@ public:
     const TVariable* GetVariable(const std::string& name) const;
     // TVariable::TType of a variable.
     int GetVariableType(int index) const;
+    // A read-only dataset forgets what variable Index has read from its
+    // blocks (label, documentation, extended information, value labels) until
+    // they are asked for again, so that a pass over many variables holds only
+    // the one at hand. References to those parts taken before become invalid.
+    // A writable dataset keeps everything.
+    void ReleaseVariableParts(int index);
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;
     TNumericVariable* GetNumericVariable(int index) const;

@@ -155,6 +155,7 @@ public:
     const TVariable* GetVariable(const std::string& name) const;
     // TVariable::TType of a variable.
     int GetVariableType(int index) const;
+    void ReleaseVariableParts(int index);
     int GetVariableType(const std::string& name) const;
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;

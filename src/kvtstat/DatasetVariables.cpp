@@ -226,6 +226,16 @@ const TVariable* TDatasetImpl::GetVariable(const std::string& name) const {
     return GetVariable(GetVariableIndex(name));
 }
 
+void TDatasetImpl::ReleaseVariableParts(int index) {
+    CheckVariableIndex(index);
+    TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
+    if (!MReadOnly || !slot.Handle)
+        return;
+    slot.Common->ReleaseParts();
+    if (slot.Kind == TVariable::NUMERIC || slot.Kind == TVariable::FIXED_STRING)
+        static_cast<ACategoryVariableImpl*>(slot.Typed)->ReleaseCategories();
+}
+
 int TDatasetImpl::GetVariableType(int index) const {
     return GetVariable(index)->GetType();
 }

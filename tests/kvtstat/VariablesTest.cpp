@@ -4,6 +4,8 @@
 #include "foundation/FileUtils.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/DataBuffer.h"
+#include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/VariableDocumentation.h"
 
 using namespace KVTstat;
 
@@ -284,6 +286,41 @@ TEST(KVTstatVariables, SourceLayoutFormatCodeAndLabelReadBack) {
               "Cannot modify a read-only dataset.");
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { reopened.GetVariable(0)->SetRecord(-3); }),
               "Record(-3) out of bounds.");
+}
+
+// A pass over many variables of a read-only dataset drops what each variable
+// read from its blocks; the next use reads it again. A writable dataset keeps
+// its changes.
+TEST(KVTstatVariables, ReleasedPartsAreReadAgainWhenAskedFor) {
+    TTempFolder folder;
+    std::string path = MakeDataset(folder, "parts.KVTstat", 0, {IntVar("a", 0, 9), FixedVar("b", 4)});
+    {
+        TDataset dataset(path, false);
+        TNumericVariable& a = *dataset.GetNumericVariable(0);
+        a.SetLabel("Age – in years");
+        a.GetDocumentation().SetText("Asked of everyone");
+        a.SetValueColWidth(12);
+        a.GetCategories().Add(TCategory(1.0, TUnicode("one")));
+        dataset.ReleaseVariableParts(0);
+        EXPECT_EQ(a.GetLabel(), "Age – in years");
+        EXPECT_EQ(a.GetCategories().Count(), 1);
+        ASSERT_TRUE(dataset.Save());
+    }
+    TDataset dataset(path, true);
+    const auto expectParts = [&dataset] {
+        TNumericVariable& a = *dataset.GetNumericVariable(0);
+        EXPECT_EQ(a.GetLabel(), "Age – in years");
+        EXPECT_EQ(a.GetDocumentation().GetText(), "Asked of everyone");
+        EXPECT_EQ(a.GetValueColWidth(), 12);
+        ASSERT_EQ(a.GetCategories().Count(), 1);
+        EXPECT_EQ(a.GetCategories().Get(0).GetLabel().GetValue(), "one");
+        EXPECT_EQ(dataset.GetFixedStringVariable(1)->GetCategories().Count(), 0);
+    };
+    dataset.ReleaseVariableParts(1); // never asked for: nothing to drop
+    expectParts();
+    dataset.ReleaseVariableParts(0);
+    dataset.ReleaseVariableParts(1);
+    expectParts();
 }
 
 TEST(KVTstatVariables, WeightVariablesMustExist) {

@@ -14,6 +14,11 @@ void ACategoryVariableImpl::CategoriesChanged() {
     GetDataset()->NotifyDocumentationPending();
 }
 
+void ACategoryVariableImpl::ReleaseCategories() {
+    if (GetDataset()->IsReadOnly())
+        MCategories.reset();
+}
+
 TCategories& ACategoryVariableImpl::GetCategories() {
     if (!MCategories) {
         std::unique_ptr<TCategoriesImpl> impl;

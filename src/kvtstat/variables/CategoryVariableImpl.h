@@ -19,6 +19,8 @@ public:
 
     // The value labels, loaded from their block on first use.
     TCategories& GetCategories();
+    // On a read-only dataset, drops the value labels read from their block.
+    void ReleaseCategories();
 
     // The save phases of the value labels; the second also writes the window back.
     bool PrepareCategories();

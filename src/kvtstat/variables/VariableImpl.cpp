@@ -103,6 +103,14 @@ void TVariableImpl::LoadDefinition() {
     MExtendedVarInfoBlock.ID = record.Read_int32(Format::RecExtendedVarInfo);
 }
 
+void TVariableImpl::ReleaseParts() {
+    if (!GetDataset()->IsReadOnly())
+        return;
+    MLabel.reset();
+    MDocumentation.reset();
+    MExtendedVarInfo.reset();
+}
+
 void TVariableImpl::DocumentationChanged() {
     MDocumentationBlock.Modified = true;
     GetDataset()->NotifyDocumentationPending();

@@ -140,6 +140,10 @@ public:
     // 0 to 255.
     void SetFormatCode(int code);
 
+    // On a read-only dataset, drops the label, the documentation and the
+    // extended information read from their blocks; the next use reads them again.
+    void ReleaseParts();
+
     // The two save phases of the label, the documentation and the extended information.
     bool PrepareBlocks();
     bool SaveBlocks();
