@@ -1,5 +1,6 @@
 #include "export/Export.h"
 
+#include "export/CaseBatch.h"
 #include "export/NumericScan.h"
 #include "export/OutputFile.h"
 
@@ -31,11 +32,6 @@ namespace {
 EXPORT* TheCurrentExport = nullptr;
 
 constexpr int WrongDatasetType = 30;
-// Cases of a numeric column the run loop reads in one call, and the values
-// the batches of all columns may hold together: a wide dataset reads fewer
-// cases at a time instead of holding thousands of cases of every column.
-constexpr int ReadBatch = 4096;
-constexpr std::int64_t BatchValues = 2 * 1024 * 1024;
 
 bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
@@ -253,48 +249,34 @@ int EXPORT::WriteCases() {
     struct TColumn {
         std::uint32_t Number = 0;
         std::int32_t Kind = 0;
-        KVTstat::TNumericVariable* Numeric = nullptr;
+        std::size_t Slot = 0; // of a numeric column in the case batch
         KVTstat::TFixedStringVariable* Fixed = nullptr;
         KVTstat::TDynamicStringVariable* Dynamic = nullptr;
         KVTstat::TDateVariable* Date = nullptr;
-        // Numeric values of cases BatchFirst onwards, read in one call per batch.
-        std::vector<double> Batch;
-        int BatchFirst = 0;
     };
     std::vector<TColumn> columns;
-    // The value of case Index: numeric columns are read a batch of cases at a
-    // time, decoded in one pass, instead of one call with its checks per value.
-    const int caseCount = MDataset->CaseCount();
-    int batch = ReadBatch;
-    const auto NumericValue = [caseCount, &batch](TColumn& column, int index) {
-        const int offset = index - column.BatchFirst;
-        if (offset < 0 || offset >= static_cast<int>(column.Batch.size())) {
-            column.BatchFirst = index;
-            const auto last = std::min<std::int64_t>(caseCount, std::int64_t(index) + batch) - 1;
-            column.Numeric->GetValues(index, static_cast<int>(last), column.Batch);
-            return column.Batch[0];
-        }
-        return column.Batch[static_cast<std::size_t>(offset)];
-    };
+    // Numeric values are read a run of cases at a time, decoded in one pass,
+    // instead of one call with its checks per value.
+    std::vector<KVTstat::TNumericVariable*> numeric;
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
         const int index = static_cast<int>(n) - 1;
         TColumn column;
         column.Number = n;
         column.Kind = MKinds[n];
         switch (column.Kind) {
-        case KVTstat::TVariable::NUMERIC: column.Numeric = MDataset->GetNumericVariable(index); break;
+        case KVTstat::TVariable::NUMERIC:
+            column.Slot = numeric.size();
+            numeric.push_back(MDataset->GetNumericVariable(index));
+            break;
         case KVTstat::TVariable::FIXED_STRING: column.Fixed = MDataset->GetFixedStringVariable(index); break;
         case KVTstat::TVariable::DYNAMIC_STRING: column.Dynamic = MDataset->GetDynamicStringVariable(index); break;
         default: column.Date = MDataset->GetDateVariable(index); break;
         }
-        if (IsVarSelected(static_cast<int>(n)))
-            columns.push_back(column);
+        columns.push_back(column);
     }
-    const auto numeric = std::count_if(columns.begin(), columns.end(), [](const TColumn& column) {
-        return column.Kind == KVTstat::TVariable::NUMERIC;
-    });
-    if (numeric > 0)
-        batch = static_cast<int>(std::clamp<std::int64_t>(BatchValues / numeric, 1, ReadBatch));
+    TCaseBatch batch(std::move(numeric), MDataset->CaseCount());
 
     int code = 0;
     while (code == 0 && !AtEnd()) {
@@ -309,13 +291,16 @@ int EXPORT::WriteCases() {
                 code = WriteCaseText();
         }
         const int index = static_cast<int>(MCaseNumber) - 1;
+        const double* values = nullptr;
         for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
             TColumn& column = columns[c];
             const int n = static_cast<int>(column.Number);
             SetCurrent(column.Number);
             switch (column.Kind) {
             case KVTstat::TVariable::NUMERIC: {
-                double value = NumericValue(column, index);
+                if (!values)
+                    values = batch.Case(index);
+                double value = values[column.Slot];
                 if (!std::isfinite(value))
                     value = KVTstat::SysMissValue;
                 code = WriteNumeric(n, value, value == KVTstat::SysMissValue);

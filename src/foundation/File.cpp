@@ -128,7 +128,7 @@ public:
     bool Truncate(int64_t size);
     bool Grow(int64_t size);
 
-    void Read(void* buffer, int64_t n);
+    void Read(void* buffer, int64_t n, bool buffered = true);
     bool Write(const void* buffer, int64_t n);
     bool SetSize(int64_t size);
     void Copy(int64_t from, int64_t to, int64_t n);
@@ -244,7 +244,7 @@ bool TFile::TFileImpl::Grow(int64_t size) {
     return false;
 }
 
-void TFile::TFileImpl::Read(void* buffer, int64_t n) {
+void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
     ReadTest();
     CountRule(n);
     if (WriteBufferPosition >= 0 && Meet(Position, n, WriteBufferPosition, WriteBufferSize))
@@ -254,7 +254,7 @@ void TFile::TFileImpl::Read(void* buffer, int64_t n) {
     if (ReadBufferPosition >= 0 && ReadBufferPosition <= Position &&
         Position + n <= ReadBufferPosition + ReadBufferSize) {
         std::memcpy(out, ReadBuffer + (Position - ReadBufferPosition), static_cast<std::size_t>(n));
-    } else if (n >= DirectReadSize || Size - Position < ReadBufferSize) {
+    } else if (!buffered || n >= DirectReadSize || Size - Position < ReadBufferSize) {
         if (ReadAt(Handle, out, n, Position, error) != n) {
             if (error)
                 SystemError(error);
@@ -390,6 +390,11 @@ void TFile::Read(void* Buffer, int64_t n) { MImpl->Read(Buffer, n); }
 void TFile::Read(int64_t Position, void* Buffer, int64_t n) {
     SetPosition(Position);
     MImpl->Read(Buffer, n);
+}
+
+void TFile::ReadRun(int64_t Position, void* Buffer, int64_t n) {
+    SetPosition(Position);
+    MImpl->Read(Buffer, n, false);
 }
 
 std::string TFile::ReadString(int64_t Position, int64_t n) {

@@ -51,6 +51,10 @@ public:
 
     void Read(void* Buffer, int64_t n);
     void Read(int64_t Position, void* Buffer, int64_t n);
+    // The same straight into Buffer, never through the read buffer: for a
+    // run of bytes read once, so that a short run does not bring a whole
+    // buffer's worth of the file with it.
+    void ReadRun(int64_t Position, void* Buffer, int64_t n);
     std::string ReadString(int64_t Position, int64_t n);
 
     bool Write(const void* Buffer, int64_t n);

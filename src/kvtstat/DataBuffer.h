@@ -20,8 +20,10 @@ namespace KVTstat {
 // the buffer as it was.
 class TDataBuffer : public TCopyProtected {
 public:
-    // Loads Size bytes of the file at Position.
-    TDataBuffer(FileUtils::TFile& file, std::int64_t position, std::int64_t size);
+    enum TReading { BUFFERED, RUN };
+    // Loads Size bytes of the file at Position; a RUN, read once, is read
+    // straight from the file past its read buffer.
+    TDataBuffer(FileUtils::TFile& file, std::int64_t position, std::int64_t size, TReading reading = BUFFERED);
     // Size zero bytes, meant for no particular region.
     explicit TDataBuffer(std::int64_t size);
     // Size zero bytes for the region at Position, which WriteToFile(file) writes.

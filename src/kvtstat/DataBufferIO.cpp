@@ -7,14 +7,17 @@
 // The buffer's transfers from and to the dataset file.
 namespace KVTstat {
 
-TDataBuffer::TDataBuffer(FileUtils::TFile& file, std::int64_t position, std::int64_t size) {
+TDataBuffer::TDataBuffer(FileUtils::TFile& file, std::int64_t position, std::int64_t size, TReading reading) {
     CheckSize(size);
     if (position < 0)
         InvalidOp("Position(" + std::to_string(position) + ") out of bounds.");
     // A region past the end of the file is refused before room is made for it.
     file.CheckReadable(position, size);
     MData.resize(static_cast<std::size_t>(size));
-    file.Read(position, MData.data(), size);
+    if (reading == RUN)
+        file.ReadRun(position, MData.data(), size);
+    else
+        file.Read(position, MData.data(), size);
     MPosition = position;
 }
 

@@ -217,6 +217,24 @@ TEST(File, ReadBufferServesSmallReadsAhead) {
     EXPECT_EQ(ReadAt(file, 4990, 10), "0123456789");
 }
 
+// A run read once goes straight to the file: it neither fills the read buffer
+// nor is it served from a stale one beyond what the buffer holds.
+TEST(File, RunsAreReadPastTheReadBuffer) {
+    TTempFolder folder;
+    std::string original = Pattern(5000);
+    std::string path = folder.Write("a.dat", original);
+    TFile file(path, READ, SHARE_READ_WRITE);
+    std::string run(10, '\0');
+    file.ReadRun(0, run.data(), 10);
+    EXPECT_EQ(run, original.substr(0, 10));
+    EXPECT_EQ(file.GetPosition(), 10);
+    PatchBehind(path, 100, "CHANGED!!!");
+    // Nothing was buffered ahead: the change is read.
+    EXPECT_EQ(ReadAt(file, 100, 10), "CHANGED!!!");
+    EXPECT_EQ(FileErrorMessage([&] { file.ReadRun(4995, run.data(), 10); }),
+              Prefix(path) + "Tried to read past end of file.");
+}
+
 TEST(File, WritesTouchingTheReadBufferDropIt) {
     TTempFolder folder;
     std::string original = Pattern(5000);

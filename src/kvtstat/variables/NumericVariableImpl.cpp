@@ -510,7 +510,7 @@ void TNumericVariableImpl::GetValues(int first, int last, std::vector<double>& v
     CheckNumericType();
     const int start = MDataType == UINT4 ? first - first % 2 : first;
     TDataBuffer run(GetDataset()->GetFile(), DataBlockPosition() + ByteOffset(start),
-                    ByteCount(start, count + (first - start)));
+                    ByteCount(start, count + (first - start)), TDataBuffer::RUN);
     if (HostIsBigEndian) {
         for (int i = 0; i < count; ++i)
             values[static_cast<std::size_t>(i)] = ReadSlot(run, start, first + i);

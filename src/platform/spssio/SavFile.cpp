@@ -265,7 +265,9 @@ int TSavFile::AddVariable(const char* name, int type) {
     TSavVariable variable;
     variable.Name = name;
     variable.Width = type;
+    MIsString.reserve(MVariables.size() + 1);
     MVariables.push_back(std::move(variable));
+    MIsString.push_back(type > 0);
     MIndex.emplace(std::move(key), MVariables.size() - 1);
     return SPSS_OK;
 }
@@ -441,7 +443,7 @@ int TSavFile::SetNumber(double handle, double value) {
     std::size_t index = 0;
     if (int status = CaseVariable(handle, index))
         return status;
-    if (MVariables[index].IsString())
+    if (MIsString[index])
         return SPSS_NUMERIC_EXPECTED;
     MNumbers[index] = std::isfinite(value) ? value : SysMis;
     return SPSS_OK;
@@ -478,7 +480,7 @@ int TSavFile::CommitCase() {
         return SPSS_OK;
     }
     for (std::size_t i = 0; i < MVariables.size(); ++i) {
-        const bool ok = MVariables[i].IsString() ? MSpool.PutString(MStrings[i]) : MSpool.PutNumber(MNumbers[i]);
+        const bool ok = MIsString[i] ? MSpool.PutString(MStrings[i]) : MSpool.PutNumber(MNumbers[i]);
         if (!ok)
             return MFailure = SPSS_FILE_WRITE_ERROR;
         MNumbers[i] = SysMis;
@@ -597,7 +599,7 @@ int TSavFile::WriteRow() {
     for (std::size_t i = 0; i < MVariables.size(); ++i) {
         readstat_variable_t* column = MStream->Columns[i];
         readstat_error_t error;
-        if (MVariables[i].IsString()) {
+        if (MIsString[i]) {
             error = readstat_insert_string_value(w, column, MStrings[i].c_str());
             MStrings[i].clear();
         } else {
@@ -629,7 +631,7 @@ int TSavFile::WriteFile() {
         return SPSS_FILE_WRITE_ERROR;
     for (std::int64_t row = 0; row < MCaseCount; ++row) {
         for (std::size_t i = 0; i < MVariables.size(); ++i) {
-            const bool ok = MVariables[i].IsString() ? MSpool.GetString(MStrings[i]) : MSpool.GetNumber(MNumbers[i]);
+            const bool ok = MIsString[i] ? MSpool.GetString(MStrings[i]) : MSpool.GetNumber(MNumbers[i]);
             if (!ok)
                 return SPSS_FILE_WRITE_ERROR;
         }

@@ -102,6 +102,10 @@ private:
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.
     std::unordered_map<std::string, std::size_t> MIndex;
+    // Per variable whether it is a string, beside the dictionary: the case
+    // calls ask it for every value, and a wide dictionary does not stay in
+    // the cache.
+    std::vector<bool> MIsString;
     std::vector<double> MNumbers;      // current case, per variable
     std::vector<std::string> MStrings; // current case, per string variable
     std::int64_t MCaseCount = 0;
