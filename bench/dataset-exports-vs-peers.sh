@@ -9,7 +9,9 @@
 #   tab text  <= 0.15 x pandas to_csv of the same values
 #   other types <= 3 s (the line "disk" says how fast the machine writes 800 MB)
 #   the copy  >= 1,000 MB/s of case values (cases x 100 x 8 bytes)
-# wide: 2,000 x 20,000, and 2,000 x 10,000 beside it
+# wide: 2,000 x 20,000, and 2,000 x 10,000 beside it, with the types whose
+# wide times are tracked: .sav, Stata 8, text, .por, .sta, DIF and kvf96
+# (a dBase table cannot hold that many fields)
 #   .sav and Stata 8 against readstat as above
 #   the copy  <= 0.5 s; every other type <= 2.5 s
 #   the 20,000-variable run <= 2.1 x the 10,000-variable run, for the copy
@@ -31,7 +33,8 @@ shapes=${SHAPES:-tall wide}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python=/usr/bin/python3
-types=(sav dta8 txt por sps sas dta7 sta kvf96 dbf dif dat)
+allTypes=(sav dta8 txt por sps sas dta7 sta kvf96 dbf dif dat)
+wideTypes=(sav dta8 txt por sta dif kvf96)
 
 # Runs a command $runs times; sets $secs (the median wall time) and $mib (the
 # largest peak resident MiB). A single run is at the mercy of a busy host; the
@@ -83,6 +86,7 @@ declare -A time
 # Writes the study of the shape, times the copy and every export of it and
 # readstat's two conversions of the same data, and compares the values of the
 # first $rows cases. Keeps the .sav, .dta and .txt exports in $work/NAME.
+# The types are those of the array $types.
 run_shape() { # name, cases, variables, cases compared
     local name=$1 n=$2 vars=$3 rows=$4 dir="$work/$1"
     mkdir -p "$dir"
@@ -138,6 +142,7 @@ echo "disk: 800 MB written in ${disk} s"
 for shape in $shapes; do
     case $shape in
     tall)
+        types=("${allTypes[@]}")
         run_shape tall "$cases" 100 1000
         # pandas writes the text export's values, read as doubles.
         pandas=$("$python" - "$work/pandas.txt" "$work/tall/txt/large.txt" <<'PY'
@@ -168,6 +173,7 @@ PY
         rm -rf "${work:?}/tall"
         ;;
     wide)
+        types=("${wideTypes[@]}")
         run_shape wide10 2000 10000 100
         rm -rf "${work:?}/wide10"
         run_shape wide20 2000 20000 100
