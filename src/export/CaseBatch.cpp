@@ -8,20 +8,37 @@ namespace KVTstatExport {
 
 TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int caseCount)
     : MColumns(std::move(columns)), MCaseCount(caseCount) {
-    const auto width = static_cast<std::int64_t>(std::max<std::size_t>(MColumns.size(), 1));
-    MRunLength = static_cast<int>(std::clamp<std::int64_t>(RunValues / width, 1, MaxRunLength));
+    for (const KVTstat::TNumericVariable* column : MColumns) {
+        const int type = column->GetDataType();
+        MSlots.push_back({type, 0, MCaseBytes});
+        MCaseBytes += static_cast<std::size_t>(KVTstat::TStoredRun::SlotBytes(type));
+    }
+    const auto numbers = static_cast<std::int64_t>(MColumns.size() * sizeof(double));
+    MDecoded = numbers * MaxRunLength <= RunBytes;
+    const auto width = std::max<std::int64_t>(MDecoded ? numbers : static_cast<std::int64_t>(MCaseBytes), 1);
+    MRunLength = static_cast<int>(std::clamp<std::int64_t>(RunBytes / width, 1, MaxRunLength));
 }
 
 void TCaseBatch::Load(int first) {
     MFirst = first;
     MCount = std::min(MRunLength, MCaseCount - first);
-    const std::size_t width = MColumns.size();
-    MValues.resize(static_cast<std::size_t>(MCount) * width);
-    for (std::size_t c = 0; c < width; ++c) {
-        MColumns[c]->GetValues(first, first + MCount - 1, MColumnRun);
-        double* out = MValues.data() + c;
-        for (int k = 0; k < MCount; ++k, out += width)
-            *out = MColumnRun[static_cast<std::size_t>(k)];
+    if (MDecoded) {
+        const std::size_t width = MColumns.size();
+        MValues.resize(static_cast<std::size_t>(MCount) * width);
+        for (std::size_t c = 0; c < width; ++c) {
+            MColumns[c]->GetValues(first, first + MCount - 1, MColumnValues);
+            double* out = MValues.data() + c;
+            for (int k = 0; k < MCount; ++k, out += width)
+                *out = MColumnValues[static_cast<std::size_t>(k)];
+        }
+        return;
+    }
+    MBytes.resize(static_cast<std::size_t>(MCount) * MCaseBytes);
+    for (std::size_t c = 0; c < MColumns.size(); ++c) {
+        TSlot& slot = MSlots[c];
+        MColumns[c]->GetStoredRun(first, first + MCount - 1, MRun);
+        slot.Base = MRun.Base;
+        MRun.CopySlots(first, MCount, MBytes.data() + slot.Offset, MCaseBytes);
     }
 }
 

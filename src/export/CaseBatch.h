@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kvtstat/variables/StoredRun.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,34 +13,60 @@ namespace KVTstatExport {
 
 // The values of numeric columns for a run of consecutive cases, held case by
 // case: a writer that goes through the dataset case by case reads the values
-// of one case side by side instead of one value from each column's buffer.
-// A wide dataset reads fewer cases at a time, so that a run never holds more
-// than RunValues values, however many columns there are.
+// of one case side by side. A run never holds more than RunBytes bytes,
+// however many columns there are: when full runs of a few columns fit as
+// numbers, they are held as numbers; a wide dataset holds its runs as the
+// dataset file stores them (often a byte a value), a value becoming a number
+// only when it is used, and reads fewer cases at a time.
 class TCaseBatch {
 public:
     static constexpr int MaxRunLength = 4096;
-    static constexpr std::int64_t RunValues = 2 * 1024 * 1024;
+    static constexpr std::int64_t RunBytes = 8 * 1024 * 1024;
 
     TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int caseCount);
 
-    // The values of case Index, one per column in the order given; the run
-    // that holds the case is read when the case is not in the current one.
-    const double* Case(int index) {
+    // Makes case Index current; the run that holds it is read when the case
+    // is not in the current one.
+    void MoveTo(int index) {
         if (index < MFirst || index >= MFirst + MCount)
             Load(index);
-        return MValues.data() + static_cast<std::size_t>(index - MFirst) * MColumns.size();
+        const auto k = static_cast<std::size_t>(index - MFirst);
+        if (MDecoded)
+            MValuesOfCase = MValues.data() + k * MColumns.size();
+        else
+            MCase = MBytes.data() + k * MCaseBytes;
+    }
+    // The value of column Slot (in the order given) in the current case.
+    double Value(std::size_t slot) const {
+        if (MDecoded)
+            return MValuesOfCase[slot];
+        const TSlot& column = MSlots[slot];
+        return KVTstat::TStoredRun::Decode(column.DataType, column.Base, MCase + column.Offset);
     }
 
 private:
+    struct TSlot {
+        int DataType;
+        std::int32_t Base;
+        std::size_t Offset; // in a case's bytes
+    };
+
     void Load(int first);
 
     std::vector<KVTstat::TNumericVariable*> MColumns;
+    std::vector<TSlot> MSlots;
+    std::size_t MCaseBytes = 0;
     int MCaseCount;
     int MRunLength;
     int MFirst = 0;
     int MCount = 0;
-    std::vector<double> MValues;    // case by case
-    std::vector<double> MColumnRun; // one column's values as they are read
+    bool MDecoded = false;
+    std::vector<double> MValues; // case by case, when decoded
+    const double* MValuesOfCase = nullptr;
+    std::vector<double> MColumnValues; // one column's run as it is read
+    std::vector<unsigned char> MBytes; // case by case, as stored
+    const unsigned char* MCase = nullptr;
+    KVTstat::TStoredRun MRun; // one column's run as it is read
 };
 
 } // namespace KVTstatExport

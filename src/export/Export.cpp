@@ -291,16 +291,18 @@ int EXPORT::WriteCases() {
                 code = WriteCaseText();
         }
         const int index = static_cast<int>(MCaseNumber) - 1;
-        const double* values = nullptr;
+        bool moved = false;
         for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
             TColumn& column = columns[c];
             const int n = static_cast<int>(column.Number);
             SetCurrent(column.Number);
             switch (column.Kind) {
             case KVTstat::TVariable::NUMERIC: {
-                if (!values)
-                    values = batch.Case(index);
-                double value = values[column.Slot];
+                if (!moved) {
+                    batch.MoveTo(index);
+                    moved = true;
+                }
+                double value = batch.Value(column.Slot);
                 if (!std::isfinite(value))
                     value = KVTstat::SysMissValue;
                 code = WriteNumeric(n, value, value == KVTstat::SysMissValue);

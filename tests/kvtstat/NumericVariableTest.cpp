@@ -1,6 +1,7 @@
 // The numeric variable: its definition fields and its case values in every storage type.
 #include "VariablesFixture.h"
 #include "kvtstat/variables/NumericVariableImpl.h"
+#include "kvtstat/variables/StoredRun.h"
 
 #include <cmath>
 #include <limits>
@@ -19,6 +20,20 @@ std::string Hex(const std::string& bytes) {
         text += digits[c & 15];
     }
     return text;
+}
+
+// The values of cases First..Last through the stored run, copied slot by slot
+// and decoded, as a wide export reads them.
+std::vector<double> StoredValues(const TNumericVariable& variable, int first, int last) {
+    TStoredRun run;
+    variable.GetStoredRun(first, last, run);
+    const int count = last - first + 1;
+    std::vector<unsigned char> slots(static_cast<std::size_t>(count) * 8);
+    run.CopySlots(first, count, slots.data(), 8);
+    std::vector<double> values;
+    for (int k = 0; k < count; ++k)
+        values.push_back(TStoredRun::Decode(run.DataType, run.Base, slots.data() + k * 8));
+    return values;
 }
 
 } // namespace
@@ -72,6 +87,11 @@ TEST(KVTstatNumericValues, EveryStorageTypeRoundTripsItsExtremesAndMissingCode) 
             EXPECT_EQ(run, cases[i].values) << cases[i].info.Name;
             for (int k = 0; k < 4; ++k)
                 EXPECT_EQ(variable.GetValue(k), cases[i].values[k]) << cases[i].info.Name << " case " << k;
+            // Stored runs from every first case, odd ones inside a UINT4 byte too.
+            for (int first = 0; first < 4; ++first)
+                EXPECT_EQ(StoredValues(variable, first, 3),
+                          std::vector<double>(cases[i].values.begin() + first, cases[i].values.end()))
+                    << cases[i].info.Name << " from case " << first;
         }
     }
 }
@@ -181,6 +201,7 @@ TEST(KVTstatNumericValues, NoDataVariablesReadMissingAndRefuseValues) {
     std::vector<double> values;
     variable.GetValues(0, 2, values);
     EXPECT_EQ(values, std::vector<double>(3, Miss));
+    EXPECT_EQ(StoredValues(variable, 1, 2), std::vector<double>(2, Miss));
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { variable.SetValue(0, 1); }),
               "Cannot set data for a variable defined as NODATA. VarIndex=V1.");
     EXPECT_EQ(RaisedMessage<EVariableError>([&] { variable.SetValues({1}); }),

@@ -1,4 +1,5 @@
 #include "kvtstat/variables/NumericVariableImpl.h"
+#include "kvtstat/variables/StoredRun.h"
 
 #include "foundation/File.h"
 #include "foundation/TypeConversion.h"
@@ -575,6 +576,28 @@ void TNumericVariableImpl::SetValues(int first, const std::vector<double>& value
         OutOfDiskSpace();
     // The values are in the file already.
     GetDataset()->NotifyModified();
+}
+
+void TNumericVariableImpl::GetStoredRun(int first, int last, TStoredRun& run) {
+    CheckCaseIndex(first);
+    CheckCaseIndex(last);
+    if (last < first)
+        std::swap(first, last);
+    const int count = last - first + 1;
+    ReleaseCaseBlock();
+    run.DataType = MDataType;
+    run.Base = MBase;
+    run.Start = first;
+    if (MDataType == NODATA) {
+        run.Bytes.clear();
+        return;
+    }
+    CheckNumericType();
+    run.Start = MDataType == UINT4 ? first - first % 2 : first;
+    const TDataBuffer bytes(GetDataset()->GetFile(), DataBlockPosition() + ByteOffset(run.Start),
+                            ByteCount(run.Start, count + (first - run.Start)), TDataBuffer::RUN);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.GetData());
+    run.Bytes.assign(data, data + bytes.GetSize());
 }
 
 } // namespace KVTstat

@@ -10,6 +10,8 @@
 
 namespace KVTstat {
 
+struct TStoredRun;
+
 // The numeric part of a stored variable: its definition (data type, base,
 // measure, range, decimals, missing values, value labels) mirrored at once
 // into the variable record, and its case values.
@@ -49,6 +51,8 @@ public:
     double GetValue(int index);
     void SetValue(int index, double value);
     void GetValues(int first, int last, std::vector<double>& values);
+    // The slots of cases First..Last as the file stores them.
+    void GetStoredRun(int first, int last, TStoredRun& run);
     void SetValues(int first, const std::vector<double>& values);
 
     // Writes a modified window back; "Out of disk space." when the file refuses it.

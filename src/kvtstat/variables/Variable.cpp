@@ -77,6 +77,12 @@ void TNumericVariable::GetValues(int first, int last, std::vector<double>& value
     MNumeric->GetValues(first, last, values);
 }
 
+void TNumericVariable::GetStoredRun(int first, int last, TStoredRun& run) const {
+    MNumeric->GetStoredRun(first, last, run);
+}
+
+int TNumericVariable::GetDataType() const { return MNumeric->GetDataType(); }
+
 // ---------------------------------------------------------------- TFixedStringVariable
 
 TFixedStringVariable::TFixedStringVariable(TVariableImpl* common, TFixedStringVariableImpl* fixed)

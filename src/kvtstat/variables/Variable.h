@@ -16,6 +16,7 @@
 namespace KVTstat {
 
 class TCategories;
+struct TStoredRun;
 class TGeoMap;
 class TVariableDocumentation;
 class TStatisticsOptions;
@@ -136,6 +137,11 @@ public:
     void SetValues(int first, const std::vector<double>& values);
     // The values of the cases First to Last, both included, in case order.
     void GetValues(int first, int last, std::vector<double>& values) const;
+    // The same cases as the file stores them, decoded by the caller when it
+    // uses them (StoredRun.h).
+    void GetStoredRun(int first, int last, TStoredRun& run) const;
+    // The TDataType the values are stored in.
+    int GetDataType() const;
 
     TNumericVariableImpl& GetNumericImpl() const { return *MNumeric; }
 
