@@ -5,6 +5,7 @@
 // Counters: case_data_MB_per_s is the rate of the copied case data (8 bytes a
 // value); peak_rss_growth_MB how far the peak resident size rose during the copy.
 
+#include "ProcStatus.h"
 #include "export/copy/DatasetCopy.h"
 #include "foundation/FileName.h"
 #include "foundation/Progress.h"
@@ -21,15 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-long StatusKB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 std::string TempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("dravono-bench-" + std::to_string(::getpid()) + name)).string();

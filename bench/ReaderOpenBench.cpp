@@ -8,6 +8,7 @@
 // included); peak_rss_growth_MB how far it rose above the size before the
 // first open.
 
+#include "ProcStatus.h"
 #include "foundation/Process.h"
 #include "reader/Application.h"
 #include "reader/ComponentSavers.h"
@@ -30,15 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-long StatusKB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 void BM_ReaderOpensLargeStudy(benchmark::State& state) {
     std::filesystem::path folder =

@@ -6,6 +6,7 @@
 // Counters: peak_rss_growth_MB how far the peak resident size rose during the
 // export; MB_written the size of the file written.
 
+#include "ProcStatus.h"
 #include "export/entry/ExportEntryPoints.h"
 #include "foundation/FileName.h"
 #include "study/Dataset.h"
@@ -26,15 +27,6 @@ namespace {
 
 constexpr std::uint32_t Cases = 1000000;
 constexpr std::uint32_t Variables = 100;
-
-long StatusKB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 std::string TempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("dravono-spss-bench-" + std::to_string(::getpid()) + name))

@@ -5,6 +5,7 @@
 // Counters: peak_rss_growth_MB is how far the peak resident size rose above
 // the resident size before the first open.
 
+#include "ProcStatus.h"
 #include "BenchFile.h"
 #include "foundation/FileName.h"
 #include "study/Dataset.h"
@@ -23,15 +24,6 @@
 namespace {
 
 // Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
 // The study of 1,000,000 cases x 100 numeric variables, written once per run.
 const std::string& LargeStudyPath() {
     static const TBenchFile file("large.Dravono");

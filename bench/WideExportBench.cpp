@@ -8,6 +8,7 @@
 // Counter: peak_rss_growth_MB how far the peak resident size rose while the
 // writer ran.
 
+#include "ProcStatus.h"
 #include "BenchFile.h"
 #include "export/Export.h"
 #include "export/copy/DatasetCopy.h"
@@ -31,15 +32,6 @@
 namespace {
 
 constexpr std::uint32_t Cases = 2000;
-
-long StatusKB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 // The KVTstat copy of the 2,000 x Variables study, made on first use.
 struct TWideCopy {
