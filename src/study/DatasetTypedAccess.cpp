@@ -14,10 +14,12 @@ namespace Dravono {
 
 namespace {
 
-template <class TVar>
-TVar& Convert(TVariable& variable, const char* function, const std::string& message) {
+// The message is built only when the check fails: the getters run for every
+// variable of every pass over a dataset.
+template <class TVar, class TMessage>
+TVar& Convert(TVariable& variable, const char* function, TMessage message) {
     TVar* Converted = dynamic_cast<TVar*>(&variable);
-    INVARIANT(Converted!=NULL, message, function);
+    INVARIANT(Converted!=NULL, message(), function);
     return *Converted;
 }
 
@@ -25,14 +27,15 @@ TVar& Convert(TVariable& variable, const char* function, const std::string& mess
 
 #define TYPED_GETTERS(TVar, Name, Kind)                                                                           \
     TVar& TDataset::Get##Name(int ID) {                                                                            \
-        return Convert<TVar>(MImpl->GetVar(ID), "TDatasetImpl::Get" #Name,                                         \
-                             "Tried to call Get" #Name " on a non-" Kind " variable. ID=" + std::to_string(ID) + "."); \
+        return Convert<TVar>(MImpl->GetVar(ID), "TDatasetImpl::Get" #Name, [ID] {                                 \
+            return "Tried to call Get" #Name " on a non-" Kind " variable. ID=" + std::to_string(ID) + ".";            \
+        });                                                                                                        \
     }                                                                                                              \
     const TVar& TDataset::Get##Name(int ID) const { return const_cast<TDataset*>(this)->Get##Name(ID); }          \
     TVar& TDataset::Get##Name##AtIndex(int Index) {                                                                \
-        return Convert<TVar>(MImpl->GetVarAtIndex(Index), "TDatasetImpl::Get" #Name "AtIndex",                     \
-                             "Tried to call Get" #Name " on a non-" Kind " variable. Index=" + std::to_string(Index) + \
-                                 ".");                                                                             \
+        return Convert<TVar>(MImpl->GetVarAtIndex(Index), "TDatasetImpl::Get" #Name "AtIndex", [Index] {            \
+            return "Tried to call Get" #Name " on a non-" Kind " variable. Index=" + std::to_string(Index) + ".";      \
+        });                                                                                                        \
     }                                                                                                              \
     const TVar& TDataset::Get##Name##AtIndex(int Index) const {                                                    \
         return const_cast<TDataset*>(this)->Get##Name##AtIndex(Index);                                             \
