@@ -15,8 +15,9 @@ namespace KVTstatExport {
 
 namespace {
 
-constexpr std::uint64_t MaxPosition = 0xFFFFFFFFull;
 constexpr std::uint32_t ZeroBlock = 10000;
+
+constexpr std::uint64_t MaxPosition = 0xFFFFFFFFull;
 
 std::uint8_t FileKind(int kind) {
     switch (kind) {
@@ -392,10 +393,20 @@ void SYSDATASET::ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_
     if (position + length + 1 > MaxPosition + 1)
         throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::ReserveColumn", "The file " + MNames[0].GetFullName() +
                                                                                     " would grow past 4 GiB."));
-    const std::string zeros(static_cast<std::size_t>(std::min<std::uint64_t>(length, ZeroBlock)), '\0');
-    while (!zeros.empty() && static_cast<std::uint64_t>(MData->GetSize()) < position + length)
-        Write(*MData, MData->GetSize(), zeros);
-    Write(*MData, static_cast<std::int64_t>(position + length), std::string(1, '\0'));
+    // The column and the zero byte after it, in whole blocks of zeros of up
+    // to ZeroBlock bytes, the last of which may reach past that byte: grown
+    // with room taken on the disk at once, not written as zeros that the
+    // values overwrite.
+    const std::uint64_t block = std::min<std::uint64_t>(length, ZeroBlock);
+    const std::uint64_t blocks = block == 0 ? 0 : (length + block - 1) / block;
+    const std::uint64_t end = std::max(position + blocks * block, position + length + 1);
+    if (end > MaxPosition + 1)
+        throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::ReserveColumn",
+                                                   "The file " + MNames[0].GetFullName() + " would grow past 4 GiB."));
+    if (static_cast<std::uint64_t>(MData->GetSize()) < end && !MData->SetSize(static_cast<std::int64_t>(end)))
+        throw FileUtils::EFileError(EXCEPTION_INFO(
+            "SYSDATASET::ReserveColumn", "Could not write the file " + MData->GetFileName().GetFullName() + ": " +
+                                             FileUtils::WriteFailureCause(MData->LastWriteError()) + "."));
     if (MHeader.CaseCount == 0 && count != 0)
         MHeader.CaseCount = static_cast<std::int32_t>(count);
     MRecord.Column = static_cast<std::uint32_t>(position);
