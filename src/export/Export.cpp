@@ -245,6 +245,11 @@ int EXPORT::RunSteps() {
 }
 
 int EXPORT::WriteCases() {
+    struct TForget {
+        std::vector<std::uint8_t>& Flags;
+        ~TForget() { Flags.clear(); }
+    } forget{MMayHaveMissing};
+
     // The typed variables and the selected numbers are fetched once, not per value.
     struct TColumn {
         std::uint32_t Number = 0;
@@ -277,6 +282,9 @@ int EXPORT::WriteCases() {
         columns.push_back(column);
     }
     TCaseBatch batch(std::move(numeric), MDataset->CaseCount());
+    MMayHaveMissing.assign(DescCount() + 1, 1);
+    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+        MMayHaveMissing[n] = !Desc(n).Missing.Values.empty();
 
     int code = 0;
     while (code == 0 && !AtEnd()) {

@@ -5,6 +5,7 @@
 #include "export/VarCollection.h"
 #include "foundation/FileName.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -135,6 +136,17 @@ protected:
     // through one; ResultText takes them for a code no Failure recorded.
     virtual std::string OutputFailureText() const { return {}; }
 
+    // VarDesc::IsMissingValue of variable Number's description. Asked for
+    // every value: while the cases are written, a variable without missing
+    // values is answered without reading its description, which a wide
+    // dataset's cache does not keep.
+    bool IsMissingValueOf(int number, double value) {
+        const auto n = static_cast<std::size_t>(number);
+        if (n < MMayHaveMissing.size() && !MMayHaveMissing[n])
+            return value == KVTstat::SysMissValue || !std::isfinite(value);
+        return Desc(static_cast<std::uint32_t>(number)).IsMissingValue(value);
+    }
+
     // For a writer whose result codes mean something of their own: records the
     // words of Code for ResultText and returns Code (0 records nothing).
     int Failure(int code, const std::string& text);
@@ -182,6 +194,8 @@ private:
     int NumericDecimals(KVTstat::TNumericVariable* variable);
 
     std::vector<std::uint8_t> MVarSelected; // empty: every variable is selected
+    // Per variable number while the cases are written: whether its description has missing values.
+    std::vector<std::uint8_t> MMayHaveMissing;
     std::int32_t MSelectedCases = 0;
     std::uint32_t MCaseNumber = 0;
     std::uint32_t MVarCount = 0;

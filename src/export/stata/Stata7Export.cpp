@@ -58,7 +58,7 @@ int EXPORT_STATA7::WriteHeader() {
 
 int EXPORT_STATA7::WriteNumeric(int number, double value, bool missing) {
     // Missing values of every kind keep the "." the case record starts with.
-    if (missing || CurrentDesc().IsMissingValue(value))
+    if (missing || IsMissingValueOf(number, value))
         return 0;
     MRecord->SetNumber(Position(number), value);
     return 0;

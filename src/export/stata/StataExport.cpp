@@ -144,7 +144,7 @@ int EXPORT_STATA::WriteNumeric(int number, double value, bool missing) {
     // A system-missing value keeps the "." the case record starts with.
     if (missing)
         return 0;
-    if (CurrentDesc().IsMissingValue(value))
+    if (IsMissingValueOf(number, value))
         value = MRecodes[static_cast<std::size_t>(number) - 1].Recode(value, true);
     MRecord->SetNumber(Position(number), value);
     return 0;
