@@ -90,7 +90,9 @@ void BM_WideWriter(benchmark::State& state) {
 void WideArguments(benchmark::internal::Benchmark* benchmark) {
     for (int type = 0; type < DatasetIO::ExportTypeCount; ++type)
         for (int variables : {10000, 20000})
-            benchmark->Args({type, variables});
+            // A dBase table cannot hold that many fields: its writer refuses the dataset.
+            if (type != DatasetIO::EXPORT_DBASE)
+                benchmark->Args({type, variables});
 }
 BENCHMARK(BM_WideWriter)->Apply(WideArguments)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
