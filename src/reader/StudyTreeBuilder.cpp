@@ -5,11 +5,11 @@
 #include "foundation/Tracker.h"
 #include "reader/StudyNodes.h"
 #include "study/Dataset.h"
+#include "study/Study.h"
 #include "study/docs/FileDescription.h"
 #include "study/docs/OtherStudyMaterials.h"
 #include "study/docs/StudyDescription.h"
 #include "study/resources/ExternalResources.h"
-#include "study/Study.h"
 #include "study/variables/VarGroups.h"
 #include "study/variables/Variable.h"
 #include "templates/Templates.h"
@@ -19,6 +19,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <sys/mman.h>
+
+#include <new>
 #include <unordered_set>
 
 namespace Reader {
@@ -55,6 +58,35 @@ QIcon NodeIcon(TNodePicture picture) {
     return QIcon();
 }
 
+// Qt's item classes do not check their allocations: where memory runs out
+// inside them, the program ends by a fault instead of a bad_alloc. So while the
+// tree grows, every so many nodes it makes sure that a margin of address space
+// is still free for them and for painting the tree afterwards, and ends with
+// bad_alloc where it is not, while the reader can still say so.
+constexpr std::size_t MemoryMargin = std::size_t(64) << 20;
+constexpr int NodesPerMarginCheck = 1024;
+
+void CheckMemoryMargin() {
+    // Reserved, never touched: it counts against the address-space limit and
+    // costs no memory.
+    void* margin = ::mmap(nullptr, MemoryMargin, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (margin == MAP_FAILED)
+        throw std::bad_alloc();
+    ::munmap(margin, MemoryMargin);
+}
+
+// Turns the tree's painting back on however the building ends.
+class TUpdatesOff {
+public:
+    explicit TUpdatesOff(QTreeWidget& tree) : MTree(tree) { MTree.setUpdatesEnabled(false); }
+    ~TUpdatesOff() { MTree.setUpdatesEnabled(true); }
+    TUpdatesOff(const TUpdatesOff&) = delete;
+    TUpdatesOff& operator=(const TUpdatesOff&) = delete;
+
+private:
+    QTreeWidget& MTree;
+};
+
 std::string VariableCaption(const Dravono::TVariable& variable) {
     std::string caption = variable.GetName().GetValue();
     std::string label = variable.GetLabel().GetValue();
@@ -76,6 +108,8 @@ int TStudyTreeBuilder::NodeID(const QTreeWidgetItem* item) {
 QTreeWidgetItem* TStudyTreeBuilder::AddNode(QTreeWidgetItem* parent, int type, const std::string& caption) {
     // The tree of a large study takes a while: a request to stop ends it.
     Shell::CheckStop();
+    if (MNodeCount++ % NodesPerMarginCheck == 0)
+        CheckMemoryMargin();
     Utils::TMappedNode& node = MNodeMap.AddNode(type);
     QTreeWidgetItem* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&MTree);
     item->setText(0, QString::fromStdString(caption));
@@ -93,22 +127,24 @@ const QIcon& TStudyTreeBuilder::Icon(int type) {
 
 void TStudyTreeBuilder::Build() {
     TRACK("TMainForm::BuildStudyView");
-    MTree.setUpdatesEnabled(false);
-    MTree.clearSelection();
-    MTree.clear();
-    MNodeMap.Clear();
-    if (MTemplates && MTemplates->Count() > 0) {
-        const Templates::TTemplate& first = MTemplates->Template(0);
-        AddTabGroupNodes(first.DocDesc(), SECTION_DOCUMENT_DESCRIPTION, "Document Description");
-        AddTabGroupNodes(first.StudyDesc(), SECTION_STUDY_DESCRIPTION, "Study Description");
+    MNodeCount = 0;
+    {
+        TUpdatesOff updatesOff(MTree);
+        MTree.clearSelection();
+        MTree.clear();
+        MNodeMap.Clear();
+        if (MTemplates && MTemplates->Count() > 0) {
+            const Templates::TTemplate& first = MTemplates->Template(0);
+            AddTabGroupNodes(first.DocDesc(), SECTION_DOCUMENT_DESCRIPTION, "Document Description");
+            AddTabGroupNodes(first.StudyDesc(), SECTION_STUDY_DESCRIPTION, "Study Description");
+        }
+        AddOtherStudyMaterialsNodes();
+        AddDatasetNodes();
+        AddVarGroupNodes();
+        AddOtherMaterialsNodes(nullptr, MStudy.GetOtherMaterials(), "Other Materials", NODE_OTHER_MATERIALS);
+        if (MTests.ResourceDescriptionTabs)
+            AddExternalResourceNodes();
     }
-    AddOtherStudyMaterialsNodes();
-    AddDatasetNodes();
-    AddVarGroupNodes();
-    AddOtherMaterialsNodes(nullptr, MStudy.GetOtherMaterials(), "Other Materials", NODE_OTHER_MATERIALS);
-    if (MTests.ResourceDescriptionTabs)
-        AddExternalResourceNodes();
-    MTree.setUpdatesEnabled(true);
     // A study with nothing to show leaves the tree empty and nothing selected.
     if (QTreeWidgetItem* first = MTree.topLevelItem(0)) {
         MTree.scrollToItem(first, QAbstractItemView::PositionAtTop);
@@ -167,8 +203,7 @@ void TStudyTreeBuilder::AddDatasetNodes() {
     for (int d = 0; d < MStudy.DatasetCount(); ++d) {
         Dravono::TDataset& dataset = MStudy.GetDatasetAtIndex(d);
         const int id = dataset.GetID();
-        QTreeWidgetItem* datasetNode =
-            AddNode(datasets, NODE_DATASET, Views::GetDatasetCaption(dataset));
+        QTreeWidgetItem* datasetNode = AddNode(datasets, NODE_DATASET, Views::GetDatasetCaption(dataset));
         MNodeMap.GetMappedNode(NodeID(datasetNode)).SetIntProperty(DatasetIDProperty, id);
         AddFileDescNodes(datasetNode, id);
         if (dataset.VarCount() == 0)

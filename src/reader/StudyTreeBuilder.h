@@ -54,6 +54,8 @@ public:
                       const Templates::TTemplates* templates, TStudyContentTests tests);
 
     // Replaces the whole tree and the node map, then selects the first root node.
+    // Ends with TStopRequest at a request to stop, and with std::bad_alloc
+    // where too little address space is left for more nodes.
     void Build();
 
     // The mapped node ID a tree node carries; 0 for none.
@@ -84,6 +86,8 @@ private:
     // One icon per picture, shared by every node that shows it: the style
     // makes a new icon with pixmaps of its own on every call.
     QIcon MIcons[4];
+    // Nodes added so far by this build, for the memory margin checks.
+    int MNodeCount = 0;
 };
 
 } // namespace Reader

@@ -16,7 +16,12 @@
 
 #include <QTreeWidget>
 
+#include <fstream>
 #include <memory>
+#include <new>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +246,42 @@ TEST_F(StudyTreeTest, ARequestToStopEndsTheBuildingAtItsNextNode) {
     Shell::ClearStopRequest();
     Reader::TStudyTreeBuilder(MTree(), MMap, *MStudy, MTemplates.get(), Tests()).Build();
     EXPECT_GT(MTree().topLevelItemCount(), 0);
+}
+
+// The address space this process holds now, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(StudyTreeTest, TooLittleAddressSpaceLeftEndsTheBuildingWithBadAllocAndTheTreePaintsAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process where an allocation fails";
+#else
+    Open(TreeStudy());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    // Room for small allocations, less than the margin the builder keeps for
+    // the widgets, whose own allocations would fail by a fault.
+    rlimit tight = saved;
+    tight.rlim_cur = AddressSpaceInUse() + (rlim_t(16) << 20);
+    if (saved.rlim_max != RLIM_INFINITY && tight.rlim_cur > saved.rlim_max)
+        GTEST_SKIP() << "the address space is bounded already";
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    bool ranShort = false;
+    try {
+        Reader::TStudyTreeBuilder(MTree(), MMap, *MStudy, MTemplates.get(), Tests()).Build();
+    } catch (const std::bad_alloc&) {
+        ranShort = true;
+    }
+    ::setrlimit(RLIMIT_AS, &saved);
+    EXPECT_TRUE(ranShort);
+    EXPECT_TRUE(MTree().updatesEnabled());
+    Reader::TStudyTreeBuilder(MTree(), MMap, *MStudy, MTemplates.get(), Tests()).Build();
+    EXPECT_GT(MTree().topLevelItemCount(), 0);
+#endif
 }
 
 TEST_F(StudyTreeTest, ASectionWithoutATabWithContentHasNoNodeAndAnEmptyStudyNoSelection) {
