@@ -1,5 +1,6 @@
 // Runs the built reader as a process and checks how it ends.
 #include "foundation/TempFolder.h"
+#include "studywriter/HostileStudies.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST(ProcessTest, ClosingTheMainWindowEndsWith0AndKeepsTheLayout) {
     std::string settings = TTempFolder::Read(folder.Path("config/Dravono/Data Reader.ini"));
     EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Splitter%20at%20"), std::string::npos) << settings;
+}
+
+TEST(ProcessTest, ACloseRequestWhileAStudyOpensEndsWith0) {
+    // Wide enough that the requests land while it is read, while its tree is
+    // built and once it is shown.
+    TTempFolder folder;
+    std::string study = folder.Path("wide.Dravono");
+    StudyWriter::Write(StudyWriter::HostileStudy("many-variables", 0.05), study);
+    for (int delay : {0, 150, 400, 1000}) {
+        TTempFolder run;
+        TReaderProcess reader(Program, {"/NS", study}, Environment(run));
+        ASSERT_TRUE(reader.Started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        reader.RequestClose();
+        EXPECT_EQ(reader.Wait(), 0) << "asked after " << delay << " ms";
+    }
 }
 
 TEST(ProcessTest, ADesktopBelow550By333EndsWith1) {
