@@ -80,14 +80,20 @@ reader() {
     done
     # The subshell became timeout; the reader is its child.
     [ -z "$reader" ] && reader=$(pgrep -P $pid 2>/dev/null || true)
-    [ -n "$reader" ] && kill -TERM $reader 2>/dev/null
-    local asked=$SECONDS
+    # A reader that has ended by itself is not asked: its end says what failed.
+    local asked=$SECONDS when=""
+    if kill -0 $pid 2>/dev/null; then
+        [ -n "$reader" ] && kill -TERM $reader 2>/dev/null
+    else
+        when="by itself after $((asked - started)) s, before the close request"
+    fi
     wait $pid
     local code=$?
+    [ -z "$when" ] && when="$((SECONDS - asked)) s after the close request"
     local message
     message=$(head -c 300 "$work/err" | tr '\n' ' ')
     if [ $code -ne 0 ] || [ $((SECONDS - asked)) -gt $close_bound ]; then
-        echo "FAIL $kind reader: exit $code, $((SECONDS - asked)) s after the close request: $message"
+        echo "FAIL $kind reader: exit $code, $when: $message"
         failed=1
     else
         echo "ok   $kind reader: exit $code after $((SECONDS - started)) s"
