@@ -16,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,14 @@ TChild Start(const std::vector<std::string>& arguments, const std::vector<std::s
     return child;
 }
 
+// Whether the tool has ended, without collecting it (Finish does that).
+bool Ended(const TChild& child) {
+    siginfo_t info{};
+    return child.Process < 0 ||
+           ::waitid(P_PID, static_cast<id_t>(child.Process), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child.Process;
+}
+
 TRun Finish(const TChild& child) {
     TRun run;
     if (child.Process < 0)
@@ -191,7 +200,8 @@ public:
              const std::vector<std::string>& environment) const {
         return Finish(Start(job, study, docs, environment));
     }
-    TFiles Out() const { return Snapshot(MPath + "/out"); }
+    std::string OutFolder() const { return MPath + "/out"; }
+    TFiles Out() const { return Snapshot(OutFolder()); }
     TFiles Temp() const { return Snapshot(MPath + "/tmp"); }
     std::string Log() const { return MPath + "/shim.log"; }
 
@@ -221,6 +231,17 @@ std::vector<TExport> Exports() {
 bool HasPrivateFolder(const TFiles& files) {
     for (const auto& [name, content] : files)
         if (name.find(".export-") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Whether a private folder stands below Folder at this moment, while a tool
+// may be making and removing files there: an entry that goes while it is
+// looked at is no error, only not found this time.
+bool PrivateFolderNow(const std::string& folder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->path().filename().string().rfind(".export-", 0) == 0)
             return true;
     return false;
 }
@@ -319,10 +340,13 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         long Steps = 0;
     };
     std::vector<TReference> references(FileSystems.size() * jobs.size());
+    // Every run writes the same time stamps, however long the sweep takes.
+    const std::string clock = "DRAVONO_SHIM_CLOCK=" + std::to_string(std::time(nullptr));
     RunAll(references.size(), [&](std::size_t i) {
         const TExport& job = jobs[i % jobs.size()];
         TWorkFolder work(root, i, job.Old);
         std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
+        environment.push_back(clock);
         environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
         if (work.Run(job, Study(), Docs(), environment).Code == 0)
             references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
@@ -347,6 +371,7 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         const TExport& job = jobs[c.Reference % jobs.size()];
         TWorkFolder work(root, references.size() + i, job.Old);
         std::vector<std::string> environment = FileSystems[c.Reference / jobs.size()].Environment;
+        environment.push_back(clock);
         environment.push_back(c.Signal ? "DRAVONO_SHIM_SIGNAL=" + std::to_string(c.Step) + ":" +
                                              std::to_string(signals[c.Step % 3])
                                        : "DRAVONO_SHIM_FAIL=" + std::to_string(c.Step));
@@ -394,9 +419,10 @@ TEST_F(MoveIntoPlace, ASignalWhileTheFilesAreWrittenLeavesTheOldOrTheNewFiles) {
             SCOPED_TRACE(job.Name + ", signal " + std::to_string(signal));
             TWorkFolder work(root, index++, job.Old);
             const TChild child = work.Start(job, large, sample, {});
-            // Until the tool has made its private folder beside the output,
-            // and a little longer.
-            for (int i = 0; i < 2000 && !HasPrivateFolder(work.Out()); ++i)
+            // Until the tool has made its private folder beside the output
+            // (however long a loaded machine takes to get there), and a
+            // little longer.
+            while (!PrivateFolderNow(work.OutFolder()) && !Ended(child))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             ::kill(child.Process, signal);

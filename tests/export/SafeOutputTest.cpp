@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -313,24 +314,44 @@ TEST(SafeOutput, FoldersAsOutputAndMissingFoldersAreRefusedByName) {
 }
 
 // An export ended by SIGTERM or SIGINT leaves none of its temporary files.
+// A preload stops the tool once it has begun to write, so that the signal
+// lands during the export however fast or slow the machine is.
 TEST(SafeOutput, ASignalDuringAnExportRemovesItsTemporaryFiles) {
     TTempFolder folder;
     const std::string study = folder.Path("study.Dravono");
-    WriteStudy(study, 200000);
+    WriteStudy(study, 2000);
     fs::create_directory(folder.Path("out"));
     folder.Write("out/x.sav", "old");
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0 && std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0 &&
+            std::strncmp(*variable, "DRAVONO_SHIM_", 13) != 0)
+            variables.push_back(*variable);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // A sanitizer build wants its runtime first; the preload only forwards calls.
+    variables.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                        "verify_asan_link_order=0");
+    variables.push_back(std::string("LD_PRELOAD=") + DRAVONO_MOVE_SHIM);
+    variables.push_back("DRAVONO_SHIM_STOP=1");
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         std::string arguments[] = {Tool("study-export"), "sav", folder.Path("out/x"), study};
         char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr};
         pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
-        // Until the export has made its temporary folders.
-        for (int i = 0; i < 2000 && Snapshot(folder.Path("out")).size() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ::kill(child, signal);
+        ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv, envp.data()), 0);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status;
+        // Stopped with its temporary files made beside the output.
+        EXPECT_GT(Snapshot(folder.Path("out")).size(), 1u);
+        ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         const std::map<std::string, std::string> left = Snapshot(folder.Path("out"));
         EXPECT_EQ(left, (std::map<std::string, std::string>{{"x.sav", "old"}})) << left.size();
     }

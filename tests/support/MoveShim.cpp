@@ -5,8 +5,12 @@
 //   DRAVONO_SHIM_NO_RENAME_FLAGS=1  renameat2 with flags fails with EINVAL (NFS, CIFS, FUSE)
 //   DRAVONO_SHIM_NO_LINKS=1         link and linkat fail with EPERM (FAT, many FUSE mounts)
 //   DRAVONO_SHIM_SIGNAL=K:S         raise signal S right after the K-th step
+//   DRAVONO_SHIM_STOP=K             stop (SIGSTOP) right after the K-th step, so that a test
+//                                   signals the tool at a moment it knows
 //   DRAVONO_SHIM_FAIL=K             the K-th step fails with EIO and changes nothing
 //   DRAVONO_SHIM_LOG=FILE           append a line per step: its number, the call, its result
+//   DRAVONO_SHIM_CLOCK=SECONDS      time() answers this moment, so that runs a minute apart
+//                                   write the same time stamps
 //
 // A step is a rename, link or unlink that names a path inside a private
 // folder (".export-"), counted from 1 across all threads.
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -36,6 +41,43 @@ bool Private(const char* path) { return path && std::strstr(path, "/.export-"); 
 template <typename F>
 F Next(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// The real functions. They are looked up as soon as the preload is loaded,
+// so that a signal handler that moves files is never the first caller: a
+// symbol lookup, or the guard of a static's first use, is not safe inside
+// one. A call before that (from another library's start-up) looks up its own.
+template <typename F>
+struct TReal {
+    const char* Name;
+    std::atomic<F> Function{nullptr};
+
+    F operator*() {
+        F function = Function.load(std::memory_order_acquire);
+        if (!function) {
+            function = Next<F>(Name);
+            Function.store(function, std::memory_order_release);
+        }
+        return function;
+    }
+};
+
+TReal<int (*)(int, const char*, int, const char*, unsigned int)> RealRenameat2{"renameat2"};
+TReal<int (*)(int, const char*, int, const char*)> RealRenameat{"renameat"};
+TReal<int (*)(const char*, const char*)> RealRename{"rename"};
+TReal<int (*)(const char*, const char*)> RealLink{"link"};
+TReal<int (*)(int, const char*, int, const char*, int)> RealLinkat{"linkat"};
+TReal<int (*)(const char*)> RealUnlink{"unlink"};
+TReal<std::time_t (*)(std::time_t*)> RealTime{"time"};
+
+__attribute__((constructor)) void LookUpRealFunctions() {
+    *RealRenameat2;
+    *RealRenameat;
+    *RealRename;
+    *RealLink;
+    *RealLinkat;
+    *RealUnlink;
+    *RealTime;
 }
 
 void Log(long step, const char* call, int result) {
@@ -72,6 +114,8 @@ int Step(const char* name, bool counted, Call call) {
         if (std::sscanf(plan, "%ld:%d", &at, &signal) == 2 && at == step && !Raised.exchange(true))
             ::raise(signal);
     }
+    if (const char* stop = std::getenv("DRAVONO_SHIM_STOP"); stop && std::atol(stop) == step)
+        ::raise(SIGSTOP);
     errno = saved;
     return result;
 }
@@ -81,45 +125,50 @@ int Step(const char* name, bool counted, Call call) {
 extern "C" {
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
-    static const auto real = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     if (flags != 0 && Set("DRAVONO_SHIM_NO_RENAME_FLAGS")) {
         errno = EINVAL;
         return -1;
     }
-    return Step("renameat2", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to, flags); });
+    return Step("renameat2", Private(from) || Private(to),
+                [&] { return (*RealRenameat2)(fromDir, from, toDir, to, flags); });
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-    static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
-    return Step("renameat", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to); });
+    return Step("renameat", Private(from) || Private(to), [&] { return (*RealRenameat)(fromDir, from, toDir, to); });
 }
 
 int rename(const char* from, const char* to) {
-    static const auto real = Next<int (*)(const char*, const char*)>("rename");
-    return Step("rename", Private(from) || Private(to), [&] { return real(from, to); });
+    return Step("rename", Private(from) || Private(to), [&] { return (*RealRename)(from, to); });
 }
 
 int link(const char* from, const char* to) {
-    static const auto real = Next<int (*)(const char*, const char*)>("link");
     if (Set("DRAVONO_SHIM_NO_LINKS")) {
         errno = EPERM;
         return -1;
     }
-    return Step("link", Private(from) || Private(to), [&] { return real(from, to); });
+    return Step("link", Private(from) || Private(to), [&] { return (*RealLink)(from, to); });
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
     if (Set("DRAVONO_SHIM_NO_LINKS")) {
         errno = EPERM;
         return -1;
     }
-    return Step("linkat", Private(from) || Private(to), [&] { return real(fromDir, from, toDir, to, flags); });
+    return Step("linkat", Private(from) || Private(to), [&] { return (*RealLinkat)(fromDir, from, toDir, to, flags); });
 }
 
 int unlink(const char* path) {
-    static const auto real = Next<int (*)(const char*)>("unlink");
-    return Step("unlink", Private(path), [&] { return real(path); });
+    return Step("unlink", Private(path), [&] { return (*RealUnlink)(path); });
+}
+
+std::time_t time(std::time_t* result) noexcept {
+    const char* clock = std::getenv("DRAVONO_SHIM_CLOCK");
+    if (!clock)
+        return (*RealTime)(result);
+    const std::time_t now = static_cast<std::time_t>(std::atoll(clock));
+    if (result)
+        *result = now;
+    return now;
 }
 
 } // extern "C"
