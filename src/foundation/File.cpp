@@ -112,7 +112,7 @@ public:
     // A full disk (or quota, or file size limit) is said in the words every
     // export uses for it.
     [[noreturn]] void SystemError(int error) const {
-        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        if (IsDiskFull(error))
             InvalidOp(WriteFailureCause(error));
         InvalidOp(Sharing::ErrorText(error != 0 ? error : EIO));
     }

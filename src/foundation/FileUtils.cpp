@@ -211,8 +211,10 @@ bool DeleteFile(const TFileName& fileName) {
     return ::unlink(fileName.c_str()) == 0;
 }
 
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 std::string WriteFailureCause(int error) {
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+    if (IsDiskFull(error))
         return "Not enough free disk space";
     char buffer[256];
     return strerror_r(error, buffer, sizeof buffer);

@@ -44,9 +44,12 @@ bool DeleteFile(const TFileName& fileName);
 // stores nothing).
 int WriteAll(int fd, const void* data, std::size_t size);
 
+// True when a write failed because the disk, the user's quota or the largest
+// file size allowed is reached (ENOSPC, EDQUOT, EFBIG).
+bool IsDiskFull(int error);
+
 // Why a write failed, for a message: "Not enough free disk space" when the
-// disk, the user's quota or the largest file size allowed is reached (ENOSPC,
-// EDQUOT, EFBIG), else the system's words for the error.
+// disk is full (IsDiskFull), else the system's words for the error.
 std::string WriteFailureCause(int error);
 
 // Writes the bytes as the whole content of the file at the path, created with

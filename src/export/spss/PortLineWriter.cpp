@@ -1,5 +1,6 @@
 #include "export/spss/PortLineWriter.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/Unicode.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ mode_t NewFileMode() {
 }
 
 int WriteError(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;
+    return FileUtils::IsDiskFull(error) ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;
 }
 
 // ASCII stand-ins for U+00A0 to U+00FF, by code point.
