@@ -244,6 +244,12 @@ int EXPORT::RunSteps() {
     return code;
 }
 
+inline int EXPORT::PassNumeric(int number, double value) {
+    if (!std::isfinite(value))
+        value = KVTstat::SysMissValue;
+    return WriteNumeric(number, value, value == KVTstat::SysMissValue);
+}
+
 int EXPORT::WriteCases() {
     struct TForget {
         std::vector<std::uint8_t>& Flags;
@@ -281,6 +287,14 @@ int EXPORT::WriteCases() {
         }
         columns.push_back(column);
     }
+    // A writer that takes the numeric values of a case at once gets the rest one by one.
+    std::vector<std::uint32_t> numericNumbers;
+    if (MNumericCases) {
+        for (const TColumn& column : columns)
+            if (column.Kind == KVTstat::TVariable::NUMERIC)
+                numericNumbers.push_back(column.Number);
+        std::erase_if(columns, [](const TColumn& column) { return column.Kind == KVTstat::TVariable::NUMERIC; });
+    }
     TCaseBatch batch(std::move(numeric), MDataset->CaseCount());
     MMayHaveMissing.assign(DescCount() + 1, 1);
     for (std::uint32_t n = 1; n <= DescCount(); ++n)
@@ -300,6 +314,10 @@ int EXPORT::WriteCases() {
         }
         const int index = static_cast<int>(MCaseNumber) - 1;
         bool moved = false;
+        if (code == 0 && !numericNumbers.empty()) {
+            batch.MoveTo(index);
+            code = WriteNumericCase(batch, numericNumbers);
+        }
         for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
             TColumn& column = columns[c];
             const int n = static_cast<int>(column.Number);
@@ -310,10 +328,7 @@ int EXPORT::WriteCases() {
                     batch.MoveTo(index);
                     moved = true;
                 }
-                double value = batch.Value(column.Slot);
-                if (!std::isfinite(value))
-                    value = KVTstat::SysMissValue;
-                code = WriteNumeric(n, value, value == KVTstat::SysMissValue);
+                code = PassNumeric(n, batch.Value(column.Slot));
                 break;
             }
             case KVTstat::TVariable::FIXED_STRING: {
@@ -345,6 +360,13 @@ int EXPORT::WriteCases() {
         if (code == 0)
             code = EndCase();
     }
+    return code;
+}
+
+int EXPORT::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) {
+    int code = 0;
+    for (std::size_t slot = 0; slot < numbers.size() && code == 0; ++slot)
+        code = PassNumeric(static_cast<int>(numbers[slot]), batch.Value(slot));
     return code;
 }
 

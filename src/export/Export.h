@@ -19,6 +19,7 @@ class TNumericVariable;
 
 namespace KVTstatExport {
 
+class TCaseBatch;
 class TOutputFile;
 
 // The base of every dataset writer. Writers live in subfolders by format
@@ -33,6 +34,7 @@ class TOutputFile;
 //   ScanValues (only with RecodeStrings or SumTextSizes), OpenOutput,
 //   FixVarNames, WriteHeader, Rewind, AfterHeader,
 //   per selected case: BeginCase, [ReadCaseText, WriteCaseText],
+//     [WriteNumericCase (with MNumericCases: all numeric variables)],
 //     WriteNumeric / WriteString / WriteDate per selected variable, EndCase;
 //   AfterData, CloseOutput.
 //
@@ -123,6 +125,11 @@ protected:
     // Fixed is true for fixed-string and false for dynamic-string variables.
     virtual int WriteString(int number, const char* text, bool fixed) = 0;
     virtual int WriteDate(int number, const KVTstat::TDate& date) = 0;
+    // With MNumericCases: every numeric value of the current case in one call,
+    // Batch's slot i holding variable Numbers[i], each as WriteNumeric would
+    // get it; the other values still come one call each. CurrentDesc() is
+    // not set for these values.
+    virtual int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers);
     virtual int OpenOutput() = 0;
     virtual int CloseOutput() = 0;
     virtual int DateWidth() { return 10; }
@@ -177,6 +184,7 @@ protected:
     bool MWriteCaseTexts = false; // Run reads every case's text and calls WriteCaseText
     bool MRecodeStrings = false;  // string values are written as recode codes
     bool MSumTextSizes = false;   // ScanValues sums long-string and date sizes into TextSize
+    bool MNumericCases = false;   // numeric values reach WriteNumericCase, a case at a time
 
     // The texts of the current case for WriteCaseText: ReadCaseText puts the
     // case's text there (when it has one); the writer empties it.
@@ -190,6 +198,8 @@ private:
     void SelectBetween(const std::string& first, const std::string& last);
     int RunSteps();
     int WriteCases();
+    // WriteNumeric of a value as read: NaN and infinite values become system-missing.
+    int PassNumeric(int number, double value);
     // The variable's decimals, or the count its values need when they were never set.
     int NumericDecimals(KVTstat::TNumericVariable* variable);
 

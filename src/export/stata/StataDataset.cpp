@@ -56,19 +56,6 @@ std::string TimeStamp() {
     return std::string(text).substr(0, TimeStampWidth - 1);
 }
 
-template <class T> void Store(std::uint8_t* at, T value) { std::memcpy(at, &value, sizeof value); }
-
-// The value rounded down and kept within the range of an integer of Bits.
-template <int Bits> std::int64_t IntegerPart(double value) {
-    constexpr double limit = static_cast<double>(std::int64_t(1) << (Bits - 1));
-    const double floored = std::floor(value);
-    if (!(floored >= -limit))
-        return static_cast<std::int64_t>(-limit);
-    if (floored > limit - 1)
-        return static_cast<std::int64_t>(limit - 1);
-    return static_cast<std::int64_t>(floored);
-}
-
 } // namespace
 
 std::int32_t StataDate(int day, int month, int year) {
@@ -127,10 +114,8 @@ StataCaserec::StataCaserec(const TStataRelease& release, const std::vector<std::
     : MRelease(release), MTypes(types) {
     std::uint32_t offset = 0;
     for (std::uint8_t type : MTypes) {
-        MOffsets.push_back(offset);
-        MWidths.push_back(release.TypeWidth(type));
-        MKinds.push_back(release.NumericKind(type));
-        offset += MWidths.back();
+        MFields.push_back({offset, release.TypeWidth(type), release.NumericKind(type)});
+        offset += MFields.back().Width;
     }
     MBytes.assign(offset, 0);
     FillMissing();
@@ -141,45 +126,32 @@ void StataCaserec::SetMissing() { std::memcpy(MBytes.data(), MMissing.data(), MB
 
 void StataCaserec::FillMissing() {
     const bool old = MRelease.OldTypeCodes;
-    for (std::size_t i = 0; i < MTypes.size(); ++i) {
-        std::uint8_t* at = MBytes.data() + MOffsets[i];
-        switch (MRelease.NumericKind(MTypes[i])) {
+    for (const TField& field : MFields) {
+        std::uint8_t* at = MBytes.data() + field.Offset;
+        switch (field.Kind) {
         case 'b': Store<std::int8_t>(at, old ? 127 : 101); break;
         case 'i': Store<std::int16_t>(at, old ? 32767 : 32741); break;
         case 'l': Store<std::int32_t>(at, old ? 2147483647 : 2147483621); break;
         case 'f': Store<float>(at, std::ldexp(1.0f, 127)); break;
         case 'd': Store<double>(at, std::ldexp(1.0, 1023)); break;
-        default: std::memset(at, 0, MWidths[i]); break;
+        default: std::memset(at, 0, field.Width); break;
         }
     }
 }
 
-void StataCaserec::SetNumber(std::uint32_t variable, double value) {
-    const std::size_t i = variable - 1;
-    std::uint8_t* at = MBytes.data() + MOffsets.at(i);
-    switch (MKinds[i]) {
-    case 'b': Store<std::int8_t>(at, static_cast<std::int8_t>(IntegerPart<8>(value))); break;
-    case 'i': Store<std::int16_t>(at, static_cast<std::int16_t>(IntegerPart<16>(value))); break;
-    case 'l': Store<std::int32_t>(at, static_cast<std::int32_t>(IntegerPart<32>(value))); break;
-    case 'f': Store<float>(at, static_cast<float>(value)); break;
-    case 'd': Store<double>(at, value); break;
-    default: break;
-    }
-}
-
 void StataCaserec::SetString(std::uint32_t variable, const char* text) {
-    const std::size_t i = variable - 1;
-    if (MKinds.at(i) != 0)
+    const TField& field = Field(variable);
+    if (field.Kind != 0)
         return;
-    std::uint8_t* at = MBytes.data() + MOffsets[i];
+    std::uint8_t* at = MBytes.data() + field.Offset;
     std::string converted;
     if (text && !IsAscii(text)) {
         converted = Windows1252(text);
         text = converted.c_str();
     }
-    const std::size_t length = text ? ::strnlen(text, MWidths[i]) : 0;
+    const std::size_t length = text ? ::strnlen(text, field.Width) : 0;
     std::memcpy(at, text ? text : "", length);
-    std::memset(at + length, 0, MWidths[i] - length);
+    std::memset(at + length, 0, field.Width - length);
 }
 
 StataDataset::StataDataset(const std::string& fileName, std::uint32_t nvar)

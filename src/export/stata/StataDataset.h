@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,29 +43,68 @@ struct TStataRelease {
 // the byte order of the host.
 class StataCaserec {
 public:
+    // Where a variable's value lies in the record and how it is stored.
+    struct TField {
+        std::uint32_t Offset;
+        std::uint32_t Width;
+        char Kind; // TStataRelease::NumericKind of the type, 0 for a string
+    };
+
     StataCaserec(const TStataRelease& release, const std::vector<std::uint8_t>& types);
 
     std::uint32_t RecordLength() const { return static_cast<std::uint32_t>(MBytes.size()); }
     std::uint8_t Type(std::uint32_t variable) const { return MTypes.at(variable - 1); }
+    const TField& Field(std::uint32_t variable) const { return MFields.at(variable - 1); }
     // Every numeric field to the release's "." value, every string field to zero bytes.
     void SetMissing();
     // Stores a number by variable N's type: byte, int and long the value
     // rounded down, float as a single, double as it is. Nothing for a string field.
-    void SetNumber(std::uint32_t variable, double value);
+    void SetNumber(std::uint32_t variable, double value) {
+        const TField& field = Field(variable);
+        StoreNumber(MBytes.data() + field.Offset, field.Kind, value);
+    }
     // Copies a text into a string field up to its width, zero-padded; a null text empties it.
     void SetString(std::uint32_t variable, const char* text);
+
+    // SetNumber on a field of numeric kind Kind at At; nothing for kind 0.
+    static void StoreNumber(std::uint8_t* at, char kind, double value) {
+        switch (kind) {
+        case 'b': Store<std::int8_t>(at, static_cast<std::int8_t>(IntegerPart<8>(value))); break;
+        case 'i': Store<std::int16_t>(at, static_cast<std::int16_t>(IntegerPart<16>(value))); break;
+        case 'l': Store<std::int32_t>(at, static_cast<std::int32_t>(IntegerPart<32>(value))); break;
+        case 'f': Store<float>(at, static_cast<float>(value)); break;
+        case 'd': Store<double>(at, value); break;
+        default: break;
+        }
+    }
 
     std::uint8_t* Bytes() { return MBytes.data(); }
     const std::uint8_t* Bytes() const { return MBytes.data(); }
 
 private:
+    template <class T>
+    static void Store(std::uint8_t* at, T value) {
+        std::memcpy(at, &value, sizeof value);
+    }
+
+    // The value rounded down and kept within the range of an integer of Bits
+    // bits (NaN gives the lowest). Written without floor: it runs for every value.
+    template <int Bits>
+    static std::int64_t IntegerPart(double value) {
+        constexpr double limit = static_cast<double>(std::int64_t(1) << (Bits - 1));
+        if (!(value >= -limit))
+            return static_cast<std::int64_t>(-limit);
+        if (value >= limit)
+            return static_cast<std::int64_t>(limit - 1);
+        const auto whole = static_cast<std::int64_t>(value); // towards zero
+        return static_cast<double>(whole) > value ? whole - 1 : whole;
+    }
+
     void FillMissing();
 
     const TStataRelease& MRelease;
     std::vector<std::uint8_t> MTypes;
-    std::vector<char> MKinds; // NumericKind of each type, fetched once
-    std::vector<std::uint32_t> MWidths;
-    std::vector<std::uint32_t> MOffsets;
+    std::vector<TField> MFields;
     std::vector<std::uint8_t> MBytes;
     std::vector<std::uint8_t> MMissing; // the record of a new case
 };

@@ -1,5 +1,6 @@
 #include "export/stata/StataWriter.h"
 
+#include "export/CaseBatch.h"
 #include "export/NameRepair.h"
 #include "export/NumericScan.h"
 #include "export/stata/StataNames.h"
@@ -23,7 +24,9 @@ constexpr std::uint32_t ShortNameLength = 8;
 
 AStataWriter::AStataWriter(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
                            const std::string& varSelection, const std::string& caseSelection)
-    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {
+    MNumericCases = true;
+}
 
 AStataWriter::~AStataWriter() {
     // A failed export never reached CloseOutput: finish the file, then remove it.
@@ -88,6 +91,32 @@ int AStataWriter::WriteString(int number, const char* text, bool) {
         return 0;
     MRecord->SetString(Position(number), text);
     return 0;
+}
+
+int AStataWriter::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) {
+    if (MNumericFields.size() != numbers.size())
+        PlanNumericFields(numbers);
+    std::uint8_t* record = MRecord->Bytes();
+    for (std::size_t slot = 0; slot < MNumericFields.size(); ++slot) {
+        const double value = batch.Value(slot);
+        // System-missing, NaN and infinite values keep the "." every case record starts with.
+        if (value == KVTstat::SysMissValue || !std::isfinite(value))
+            continue;
+        const TNumericField& field = MNumericFields[slot];
+        if (field.Checked)
+            WriteNumeric(static_cast<int>(field.Number), value, false);
+        else
+            Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
+    }
+    return 0;
+}
+
+void AStataWriter::PlanNumericFields(const std::vector<std::uint32_t>& numbers) {
+    MNumericFields.clear();
+    for (std::uint32_t number : numbers) {
+        const Stata::StataCaserec::TField& field = MRecord->Field(Position(static_cast<int>(number)));
+        MNumericFields.push_back({field.Offset, field.Kind, !Desc(number).Missing.Values.empty(), number});
+    }
 }
 
 int AStataWriter::WriteDate(int number, const KVTstat::TDate& date) {

@@ -33,6 +33,9 @@ protected:
     int BeginCase() override;
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
+    // Stores the numbers of a case straight into the record; a variable with
+    // missing-value definitions goes through the writer's WriteNumeric.
+    int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) override;
     void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) override;
 
     // The Stata position of variable Number.
@@ -67,6 +70,16 @@ protected:
     bool MRangeSkipsUserMissing = false;
 
 private:
+    // A numeric variable's field in the case record, in the order of the case batch.
+    struct TNumericField {
+        std::uint32_t Offset;
+        char Kind;
+        bool Checked; // has missing-value definitions
+        std::uint32_t Number;
+    };
+    void PlanNumericFields(const std::vector<std::uint32_t>& numbers);
+
+    std::vector<TNumericField> MNumericFields;
     std::vector<std::uint32_t> MPositions;
     std::set<const KVTstat::TNumericVariable*> MFractional; // variables with a non-missing fraction
 };
