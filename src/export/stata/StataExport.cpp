@@ -27,11 +27,12 @@ int EXPORT_STATA::PrepareVarDescs() {
     MRecodes.assign(DescCount(), AZmissing());
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         const VarDesc& desc = Desc(n);
-        if (desc.Kind != VarDesc::NUMERIC)
+        const std::vector<KVTstat::TMissing>& missing = desc.Missing.Values;
+        // Most variables of a wide dataset have no definitions: their categories are not copied.
+        if (desc.Kind != VarDesc::NUMERIC || missing.empty())
             continue;
         AZmissing& table = MRecodes[n - 1];
         KVTstat::TCategories categories = desc.GetCategories();
-        const std::vector<KVTstat::TMissing>& missing = desc.Missing.Values;
         // Every labelled category whose value passes the test gets the next letter.
         auto addCategories = [&](auto inRange) {
             for (int i = 0; i < categories.Count(); ++i) {

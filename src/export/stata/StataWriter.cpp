@@ -142,6 +142,8 @@ bool AStataWriter::HasOnlyWholeValues(std::uint32_t number) const {
 
 AStataWriter::TRange AStataWriter::NumericRange(std::uint32_t number, const VarDesc& desc, bool skipMissing) const {
     TRange range{Min(number), Max(number), !HasOnlyWholeValues(number)};
+    if (desc.Categories.Count() == 0)
+        return range;
     KVTstat::TCategories categories = desc.GetCategories();
     for (int i = 0; i < categories.Count(); ++i) {
         KVTstat::TCategory& category = categories.Get(i);
