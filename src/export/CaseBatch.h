@@ -44,6 +44,23 @@ public:
         return KVTstat::TStoredRun::Decode(column.DataType, column.Base, MCase + column.Offset);
     }
 
+    // Use(slot, value) for every column of the current case in slot order:
+    // Value for each slot in one loop whose state stays in registers.
+    template <class TUse>
+    void ForEachValue(TUse use) const {
+        const std::size_t count = MSlots.size();
+        if (MDecoded) {
+            const double* values = MValuesOfCase;
+            for (std::size_t slot = 0; slot < count; ++slot)
+                use(slot, values[slot]);
+            return;
+        }
+        const TSlot* slots = MSlots.data();
+        const unsigned char* bytes = MCase;
+        for (std::size_t slot = 0; slot < count; ++slot)
+            use(slot, KVTstat::TStoredRun::Decode(slots[slot].DataType, slots[slot].Base, bytes + slots[slot].Offset));
+    }
+
 private:
     struct TSlot {
         int DataType;

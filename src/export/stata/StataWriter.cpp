@@ -96,18 +96,18 @@ int AStataWriter::WriteString(int number, const char* text, bool) {
 int AStataWriter::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) {
     if (MNumericFields.size() != numbers.size())
         PlanNumericFields(numbers);
-    std::uint8_t* record = MRecord->Bytes();
-    for (std::size_t slot = 0; slot < MNumericFields.size(); ++slot) {
-        const double value = batch.Value(slot);
+    std::uint8_t* const record = MRecord->Bytes();
+    const TNumericField* const fields = MNumericFields.data();
+    batch.ForEachValue([&](std::size_t slot, double value) {
         // System-missing, NaN and infinite values keep the "." every case record starts with.
         if (value == KVTstat::SysMissValue || !std::isfinite(value))
-            continue;
-        const TNumericField& field = MNumericFields[slot];
+            return;
+        const TNumericField& field = fields[slot];
         if (field.Checked)
             WriteNumeric(static_cast<int>(field.Number), value, false);
         else
             Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
-    }
+    });
     return 0;
 }
 
