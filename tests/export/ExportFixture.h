@@ -69,6 +69,7 @@ public:
     bool SumTextSizes = false;
     bool WriteCaseTexts = false;
     bool MinMaxWanted = true;
+    bool NumericCases = false;
     // OpenOutput creates the target file.
     bool CreateTarget = false;
     // What writers see: each case's texts, and the descriptions as WriteHeader found them.
@@ -85,6 +86,7 @@ protected:
         MSumTextSizes = SumTextSizes;
         MWriteCaseTexts = WriteCaseTexts;
         MMinMaxWanted = MinMaxWanted;
+        MNumericCases = NumericCases;
     }
     int PrepareVarDescs() override { return Record("PrepareVarDescs", EXPORT::PrepareVarDescs()); }
     int OpenOutput() override {

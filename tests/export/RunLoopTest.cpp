@@ -44,11 +44,30 @@ TEST(RunLoop, CallsTheWriterInFileOrderWithTheCurrentDescription) {
     EXPECT_EQ(writer.Run(), 0);
     // The dynamic string arrives in UTF-8, as the dataset keeps it.
     EXPECT_THAT(writer.Log,
-                ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xC3\xA9'", "D 4 2001-02-03",
-                                               "EndCase", "BeginCase 2", "N 1 sysmis missing", "F 2 'cd'", "S 3 ''",
-                                               "D 4 ", "EndCase", "AfterData", "CloseOutput"})));
+                ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "F 2 'ab'", "S 3 'x\xC3\xA9'",
+                                               "D 4 2001-02-03", "EndCase", "BeginCase 2", "N 1 sysmis missing",
+                                               "F 2 'cd'", "S 3 ''", "D 4 ", "EndCase", "AfterData", "CloseOutput"})));
     EXPECT_EQ(writer.SelectedCaseCount(), 2);
     EXPECT_EQ(writer.SelectedVarCount(), 4);
+}
+
+TEST(RunLoop, NumericCasesComeFirstInACaseAndTheOtherValuesFollowInFileOrder) {
+    TDatasetFile data(2, {NumVar("a"), FixedVar("fix", 4), NumVar("b")});
+    data->GetNumericVariable(0)->SetValues({1.5, std::numeric_limits<double>::quiet_NaN()});
+    data->GetFixedStringVariable(1)->SetValues({"ab", "cd"});
+    data->GetNumericVariable(2)->SetValues({KVTstat::SysMissValue, -3});
+    TRecordingWriter writer(*data);
+    writer.NumericCases = true;
+    EXPECT_EQ(writer.Run(), 0);
+    // The base's WriteNumericCase hands each number to WriteNumeric; which description is current then is left open.
+    std::vector<std::string> log;
+    for (std::string line : writer.Log) {
+        const auto mark = line.find(" (not current)");
+        log.push_back(mark == std::string::npos ? line : line.erase(mark, 14));
+    }
+    EXPECT_THAT(log, ElementsAreArray(WithPrologue({"BeginCase 1", "N 1 1.5", "N 3 sysmis missing", "F 2 'ab'",
+                                                    "EndCase", "BeginCase 2", "N 1 sysmis missing", "N 3 -3",
+                                                    "F 2 'cd'", "EndCase", "AfterData", "CloseOutput"})));
 }
 
 TEST(RunLoop, DatasetsWithoutCasesOrVariablesStillFrameTheOutput) {
