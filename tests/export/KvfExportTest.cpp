@@ -1,7 +1,9 @@
 // The KVTstat system-file set (.kvf/.ind/.dkm), read back with a reader of the tests' own.
 #include "ExportFixture.h"
 #include "KvfReader.h"
+#include "export/kvf/CaseBlock.h"
 #include "export/kvf/KvtExport.h"
+#include "export/kvf/SysDataset.h"
 #include "kvtstat/variables/Categories.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
@@ -166,6 +168,121 @@ TEST(KvfExport, SetsPastTheFormatsLimitsAreRefusedBeforeWriting) {
     EXPECT_EQ(writer.Run(), 102);
     EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.kvf")));
     EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.ind")));
+}
+
+// The index records carry their missing kinds as the format's writer always
+// left them: normalised when a record was read back (two "at or below" slots
+// become an interval, which moves to the front), which it was for every set
+// but a lone column without cases.
+TEST(KvfExport, MissingKindsAreNormalisedUnlessALoneColumnHasNoCases) {
+    using KVTstat::TMissing;
+    const TMissing discrete(KVTstat::DISCRETE, 0), upTo(KVTstat::LESS_EQUAL, 0);
+    const std::vector<std::vector<TMissing>> combinations{{discrete, upTo, upTo}, {upTo, upTo, discrete}};
+    struct TCase {
+        int Cases;
+        std::size_t Variables;
+        std::string Kinds; // kind:value of the slots, variable after variable
+    };
+    const std::string normalised = "4:2 4:3 1:1 | ";
+    for (const TCase& c : {TCase{0, 1, "1:1 2:2 2:3 | "}, TCase{0, 2, normalised + "4:11 4:12 1:13 | "},
+                           TCase{1, 1, normalised}, TCase{8001, 2, normalised + "4:11 4:12 1:13 | "}}) {
+        std::vector<KVTstat::TNewVarInfo> specs;
+        for (std::size_t v = 0; v < c.Variables; ++v)
+            specs.push_back(NumVar("m" + std::to_string(v)));
+        TDatasetFile data(c.Cases, specs);
+        for (std::size_t v = 0; v < c.Variables; ++v) {
+            KVTstat::TNumericVariable* variable = data->GetNumericVariable(static_cast<int>(v));
+            variable->SetDecimals(0);
+            for (std::size_t i = 0; i < 3; ++i) {
+                TMissing missing = combinations[v][i];
+                missing.Value = static_cast<double>(10 * v + i + 1);
+                variable->SetMissing(static_cast<int>(i), missing);
+            }
+        }
+        ASSERT_EQ(Export(data, data.Folder.Path("m.kvf")), 0);
+        TKvfSet set(data.Folder.Path("m"));
+        std::string kinds;
+        for (const TKvfSet::TVariable& variable : set.Variables) {
+            for (int i = 0; i < 3; ++i)
+                kinds += std::to_string(variable.Kinds[i]) + ":" + std::to_string(int(variable.Missing[i])) + " ";
+            kinds += "| ";
+        }
+        EXPECT_EQ(kinds, c.Kinds) << c.Cases << " cases, " << c.Variables << " variables";
+    }
+}
+
+// The data file of a set whose values went through case blocks of BlockBytes;
+// PieceBytes decides between pieces written in place and staged blocks.
+std::string DataThroughBlocks(TTempFolder& folder, const std::string& name, int cases, std::size_t blockBytes,
+                              std::size_t pieceBytes) {
+    using namespace KVTstatExport;
+    // The case-text column, then columns of every type, a few wide enough for a run of blocks each.
+    const std::vector<std::uint8_t> types{SYS_INT32, SYS_UINT8,  SYS_INT16, SYS_UINT8, SYS_INT32,
+                                          SYS_DOUBLE, SYS_UINT8, SYS_DOUBLE, SYS_INT16, SYS_UINT8};
+    {
+        SYSDATASET set(FileUtils::TFileName(folder.Path(name)), VERSION96_FORMATNR);
+        set.ReserveColumn(0, 4, static_cast<std::uint32_t>(cases), 0);
+        for (std::uint32_t n = 1; n < types.size(); ++n)
+            set.GetVarIndex(n).Type = types[n];
+        const std::vector<std::uint32_t> positions =
+            set.ReserveColumns(types, static_cast<std::uint32_t>(cases), 1);
+        TCaseBlock block(set, types, positions, cases, blockBytes, pieceBytes);
+        for (int i = 0; i < cases; ++i) {
+            block.NextCase();
+            for (std::uint32_t n = 0; n < types.size(); ++n) {
+                const int k = i * 37 + static_cast<int>(n) * 101;
+                if (k % 7 == 0)
+                    block.PutMissing(n);
+                else if (k % 11 != 0) // else never put: the missing code
+                    block.PutValue(n, k % 250 + (types[n] == SYS_DOUBLE ? 0.25 : 0));
+            }
+        }
+        block.Finish();
+    }
+    return TTempFolder::Read(folder.Path(name + ".kvf"));
+}
+
+TEST(KvfCaseBlock, EveryWayOfWritingTheBlocksGivesTheSameColumns) {
+    TTempFolder folder;
+    for (int cases : {0, 1, 1001}) {
+        const std::string whole = DataThroughBlocks(folder, "whole", cases, 1 << 24, 4096);
+        struct TWay {
+            const char* Name;
+            std::size_t BlockBytes, PieceBytes;
+        };
+        for (const TWay& way : {TWay{"in place, block after block", 1000, 1},
+                                TWay{"staged, moved a few columns at a time", 9000, 1 << 20},
+                                TWay{"staged, long columns moved in runs of blocks", 2500, 1 << 20},
+                                TWay{"staged, one case a block", 1, 1 << 20}})
+            EXPECT_EQ(DataThroughBlocks(folder, "way", cases, way.BlockBytes, way.PieceBytes), whole)
+                << way.Name << ", " << cases << " cases";
+    }
+}
+
+TEST(KvfCaseBlock, ByteColumnsTakeTheValuesTheGeneralConversionGives) {
+    using namespace KVTstatExport;
+    const std::vector<double> values{0, 0.5, 7, 254.99, 255, 255.5, 256, 1e9, -0.25, -1, -300, KVTstat::SysMissValue};
+    TTempFolder folder;
+    const std::vector<std::uint8_t> types{SYS_INT32, SYS_UINT8};
+    std::vector<std::uint32_t> positions;
+    {
+        SYSDATASET set(FileUtils::TFileName(folder.Path("b")), VERSION96_FORMATNR);
+        set.ReserveColumn(0, 4, static_cast<std::uint32_t>(values.size()), 0);
+        set.GetVarIndex(1).Type = SYS_UINT8;
+        positions = set.ReserveColumns(types, static_cast<std::uint32_t>(values.size()), 1);
+        TCaseBlock block(set, types, positions, static_cast<std::int32_t>(values.size()));
+        for (double value : values) {
+            block.NextCase();
+            block.PutValue(1, value);
+        }
+        block.Finish();
+    }
+    const std::string data = TTempFolder::Read(folder.Path("b.kvf"));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::uint8_t expected = 0;
+        ConvertStorageValue(values[i], SYS_UINT8, &expected);
+        EXPECT_EQ(static_cast<std::uint8_t>(data.at(positions[1] + i)), expected) << values[i];
+    }
 }
 
 TEST(KvfExport, StudyExportWritesASetTheReaderReads) {

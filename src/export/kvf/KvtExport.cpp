@@ -52,7 +52,7 @@ void EXPORT_KVT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCoun
     min = scan.Min;
     max = scan.Max;
     if (scan.FractionalAny)
-        MFractional.insert(variable);
+        MFractional.push_back(variable);
 }
 
 int EXPORT_KVT::OpenOutput() {
@@ -61,7 +61,8 @@ int EXPORT_KVT::OpenOutput() {
         return UnknownFormat;
     const auto cases = static_cast<std::uint64_t>(SelectedCaseCount());
     MPositions.assign(VarCount() + 1, 0);
-    MTypes.assign(1, 0);
+    MTypes.assign(1, SYS_INT32);
+    std::sort(MFractional.begin(), MFractional.end());
     std::uint64_t bytes = SYSFILEINDEX::Size + 4 * cases + 1;
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
         if (!IsVarSelected(static_cast<int>(n)))
@@ -78,7 +79,8 @@ int EXPORT_KVT::OpenOutput() {
             type = desc.StorageType();
             // Fractional data is never cut to an integer type, whatever the decimals say.
             if (desc.Kind == VarDesc::NUMERIC &&
-                MFractional.count(Dataset()->GetNumericVariable(static_cast<int>(n) - 1)) != 0)
+                std::binary_search(MFractional.begin(), MFractional.end(),
+                                   Dataset()->GetNumericVariable(static_cast<int>(n) - 1)))
                 type = SYS_DOUBLE;
         }
         MPositions[n] = static_cast<std::uint32_t>(MTypes.size());
@@ -103,10 +105,6 @@ int EXPORT_KVT::WriteHeader() {
     header.SetFormatVersion(VERSION96_FORMATNR);
     MSet->WriteDatasetText(DatasetTexts.empty() ? std::vector<std::string>{""} : DatasetTexts, 0);
 
-    MVars.clear();
-    MVars.resize(MTypes.size());
-    const std::int32_t capacity = BufferCapacity(4, cases);
-    MVars[0].Open(MSet.get(), 0, SYS_INT32, cases, capacity);
     MSet->ReserveColumn(0, 4, static_cast<std::uint32_t>(cases), 0);
 
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
@@ -122,7 +120,6 @@ int EXPORT_KVT::WriteHeader() {
             desc.Categories = desc.Recode.ToCategories();
         }
         MSet->SetVarIndex(p, desc, MTypes[p]);
-        MVars[p].Open(MSet.get(), p, MTypes[p], cases, capacity);
         if (!desc.DocTexts.empty())
             MSet->WriteVarDocumentation(desc.DocTexts, p, 0);
         MSet->WriteVarLabel(p, desc.Label, desc.Name);
@@ -132,14 +129,20 @@ int EXPORT_KVT::WriteHeader() {
             labels.SetMode(desc.Kind == VarDesc::NUMERIC || desc.Recoded ? 1 : 2);
         MSet->WriteValueLabels(labels, MTypes[p]);
     }
-    for (std::uint32_t p = 1; p < MTypes.size(); ++p)
-        MSet->ReserveColumn(p, TypeSize(MTypes[p]), static_cast<std::uint32_t>(cases), 0);
+    // The index records keep their missing kinds as this format's writer
+    // always left them: normalised each time a record was loaded again, once
+    // when its column was reserved (unless it was still the current record)
+    // and once for each window of values written into its column.
+    const std::int32_t window = BufferCapacity(4, cases);
+    const int windows = cases > 0 ? (cases + window - 1) / window : 0;
+    const int loads = (MTypes.size() > 2 ? 1 : 0) + windows;
+    const std::vector<std::uint32_t> positions = MSet->ReserveColumns(MTypes, static_cast<std::uint32_t>(cases), loads);
+    MBlock = std::make_unique<TCaseBlock>(*MSet, MTypes, positions, cases);
     return 0;
 }
 
 int EXPORT_KVT::BeginCase() {
-    for (SYSVAR& column : MVars)
-        column.Next();
+    MBlock->NextCase();
     return 0;
 }
 
@@ -149,22 +152,22 @@ int EXPORT_KVT::WriteCaseText() {
         position = MSet->WriteCaseText(MCaseTexts, 0);
         MCaseTexts.clear();
     }
-    MVars[0].PutValue(position);
+    MBlock->PutValue(0, position);
     return 0;
 }
 
 int EXPORT_KVT::WriteNumeric(int number, double value, bool missing) {
-    SYSVAR& column = MVars[MPositions[static_cast<std::size_t>(number)]];
+    const std::uint32_t column = MPositions[static_cast<std::size_t>(number)];
     if (missing)
-        column.PutMissing();
+        MBlock->PutMissing(column);
     else
-        column.PutValue(value);
+        MBlock->PutValue(column, value);
     return 0;
 }
 
 int EXPORT_KVT::WriteString(int number, const char* text, bool) {
     const double code = CurrentDesc().RecodeValue(text ? text : "");
-    MVars[MPositions[static_cast<std::size_t>(number)]].PutValue(code);
+    MBlock->PutValue(MPositions[static_cast<std::size_t>(number)], code);
     return 0;
 }
 
@@ -174,10 +177,10 @@ int EXPORT_KVT::WriteDate(int number, const KVTstat::TDate& date) {
 }
 
 int EXPORT_KVT::CloseOutput() {
-    for (SYSVAR& column : MVars)
-        if (column.IsActive())
-            column.Sync();
-    MVars.clear();
+    if (MBlock) {
+        MBlock->Finish();
+        MBlock.reset();
+    }
     if (MSet) {
         MSet->Close();
         MSet.reset();

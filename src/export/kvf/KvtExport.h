@@ -2,11 +2,10 @@
 
 #include "export/Export.h"
 #include "export/kvf/SysDataset.h"
-#include "export/kvf/SysVar.h"
+#include "export/kvf/CaseBlock.h"
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +44,10 @@ private:
     int MFormat;
     bool MRecode = false;
     std::unique_ptr<SYSDATASET> MSet;
-    std::vector<SYSVAR> MVars;           // 0: the case-text column; p: selected variable p
-    std::vector<std::uint8_t> MTypes;    // by selected position, from 1
+    std::unique_ptr<TCaseBlock> MBlock;    // column 0: the case-text column; p: selected position p
+    std::vector<std::uint8_t> MTypes;      // by selected position, from 1
     std::vector<std::uint32_t> MPositions; // by variable number: its selected position, 0 = not selected
-    std::set<const KVTstat::TNumericVariable*> MFractional;
+    std::vector<const KVTstat::TNumericVariable*> MFractional; // sorted once the range pass is over
 };
 
 } // namespace KVTstatExport

@@ -19,6 +19,9 @@ constexpr std::uint32_t ZeroBlock = 10000;
 
 constexpr std::uint64_t MaxPosition = 0xFFFFFFFFull;
 
+// Bytes written at the end of a file gather up to this size before they reach it.
+constexpr std::size_t PendingBytes = 64 * 1024;
+
 std::uint8_t FileKind(int kind) {
     switch (kind) {
     case KVTstat::DISCRETE: return 1;
@@ -192,10 +195,10 @@ SYSDATASET::SYSDATASET(const FileUtils::TFileName& path, std::uint16_t version) 
     }
     MHeader.Reset();
     MHeader.SetFormatVersion(version);
-    MData = std::make_unique<FileUtils::TFile>(MNames[0], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
-    MIndex = std::make_unique<FileUtils::TFile>(MNames[1], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
-    MDoc = std::make_unique<FileUtils::TFile>(MNames[2], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
-    for (auto* file : {MData.get(), MIndex.get(), MDoc.get()})
+    MData.File = std::make_unique<FileUtils::TFile>(MNames[0], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
+    MIndex.File = std::make_unique<FileUtils::TFile>(MNames[1], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
+    MDoc.File = std::make_unique<FileUtils::TFile>(MNames[2], FileUtils::READ_WRITE, FileUtils::SHARE_NONE);
+    for (auto* file : {MData.File.get(), MIndex.File.get(), MDoc.File.get()})
         if (!file->SetSize(0))
             throw FileUtils::EFileError(
                 EXCEPTION_INFO("SYSDATASET::SYSDATASET", "Could not empty " + file->GetFileName().GetFullName() + "."));
@@ -212,19 +215,61 @@ SYSDATASET::~SYSDATASET() {
     }
 }
 
-void SYSDATASET::Write(FileUtils::TFile& file, std::int64_t position, const std::string& bytes) {
+void SYSDATASET::Write(TSetFile& file, std::int64_t position, const std::string& bytes) {
     if (static_cast<std::uint64_t>(position) + bytes.size() > MaxPosition + 1)
-        throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::Write", "The file " + file.GetFileName().GetFullName() +
-                                                                            " would grow past 4 GiB."));
-    if (!file.Write(position, bytes))
-        throw FileUtils::EFileError(
-            EXCEPTION_INFO("SYSDATASET::Write", "Could not write the file " + file.GetFileName().GetFullName() + ": " +
-                                                    FileUtils::WriteFailureCause(file.LastWriteError()) + "."));
+        throw FileUtils::EFileError(EXCEPTION_INFO(
+            "SYSDATASET::Write", "The file " + file.File->GetFileName().GetFullName() + " would grow past 4 GiB."));
+    WriteAt(file, position, bytes.data(), bytes.size());
 }
 
-std::uint32_t SYSDATASET::DataEnd() const { return static_cast<std::uint32_t>(MData->GetSize()); }
+void SYSDATASET::WriteAt(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n) {
+    const std::int64_t written = file.File->GetSize();
+    if (position >= written && position <= file.Size() && !(file.Pending.empty() && n >= PendingBytes)) {
+        // At the end or over bytes still pending: they change in memory.
+        const auto at = static_cast<std::size_t>(position - written);
+        if (at + n > file.Pending.size())
+            file.Pending.resize(at + n);
+        std::memcpy(file.Pending.data() + at, bytes, n);
+        if (file.Pending.size() >= PendingBytes)
+            Flush(file);
+        return;
+    }
+    Flush(file);
+    WriteNow(file, position, bytes, n);
+}
 
-void SYSDATASET::WriteHeader() { Write(*MData, 0, MHeader.Bytes()); }
+void SYSDATASET::WriteNow(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n) {
+    if (!file.File->Write(position, bytes, static_cast<std::int64_t>(n)))
+        WriteFailed(file, "SYSDATASET::Write");
+}
+
+void SYSDATASET::WriteFailed(const TSetFile& file, const std::string& where) const {
+    throw FileUtils::EFileError(EXCEPTION_INFO(where, "Could not write the file " +
+                                                          file.File->GetFileName().GetFullName() + ": " +
+                                                          FileUtils::WriteFailureCause(file.File->LastWriteError()) +
+                                                          "."));
+}
+
+void SYSDATASET::Flush(TSetFile& file) {
+    if (file.Pending.empty())
+        return;
+    WriteNow(file, file.File->GetSize(), file.Pending.data(), file.Pending.size());
+    file.Pending.clear();
+}
+
+void SYSDATASET::Read(TSetFile& file, std::int64_t position, char* bytes, std::size_t n) {
+    const std::int64_t written = file.File->GetSize();
+    if (position >= written && position + static_cast<std::int64_t>(n) <= file.Size()) {
+        std::memcpy(bytes, file.Pending.data() + (position - written), n);
+        return;
+    }
+    Flush(file);
+    file.File->Read(position, bytes, static_cast<std::int64_t>(n));
+}
+
+std::uint32_t SYSDATASET::DataEnd() const { return static_cast<std::uint32_t>(MData.Size()); }
+
+void SYSDATASET::WriteHeader() { Write(MData, 0, MHeader.Bytes()); }
 
 void SYSDATASET::StoreVarIndex() {
     if (MCurrent == 0) {
@@ -233,10 +278,10 @@ void SYSDATASET::StoreVarIndex() {
     }
     const std::int64_t position = std::int64_t(MCurrent - 1) * SYSVARINDEX::Size;
     const std::string cleared = SYSVARINDEX().Bytes();
-    for (std::int64_t at = MIndex->GetSize() / SYSVARINDEX::Size * SYSVARINDEX::Size; at < position;
+    for (std::int64_t at = MIndex.Size() / SYSVARINDEX::Size * SYSVARINDEX::Size; at < position;
          at += SYSVARINDEX::Size)
-        Write(*MIndex, at, cleared);
-    Write(*MIndex, position, MRecord.Bytes());
+        Write(MIndex, at, cleared);
+    Write(MIndex, position, MRecord.Bytes());
 }
 
 void SYSDATASET::LoadVarIndex(std::uint32_t n) {
@@ -248,9 +293,9 @@ void SYSDATASET::LoadVarIndex(std::uint32_t n) {
         return;
     }
     const std::int64_t position = std::int64_t(n - 1) * SYSVARINDEX::Size;
-    if (MIndex->GetSize() >= position + SYSVARINDEX::Size) {
+    if (MIndex.Size() >= position + SYSVARINDEX::Size) {
         unsigned char bytes[SYSVARINDEX::Size];
-        MIndex->Read(position, bytes, SYSVARINDEX::Size);
+        Read(MIndex, position, reinterpret_cast<char*>(bytes), SYSVARINDEX::Size);
         MRecord.Read(bytes);
     }
     MRecord.NormaliseKinds();
@@ -314,13 +359,13 @@ void SYSDATASET::SetVarIndex(std::uint32_t n, VarDesc& desc, std::uint8_t chosen
 std::uint32_t SYSDATASET::WriteTextBlock(const std::vector<std::string>& lines, std::uint8_t flag) {
     if (lines.empty())
         return 0;
-    if (MDoc->GetSize() == 0) {
+    if (MDoc.Size() == 0) {
         std::string head;
         PutLE(head, MVersion, 2);
         head.push_back('\0');
-        Write(*MDoc, 0, head);
+        Write(MDoc, 0, head);
     }
-    const auto position = static_cast<std::uint32_t>(MDoc->GetSize());
+    const auto position = static_cast<std::uint32_t>(MDoc.Size());
     std::string text;
     for (const std::string& line : lines)
         text += Unicode::UTF8ToWindows1252(line) + "\n";
@@ -328,7 +373,7 @@ std::uint32_t SYSDATASET::WriteTextBlock(const std::vector<std::string>& lines, 
     PutLE(block, text.size() + 1, 4);
     block += text;
     block.push_back('\0');
-    Write(*MDoc, position, block);
+    Write(MDoc, position, block);
     return position;
 }
 
@@ -358,13 +403,13 @@ void SYSDATASET::WriteVarLabel(std::uint32_t n, const std::string& label, const 
         if (MVersion >= VERSION96_FORMATNR && !name.empty()) {
             const std::string record = ShortString(name);
             MRecord.NameLength = static_cast<std::uint8_t>(record.size());
-            Write(*MData, position, record);
+            Write(MData, position, record);
             position += static_cast<std::uint32_t>(record.size());
         }
         MRecord.LabelPosition = position;
     }
     if (MVersion >= VERSION96_FORMATNR)
-        Write(*MData, position, ShortString(Unicode::UTF8ToWindows1252(label)));
+        Write(MData, position, ShortString(Unicode::UTF8ToWindows1252(label)));
 }
 
 std::uint32_t SYSDATASET::WriteValueLabels(SortValueLabels& labels, std::uint8_t type) {
@@ -378,8 +423,24 @@ std::uint32_t SYSDATASET::WriteValueLabels(SortValueLabels& labels, std::uint8_t
         block.append(reinterpret_cast<const char*>(value), TypeSize(type));
         block += ShortString(label.Label);
     }
-    Write(*MData, position, block);
+    Write(MData, position, block);
     return position;
+}
+
+std::uint64_t SYSDATASET::ColumnEnd(std::uint64_t position, std::uint64_t length) {
+    const std::uint64_t block = std::min<std::uint64_t>(length, ZeroBlock);
+    const std::uint64_t blocks = block == 0 ? 0 : (length + block - 1) / block;
+    return std::max(position + blocks * block, position + length + 1);
+}
+
+void SYSDATASET::GrowData(std::uint64_t end, const char* where) {
+    if (end > MaxPosition + 1)
+        throw FileUtils::EFileError(
+            EXCEPTION_INFO(where, "The file " + MNames[0].GetFullName() + " would grow past 4 GiB."));
+    Flush(MData);
+    if (static_cast<std::uint64_t>(MData.File->GetSize()) < end &&
+        !MData.File->SetSize(static_cast<std::int64_t>(end)))
+        WriteFailed(MData, where);
 }
 
 void SYSDATASET::ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_t count, std::uint32_t extra) {
@@ -397,16 +458,7 @@ void SYSDATASET::ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_
     // to ZeroBlock bytes, the last of which may reach past that byte: grown
     // with room taken on the disk at once, not written as zeros that the
     // values overwrite.
-    const std::uint64_t block = std::min<std::uint64_t>(length, ZeroBlock);
-    const std::uint64_t blocks = block == 0 ? 0 : (length + block - 1) / block;
-    const std::uint64_t end = std::max(position + blocks * block, position + length + 1);
-    if (end > MaxPosition + 1)
-        throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::ReserveColumn",
-                                                   "The file " + MNames[0].GetFullName() + " would grow past 4 GiB."));
-    if (static_cast<std::uint64_t>(MData->GetSize()) < end && !MData->SetSize(static_cast<std::int64_t>(end)))
-        throw FileUtils::EFileError(EXCEPTION_INFO(
-            "SYSDATASET::ReserveColumn", "Could not write the file " + MData->GetFileName().GetFullName() + ": " +
-                                             FileUtils::WriteFailureCause(MData->LastWriteError()) + "."));
+    GrowData(ColumnEnd(position, length), "SYSDATASET::ReserveColumn");
     if (MHeader.CaseCount == 0 && count != 0)
         MHeader.CaseCount = static_cast<std::int32_t>(count);
     MRecord.Column = static_cast<std::uint32_t>(position);
@@ -415,13 +467,67 @@ void SYSDATASET::ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_
         ++MHeader.VarCount;
 }
 
-void SYSDATASET::WriteColumn(std::uint32_t n, std::uint32_t first, std::uint32_t count, const std::uint8_t* values) {
-    if (count == 0)
-        return;
-    SelectVar(n);
-    const std::uint32_t size = TypeSize(MRecord.Type);
-    const std::int64_t position = std::int64_t(MRecord.Column) + std::int64_t(size) * first;
-    Write(*MData, position, std::string(reinterpret_cast<const char*>(values), std::size_t(size) * count));
+std::vector<std::uint32_t> SYSDATASET::ReserveColumns(const std::vector<std::uint8_t>& types, std::uint32_t count,
+                                                      int loads) {
+    std::vector<std::uint32_t> positions(types.size(), 0);
+    positions[0] = MHeader.CaseTextColumn;
+    if (types.size() < 2)
+        return positions;
+    const auto last = static_cast<std::uint32_t>(types.size() - 1);
+    std::uint64_t end = DataEnd();
+    for (std::uint32_t n = 1; n <= last; ++n) {
+        const std::uint64_t length = std::uint64_t(TypeSize(types[n])) * count;
+        if (end + length + 1 > MaxPosition + 1)
+            throw FileUtils::EFileError(EXCEPTION_INFO(
+                "SYSDATASET::ReserveColumn", "The file " + MNames[0].GetFullName() + " would grow past 4 GiB."));
+        positions[n] = static_cast<std::uint32_t>(end);
+        end = ColumnEnd(end, length);
+    }
+    GrowData(end, "SYSDATASET::ReserveColumn");
+
+    // Every record is in the index file once the current one is stored: the
+    // column positions go in a stretch of records at a time.
+    StoreVarIndex();
+    Flush(MIndex);
+    constexpr std::uint32_t Stretch = 1024;
+    std::string bytes;
+    for (std::uint32_t first = 1; first <= last; first += Stretch) {
+        const std::uint32_t n = std::min(Stretch, last - first + 1);
+        const std::int64_t at = std::int64_t(first - 1) * SYSVARINDEX::Size;
+        bytes.resize(std::size_t(n) * SYSVARINDEX::Size);
+        Read(MIndex, at, bytes.data(), bytes.size());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            SYSVARINDEX record;
+            record.Read(reinterpret_cast<const unsigned char*>(bytes.data()) + std::size_t(i) * SYSVARINDEX::Size);
+            for (int load = 0; load < loads; ++load)
+                record.NormaliseKinds();
+            record.Column = positions[first + i];
+            bytes.replace(std::size_t(i) * SYSVARINDEX::Size, SYSVARINDEX::Size, record.Bytes());
+        }
+        WriteNow(MIndex, at, bytes.data(), bytes.size());
+    }
+    // The case-text record becomes current, so that no stale record is stored over the written ones.
+    LoadVarIndex(0);
+    if (MHeader.CaseCount == 0 && count != 0)
+        MHeader.CaseCount = static_cast<std::int32_t>(count);
+    MHeader.VarCount = std::max<std::uint16_t>(MHeader.VarCount, static_cast<std::uint16_t>(last));
+    return positions;
+}
+
+void SYSDATASET::WriteData(std::int64_t position, const std::uint8_t* bytes, std::size_t n) {
+    if (n != 0)
+        WriteAt(MData, position, reinterpret_cast<const char*>(bytes), n);
+}
+
+void SYSDATASET::ReadData(std::int64_t position, std::uint8_t* bytes, std::size_t n) {
+    if (n != 0)
+        Read(MData, position, reinterpret_cast<char*>(bytes), n);
+}
+
+void SYSDATASET::CutData(std::int64_t size) {
+    Flush(MData);
+    if (!MData.File->SetSize(size))
+        WriteFailed(MData, "SYSDATASET::CutData");
 }
 
 void SYSDATASET::Close() {
@@ -430,12 +536,13 @@ void SYSDATASET::Close() {
     MOpen = false;
     StoreVarIndex();
     WriteHeader();
-    MData->Flush();
-    MIndex->Flush();
-    MDoc->Flush();
-    MData.reset();
-    MIndex.reset();
-    MDoc.reset();
+    for (TSetFile* file : {&MData, &MIndex, &MDoc}) {
+        Flush(*file);
+        file->File->Flush();
+    }
+    MData.File.reset();
+    MIndex.File.reset();
+    MDoc.File.reset();
 }
 
 } // namespace KVTstatExport

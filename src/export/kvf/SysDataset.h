@@ -85,7 +85,9 @@ private:
 // the data file (.kvf) with its header, labels, value labels and columns, the
 // index file (.ind) with one record per variable and the documentation file
 // (.dkm) with text blocks. Record 0 stands for the case-text column. The
-// header and the current record reach the files at Close.
+// header and the current record reach the files at Close. Bytes written at
+// the end of a file gather in memory and reach it in large writes, so that
+// the many small records and blocks of a wide set cost few system calls.
 class SYSDATASET {
 public:
     // Truncates or creates the three files beside Path (its extension replaced).
@@ -109,26 +111,56 @@ public:
     // The value-label block of the current variable at the end of the data file; its position.
     std::uint32_t WriteValueLabels(SortValueLabels& labels, std::uint8_t type);
     void ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_t count, std::uint32_t extra);
-    // Writes Count values of variable N (TypeSize bytes each) from value index First.
-    void WriteColumn(std::uint32_t n, std::uint32_t first, std::uint32_t count, const std::uint8_t* values);
+    // Reserves the columns of Count values of variables 1 to Types.size() - 1
+    // (Types[n] is the type of variable n), whose records are all filled, one
+    // after another at the end of the data file as ReserveColumn would one by
+    // one, and returns the column positions by variable (0: the case-text
+    // column). Each record is written back with its missing kinds normalised
+    // Loads times: once per time it would have been loaded again after it was
+    // filled.
+    std::vector<std::uint32_t> ReserveColumns(const std::vector<std::uint8_t>& types, std::uint32_t count, int loads);
+    // Where a column of Length bytes reserved at Position ends: the zero
+    // blocks that make it up may reach past the zero byte after it.
+    static std::uint64_t ColumnEnd(std::uint64_t position, std::uint64_t length);
+    // The end of the data file.
+    std::uint32_t DataEnd() const;
+    // The data file's bytes at any position: the columns once they are
+    // reserved, and past the end a staging area that CutData removes again.
+    void WriteData(std::int64_t position, const std::uint8_t* bytes, std::size_t n);
+    void ReadData(std::int64_t position, std::uint8_t* bytes, std::size_t n);
+    void CutData(std::int64_t size);
     // Stores the current record and the header and closes the files.
     void Close();
 
 private:
+    // One file of the set and the bytes written at its end that have not reached it yet.
+    struct TSetFile {
+        std::unique_ptr<FileUtils::TFile> File;
+        std::string Pending;
+        std::int64_t Size() const { return File->GetSize() + static_cast<std::int64_t>(Pending.size()); }
+    };
+
     void StoreVarIndex();
     void LoadVarIndex(std::uint32_t n);
     void WriteHeader();
     std::uint32_t WriteTextBlock(const std::vector<std::string>& lines, std::uint8_t flag);
-    std::uint32_t DataEnd() const;
-    void Write(FileUtils::TFile& file, std::int64_t position, const std::string& bytes);
+    // Checks that the bytes stay inside the 32-bit positions of the format.
+    void Write(TSetFile& file, std::int64_t position, const std::string& bytes);
+    void WriteAt(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n);
+    void WriteNow(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n);
+    void Flush(TSetFile& file);
+    // Grows the data file to End with room taken on the disk at once.
+    void GrowData(std::uint64_t end, const char* where);
+    void Read(TSetFile& file, std::int64_t position, char* bytes, std::size_t n);
+    [[noreturn]] void WriteFailed(const TSetFile& file, const std::string& where) const;
 
     std::uint16_t MVersion;
     std::uint32_t MCurrent = 0;
     bool MOpen = false;
     std::vector<FileUtils::TFileName> MNames;
-    std::unique_ptr<FileUtils::TFile> MData;
-    std::unique_ptr<FileUtils::TFile> MIndex;
-    std::unique_ptr<FileUtils::TFile> MDoc;
+    TSetFile MData;
+    TSetFile MIndex;
+    TSetFile MDoc;
     SYSFILEINDEX MHeader;
     SYSVARINDEX MRecord;
 };
