@@ -11,6 +11,9 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
     for (const KVTstat::TNumericVariable* column : MColumns) {
         const int type = column->GetDataType();
         MSlots.push_back({type, 0, MCaseBytes});
+        if (MTypeRuns.empty() || MTypeRuns.back().DataType != type)
+            MTypeRuns.push_back({0, type});
+        MTypeRuns.back().End = MSlots.size();
         MCaseBytes += static_cast<std::size_t>(KVTstat::TStoredRun::SlotBytes(type));
     }
     const auto numbers = static_cast<std::int64_t>(MColumns.size() * sizeof(double));

@@ -3,6 +3,7 @@
 #include "kvtstat/variables/StoredRun.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace KVTstat {
@@ -57,8 +58,22 @@ public:
         }
         const TSlot* slots = MSlots.data();
         const unsigned char* bytes = MCase;
-        for (std::size_t slot = 0; slot < count; ++slot)
-            use(slot, KVTstat::TStoredRun::Decode(slots[slot].DataType, slots[slot].Base, bytes + slots[slot].Offset));
+        std::size_t slot = 0;
+        // Columns of one storage type side by side are decoded by a loop of their own.
+        for (const TTypeRun& run : MTypeRuns) {
+            auto decode = [&](auto type) {
+                for (; slot < run.End; ++slot)
+                    use(slot, KVTstat::TStoredRun::Decode(type(), slots[slot].Base, bytes + slots[slot].Offset));
+            };
+            switch (run.DataType) {
+            case KVTstat::UINT4: decode(std::integral_constant<int, KVTstat::UINT4>()); break;
+            case KVTstat::UINT8: decode(std::integral_constant<int, KVTstat::UINT8>()); break;
+            case KVTstat::UINT16: decode(std::integral_constant<int, KVTstat::UINT16>()); break;
+            case KVTstat::INT32: decode(std::integral_constant<int, KVTstat::INT32>()); break;
+            case KVTstat::FLOAT64: decode(std::integral_constant<int, KVTstat::FLOAT64>()); break;
+            default: decode(std::integral_constant<int, KVTstat::NODATA>()); break;
+            }
+        }
     }
 
 private:
@@ -68,10 +83,17 @@ private:
         std::size_t Offset; // in a case's bytes
     };
 
+    // Consecutive slots of one data type, up to slot End (excluded).
+    struct TTypeRun {
+        std::size_t End;
+        int DataType;
+    };
+
     void Load(int first);
 
     std::vector<KVTstat::TNumericVariable*> MColumns;
     std::vector<TSlot> MSlots;
+    std::vector<TTypeRun> MTypeRuns;
     std::size_t MCaseBytes = 0;
     int MCaseCount;
     int MRunLength;
