@@ -1,7 +1,6 @@
 #include "export/kvf/CaseBlock.h"
 
 #include "export/kvf/SysDataset.h"
-#include "export/kvf/SysFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,19 +47,6 @@ void TCaseBlock::NextCase() {
     }
     ++MCount;
 }
-
-void TCaseBlock::PutValue(std::uint32_t column, double value) {
-    const std::uint8_t type = MColumns[column].Type;
-    // The common small codes of a byte column: rounding a value from 0 up
-    // down is cutting it.
-    if (type == SYS_UINT8 && value >= 0 && value < 256) {
-        *Slot(column) = static_cast<std::uint8_t>(value);
-        return;
-    }
-    ConvertStorageValue(value, type, Slot(column));
-}
-
-void TCaseBlock::PutMissing(std::uint32_t column) { MissingCodeBytes(MColumns[column].Type, Slot(column)); }
 
 std::int64_t TCaseBlock::StagedAt(std::int32_t block, std::uint32_t column) const {
     return MStageStart + std::int64_t(block) * MBlockCases * std::int64_t(MCaseBytes) +

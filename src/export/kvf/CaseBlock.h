@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/kvf/SysFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,8 +38,16 @@ public:
     // Makes the next case current; its values read as missing until they are put.
     void NextCase();
     // Stores a value of the current case converted to the column's type.
-    void PutValue(std::uint32_t column, double value);
-    void PutMissing(std::uint32_t column);
+    void PutValue(std::uint32_t column, double value) {
+        const std::uint8_t type = MColumns[column].Type;
+        // The common small codes of a byte column: rounding a value from 0 up
+        // down is cutting it.
+        if (type == SYS_UINT8 && value >= 0 && value < 256)
+            *Slot(column) = static_cast<std::uint8_t>(value);
+        else
+            ConvertStorageValue(value, type, Slot(column));
+    }
+    void PutMissing(std::uint32_t column) { MissingCodeBytes(MColumns[column].Type, Slot(column)); }
     // Writes every value put; the set's data file then holds exactly its columns.
     void Finish();
 

@@ -1,5 +1,6 @@
 #include "export/kvf/KvtExport.h"
 
+#include "export/CaseBatch.h"
 #include "export/NumericScan.h"
 #include "foundation/Shell.h"
 #include "kvtstat/Dataset.h"
@@ -30,6 +31,7 @@ EXPORT_KVT::EXPORT_KVT(const std::string& targetName, KVTstat::TDataset* dataset
     MRecode = MFormat < TextFormat;
     MRecodeStrings = MRecode;
     MWriteCaseTexts = true;
+    MNumericCases = true;
 }
 
 EXPORT_KVT::~EXPORT_KVT() {
@@ -162,6 +164,23 @@ int EXPORT_KVT::WriteNumeric(int number, double value, bool missing) {
         MBlock->PutMissing(column);
     else
         MBlock->PutValue(column, value);
+    return 0;
+}
+
+int EXPORT_KVT::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) {
+    if (MNumericColumns.size() != numbers.size()) {
+        MNumericColumns.clear();
+        for (std::uint32_t number : numbers)
+            MNumericColumns.push_back(MPositions[number]);
+    }
+    const std::uint32_t* const columns = MNumericColumns.data();
+    batch.ForEachValue([&](std::size_t slot, double value) {
+        // NaN and infinite values are missing, as the system-missing value is.
+        if (value == KVTstat::SysMissValue || !std::isfinite(value))
+            MBlock->PutMissing(columns[slot]);
+        else
+            MBlock->PutValue(columns[slot], value);
+    });
     return 0;
 }
 

@@ -34,6 +34,7 @@ protected:
     int BeginCase() override;
     int WriteCaseText() override;
     int WriteNumeric(int number, double value, bool missing) override;
+    int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) override;
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int CloseOutput() override;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<TCaseBlock> MBlock;    // column 0: the case-text column; p: selected position p
     std::vector<std::uint8_t> MTypes;      // by selected position, from 1
     std::vector<std::uint32_t> MPositions; // by variable number: its selected position, 0 = not selected
+    std::vector<std::uint32_t> MNumericColumns; // by slot of the case batch: the column
     std::vector<const KVTstat::TNumericVariable*> MFractional; // sorted once the range pass is over
 };
 
