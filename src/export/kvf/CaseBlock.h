@@ -23,7 +23,7 @@ class SYSDATASET;
 // again: a few large writes in place of one small write per column and block.
 class TCaseBlock {
 public:
-    static constexpr std::size_t BlockBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t BlockBytes = 512 * 1024;
     // Column pieces of a block at least this large on average are written in place.
     static constexpr std::size_t PieceBytes = 4096;
 
