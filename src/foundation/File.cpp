@@ -21,6 +21,10 @@ namespace FileUtils {
 namespace {
 
 constexpr int64_t ReadBufferSize = 1024;
+// A run that goes on where the last read ended is served from this much of
+// the file read at once: walking a wide file's many short blocks one after
+// the other then costs one system call per ReadAheadSize bytes.
+constexpr int64_t ReadAheadSize = 128 * 1024;
 constexpr int64_t WriteBufferSize = 16384;
 constexpr int64_t DirectReadSize = 512;
 constexpr int64_t DirectWriteSize = 8192;
@@ -99,8 +103,13 @@ public:
     int64_t Size = 0;
     int64_t Position = 0;
     int LockKey = 0;
-    char ReadBuffer[ReadBufferSize];
+    // ReadBufferSize bytes, or ReadAheadSize once runs follow one another;
+    // ReadBufferLength of them hold the file from ReadBufferPosition on.
+    std::vector<char> ReadBuffer;
     int64_t ReadBufferPosition = -1;
+    int64_t ReadBufferLength = 0;
+    // Where the last read ended.
+    int64_t ReadEnd = -1;
     std::vector<char> WriteBuffer;
     int64_t WriteBufferPosition = -1;
     int MUsedWriteBuffer = 0;
@@ -122,7 +131,13 @@ public:
     void CountRule(int64_t n) const;
     void PositionRule(int64_t position) const;
 
-    void DropReadBuffer() { ReadBufferPosition = -1; }
+    void DropReadBuffer() {
+        ReadBufferPosition = -1;
+        ReadBufferLength = 0;
+    }
+    // Fills the read buffer with Length bytes from Position; false (with the
+    // buffer dropped and Error set) when the file gave fewer.
+    bool FillReadBuffer(int64_t length, int& error);
     void FlushWriteBuffer();
     int64_t SizeFromSystem() const;
     bool Truncate(int64_t size);
@@ -244,6 +259,19 @@ bool TFile::TFileImpl::Grow(int64_t size) {
     return false;
 }
 
+bool TFile::TFileImpl::FillReadBuffer(int64_t length, int& error) {
+    if (WriteBufferPosition >= 0 && Meet(Position, length, WriteBufferPosition, WriteBufferSize))
+        FlushWriteBuffer();
+    if (static_cast<int64_t>(ReadBuffer.size()) < length)
+        ReadBuffer.resize(static_cast<std::size_t>(length));
+    ReadBufferPosition = Position;
+    ReadBufferLength = length;
+    if (ReadAt(Handle, ReadBuffer.data(), length, Position, error) == length)
+        return true;
+    DropReadBuffer();
+    return false;
+}
+
 void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
     ReadTest();
     CountRule(n);
@@ -251,9 +279,19 @@ void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
         FlushWriteBuffer();
     char* out = static_cast<char*>(buffer);
     int error = 0;
+    // A run that starts where the last read ended reads ahead, unless it alone
+    // would fill most of the buffer.
+    const bool ahead = !buffered && Position == ReadEnd && n <= ReadAheadSize / 4 && Size - Position >= n;
     if (ReadBufferPosition >= 0 && ReadBufferPosition <= Position &&
-        Position + n <= ReadBufferPosition + ReadBufferSize) {
-        std::memcpy(out, ReadBuffer + (Position - ReadBufferPosition), static_cast<std::size_t>(n));
+        Position + n <= ReadBufferPosition + ReadBufferLength) {
+        std::memcpy(out, ReadBuffer.data() + (Position - ReadBufferPosition), static_cast<std::size_t>(n));
+    } else if (ahead) {
+        if (!FillReadBuffer(std::min(ReadAheadSize, Size - Position), error)) {
+            if (error)
+                SystemError(error);
+            InvalidOp("Tried to read past end of file.");
+        }
+        std::memcpy(out, ReadBuffer.data(), static_cast<std::size_t>(n));
     } else if (!buffered || n >= DirectReadSize || Size - Position < ReadBufferSize) {
         if (ReadAt(Handle, out, n, Position, error) != n) {
             if (error)
@@ -261,29 +299,30 @@ void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
             InvalidOp("Tried to read past end of file.");
         }
     } else {
-        if (WriteBufferPosition >= 0 && Meet(Position, ReadBufferSize, WriteBufferPosition, WriteBufferSize))
-            FlushWriteBuffer();
-        ReadBufferPosition = Position;
-        if (ReadAt(Handle, ReadBuffer, ReadBufferSize, Position, error) != ReadBufferSize) {
-            DropReadBuffer();
+        if (!FillReadBuffer(ReadBufferSize, error)) {
             if (error)
                 SystemError(error);
             InvalidOp("Tried to read past end of file.");
         }
-        std::memcpy(out, ReadBuffer, static_cast<std::size_t>(n));
+        std::memcpy(out, ReadBuffer.data(), static_cast<std::size_t>(n));
     }
     Position += n;
+    ReadEnd = Position;
 }
 
 bool TFile::TFileImpl::Write(const void* buffer, int64_t n) {
     WriteTest();
     CountRule(n);
-    if (ReadBufferPosition >= 0 && Meet(Position, n, ReadBufferPosition, ReadBufferSize))
+    if (ReadBufferPosition >= 0 && Meet(Position, n, ReadBufferPosition, ReadBufferLength))
         DropReadBuffer();
-    if (WriteBufferPosition >= 0 && Position == WriteBufferPosition + MUsedWriteBuffer &&
-        MUsedWriteBuffer + n < WriteBufferSize) {
-        std::memcpy(WriteBuffer.data() + MUsedWriteBuffer, buffer, static_cast<std::size_t>(n));
-        MUsedWriteBuffer += static_cast<int>(n);
+    // A write that starts inside the buffered bytes or right after them joins
+    // them: records rewritten field by field, one after the other, then cost
+    // one system call per buffer instead of one per field.
+    if (WriteBufferPosition >= 0 && Position >= WriteBufferPosition &&
+        Position <= WriteBufferPosition + MUsedWriteBuffer && Position - WriteBufferPosition + n < WriteBufferSize) {
+        const int64_t offset = Position - WriteBufferPosition;
+        std::memcpy(WriteBuffer.data() + offset, buffer, static_cast<std::size_t>(n));
+        MUsedWriteBuffer = static_cast<int>(std::max<int64_t>(MUsedWriteBuffer, offset + n));
     } else if (n >= DirectWriteSize || Size - Position < WriteBufferSize) {
         FlushWriteBuffer();
         int64_t oldSize = Size;
@@ -314,7 +353,7 @@ bool TFile::TFileImpl::SetSize(int64_t size) {
     if (size < 0)
         InvalidOp("Size(" + std::to_string(size) + ") out of bounds.");
     if (size < Size) {
-        if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferSize >= size)
+        if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferLength >= size)
             DropReadBuffer();
         if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferSize >= size)
             FlushWriteBuffer();
@@ -330,7 +369,7 @@ bool TFile::TFileImpl::SetSize(int64_t size) {
 }
 
 void TFile::TFileImpl::ReleaseBuffersBeyond(int64_t position) {
-    if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferSize > position)
+    if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferLength > position)
         DropReadBuffer();
     if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferSize > position)
         FlushWriteBuffer();

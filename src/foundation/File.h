@@ -26,7 +26,8 @@ struct TFileTime {
     int32_t Milliseconds = 0;
 };
 
-// Random-access file with 64-bit sizes and positions, a 1024-byte read buffer, a
+// Random-access file with 64-bit sizes and positions, a 1024-byte read buffer
+// (128 KiB for runs read one after the other), a
 // 16384-byte write buffer, insertion and removal of bytes that shift the rest of
 // the file, copying inside the file and a lock with a key.
 //
@@ -51,9 +52,12 @@ public:
 
     void Read(void* Buffer, int64_t n);
     void Read(int64_t Position, void* Buffer, int64_t n);
-    // The same straight into Buffer, never through the read buffer: for a
-    // run of bytes read once, so that a short run does not bring a whole
-    // buffer's worth of the file with it.
+    // The same straight into Buffer, never through the 1024-byte read buffer:
+    // for a run of bytes read once, so that a short run does not bring a
+    // whole buffer's worth of the file with it. A run that starts where the
+    // last read ended is taken for a walk through the file: it is served from
+    // 128 KiB read ahead, so that many short runs one after the other cost
+    // one system call, not one each.
     void ReadRun(int64_t Position, void* Buffer, int64_t n);
     std::string ReadString(int64_t Position, int64_t n);
 

@@ -235,6 +235,41 @@ TEST(File, RunsAreReadPastTheReadBuffer) {
               Prefix(path) + "Tried to read past end of file.");
 }
 
+std::string ReadRunAt(TFile& file, int64_t position, int64_t n) {
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    file.ReadRun(position, bytes.data(), n);
+    return bytes;
+}
+
+// Runs that go on where the last read ended are served from one read of
+// 128 KiB ahead; writes through the object into those bytes are still seen.
+TEST(File, RunsFollowingOneAnotherReadAhead) {
+    TTempFolder folder;
+    std::string original = Pattern(300000);
+    std::string path = folder.Write("a.dat", original);
+    TFile file(path, READ_WRITE, SHARE_READ_WRITE);
+    EXPECT_EQ(ReadRunAt(file, 0, 2000), original.substr(0, 2000)); // straight from the file
+    EXPECT_EQ(ReadRunAt(file, 2000, 2000), original.substr(2000, 2000)); // reads 2000 to 133071
+    PatchBehind(path, 100000, "CHANGED!!!");
+    EXPECT_EQ(ReadRunAt(file, 4000, 2000), original.substr(4000, 2000));
+    EXPECT_EQ(ReadAt(file, 100000, 10), original.substr(100000, 10));
+    // Reads that are not runs never read ahead.
+    PatchBehind(path, 200000, "CHANGED!!!");
+    EXPECT_EQ(ReadAt(file, 199000, 1000), original.substr(199000, 1000));
+    EXPECT_EQ(ReadAt(file, 200000, 10), "CHANGED!!!");
+    original.replace(200000, 10, "CHANGED!!!");
+    ASSERT_TRUE(file.Write(50000, std::string(3000, 'w')));
+    original.replace(50000, 3000, std::string(3000, 'w'));
+    EXPECT_EQ(ReadAt(file, 49000, 2000), original.substr(49000, 2000));
+    EXPECT_EQ(ReadRunAt(file, 51000, 2000), original.substr(51000, 2000));
+    // Near the end the read ahead stops at the end of the file.
+    std::string tail;
+    for (int64_t position = 290000; position < 300000; position += 2500)
+        tail += ReadRunAt(file, position, 2500);
+    EXPECT_EQ(tail, original.substr(290000));
+    EXPECT_EQ(FileErrorMessage([&] { ReadRunAt(file, 300000 - 1, 2); }), Prefix(path) + "Tried to read past end of file.");
+}
+
 TEST(File, WritesTouchingTheReadBufferDropIt) {
     TTempFolder folder;
     std::string original = Pattern(5000);
@@ -271,6 +306,31 @@ TEST(File, SmallWritesCollectInTheWriteBuffer) {
 
     ASSERT_TRUE(file.Write(60000, "at close"));
     EXPECT_NE(TTempFolder::Read(path).substr(60000, 8), "at close");
+}
+
+// Records rewritten field by field, one after the other, join the bytes
+// already buffered and go out together.
+TEST(File, WritesIntoTheBufferedBytesJoinThem) {
+    TTempFolder folder;
+    std::string content = Pattern(100000);
+    std::string path = folder.Write("a.dat", content);
+    TFile file(path, READ_WRITE, SHARE_READ_WRITE);
+    for (int record = 0; record < 10; ++record) {
+        const int64_t position = 1000 + record * 128;
+        ASSERT_TRUE(file.Write(position, std::string(128, 'r')));
+        ASSERT_TRUE(file.Write(position + 8, std::to_string(record)));
+        ASSERT_TRUE(file.Write(position + 120, "end"));
+        content.replace(static_cast<std::size_t>(position), 128, std::string(128, 'r'));
+        content.replace(static_cast<std::size_t>(position + 8), 1, std::to_string(record));
+        content.replace(static_cast<std::size_t>(position + 120), 3, "end");
+    }
+    EXPECT_EQ(file.GetPosition(), 1000 + 9 * 128 + 123);
+    EXPECT_NE(TTempFolder::Read(path), content); // nothing written yet
+    // A write that begins before the buffered bytes writes them out first.
+    ASSERT_TRUE(file.Write(990, std::string(20, 'b')));
+    content.replace(990, 20, std::string(20, 'b'));
+    file.Flush();
+    EXPECT_EQ(TTempFolder::Read(path), content);
 }
 
 TEST(File, DestructorWritesOutTheWriteBuffer) {

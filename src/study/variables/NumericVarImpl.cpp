@@ -577,7 +577,7 @@ void TNumericVarImpl::GetData(int From, int To, std::vector<double>& Values) {
         }
         double* values = Values.data() + (first - From);
         unsigned char* raw = reinterpret_cast<unsigned char*>(values) + count * std::int64_t(sizeof(double)) - bytes;
-        study.GetFile().Read(blockPosition + startByte, raw, bytes);
+        study.GetFile().ReadRun(blockPosition + startByte, raw, bytes);
         DecodeRangeInPlace(MDataType, raw, firstRel, count, MValueOffset, MOffsetSafe, values);
     }
 }
