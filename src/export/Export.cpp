@@ -256,16 +256,21 @@ int EXPORT::WriteCases() {
         ~TForget() { Flags.clear(); }
     } forget{MMayHaveMissing};
 
-    // The typed variables and the selected numbers are fetched once, not per value.
+    // The typed variables and the selected numbers are fetched once, not per
+    // value. Every case walks the whole table, so an entry is kept small: a
+    // wide dataset's table then stays in the processor's cache from one case
+    // to the next.
     struct TColumn {
-        std::uint32_t Number = 0;
-        std::int32_t Kind = 0;
-        std::size_t Slot = 0; // of a numeric column in the case batch
-        KVTstat::TFixedStringVariable* Fixed = nullptr;
-        KVTstat::TDynamicStringVariable* Dynamic = nullptr;
-        KVTstat::TDateVariable* Date = nullptr;
+        std::uint32_t Number;
+        std::int32_t Kind;
+        // Of a numeric column, its slot in the case batch; else its variable
+        // in the list of its kind.
+        std::uint32_t Slot;
     };
     std::vector<TColumn> columns;
+    std::vector<KVTstat::TFixedStringVariable*> fixed;
+    std::vector<KVTstat::TDynamicStringVariable*> dynamic;
+    std::vector<KVTstat::TDateVariable*> dates;
     // Numeric values are read a run of cases at a time, decoded in one pass,
     // instead of one call with its checks per value.
     std::vector<KVTstat::TNumericVariable*> numeric;
@@ -273,17 +278,24 @@ int EXPORT::WriteCases() {
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         const int index = static_cast<int>(n) - 1;
-        TColumn column;
-        column.Number = n;
-        column.Kind = MKinds[n];
+        TColumn column{n, MKinds[n], 0};
         switch (column.Kind) {
         case KVTstat::TVariable::NUMERIC:
-            column.Slot = numeric.size();
+            column.Slot = static_cast<std::uint32_t>(numeric.size());
             numeric.push_back(MDataset->GetNumericVariable(index));
             break;
-        case KVTstat::TVariable::FIXED_STRING: column.Fixed = MDataset->GetFixedStringVariable(index); break;
-        case KVTstat::TVariable::DYNAMIC_STRING: column.Dynamic = MDataset->GetDynamicStringVariable(index); break;
-        default: column.Date = MDataset->GetDateVariable(index); break;
+        case KVTstat::TVariable::FIXED_STRING:
+            column.Slot = static_cast<std::uint32_t>(fixed.size());
+            fixed.push_back(MDataset->GetFixedStringVariable(index));
+            break;
+        case KVTstat::TVariable::DYNAMIC_STRING:
+            column.Slot = static_cast<std::uint32_t>(dynamic.size());
+            dynamic.push_back(MDataset->GetDynamicStringVariable(index));
+            break;
+        default:
+            column.Slot = static_cast<std::uint32_t>(dates.size());
+            dates.push_back(MDataset->GetDateVariable(index));
+            break;
         }
         columns.push_back(column);
     }
@@ -319,7 +331,7 @@ int EXPORT::WriteCases() {
             code = WriteNumericCase(batch, numericNumbers);
         }
         for (std::size_t c = 0; c < columns.size() && code == 0; ++c) {
-            TColumn& column = columns[c];
+            const TColumn column = columns[c];
             const int n = static_cast<int>(column.Number);
             SetCurrent(column.Number);
             switch (column.Kind) {
@@ -332,7 +344,7 @@ int EXPORT::WriteCases() {
                 break;
             }
             case KVTstat::TVariable::FIXED_STRING: {
-                std::string text = column.Fixed->GetValue(index);
+                std::string text = fixed[column.Slot]->GetValue(index);
                 if (MRecodeStrings) {
                     double recoded = CurrentDesc().RecodeValue(text);
                     code = WriteNumeric(n, recoded, recoded == KVTstat::SysMissValue);
@@ -342,7 +354,7 @@ int EXPORT::WriteCases() {
                 break;
             }
             case KVTstat::TVariable::DYNAMIC_STRING: {
-                std::string text = column.Dynamic->GetValue(index);
+                std::string text = dynamic[column.Slot]->GetValue(index);
                 if (MRecodeStrings) {
                     double recoded = CurrentDesc().RecodeValue(text);
                     code = WriteNumeric(n, recoded, recoded == KVTstat::SysMissValue);
@@ -354,7 +366,7 @@ int EXPORT::WriteCases() {
                 }
                 break;
             }
-            default: code = WriteDate(n, column.Date->GetValue(index)); break;
+            default: code = WriteDate(n, dates[column.Slot]->GetValue(index)); break;
             }
         }
         if (code == 0)

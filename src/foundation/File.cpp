@@ -21,9 +21,10 @@ namespace FileUtils {
 namespace {
 
 constexpr int64_t ReadBufferSize = 1024;
-// A run that goes on where the last read ended is served from this much of
-// the file read at once: walking a wide file's many short blocks one after
-// the other then costs one system call per ReadAheadSize bytes.
+// A run that goes on where the last read ended, or a little after it, is
+// served from this much of the file read at once: walking a wide file's many
+// short blocks one after the other then costs one system call per
+// ReadAheadSize bytes.
 constexpr int64_t ReadAheadSize = 128 * 1024;
 constexpr int64_t WriteBufferSize = 16384;
 constexpr int64_t DirectReadSize = 512;
@@ -279,9 +280,12 @@ void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
         FlushWriteBuffer();
     char* out = static_cast<char*>(buffer);
     int error = 0;
-    // A run that starts where the last read ended reads ahead, unless it alone
-    // would fill most of the buffer.
-    const bool ahead = !buffered && Position == ReadEnd && n <= ReadAheadSize / 4 && Size - Position >= n;
+    // A run that starts where the last read ended, or a little after it, is
+    // taken for a walk through the file (a column after another, or the same
+    // cases of each column in turn) and reads ahead, unless it alone would
+    // fill most of the buffer.
+    const bool ahead = !buffered && ReadEnd >= 0 && Position >= ReadEnd && Position - ReadEnd <= ReadAheadSize / 4 &&
+                       n <= ReadAheadSize / 4 && Size - Position >= n;
     if (ReadBufferPosition >= 0 && ReadBufferPosition <= Position &&
         Position + n <= ReadBufferPosition + ReadBufferLength) {
         std::memcpy(out, ReadBuffer.data() + (Position - ReadBufferPosition), static_cast<std::size_t>(n));

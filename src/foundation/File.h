@@ -55,9 +55,9 @@ public:
     // The same straight into Buffer, never through the 1024-byte read buffer:
     // for a run of bytes read once, so that a short run does not bring a
     // whole buffer's worth of the file with it. A run that starts where the
-    // last read ended is taken for a walk through the file: it is served from
-    // 128 KiB read ahead, so that many short runs one after the other cost
-    // one system call, not one each.
+    // last read ended, or up to 32 KiB after it, is taken for a walk through
+    // the file: it is served from 128 KiB read ahead, so that many short runs
+    // one after the other cost one system call, not one each.
     void ReadRun(int64_t Position, void* Buffer, int64_t n);
     std::string ReadString(int64_t Position, int64_t n);
 

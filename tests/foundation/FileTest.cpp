@@ -241,27 +241,34 @@ std::string ReadRunAt(TFile& file, int64_t position, int64_t n) {
     return bytes;
 }
 
-// Runs that go on where the last read ended are served from one read of
-// 128 KiB ahead; writes through the object into those bytes are still seen.
+// Runs that go on where the last read ended, or a little after it, are served
+// from one read of 128 KiB ahead; a write through the object into those bytes
+// drops them.
 TEST(File, RunsFollowingOneAnotherReadAhead) {
     TTempFolder folder;
     std::string original = Pattern(300000);
     std::string path = folder.Write("a.dat", original);
     TFile file(path, READ_WRITE, SHARE_READ_WRITE);
-    EXPECT_EQ(ReadRunAt(file, 0, 2000), original.substr(0, 2000)); // straight from the file
-    EXPECT_EQ(ReadRunAt(file, 2000, 2000), original.substr(2000, 2000)); // reads 2000 to 133071
-    PatchBehind(path, 100000, "CHANGED!!!");
-    EXPECT_EQ(ReadRunAt(file, 4000, 2000), original.substr(4000, 2000));
-    EXPECT_EQ(ReadAt(file, 100000, 10), original.substr(100000, 10));
-    // Reads that are not runs never read ahead.
-    PatchBehind(path, 200000, "CHANGED!!!");
-    EXPECT_EQ(ReadAt(file, 199000, 1000), original.substr(199000, 1000));
-    EXPECT_EQ(ReadAt(file, 200000, 10), "CHANGED!!!");
-    original.replace(200000, 10, "CHANGED!!!");
-    ASSERT_TRUE(file.Write(50000, std::string(3000, 'w')));
-    original.replace(50000, 3000, std::string(3000, 'w'));
-    EXPECT_EQ(ReadAt(file, 49000, 2000), original.substr(49000, 2000));
-    EXPECT_EQ(ReadRunAt(file, 51000, 2000), original.substr(51000, 2000));
+    auto patch = [&](std::size_t position) {
+        PatchBehind(path, static_cast<int64_t>(position), "CHANGED!!!");
+        original.replace(position, 10, "CHANGED!!!");
+    };
+    EXPECT_EQ(ReadRunAt(file, 0, 2000), original.substr(0, 2000)); // the first: straight from the file
+    EXPECT_EQ(ReadRunAt(file, 4000, 2000), original.substr(4000, 2000)); // reads 4000 to 135071
+    const std::string before = original.substr(100000, 10);
+    patch(100000);
+    EXPECT_EQ(ReadRunAt(file, 100000, 10), before);
+    // A run far after the last read comes straight from the file.
+    patch(190000);
+    EXPECT_EQ(ReadRunAt(file, 190000, 10), "CHANGED!!!");
+
+    EXPECT_EQ(ReadRunAt(file, 220000, 10), original.substr(220000, 10)); // reads 220000 to the end
+    patch(250000);
+    ASSERT_TRUE(file.Write(240000, std::string(100, 'w')));
+    original.replace(240000, 100, std::string(100, 'w'));
+    EXPECT_EQ(ReadRunAt(file, 250000, 10), "CHANGED!!!");
+    EXPECT_EQ(ReadRunAt(file, 240000, 100), std::string(100, 'w')); // behind the last read: straight
+
     // Near the end the read ahead stops at the end of the file.
     std::string tail;
     for (int64_t position = 290000; position < 300000; position += 2500)
