@@ -128,6 +128,7 @@ void TDatasetImpl::BuildTables() const {
         return;
     MVarNameTable.clear();
     MVarIDTable.clear();
+    MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
     try {
         for (int i = 0; i < VarCount(); ++i) {
             const FileUtils::TDataBuffer& record = *MVarIndices[i];

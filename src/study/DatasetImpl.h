@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace FileUtils {
@@ -104,7 +105,9 @@ private:
     int MVarIndicesID = 0;
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
     mutable std::map<std::string, int> MVarNameTable;
-    mutable std::map<int, int> MVarIDTable;
+    // Asked for at every read of a variable's record field: a hash, so that a
+    // wide dataset's lookups do not climb a tree of thousands of nodes.
+    mutable std::unordered_map<int, int> MVarIDTable;
     mutable bool MTablesBuilt = false;
     int MCaseCapacity = 0;
     int MCaseCount = 0;
