@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/AutoRecode.h"
+#include "export/OptionalCategories.h"
 #include "export/VarMissInfo.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/variables/Categories.h"
@@ -55,7 +56,7 @@ public:
     void AddMissing(const KVTstat::TMissing& missing);
     void AddStringMissing(const std::string& text);
     void AddCategory(const KVTstat::TCategory& category) { Categories.Add(category); }
-    KVTstat::TCategories GetCategories() const { return Categories; }
+    KVTstat::TCategories GetCategories() const { return Categories.All(); }
 
     // True for the system-missing value, NaN, an infinite value and every value
     // that the definitions cover. An INTERVAL entry without an upper bound is ignored.
@@ -117,7 +118,7 @@ public:
     bool DecimalsFromValues = false;
     bool Recoded = false;
     AutoRecode Recode;
-    KVTstat::TCategories Categories;
+    TOptionalCategories Categories;
     std::vector<std::string> DocTexts;
     THandle WriterHandle;
 };
