@@ -8,6 +8,7 @@ namespace KVTstatExport {
 
 TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int caseCount)
     : MColumns(std::move(columns)), MCaseCount(caseCount) {
+    MSlots.reserve(MColumns.size());
     for (const KVTstat::TNumericVariable* column : MColumns) {
         const int type = column->GetDataType();
         MSlots.push_back({type, 0, MCaseBytes});
@@ -18,6 +19,13 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
     }
     const auto numbers = static_cast<std::int64_t>(MColumns.size() * sizeof(double));
     MDecoded = numbers * MaxRunLength <= RunBytes;
+    if (!MDecoded) {
+        MStored.reserve(MColumns.size());
+        for (const KVTstat::TNumericVariable* column : MColumns)
+            MStored.push_back(column->GetStoredColumn());
+        MColumns.clear();
+        MColumns.shrink_to_fit();
+    }
     const auto width = std::max<std::int64_t>(MDecoded ? numbers : static_cast<std::int64_t>(MCaseBytes), 1);
     MRunLength = static_cast<int>(std::clamp<std::int64_t>(RunBytes / width, 1, MaxRunLength));
 }
@@ -37,9 +45,9 @@ void TCaseBatch::Load(int first) {
         return;
     }
     MBytes.resize(static_cast<std::size_t>(MCount) * MCaseBytes);
-    for (std::size_t c = 0; c < MColumns.size(); ++c) {
+    for (std::size_t c = 0; c < MSlots.size(); ++c) {
         TSlot& slot = MSlots[c];
-        MColumns[c]->GetStoredRun(first, first + MCount - 1, MRun);
+        MStored[c].Read(first, first + MCount - 1, MRun);
         slot.Base = MRun.Base;
         MRun.CopySlots(first, MCount, MBytes.data() + slot.Offset, MCaseBytes);
     }

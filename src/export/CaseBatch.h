@@ -18,13 +18,17 @@ namespace KVTstatExport {
 // however many columns there are: when full runs of a few columns fit as
 // numbers, they are held as numbers; a wide dataset holds its runs as the
 // dataset file stores them (often a byte a value), a value becoming a number
-// only when it is used, and reads fewer cases at a time.
+// only when it is used, and reads fewer cases at a time: it then reads from
+// where the values lie in the file, and the variables' handles may go.
 class TCaseBatch {
 public:
     static constexpr int MaxRunLength = 4096;
     static constexpr std::int64_t RunBytes = 8 * 1024 * 1024;
 
     TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int caseCount);
+
+    // False when the batch no longer reads through the handles of its columns.
+    bool NeedsHandles() const { return MDecoded; }
 
     // Makes case Index current; the run that holds it is read when the case
     // is not in the current one.
@@ -91,8 +95,9 @@ private:
 
     void Load(int first);
 
-    std::vector<KVTstat::TNumericVariable*> MColumns;
+    std::vector<KVTstat::TNumericVariable*> MColumns; // while decoded
     std::vector<TSlot> MSlots;
+    std::vector<KVTstat::TStoredColumn> MStored; // by slot, while not decoded
     std::vector<TTypeRun> MTypeRuns;
     std::size_t MCaseBytes = 0;
     int MCaseCount;

@@ -308,6 +308,12 @@ int EXPORT::WriteCases() {
         std::erase_if(columns, [](const TColumn& column) { return column.Kind == KVTstat::TVariable::NUMERIC; });
     }
     TCaseBatch batch(std::move(numeric), MDataset->CaseCount());
+    // A wide batch reads the numeric values without their variables' handles:
+    // those of a read-only dataset go, and the batch takes their room.
+    if (!batch.NeedsHandles())
+        for (const TColumn& column : columns)
+            if (column.Kind == KVTstat::TVariable::NUMERIC)
+                MDataset->ReleaseVariable(static_cast<int>(column.Number) - 1);
     MMayHaveMissing.assign(DescCount() + 1, 1);
     for (std::uint32_t n = 1; n <= DescCount(); ++n)
         MMayHaveMissing[n] = !Desc(n).Missing.Values.empty();
@@ -439,9 +445,6 @@ int EXPORT::CountSelectedCases() {
 
 int EXPORT::Rewind() {
     MCaseNumber = 0;
-    MVarObjects.assign(MVarCount + 1, nullptr);
-    for (std::uint32_t n = 1; n <= MVarCount; ++n)
-        MVarObjects[n] = MDataset->GetVariable(static_cast<int>(n) - 1);
     return 0;
 }
 

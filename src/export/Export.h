@@ -209,7 +209,6 @@ private:
     std::int32_t MSelectedCases = 0;
     std::uint32_t MCaseNumber = 0;
     std::uint32_t MVarCount = 0;
-    std::vector<KVTstat::TVariable*> MVarObjects;
     KVTstat::TDataset* MDataset;
     std::vector<double> MMins;
     std::vector<double> MMaxes;

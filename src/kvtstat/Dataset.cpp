@@ -55,6 +55,7 @@ TVariable* TDataset::GetVariable(const std::string& name) { return MImpl->GetVar
 const TVariable* TDataset::GetVariable(const std::string& name) const { return MImpl->GetVariable(name); }
 int TDataset::GetVariableType(int index) const { return MImpl->GetVariableType(index); }
 void TDataset::ReleaseVariableParts(int index) { MImpl->ReleaseVariableParts(index); }
+void TDataset::ReleaseVariable(int index) { MImpl->ReleaseVariable(index); }
 bool TDataset::IsNumericVariable(int index) const { return MImpl->IsNumericVariable(index); }
 bool TDataset::IsNumericVariable(const std::string& name) const { return MImpl->IsNumericVariable(name); }
 TNumericVariable* TDataset::GetNumericVariable(int index) const { return MImpl->GetNumericVariable(index); }

@@ -90,6 +90,10 @@ public:
     // the one at hand. References to those parts taken before become invalid.
     // A writable dataset keeps everything.
     void ReleaseVariableParts(int index);
+    // A read-only dataset forgets the handle of variable Index with all it
+    // has read; the next GetVariable builds a new one. Pointers to the old
+    // handle become invalid. A writable dataset keeps its handles.
+    void ReleaseVariable(int index);
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;
     TNumericVariable* GetNumericVariable(int index) const;

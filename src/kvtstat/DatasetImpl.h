@@ -156,6 +156,7 @@ public:
     // TVariable::TType of a variable.
     int GetVariableType(int index) const;
     void ReleaseVariableParts(int index);
+    void ReleaseVariable(int index);
     int GetVariableType(const std::string& name) const;
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;

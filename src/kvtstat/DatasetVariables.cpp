@@ -236,6 +236,17 @@ void TDatasetImpl::ReleaseVariableParts(int index) {
         static_cast<ACategoryVariableImpl*>(slot.Typed)->ReleaseCategories();
 }
 
+void TDatasetImpl::ReleaseVariable(int index) {
+    CheckVariableIndex(index);
+    if (!MReadOnly)
+        return;
+    TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
+    slot.Handle.reset();
+    slot.Common = nullptr;
+    slot.Typed = nullptr;
+    slot.Kind = -1;
+}
+
 int TDatasetImpl::GetVariableType(int index) const {
     return GetVariable(index)->GetType();
 }

@@ -272,16 +272,10 @@ bool TNumericVariableImpl::IsMissing(double value) const {
 
 // ---------------------------------------------------------------- case values
 
-std::int64_t TNumericVariableImpl::ByteOffset(int index) const {
-    if (MDataType == UINT4)
-        return index / 2;
-    return std::int64_t(index) * MWidth;
-}
+std::int64_t TNumericVariableImpl::ByteOffset(int index) const { return SlotByteOffset(MDataType, MWidth, index); }
 
 std::int64_t TNumericVariableImpl::ByteCount(int first, int count) const {
-    if (MDataType == UINT4)
-        return (std::int64_t(first % 2) + count + 1) / 2;
-    return std::int64_t(count) * MWidth;
+    return SlotByteCount(MDataType, MWidth, first, count);
 }
 
 void TNumericVariableImpl::CheckNumericType() const {
@@ -583,19 +577,35 @@ void TNumericVariableImpl::GetStoredRun(int first, int last, TStoredRun& run) {
     CheckCaseIndex(last);
     if (last < first)
         std::swap(first, last);
-    const int count = last - first + 1;
+    GetStoredColumn().Read(first, last, run);
+}
+
+TStoredColumn TNumericVariableImpl::GetStoredColumn() {
     ReleaseCaseBlock();
-    run.DataType = MDataType;
-    run.Base = MBase;
+    TStoredColumn column;
+    column.DataType = MDataType;
+    column.Width = MWidth;
+    column.Base = MBase;
+    if (MDataType != NODATA) {
+        CheckNumericType();
+        column.File = &GetDataset()->GetFile();
+        column.Position = DataBlockPosition();
+    }
+    return column;
+}
+
+void TStoredColumn::Read(int first, int last, TStoredRun& run) const {
+    const int count = last - first + 1;
+    run.DataType = DataType;
+    run.Base = Base;
     run.Start = first;
-    if (MDataType == NODATA) {
+    if (DataType == NODATA) {
         run.Bytes.clear();
         return;
     }
-    CheckNumericType();
-    run.Start = MDataType == UINT4 ? first - first % 2 : first;
-    const TDataBuffer bytes(GetDataset()->GetFile(), DataBlockPosition() + ByteOffset(run.Start),
-                            ByteCount(run.Start, count + (first - run.Start)), TDataBuffer::RUN);
+    run.Start = DataType == UINT4 ? first - first % 2 : first;
+    const TDataBuffer bytes(*File, Position + SlotByteOffset(DataType, Width, run.Start),
+                            SlotByteCount(DataType, Width, run.Start, count + (first - run.Start)), TDataBuffer::RUN);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.GetData());
     run.Bytes.assign(data, data + bytes.GetSize());
 }

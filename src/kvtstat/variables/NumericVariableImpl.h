@@ -11,6 +11,7 @@
 namespace KVTstat {
 
 struct TStoredRun;
+struct TStoredColumn;
 
 // The numeric part of a stored variable: its definition (data type, base,
 // measure, range, decimals, missing values, value labels) mirrored at once
@@ -53,6 +54,8 @@ public:
     void GetValues(int first, int last, std::vector<double>& values);
     // The slots of cases First..Last as the file stores them.
     void GetStoredRun(int first, int last, TStoredRun& run);
+    // Where the slots lie, after writing a modified window back.
+    TStoredColumn GetStoredColumn();
     void SetValues(int first, const std::vector<double>& values);
 
     // Writes a modified window back; "Out of disk space." when the file refuses it.

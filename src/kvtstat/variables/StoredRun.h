@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+namespace FileUtils {
+class TFile;
+}
+
 namespace KVTstat {
 
 // Case values of a numeric variable as the dataset file stores them, for a
@@ -77,5 +81,29 @@ private:
             std::memcpy(out, in, Width);
     }
 };
+
+// Where a numeric variable's case values lie in its dataset's file: enough to
+// read runs of them as TNumericVariable::GetStoredRun does, also once the
+// variable's handle is gone, while the dataset stays open and its values
+// unchanged.
+struct TStoredColumn {
+    FileUtils::TFile* File = nullptr;
+    std::int64_t Position = 0; // of the case-data block
+    int DataType = NODATA;
+    int Width = 0; // bytes of a slot in the file; UINT4 holds two slots a byte
+    std::int32_t Base = 0;
+
+    // The slots of the cases First to Last (First <= Last, both cases of the dataset).
+    void Read(int first, int last, TStoredRun& run) const;
+};
+
+// The first byte of case Index in a case-data block of slots of Width bytes,
+// and the bytes of Count cases from case First on.
+inline std::int64_t SlotByteOffset(int dataType, int width, int index) {
+    return dataType == UINT4 ? index / 2 : std::int64_t(index) * width;
+}
+inline std::int64_t SlotByteCount(int dataType, int width, int first, int count) {
+    return dataType == UINT4 ? (std::int64_t(first % 2) + count + 1) / 2 : std::int64_t(count) * width;
+}
 
 } // namespace KVTstat

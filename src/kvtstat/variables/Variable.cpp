@@ -4,6 +4,7 @@
 #include "kvtstat/variables/DynamicStringVariableImpl.h"
 #include "kvtstat/variables/FixedStringVariableImpl.h"
 #include "kvtstat/variables/NumericVariableImpl.h"
+#include "kvtstat/variables/StoredRun.h"
 #include "kvtstat/variables/VariableImpl.h"
 
 namespace KVTstat {
@@ -80,6 +81,8 @@ void TNumericVariable::GetValues(int first, int last, std::vector<double>& value
 void TNumericVariable::GetStoredRun(int first, int last, TStoredRun& run) const {
     MNumeric->GetStoredRun(first, last, run);
 }
+
+TStoredColumn TNumericVariable::GetStoredColumn() const { return MNumeric->GetStoredColumn(); }
 
 int TNumericVariable::GetDataType() const { return MNumeric->GetDataType(); }
 

@@ -17,6 +17,7 @@ namespace KVTstat {
 
 class TCategories;
 struct TStoredRun;
+struct TStoredColumn;
 class TGeoMap;
 class TVariableDocumentation;
 class TStatisticsOptions;
@@ -140,6 +141,8 @@ public:
     // The same cases as the file stores them, decoded by the caller when it
     // uses them (StoredRun.h).
     void GetStoredRun(int first, int last, TStoredRun& run) const;
+    // Where those runs lie in the file, for a reader that outlives this handle.
+    TStoredColumn GetStoredColumn() const;
     // The TDataType the values are stored in.
     int GetDataType() const;
 
