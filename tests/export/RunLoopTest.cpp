@@ -70,6 +70,73 @@ TEST(RunLoop, NumericCasesComeFirstInACaseAndTheOtherValuesFollowInFileOrder) {
                                                     "F 2 'cd'", "EndCase", "AfterData", "CloseOutput"})));
 }
 
+// A dataset too wide for a batch of numbers has its values read as the file
+// stores them, every storage type among its columns; reopened read-only, its
+// numeric variables' handles go before the first case, and the values, the
+// text column between them included, arrive just the same.
+TEST(RunLoop, WideDatasetsGetEveryStoredValueWithOrWithoutTheirHandles) {
+    constexpr int Columns = 300;
+    struct TRange {
+        int Min, Max;
+    };
+    // UINT4, UINT8, UINT16, INT32 and, without a range, FLOAT64.
+    const TRange ranges[] = {{0, 9}, {-100, 100}, {0, 60000}, {-70000, 70000}, {0, 0}};
+    KVTstat::TNewVarInfoList variables;
+    std::vector<std::vector<double>> values;
+    for (int c = 0; c < Columns; ++c) {
+        const TRange range = ranges[c % 5];
+        KVTstat::TNewVarInfo info = NumVar("v" + std::to_string(c));
+        if (range.Max != 0) {
+            info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+            info.Min = range.Min;
+            info.Max = range.Max;
+        }
+        variables.push_back(info);
+        const double high = range.Max != 0 ? range.Max : 1e300;
+        const double low = range.Max != 0 ? range.Min : -0.5;
+        const double choices[] = {low, high, KVTstat::SysMissValue, static_cast<double>(c % 7)};
+        values.push_back({choices[c % 4], choices[(c + 1) % 4], choices[(c + 2) % 4]});
+    }
+    variables.insert(variables.begin() + Columns / 2, FixedVar("text", 2));
+    TDatasetFile data(3, variables);
+    for (int c = 0; c < Columns; ++c)
+        data->GetNumericVariable(c < Columns / 2 ? c : c + 1)->SetValues(values[static_cast<std::size_t>(c)]);
+    data->GetFixedStringVariable(Columns / 2)->SetValues({"ab", "cd", "ef"});
+
+    std::vector<std::string> expected = Prologue;
+    for (int k = 0; k < 3; ++k) {
+        expected.push_back("BeginCase " + std::to_string(k + 1));
+        for (int c = 0; c <= Columns; ++c) {
+            const int n = c + 1;
+            if (c == Columns / 2) {
+                expected.push_back("F " + std::to_string(n) + " '" + std::string(1, char('a' + 2 * k)) +
+                                   char('b' + 2 * k) + "'");
+                continue;
+            }
+            const double value = values[static_cast<std::size_t>(c < Columns / 2 ? c : c - 1)][k];
+            char text[64];
+            std::snprintf(text, sizeof text, "%g", value);
+            expected.push_back("N " + std::to_string(n) + " " +
+                               (value == KVTstat::SysMissValue ? "sysmis missing" : text));
+        }
+        expected.push_back("EndCase");
+    }
+    expected.push_back("AfterData");
+    expected.push_back("CloseOutput");
+
+    TRecordingWriter writable(*data);
+    ASSERT_EQ(writable.Run(), 0);
+    EXPECT_EQ(writable.Log, expected);
+    ASSERT_TRUE(data->Save());
+    data.Dataset.reset();
+    KVTstat::TDataset reopened(data.Folder.Path("data.KVTstat"), true);
+    TRecordingWriter readOnly(reopened);
+    ASSERT_EQ(readOnly.Run(), 0);
+    EXPECT_EQ(readOnly.Log, expected);
+    // The handles built again after the export read what the file holds.
+    EXPECT_EQ(reopened.GetNumericVariable(Columns)->GetValue(2), values[Columns - 1][2]);
+}
+
 TEST(RunLoop, DatasetsWithoutCasesOrVariablesStillFrameTheOutput) {
     TDatasetFile noCases(0, {NumVar("a")});
     TRecordingWriter empty(*noCases);

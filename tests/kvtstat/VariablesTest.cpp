@@ -5,6 +5,7 @@
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/StoredRun.h"
 #include "kvtstat/variables/VariableDocumentation.h"
 
 using namespace KVTstat;
@@ -321,6 +322,43 @@ TEST(KVTstatVariables, ReleasedPartsAreReadAgainWhenAskedFor) {
     dataset.ReleaseVariableParts(0);
     dataset.ReleaseVariableParts(1);
     expectParts();
+}
+
+// A read-only dataset forgets a released handle and builds a new one when
+// asked; where the values lie, taken before, still reads them. A writable
+// dataset keeps its handles.
+TEST(KVTstatVariables, ReleasedHandlesAreBuiltAgainAndTheirColumnsStillRead) {
+    TTempFolder folder;
+    std::string path = MakeDataset(folder, "release.KVTstat", 5, {IntVar("a", 0, 9), FloatVar("f")});
+    const std::vector<double> a = {1, 2, SysMissValue, 4, 5};
+    {
+        TDataset dataset(path, false);
+        dataset.GetNumericVariable(0)->SetValues(a);
+        dataset.GetNumericVariable(1)->SetValues({0.5, -1.25, 3, SysMissValue, 1e300});
+        const TVariable* kept = dataset.GetVariable(0);
+        dataset.ReleaseVariable(0);
+        EXPECT_EQ(dataset.GetVariable(0), kept);
+        ASSERT_TRUE(dataset.Save());
+    }
+    TDataset dataset(path, true);
+    const TStoredColumn column = dataset.GetNumericVariable(0)->GetStoredColumn();
+    dataset.ReleaseVariable(0);
+    for (int first = 0; first < 5; ++first) {
+        TStoredRun run;
+        column.Read(first, 4, run);
+        std::vector<double> values;
+        for (int k = first; k < 5; ++k) {
+            unsigned char slot[8] = {};
+            run.CopySlots(k, 1, slot, sizeof slot);
+            values.push_back(TStoredRun::Decode(run.DataType, run.Base, slot));
+        }
+        EXPECT_EQ(values, std::vector<double>(a.begin() + first, a.end())) << "from case " << first;
+    }
+    EXPECT_EQ(dataset.GetVariable(0)->GetName(), "a");
+    std::vector<double> values;
+    dataset.GetNumericVariable(0)->GetValues(0, 4, values);
+    EXPECT_EQ(values, a);
+    EXPECT_EQ(RaisedMessage<EDatasetError>([&] { dataset.ReleaseVariable(2); }), "Variable index(2) out of bounds.");
 }
 
 TEST(KVTstatVariables, WeightVariablesMustExist) {

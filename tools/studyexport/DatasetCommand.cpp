@@ -54,7 +54,9 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
                 return Refuse(problem);
         }
         const FileUtils::TFileName target(arguments[0]);
-        if (!DatasetIO::ExportDataset(format->Type, *study, dataset->GetID(), target, target))
+        // The study is closed once its dataset is copied: the writer needs only the copy.
+        const int id = dataset->GetID();
+        if (!DatasetIO::ExportDataset(format->Type, std::move(study), id, target, target))
             return 2;
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "export the dataset"));

@@ -10,6 +10,7 @@
 #include "foundation/ShellHooks.h"
 #include "foundation/Tracker.h"
 #include "kvtstat/Dataset.h"
+#include "study/Study.h"
 
 #include <vector>
 
@@ -84,20 +85,23 @@ void ShowExportErrMessage(int code) {
 
 void ShowOutOfDiskMessage() { ShowErrorMessage(OutOfDiskMessage, Caption); }
 
-bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
-                   const FileUtils::TFileName& tempDirectory) {
-    const std::string extension = GetExportFormat(type).Extension;
-    // Companion files name the data file where it will stand, from anywhere.
+namespace {
+
+// The writer of Type for Target; companion files name the data file where it
+// will stand, from anywhere.
+TWriterFactory TypeWriter(TExportType type, const FileUtils::TFileName& target) {
     FileUtils::TFileName published = FinalName(target);
-    published.SetExtension(extension);
-    auto make = [type, &published](const FileUtils::TFileName& name, KVTstat::TDataset* dataset) {
+    published.SetExtension(GetExportFormat(type).Extension);
+    return [type, published](const FileUtils::TFileName& name, KVTstat::TDataset* dataset) {
         return MakeWriter(type, name, dataset, published);
     };
-    return ExportDataset(make, extension, study, datasetID, target, tempDirectory);
 }
 
-bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
-                   int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
+// ExportDataset; with Owner, the study it holds is closed once the copy is
+// written, before the writer opens the copy.
+bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
+                std::unique_ptr<Dravono::TStudy>* owner, int datasetID, FileUtils::TFileName target,
+                const FileUtils::TFileName& tempDirectory) {
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
     target.SetExtension(extension);
     return RunStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
@@ -113,6 +117,8 @@ bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extensio
                 message = OutOfDiskMessage;
                 return false;
             }
+            if (owner)
+                owner->reset();
             KVTstat::TDataset dataset(temp, true);
             code = RunWriter(makeWriter, staged, dataset, text);
         }
@@ -120,6 +126,26 @@ bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extensio
             message = ExportErrorMessage(code, text);
         return code == 0;
     });
+}
+
+} // namespace
+
+bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
+                   const FileUtils::TFileName& tempDirectory) {
+    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, study, nullptr, datasetID, target,
+                      tempDirectory);
+}
+
+bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID,
+                   FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
+    const Dravono::TStudy& opened = *study;
+    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, opened, &study, datasetID, target,
+                      tempDirectory);
+}
+
+bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
+                   int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
+    return ExportCopy(makeWriter, extension, study, nullptr, datasetID, target, tempDirectory);
 }
 
 std::string ExportExceptionMessage(const std::string& words) {
