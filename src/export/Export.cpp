@@ -309,11 +309,12 @@ int EXPORT::WriteCases() {
     }
     TCaseBatch batch(std::move(numeric), MDataset->CaseCount());
     // A wide batch reads the numeric values without their variables' handles:
-    // those of a read-only dataset go, and the batch takes their room.
+    // every handle the cases are not read through goes (on a read-only
+    // dataset), and the batch takes its room.
     if (!batch.NeedsHandles())
-        for (const TColumn& column : columns)
-            if (column.Kind == KVTstat::TVariable::NUMERIC)
-                MDataset->ReleaseVariable(static_cast<int>(column.Number) - 1);
+        for (std::uint32_t n = 1; n <= MVarCount; ++n)
+            if (MKinds[n] == KVTstat::TVariable::NUMERIC || !IsVarSelected(static_cast<int>(n)))
+                MDataset->ReleaseVariable(static_cast<int>(n) - 1);
     MMayHaveMissing.assign(DescCount() + 1, 1);
     for (std::uint32_t n = 1; n <= DescCount(); ++n)
         MMayHaveMissing[n] = !Desc(n).Missing.Values.empty();

@@ -103,36 +103,49 @@ TEST(RunLoop, WideDatasetsGetEveryStoredValueWithOrWithoutTheirHandles) {
         data->GetNumericVariable(c < Columns / 2 ? c : c + 1)->SetValues(values[static_cast<std::size_t>(c)]);
     data->GetFixedStringVariable(Columns / 2)->SetValues({"ab", "cd", "ef"});
 
-    std::vector<std::string> expected = Prologue;
-    for (int k = 0; k < 3; ++k) {
-        expected.push_back("BeginCase " + std::to_string(k + 1));
-        for (int c = 0; c <= Columns; ++c) {
-            const int n = c + 1;
-            if (c == Columns / 2) {
-                expected.push_back("F " + std::to_string(n) + " '" + std::string(1, char('a' + 2 * k)) +
-                                   char('b' + 2 * k) + "'");
-                continue;
+    // With NumbersFirst, a case's numbers come before its text, as a writer
+    // that takes them at once gets them.
+    const auto expected = [&](bool numbersFirst) {
+        std::vector<std::string> lines = Prologue;
+        for (int k = 0; k < 3; ++k) {
+            lines.push_back("BeginCase " + std::to_string(k + 1));
+            const std::string text = "F " + std::to_string(Columns / 2 + 1) + " '" +
+                                     std::string{char('a' + 2 * k), char('b' + 2 * k)} + "'";
+            for (int c = 0; c < Columns; ++c) {
+                const int n = c < Columns / 2 ? c + 1 : c + 2;
+                if (n == Columns / 2 + 2 && !numbersFirst)
+                    lines.push_back(text);
+                const double value = values[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+                char number[64];
+                std::snprintf(number, sizeof number, "%g", value);
+                lines.push_back("N " + std::to_string(n) + " " +
+                                (value == KVTstat::SysMissValue ? "sysmis missing" : number));
             }
-            const double value = values[static_cast<std::size_t>(c < Columns / 2 ? c : c - 1)][k];
-            char text[64];
-            std::snprintf(text, sizeof text, "%g", value);
-            expected.push_back("N " + std::to_string(n) + " " +
-                               (value == KVTstat::SysMissValue ? "sysmis missing" : text));
+            if (numbersFirst)
+                lines.push_back(text);
+            lines.push_back("EndCase");
         }
-        expected.push_back("EndCase");
-    }
-    expected.push_back("AfterData");
-    expected.push_back("CloseOutput");
+        lines.push_back("AfterData");
+        lines.push_back("CloseOutput");
+        return lines;
+    };
 
     TRecordingWriter writable(*data);
     ASSERT_EQ(writable.Run(), 0);
-    EXPECT_EQ(writable.Log, expected);
+    EXPECT_EQ(writable.Log, expected(false));
     ASSERT_TRUE(data->Save());
     data.Dataset.reset();
     KVTstat::TDataset reopened(data.Folder.Path("data.KVTstat"), true);
     TRecordingWriter readOnly(reopened);
     ASSERT_EQ(readOnly.Run(), 0);
-    EXPECT_EQ(readOnly.Log, expected);
+    EXPECT_EQ(readOnly.Log, expected(false));
+    TRecordingWriter casewise(reopened);
+    casewise.NumericCases = true;
+    ASSERT_EQ(casewise.Run(), 0);
+    for (std::string& line : casewise.Log)
+        if (const auto mark = line.find(" (not current)"); mark != std::string::npos)
+            line.erase(mark, 14);
+    EXPECT_EQ(casewise.Log, expected(true));
     // The handles built again after the export read what the file holds.
     EXPECT_EQ(reopened.GetNumericVariable(Columns)->GetValue(2), values[Columns - 1][2]);
 }
