@@ -109,8 +109,8 @@ TEST(RunLoop, WideDatasetsGetEveryStoredValueWithOrWithoutTheirHandles) {
         std::vector<std::string> lines = Prologue;
         for (int k = 0; k < 3; ++k) {
             lines.push_back("BeginCase " + std::to_string(k + 1));
-            const std::string text = "F " + std::to_string(Columns / 2 + 1) + " '" +
-                                     std::string{char('a' + 2 * k), char('b' + 2 * k)} + "'";
+            const std::string text =
+                "F " + std::to_string(Columns / 2 + 1) + " '" + std::string{char('a' + 2 * k), char('b' + 2 * k)} + "'";
             for (int c = 0; c < Columns; ++c) {
                 const int n = c < Columns / 2 ? c + 1 : c + 2;
                 if (n == Columns / 2 + 2 && !numbersFirst)

@@ -136,8 +136,8 @@ bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID
                       tempDirectory);
 }
 
-bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID,
-                   FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
+bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID, FileUtils::TFileName target,
+                   const FileUtils::TFileName& tempDirectory) {
     const Dravono::TStudy& opened = *study;
     return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, opened, &study, datasetID, target,
                       tempDirectory);

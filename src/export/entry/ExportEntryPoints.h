@@ -77,8 +77,8 @@ bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID
                    const FileUtils::TFileName& tempDirectory);
 // The same for a caller that needs the study no more: it is closed once the
 // dataset is copied, and the writer has its memory.
-bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID,
-                   FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory);
+bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID, FileUtils::TFileName target,
+                   const FileUtils::TFileName& tempDirectory);
 // The same with any writer, the target getting Extension.
 bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
                    int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory);
