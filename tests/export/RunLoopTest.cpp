@@ -151,10 +151,16 @@ TEST(RunLoop, WideDatasetsGetEveryStoredValueWithOrWithoutTheirHandles) {
 }
 
 TEST(RunLoop, DatasetsWithoutCasesOrVariablesStillFrameTheOutput) {
-    TDatasetFile noCases(0, {NumVar("a")});
-    TRecordingWriter empty(*noCases);
-    EXPECT_EQ(empty.Run(), 0);
-    EXPECT_THAT(empty.Log, ElementsAreArray(WithPrologue({"AfterData", "CloseOutput"})));
+    // One column, and more than a batch holds as numbers.
+    for (int columns : {1, 300}) {
+        KVTstat::TNewVarInfoList variables;
+        for (int c = 0; c < columns; ++c)
+            variables.push_back(NumVar("a" + std::to_string(c)));
+        TDatasetFile noCases(0, variables);
+        TRecordingWriter empty(*noCases);
+        EXPECT_EQ(empty.Run(), 0);
+        EXPECT_THAT(empty.Log, ElementsAreArray(WithPrologue({"AfterData", "CloseOutput"})));
+    }
 
     TDatasetFile noVariables(2, {});
     TRecordingWriter bare(*noVariables);
