@@ -31,7 +31,6 @@ bool TCaseSpool::Open() {
         return false;
     // Nothing to clean up later, whatever happens to the process.
     ::unlink(path.c_str());
-    MBuffer.resize(BufferSize);
     return true;
 }
 
@@ -73,6 +72,9 @@ bool TCaseSpool::PutString(const std::string& text) {
 bool TCaseSpool::Put(const void* data, std::size_t size) {
     if (MFd < 0 || MReading)
         return false;
+    // A file whose cases go straight to the target never needs the buffer.
+    if (MBuffer.empty())
+        MBuffer.resize(BufferSize);
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         if (MUsed == MBuffer.size() && !Flush())
@@ -100,6 +102,7 @@ bool TCaseSpool::Rewind() {
         return false;
     MReading = true;
     MUsed = MFilled = 0;
+    MBuffer.resize(BufferSize);
     return true;
 }
 

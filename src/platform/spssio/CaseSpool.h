@@ -8,10 +8,10 @@
 namespace spssio {
 
 // An unlinked temporary file in TMPDIR (else /tmp) that holds case values in
-// the order they were appended, through a 1 MB buffer, and reads them back
-// from the start. Numbers take at most 9 bytes (small integers one), strings
-// 4 bytes of length plus their bytes. Every operation answers false on a
-// system error.
+// the order they were appended, through a 1 MB buffer taken at the first
+// value, and reads them back from the start. Numbers take at most 9 bytes
+// (small integers one), strings 4 bytes of length plus their bytes. Every
+// operation answers false on a system error.
 class TCaseSpool {
 public:
     TCaseSpool() = default;

@@ -1,10 +1,7 @@
 #include "platform/spssio/SavFile.h"
 
-#include "foundation/FileUtils.h"
-#include "platform/spssio/SegmentNames.h"
+#include "platform/spssio/SavWriter.h"
 #include "platform/spssio/SpssIO.h"
-
-#include <readstat.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -100,84 +97,7 @@ bool IsValidFormat(const TSavVariable& variable, int type, int decimals, int wid
     }
 }
 
-std::string FormatText(const TSavVariable& variable, const TSavVariable::TFormat& format) {
-    if (variable.IsString())
-        return "A" + std::to_string(variable.Width);
-    if (format.Type == 0)
-        return "F8.2";
-    const char* name = format.Type == SPSS_FMT_DATE ? "DATE" : format.Type == SPSS_FMT_EDATE ? "EDATE"
-                       : format.Type == SPSS_FMT_SDATE ? "SDATE" : "F";
-    std::string text = name + std::to_string(format.Width);
-    if (format.Type == SPSS_FMT_F)
-        text += "." + std::to_string(format.Decimals);
-    return text;
-}
-
-// Where readstat's bytes go: through the renaming of repeated segment names
-// into a buffer, since readstat hands over a few bytes at a time (a row, a
-// header field). Failed is set by any failed write.
-struct TOutput {
-    static constexpr std::size_t Capacity = std::size_t(1) << 20;
-
-    int Fd = -1;
-    bool Failed = false;
-    int Error = 0; // of the failed write
-    TSegmentNames* Names = nullptr;
-    std::string Pending;
-
-    // Writes Pending out; false (and Failed) when that fails.
-    bool Flush() {
-        if (Failed)
-            return false;
-        if (const int error = FileUtils::WriteAll(Fd, Pending.data(), Pending.size())) {
-            Failed = true;
-            Error = error;
-            return false;
-        }
-        Pending.clear();
-        return true;
-    }
-};
-
-// Answers 0 on failure: readstat compares the answer as an unsigned size, so
-// -1 would pass for success. The flag catches any path that does not check.
-ssize_t WriteBytes(const void* bytes, size_t length, void* context) {
-    auto* output = static_cast<TOutput*>(context);
-    if (output->Failed)
-        return 0;
-    output->Names->Take(static_cast<const char*>(bytes), length, output->Pending);
-    if (output->Pending.size() >= TOutput::Capacity && !output->Flush())
-        return 0;
-    return static_cast<ssize_t>(length);
-}
-
-// The segments readstat stores a variable of Width bytes in.
-int Segments(const TSavVariable& variable) {
-    return variable.IsString() && variable.Width > 255 ? (variable.Width + 251) / 252 : 1;
-}
-
-struct TWriterDeleter {
-    void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
-};
-
-// A readstat write error as a status: write failures are file errors, the
-// rest a refusal of the dictionary or a value.
-int Status(readstat_error_t error) {
-    if (error == READSTAT_OK)
-        return SPSS_OK;
-    return error == READSTAT_ERROR_WRITE || error == READSTAT_ERROR_SEEK ? SPSS_FILE_WRITE_ERROR
-                                                                        : SPSS_LIBRARY_ERROR;
-}
-
 } // namespace
-
-// A file being written by readstat: the writer, its columns and the output.
-struct TSavStream {
-    std::unique_ptr<readstat_writer_t, TWriterDeleter> Writer;
-    std::vector<readstat_variable_t*> Columns;
-    std::unique_ptr<TSegmentNames> Names;
-    TOutput Output;
-};
 
 TSavFile::TSavFile(std::string target) : MTarget(std::move(target)) {}
 
@@ -224,7 +144,7 @@ int TSavFile::SetIdString(const char* id) {
 int TSavFile::SetCaseCount(std::int64_t count) {
     if (MCommitted)
         return SPSS_HEADER_COMMITTED;
-    // readstat counts rows in an int.
+    // The file counts its cases in 32 bits.
     if (count < 0 || count > 2147483647)
         return SPSS_INVALID_CASE_COUNT;
     MAnnouncedCases = count;
@@ -265,9 +185,7 @@ int TSavFile::AddVariable(const char* name, int type) {
     TSavVariable variable;
     variable.Name = name;
     variable.Width = type;
-    MIsString.reserve(MVariables.size() + 1);
     MVariables.push_back(std::move(variable));
-    MIsString.push_back(type > 0);
     MIndex.emplace(std::move(key), MVariables.size() - 1);
     return SPSS_OK;
 }
@@ -302,7 +220,8 @@ int TSavFile::SetFormat(const char* name, bool print, int type, int decimals, in
         return status;
     if (!IsValidFormat(*variable, type, decimals, width))
         return SPSS_INVALID_FORMAT;
-    (print ? variable->Print : variable->Write) = {type, decimals, width};
+    (print ? variable->Print : variable->Write) = {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(decimals),
+                                                   static_cast<std::uint16_t>(width)};
     return SPSS_OK;
 }
 
@@ -314,10 +233,14 @@ int TSavFile::SetNumericMissing(const char* name, int format, double v1, double 
         return SPSS_NUMERIC_EXPECTED;
     if (format < -3 || format > 3 || format == -1 || ((format == -2 || format == -3) && v1 > v2))
         return SPSS_INVALID_MISSING;
-    variable->MissingFormat = format;
-    variable->MissingValues[0] = v1;
-    variable->MissingValues[1] = v2;
-    variable->MissingValues[2] = v3;
+    variable->MissingFormat = static_cast<std::int8_t>(format);
+    // The values of format 0 are never read: most variables need no extras.
+    if (format != 0) {
+        double* values = variable->Extra().MissingValues;
+        values[0] = v1;
+        values[1] = v2;
+        values[2] = v3;
+    }
     return SPSS_OK;
 }
 
@@ -339,7 +262,8 @@ int TSavFile::SetStringMissing(const char* name, int count, const char* v1, cons
     }
     for (const std::string& text : strings)
         Widen(*variable, text.size());
-    variable->MissingStrings = std::move(strings);
+    if (!strings.empty() || variable->Extras)
+        variable->Extra().MissingStrings = std::move(strings);
     return SPSS_OK;
 }
 
@@ -349,7 +273,7 @@ int TSavFile::SetMeasure(const char* name, int level) {
         return status;
     if (level < SPSS_MLVL_UNKNOWN || level > SPSS_MLVL_SCALE)
         return SPSS_INVALID_MEASURE;
-    variable->Measure = level;
+    variable->Measure = static_cast<std::int8_t>(level);
     return SPSS_OK;
 }
 
@@ -361,12 +285,13 @@ int TSavFile::SetNumberLabel(const char* name, double value, const char* label) 
         return SPSS_NULL_ARGUMENT;
     if (variable->IsString())
         return SPSS_NUMERIC_EXPECTED;
-    for (auto& entry : variable->NumberLabels)
+    auto& labels = variable->Extra().NumberLabels;
+    for (auto& entry : labels)
         if (entry.first == value) {
             entry.second = label;
             return SPSS_OK;
         }
-    variable->NumberLabels.emplace_back(value, label);
+    labels.emplace_back(value, label);
     return SPSS_OK;
 }
 
@@ -379,12 +304,13 @@ int TSavFile::SetStringLabel(const char* name, const char* value, const char* la
     if (!variable->IsString())
         return SPSS_STRING_EXPECTED;
     Widen(*variable, std::strlen(value));
-    for (auto& entry : variable->StringLabels)
+    auto& labels = variable->Extra().StringLabels;
+    for (auto& entry : labels)
         if (entry.first == value) {
             entry.second = label;
             return SPSS_OK;
         }
-    variable->StringLabels.emplace_back(value, label);
+    labels.emplace_back(value, label);
     return SPSS_OK;
 }
 
@@ -399,18 +325,17 @@ int TSavFile::CommitHeader() {
         return SPSS_DICTIONARY_EMPTY;
     MCommitted = true;
     MNumbers.assign(MVariables.size(), SysMis);
-    MStrings.assign(MVariables.size(), std::string());
+    MStringSlot.reserve(MVariables.size());
+    std::int32_t strings = 0;
+    for (const TSavVariable& variable : MVariables)
+        MStringSlot.push_back(variable.IsString() ? strings++ : -1);
+    MStrings.assign(static_cast<std::size_t>(strings), std::string());
     const bool fixedWidths =
         std::none_of(MVariables.begin(), MVariables.end(), [this](const TSavVariable& v) { return CanWiden(v); });
-    // A dictionary the file writer refuses goes the spooled way, so that the
-    // refusal comes at the close as it does there.
-    if (MAnnouncedCases >= 0 && fixedWidths && BeginFile(MAnnouncedCases) != SPSS_OK) {
-        MStream.reset();
-        if (::ftruncate(MFd, 0) != 0 || ::lseek(MFd, 0, SEEK_SET) != 0) {
-            MError = errno;
-            MFailure = SPSS_FILE_WRITE_ERROR;
-        }
-    }
+    // A dictionary that could not be written fails the first case, or the close.
+    if (MAnnouncedCases >= 0 && fixedWidths)
+        if (int status = BeginFile(MAnnouncedCases))
+            MFailure = status;
     return SPSS_OK;
 }
 
@@ -443,7 +368,7 @@ int TSavFile::SetNumber(double handle, double value) {
     std::size_t index = 0;
     if (int status = CaseVariable(handle, index))
         return status;
-    if (MIsString[index])
+    if (MStringSlot[index] >= 0)
         return SPSS_NUMERIC_EXPECTED;
     MNumbers[index] = std::isfinite(value) ? value : SysMis;
     return SPSS_OK;
@@ -462,7 +387,7 @@ int TSavFile::SetString(double handle, const char* value) {
     // Trailing blanks are padding in the file.
     text.erase(text.find_last_not_of(' ') + 1);
     Widen(variable, text.size());
-    MStrings[index] = std::move(text);
+    MStrings[static_cast<std::size_t>(MStringSlot[index])] = std::move(text);
     return SPSS_OK;
 }
 
@@ -473,28 +398,35 @@ int TSavFile::CommitCase() {
         return MFailure;
     if (MAnnouncedCases >= 0 && MCaseCount >= MAnnouncedCases)
         return MFailure = SPSS_INVALID_CASE_COUNT;
-    if (MStream) {
+    if (MWriter) {
         if (int status = WriteRow())
             return MFailure = status;
         ++MCaseCount;
         return SPSS_OK;
     }
     for (std::size_t i = 0; i < MVariables.size(); ++i) {
-        const bool ok = MIsString[i] ? MSpool.PutString(MStrings[i]) : MSpool.PutNumber(MNumbers[i]);
+        const std::int32_t slot = MStringSlot[i];
+        const bool ok =
+            slot >= 0 ? MSpool.PutString(MStrings[static_cast<std::size_t>(slot)]) : MSpool.PutNumber(MNumbers[i]);
         if (!ok)
             return MFailure = SPSS_FILE_WRITE_ERROR;
-        MNumbers[i] = SysMis;
-        MStrings[i].clear();
     }
+    ClearCase();
     ++MCaseCount;
     return SPSS_OK;
+}
+
+void TSavFile::ClearCase() {
+    std::fill(MNumbers.begin(), MNumbers.end(), SysMis);
+    for (std::string& text : MStrings)
+        text.clear();
 }
 
 int TSavFile::WriteError() const {
     if (MError)
         return MError;
-    if (MStream && MStream->Output.Error)
-        return MStream->Output.Error;
+    if (MWriter && MWriter->Error())
+        return MWriter->Error();
     return MSpool.Error();
 }
 
@@ -505,7 +437,7 @@ int TSavFile::Close() {
         return SPSS_HEADER_NOT_COMMITTED;
     if (MAnnouncedCases >= 0 && MCaseCount != MAnnouncedCases)
         return SPSS_INVALID_CASE_COUNT;
-    if (int status = MStream ? EndFile() : WriteFile())
+    if (int status = MWriter ? MWriter->Finish() : WriteFile())
         return status;
     const int fd = MFd;
     MFd = -1;
@@ -517,128 +449,38 @@ int TSavFile::Close() {
     return SPSS_OK;
 }
 
-// Hands the dictionary to readstat, checking every result, and begins the file.
 int TSavFile::BeginFile(std::int64_t cases) {
-    MStream = std::make_unique<TSavStream>();
-    MStream->Writer.reset(readstat_writer_init());
-    if (!MStream->Writer)
-        return SPSS_LIBRARY_ERROR;
-    readstat_writer_t* w = MStream->Writer.get();
-    if (int status = Status(readstat_set_data_writer(w, WriteBytes)))
-        return status;
-    if (int status = Status(readstat_writer_set_file_label(w, MFileLabel.c_str())))
-        return status;
-    if (int status = Status(readstat_writer_set_compression(w, MCompression ? READSTAT_COMPRESS_ROWS
-                                                                            : READSTAT_COMPRESS_NONE)))
-        return status;
-
-    std::vector<readstat_variable_t*>& columns = MStream->Columns;
-    for (std::size_t i = 0; i < MVariables.size(); ++i) {
-        const TSavVariable& variable = MVariables[i];
-        readstat_variable_t* column =
-            readstat_add_variable(w, variable.Name.c_str(), variable.IsString() ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
-                                  static_cast<size_t>(variable.Width));
-        if (!column)
-            return SPSS_LIBRARY_ERROR;
-        columns.push_back(column);
-        if (!variable.Label.empty())
-            readstat_variable_set_label(column, variable.Label.c_str());
-        const std::string format = FormatText(variable, variable.Print);
-        readstat_variable_set_format(column, format.c_str());
-        readstat_variable_set_measure(column, static_cast<readstat_measure_t>(variable.Measure));
-        readstat_variable_set_alignment(column, variable.IsString() ? READSTAT_ALIGNMENT_LEFT : READSTAT_ALIGNMENT_RIGHT);
-        const int displayWidth = variable.IsString() ? std::min(variable.Width, 255)
-                                 : variable.Print.Type ? variable.Print.Width : 8;
-        readstat_variable_set_display_width(column, displayWidth);
-
-        readstat_error_t error = READSTAT_OK;
-        const double* values = variable.MissingValues;
-        if (variable.MissingFormat > 0)
-            for (int k = 0; k < variable.MissingFormat && !error; ++k)
-                error = readstat_variable_add_missing_double_value(column, values[k]);
-        if (variable.MissingFormat <= -2)
-            error = readstat_variable_add_missing_double_range(column, values[0], values[1]);
-        if (variable.MissingFormat == -3 && !error)
-            error = readstat_variable_add_missing_double_value(column, values[2]);
-        for (const std::string& text : variable.MissingStrings)
-            if (!error)
-                error = readstat_variable_add_missing_string_value(column, text.c_str());
-        if (int status = Status(error))
-            return status;
-
-        if (!variable.NumberLabels.empty() || !variable.StringLabels.empty()) {
-            const std::string setName = "labels" + std::to_string(i + 1);
-            readstat_label_set_t* set =
-                readstat_add_label_set(w, variable.IsString() ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
-                                       setName.c_str());
-            if (!set)
-                return SPSS_LIBRARY_ERROR;
-            for (const auto& [value, label] : variable.NumberLabels)
-                readstat_label_double_value(set, value, label.c_str());
-            for (const auto& [value, label] : variable.StringLabels)
-                readstat_label_string_value(set, value.c_str(), label.c_str());
-            readstat_variable_set_label_set(column, set);
-        }
-    }
-
-    std::vector<int> segments;
-    for (const TSavVariable& variable : MVariables)
-        segments.push_back(Segments(variable));
-    MStream->Names = std::make_unique<TSegmentNames>(std::move(segments));
-    MStream->Output.Fd = MFd;
-    MStream->Output.Names = MStream->Names.get();
-    MStream->Output.Pending.reserve(TOutput::Capacity);
-    const int status = Status(readstat_begin_writing_sav(w, &MStream->Output, static_cast<long>(cases)));
-    return MStream->Output.Failed ? SPSS_FILE_WRITE_ERROR : status;
+    MWriter = std::make_unique<TSavWriter>(MFd, MCompression != 0);
+    return MWriter->Begin(MVariables, MFileLabel, cases);
 }
 
 int TSavFile::WriteRow() {
-    readstat_writer_t* w = MStream->Writer.get();
-    if (int status = Status(readstat_begin_row(w)))
-        return status;
-    for (std::size_t i = 0; i < MVariables.size(); ++i) {
-        readstat_variable_t* column = MStream->Columns[i];
-        readstat_error_t error;
-        if (MIsString[i]) {
-            error = readstat_insert_string_value(w, column, MStrings[i].c_str());
-            MStrings[i].clear();
-        } else {
-            const double value = MNumbers[i];
-            error = value == SysMis ? readstat_insert_missing_value(w, column)
-                                    : readstat_insert_double_value(w, column, value);
-            MNumbers[i] = SysMis;
-        }
-        if (int status = Status(error))
-            return status;
-    }
-    const int status = Status(readstat_end_row(w));
-    return MStream->Output.Failed ? SPSS_FILE_WRITE_ERROR : status;
-}
-
-int TSavFile::EndFile() {
-    const int status = Status(readstat_end_writing(MStream->Writer.get()));
-    MStream->Names->Finish(MStream->Output.Pending);
-    if (!MStream->Output.Flush())
-        return SPSS_FILE_WRITE_ERROR;
+    const int status = MWriter->WriteRow(MNumbers, MStrings);
+    ClearCase();
     return status;
 }
 
 // Writes the dictionary and the spooled cases.
 int TSavFile::WriteFile() {
+    // The file counts its cases in 32 bits.
+    if (MCaseCount > 2147483647)
+        return SPSS_LIBRARY_ERROR;
     if (int status = BeginFile(MCaseCount))
         return status;
     if (MCaseCount > 0 && !MSpool.Rewind())
         return SPSS_FILE_WRITE_ERROR;
     for (std::int64_t row = 0; row < MCaseCount; ++row) {
         for (std::size_t i = 0; i < MVariables.size(); ++i) {
-            const bool ok = MIsString[i] ? MSpool.GetString(MStrings[i]) : MSpool.GetNumber(MNumbers[i]);
+            const std::int32_t slot = MStringSlot[i];
+            const bool ok =
+                slot >= 0 ? MSpool.GetString(MStrings[static_cast<std::size_t>(slot)]) : MSpool.GetNumber(MNumbers[i]);
             if (!ok)
                 return SPSS_FILE_WRITE_ERROR;
         }
         if (int status = WriteRow())
             return status;
     }
-    return EndFile();
+    return MWriter->Finish();
 }
 
 } // namespace spssio

@@ -1,39 +1,17 @@
 #pragma once
 
 #include "platform/spssio/CaseSpool.h"
+#include "platform/spssio/SavVariable.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace spssio {
 
-// One variable of the dictionary.
-struct TSavVariable {
-    struct TFormat {
-        int Type = 0; // 0: not set
-        int Decimals = 0;
-        int Width = 0;
-    };
-    std::string Name;
-    int Width = 0; // 0 numeric, else the string width in bytes
-    std::string Label;
-    TFormat Print;
-    TFormat Write;
-    int MissingFormat = 0;
-    double MissingValues[3] = {0, 0, 0};
-    std::vector<std::string> MissingStrings;
-    int Measure = 0;
-    std::vector<std::pair<double, std::string>> NumberLabels;
-    std::vector<std::pair<std::string, std::string>> StringLabels;
-
-    bool IsString() const { return Width > 0; }
-};
-
-struct TSavStream;
+class TSavWriter;
 
 // The state of one file opened for writing: the dictionary, the current case
 // and the spooled cases. Every operation returns a TStatus.
@@ -82,11 +60,11 @@ private:
     void Widen(TSavVariable& variable, std::size_t bytes);
     // A variable whose values may still make it wider.
     bool CanWiden(const TSavVariable& variable) const;
-    // The dictionary handed to a new file writer, and the file begun for Cases cases.
+    // A new file writer, and the header and dictionary of a file of Cases cases.
     int BeginFile(std::int64_t cases);
     // The current case as the file's next row; the case is then emptied.
     int WriteRow();
-    int EndFile();
+    void ClearCase();
     int WriteFile();
     void RemoveTemporary();
 
@@ -97,23 +75,21 @@ private:
     int MCompression = 1;
     bool MCommitted = false;
     int MFailure = 0; // a write error that dooms the file
-    int MError = 0;   // errno of a failed truncation, sync, close or rename
+    int MError = 0;   // errno of a failed sync, close or rename
     std::vector<TSavVariable> MVariables;
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.
     std::unordered_map<std::string, std::size_t> MIndex;
-    // Per variable whether it is a string, beside the dictionary: the case
-    // calls ask it for every value, and a wide dictionary does not stay in
-    // the cache.
-    std::vector<bool> MIsString;
+    // Per variable its place in MStrings, -1 for a number, beside the
+    // dictionary: the case calls ask it for every value, and a wide
+    // dictionary does not stay in the cache.
+    std::vector<std::int32_t> MStringSlot;
     std::vector<double> MNumbers;      // current case, per variable
-    std::vector<std::string> MStrings; // current case, per string variable
+    std::vector<std::string> MStrings; // current case, per string variable in order
     std::int64_t MCaseCount = 0;
     std::int64_t MAnnouncedCases = -1; // -1: not announced
     TCaseSpool MSpool;
-    std::unique_ptr<TSavStream> MStream; // the file being written, from the commit or the close
-
-    friend struct TSavEmitter;
+    std::unique_ptr<TSavWriter> MWriter; // the file being written, from the commit or the close
 };
 
 } // namespace spssio

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace spssio {
+
+// One variable of the dictionary, kept small: a wide dictionary holds
+// tens of thousands of them for the whole file.
+struct TSavVariable {
+    struct TFormat {
+        std::uint8_t Type = 0; // 0: not set
+        std::uint8_t Decimals = 0;
+        std::uint16_t Width = 0;
+    };
+    // Missing values and value labels, which many variables lack.
+    struct TExtras {
+        double MissingValues[3] = {0, 0, 0};
+        std::vector<std::string> MissingStrings;
+        std::vector<std::pair<double, std::string>> NumberLabels;
+        std::vector<std::pair<std::string, std::string>> StringLabels;
+    };
+
+    std::string Name;
+    std::string Label;
+    int Width = 0; // 0 numeric, else the string width in bytes
+    TFormat Print;
+    TFormat Write;
+    std::int8_t MissingFormat = 0;
+    std::int8_t Measure = 0;
+    std::unique_ptr<TExtras> Extras; // null while there are none
+
+    bool IsString() const { return Width > 0; }
+    const TExtras& Extra() const {
+        static const TExtras none;
+        return Extras ? *Extras : none;
+    }
+    TExtras& Extra() {
+        if (!Extras)
+            Extras = std::make_unique<TExtras>();
+        return *Extras;
+    }
+};
+
+} // namespace spssio
