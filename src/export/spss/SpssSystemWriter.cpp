@@ -39,16 +39,12 @@ EXPORT_SPSS::~EXPORT_SPSS() {
         spssDiscardWrite(MFile);
 }
 
-int EXPORT_SPSS::Record(int status) {
-    MLastStatus = status;
-    if (status == 0)
-        return 0;
+int EXPORT_SPSS::Failed(int status) {
     // A file that cannot be written is named, with the cause.
     if (status == SPSS_FILE_WRITE_ERROR && spssLastWriteError() != 0)
         return Failure(status, "The SPSS file " + TargetName().GetFullName() +
                                    " cannot be written: " + FileUtils::WriteFailureCause(spssLastWriteError()));
     // The library's own words: its statuses are not the general error codes.
-    // Looked up only for a status to report: this runs for every value.
     return Failure(status, spssStatusText(status));
 }
 

@@ -43,8 +43,14 @@ private:
     int EmitFormats(const VarDesc& desc);
     int EmitMissingValues(const VarDesc& desc);
     int EmitValueLabels(const VarDesc& desc);
-    // Stores Status as the last status and answers it.
-    int Record(int status);
+    // Stores Status as the last status and answers it; inline for success,
+    // which the value calls give for every value.
+    int Record(int status) {
+        MLastStatus = status;
+        return status == 0 ? 0 : Failed(status);
+    }
+    // The failure of Status, with its message.
+    int Failed(int status);
 
     int MLastStatus = 0;
     int MFile = 0; // 0: no file open

@@ -324,11 +324,16 @@ int TSavFile::CommitHeader() {
     if (MVariables.empty())
         return SPSS_DICTIONARY_EMPTY;
     MCommitted = true;
+    MNextHandle = 1;
     MNumbers.assign(MVariables.size(), SysMis);
+    MStringBits.assign((MVariables.size() + 63) / 64, 0);
     MStringSlot.reserve(MVariables.size());
     std::int32_t strings = 0;
-    for (const TSavVariable& variable : MVariables)
-        MStringSlot.push_back(variable.IsString() ? strings++ : -1);
+    for (std::size_t i = 0; i < MVariables.size(); ++i) {
+        const bool isString = MVariables[i].IsString();
+        MStringBits[i / 64] |= std::uint64_t(isString) << (i % 64);
+        MStringSlot.push_back(isString ? strings++ : -1);
+    }
     MStrings.assign(static_cast<std::size_t>(strings), std::string());
     const bool fixedWidths =
         std::none_of(MVariables.begin(), MVariables.end(), [this](const TSavVariable& v) { return CanWiden(v); });
@@ -348,29 +353,6 @@ int TSavFile::VarHandle(const char* name, double* handle) {
     if (index < 0)
         return SPSS_VAR_NOT_FOUND;
     *handle = static_cast<double>(index + 1);
-    return SPSS_OK;
-}
-
-int TSavFile::CaseVariable(double handle, std::size_t& index) {
-    if (!MCommitted)
-        return SPSS_HEADER_NOT_COMMITTED;
-    if (!(handle >= 1 && handle <= static_cast<double>(MVariables.size())))
-        return SPSS_INVALID_VAR_HANDLE;
-    // A whole number, tested without a library call: this runs for every value.
-    const auto number = static_cast<std::size_t>(handle);
-    if (static_cast<double>(number) != handle)
-        return SPSS_INVALID_VAR_HANDLE;
-    index = number - 1;
-    return SPSS_OK;
-}
-
-int TSavFile::SetNumber(double handle, double value) {
-    std::size_t index = 0;
-    if (int status = CaseVariable(handle, index))
-        return status;
-    if (MStringSlot[index] >= 0)
-        return SPSS_NUMERIC_EXPECTED;
-    MNumbers[index] = std::isfinite(value) ? value : SysMis;
     return SPSS_OK;
 }
 

@@ -2,8 +2,12 @@
 
 #include "platform/spssio/CaseSpool.h"
 #include "platform/spssio/SavVariable.h"
+#include "platform/spssio/SpssIO.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,7 +46,16 @@ public:
     int SetStringLabel(const char* name, const char* value, const char* label);
     int CommitHeader();
     int VarHandle(const char* name, double* handle);
-    int SetNumber(double handle, double value);
+    // Inline with the variable check: the export calls it for every value.
+    int SetNumber(double handle, double value) {
+        std::size_t index = 0;
+        if (int status = CaseVariable(handle, index))
+            return status;
+        if ((MStringBits[index / 64] >> (index % 64)) & 1)
+            return SPSS_NUMERIC_EXPECTED;
+        MNumbers[index] = std::isfinite(value) ? value : -DBL_MAX;
+        return SPSS_OK;
+    }
     int SetString(double handle, const char* value);
     int CommitCase();
     int Close();
@@ -56,7 +69,26 @@ private:
     TSavVariable* Find(const char* name);
     // Status of a dictionary call on Name: the variable in Found.
     int DictionaryVariable(const char* name, TSavVariable*& found);
-    int CaseVariable(double handle, std::size_t& index);
+    // The export sets a case's values in variable order: the handle after the
+    // one before is taken without the test for a whole number in range.
+    int CaseVariable(double handle, std::size_t& index) {
+        if (handle == MNextHandle) {
+            index = MNextIndex;
+        } else {
+            if (!MCommitted)
+                return SPSS_HEADER_NOT_COMMITTED;
+            if (!(handle >= 1 && handle <= static_cast<double>(MNumbers.size())))
+                return SPSS_INVALID_VAR_HANDLE;
+            const auto number = static_cast<std::size_t>(handle);
+            if (static_cast<double>(number) != handle)
+                return SPSS_INVALID_VAR_HANDLE;
+            index = number - 1;
+        }
+        const bool last = index + 1 == MNumbers.size();
+        MNextHandle = last ? 1 : handle + 1;
+        MNextIndex = last ? 0 : index + 1;
+        return SPSS_OK;
+    }
     void Widen(TSavVariable& variable, std::size_t bytes);
     // A variable whose values may still make it wider.
     bool CanWiden(const TSavVariable& variable) const;
@@ -74,16 +106,21 @@ private:
     std::string MFileLabel;
     int MCompression = 1;
     bool MCommitted = false;
+    // The handle likely to come next and its variable; NaN until the commit.
+    double MNextHandle = std::numeric_limits<double>::quiet_NaN();
+    std::size_t MNextIndex = 0;
     int MFailure = 0; // a write error that dooms the file
     int MError = 0;   // errno of a failed sync, close or rename
     std::vector<TSavVariable> MVariables;
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.
     std::unordered_map<std::string, std::size_t> MIndex;
-    // Per variable its place in MStrings, -1 for a number, beside the
-    // dictionary: the case calls ask it for every value, and a wide
-    // dictionary does not stay in the cache.
-    std::vector<std::int32_t> MStringSlot;
+    // Per variable whether it is a string, beside the dictionary and in a
+    // bit each: the case calls ask it for every value, and a wide dictionary
+    // does not stay in the cache. (A vector<bool> takes 4 times the
+    // instructions to index.)
+    std::vector<std::uint64_t> MStringBits;
+    std::vector<std::int32_t> MStringSlot; // per variable its place in MStrings, -1 for a number
     std::vector<double> MNumbers;      // current case, per variable
     std::vector<std::string> MStrings; // current case, per string variable in order
     std::int64_t MCaseCount = 0;

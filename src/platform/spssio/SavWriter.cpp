@@ -265,14 +265,19 @@ void TSavWriter::PutPadded(const std::string& text, std::size_t length, char pad
 // answered once the dictionary is complete.
 int TSavWriter::Begin(const std::vector<TSavVariable>& variables, const std::string& fileLabel, std::int64_t cases) {
     MCases = cases;
-    MWidths.reserve(variables.size());
-    for (const TSavVariable& variable : variables) {
-        MWidths.push_back(static_cast<std::uint32_t>(variable.Width));
-        MRowLength += StorageWidth(MWidths.back());
-    }
     std::size_t longest = 0;
-    for (std::uint32_t width : MWidths)
-        longest = std::max(longest, width ? StorageWidth(width) : 0);
+    MRuns.push_back({0, 0});
+    for (const TSavVariable& variable : variables) {
+        const auto width = static_cast<std::uint32_t>(variable.Width);
+        MRowLength += StorageWidth(width);
+        if (width == 0) {
+            ++MRuns.back().Numbers;
+            continue;
+        }
+        MRuns.back().StringWidth = width;
+        MRuns.push_back({0, 0});
+        longest = std::max(longest, StorageWidth(width));
+    }
     MScratch.resize(longest);
 
     const std::vector<std::string> shortNames = ShortNames(variables);
@@ -428,8 +433,8 @@ void TSavWriter::EmitFloatingPointInfoRecord() {
 // Measure, display width and alignment of each segment.
 void TSavWriter::EmitVariableDisplayRecord(const std::vector<TSavVariable>& variables) {
     std::size_t segments = 0;
-    for (std::uint32_t width : MWidths)
-        segments += static_cast<std::size_t>(Segments(width));
+    for (const TSavVariable& variable : variables)
+        segments += static_cast<std::size_t>(Segments(static_cast<std::uint32_t>(variable.Width)));
     const std::int32_t header[] = {InfoRecord, VariableDisplay, 4, static_cast<std::int32_t>(3 * segments)};
     Put(header, sizeof header);
     for (const TSavVariable& variable : variables) {
@@ -463,8 +468,8 @@ void TSavWriter::EmitVeryLongStringRecord(const std::vector<TSavVariable>& varia
                                           const std::vector<std::string>& shortNames) {
     std::string entries;
     for (std::size_t i = 0; i < variables.size(); ++i)
-        if (MWidths[i] > LongestShortString) {
-            entries += shortNames[i] + "=" + std::to_string(MWidths[i] % 100000);
+        if (static_cast<std::size_t>(variables[i].Width) > LongestShortString) {
+            entries += shortNames[i] + "=" + std::to_string(variables[i].Width % 100000);
             entries.append("\0\t", 2);
         }
     if (entries.empty())
@@ -592,23 +597,23 @@ void TSavWriter::WriteCompressedRow(const std::vector<double>& numbers, const st
             used = 0;
         }
     };
-    const std::size_t count = MWidths.size();
-    const std::uint32_t* widths = MWidths.data();
     const double* values = numbers.data();
     const std::string* texts = strings.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (widths[i] == 0) {
-            const double value = values[i];
+    for (const TRun& run : MRuns) {
+        for (const double* end = values + run.Numbers; values != end; ++values) {
+            const double value = *values;
             if (Bits(value) == SysmisBits)
                 code(CodeSysmis, nullptr);
             else if (value >= SmallestCoded && value <= LargestCoded && static_cast<int>(value) == value)
                 code(static_cast<unsigned char>(static_cast<int>(value) + Bias), nullptr);
             else
-                code(CodeLiteral, &values[i]);
-            continue;
+                code(CodeLiteral, values);
         }
-        const std::size_t storage = StorageWidth(widths[i]);
-        const char* bytes = StringBytes(*texts++, widths[i]);
+        if (run.StringWidth == 0)
+            continue;
+        ++values; // the string's unused slot
+        const std::size_t storage = StorageWidth(run.StringWidth);
+        const char* bytes = StringBytes(*texts++, run.StringWidth);
         for (std::size_t at = 0; at < storage; at += 8) {
             if (std::memcmp(bytes + at, "        ", 8) == 0)
                 code(CodeBlanks, nullptr);
@@ -623,15 +628,17 @@ void TSavWriter::WriteCompressedRow(const std::vector<double>& numbers, const st
 
 void TSavWriter::WriteUncompressedRow(const std::vector<double>& numbers, const std::vector<std::string>& strings) {
     char* out = Reserve(MRowLength);
+    const double* values = numbers.data();
     const std::string* texts = strings.data();
-    for (std::size_t i = 0; i < MWidths.size(); ++i) {
-        if (MWidths[i] == 0) {
-            std::memcpy(out, &numbers[i], 8);
-            out += 8;
+    for (const TRun& run : MRuns) {
+        std::memcpy(out, values, 8 * std::size_t(run.Numbers));
+        out += 8 * std::size_t(run.Numbers);
+        values += run.Numbers;
+        if (run.StringWidth == 0)
             continue;
-        }
-        const std::size_t storage = StorageWidth(MWidths[i]);
-        std::memcpy(out, StringBytes(*texts++, MWidths[i]), storage);
+        ++values;
+        const std::size_t storage = StorageWidth(run.StringWidth);
+        std::memcpy(out, StringBytes(*texts++, run.StringWidth), storage);
         out += storage;
     }
     MUsed += MRowLength;

@@ -73,8 +73,14 @@ private:
     std::unique_ptr<char[]> MBuffer;
     std::size_t MUsed = 0;
     std::size_t MCapacity = 0;
-    // Per variable, 0 for a number or the width of a string: all the rows need.
-    std::vector<std::uint32_t> MWidths;
+    // The row as runs of numbers, each followed by a string of StringWidth
+    // bytes (0: none): all the rows need of the dictionary, a few bytes for
+    // a wide dictionary of numbers.
+    struct TRun {
+        std::uint32_t Numbers;
+        std::uint32_t StringWidth;
+    };
+    std::vector<TRun> MRuns;
     std::size_t MRowLength = 0; // bytes of an uncompressed row
     std::int64_t MCases = 0;
     std::int64_t MRow = 0; // rows written
