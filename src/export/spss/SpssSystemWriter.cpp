@@ -1,5 +1,6 @@
 #include "export/spss/SpssSystemWriter.h"
 
+#include "export/CaseBatch.h"
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
@@ -7,10 +8,12 @@
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
+#include "kvtstat/Module.h"
 #include "kvtstat/variables/Variable.h"
 #include "platform/spssio/SpssIO.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace KVTstatExport {
 
@@ -31,6 +34,7 @@ EXPORT_SPSS::EXPORT_SPSS(const std::string& targetName, KVTstat::TDataset* datas
     // The library creates the target only when the whole file is written, so
     // a failed export has no output to remove and leaves an old file in place.
     MOutputFiles.clear();
+    MNumericCases = true;
 }
 
 EXPORT_SPSS::~EXPORT_SPSS() {
@@ -194,6 +198,26 @@ int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
     return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
 }
 
+// The numbers of a case in one loop, each still set by its own library call:
+// a wide dataset spends most of its time here.
+int EXPORT_SPSS::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) {
+    if (MCaseHandles.size() != numbers.size()) {
+        MCaseHandles.clear();
+        for (std::uint32_t number : numbers)
+            MCaseHandles.push_back(MVarHandles.at(number));
+    }
+    const double* const handles = MCaseHandles.data();
+    const int file = MFile;
+    const double sysmis = MSysmis;
+    int status = 0;
+    batch.ForEachValue([&](std::size_t slot, double value) {
+        if (status == 0)
+            status = spssSetValueNumeric(file, handles[slot],
+                                         std::isfinite(value) && value != KVTstat::SysMissValue ? value : sysmis);
+    });
+    return Record(status);
+}
+
 int EXPORT_SPSS::WriteString(int number, const char* text, bool) {
     return Record(spssSetValueChar(MFile, MVarHandles.at(static_cast<std::size_t>(number)), text ? text : ""));
 }
@@ -210,6 +234,7 @@ int EXPORT_SPSS::EndCase() { return Record(spssCommitCaseRecord(MFile)); }
 
 int EXPORT_SPSS::AfterData() {
     MVarHandles.clear();
+    MCaseHandles.clear();
     return 0;
 }
 

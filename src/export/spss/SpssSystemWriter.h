@@ -31,6 +31,7 @@ protected:
     int WriteHeader() override;
     int AfterHeader() override;
     int WriteNumeric(int number, double value, bool missing) override;
+    int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) override;
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int EndCase() override;
@@ -56,6 +57,7 @@ private:
     int MFile = 0; // 0: no file open
     double MSysmis = 0;
     std::vector<double> MVarHandles; // by variable number; entry 0 unused
+    std::vector<double> MCaseHandles; // of the numeric variables, in the order of a case's batch
 };
 
 } // namespace KVTstatExport
