@@ -66,12 +66,16 @@ void PastEnd(const char* endCondition, const char* operation, const char* file, 
 
 } // namespace DataBufferChecks
 
-TDataBuffer::TDataBuffer(TFile& File, int64_t Position, int32_t Size) : MImpl(std::make_unique<TDataBufferImpl>()) {
+TDataBuffer::TDataBuffer(TFile& File, int64_t Position, int32_t Size, TReading Reading)
+    : MImpl(std::make_unique<TDataBufferImpl>()) {
     CheckSize(Size, "TDataBuffer", __LINE__);
     File.CheckReadable(Position, Size);
     MImpl->Data = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(Size));
     MImpl->Size = Size;
-    File.Read(Position, MImpl->Data.get(), Size);
+    if (Reading == RUN)
+        File.ReadRun(Position, MImpl->Data.get(), Size);
+    else
+        File.Read(Position, MImpl->Data.get(), Size);
 }
 
 TDataBuffer::TDataBuffer(int32_t Size) : MImpl(std::make_unique<TDataBufferImpl>()) {

@@ -17,9 +17,11 @@ namespace FileUtils {
 // precondition (InvariantTest). Errors of the file come from the file.
 class TDataBuffer : public TCopyProtected {
 public:
+    enum TReading { BUFFERED, RUN };
     // Loads Size bytes at Position. A region that the file does not hold raises the
-    // file's error before any room is taken for it.
-    TDataBuffer(TFile& File, int64_t Position, int32_t Size);
+    // file's error before any room is taken for it. A RUN is read as TFile::ReadRun
+    // reads: regions read one after the other are then read ahead.
+    TDataBuffer(TFile& File, int64_t Position, int32_t Size, TReading Reading = BUFFERED);
     // Size bytes, all 0.
     explicit TDataBuffer(int32_t Size);
     ~TDataBuffer() override;

@@ -27,6 +27,10 @@ constexpr int64_t ReadBufferSize = 1024;
 // ReadAheadSize bytes.
 constexpr int64_t ReadAheadSize = 128 * 1024;
 constexpr int64_t WriteBufferSize = 16384;
+// Writes that go on one after the other inside the file grow the write buffer
+// up to this size, so that a long stream of short writes (a wide dataset's
+// columns of values) goes out in large writes.
+constexpr int64_t WriteBehindSize = 256 * 1024;
 constexpr int64_t DirectReadSize = 512;
 constexpr int64_t DirectWriteSize = 8192;
 constexpr int64_t CopyChunkSize = 2 * 1024 * 1024;
@@ -140,6 +144,8 @@ public:
     // buffer dropped and Error set) when the file gave fewer.
     bool FillReadBuffer(int64_t length, int& error);
     void FlushWriteBuffer();
+    // The bytes from WriteBufferPosition on that the write buffer may hold.
+    int64_t WriteBufferExtent() const { return std::max<int64_t>(WriteBufferSize, MUsedWriteBuffer); }
     int64_t SizeFromSystem() const;
     bool Truncate(int64_t size);
     bool Grow(int64_t size);
@@ -261,7 +267,7 @@ bool TFile::TFileImpl::Grow(int64_t size) {
 }
 
 bool TFile::TFileImpl::FillReadBuffer(int64_t length, int& error) {
-    if (WriteBufferPosition >= 0 && Meet(Position, length, WriteBufferPosition, WriteBufferSize))
+    if (WriteBufferPosition >= 0 && Meet(Position, length, WriteBufferPosition, WriteBufferExtent()))
         FlushWriteBuffer();
     if (static_cast<int64_t>(ReadBuffer.size()) < length)
         ReadBuffer.resize(static_cast<std::size_t>(length));
@@ -276,7 +282,7 @@ bool TFile::TFileImpl::FillReadBuffer(int64_t length, int& error) {
 void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
     ReadTest();
     CountRule(n);
-    if (WriteBufferPosition >= 0 && Meet(Position, n, WriteBufferPosition, WriteBufferSize))
+    if (WriteBufferPosition >= 0 && Meet(Position, n, WriteBufferPosition, WriteBufferExtent()))
         FlushWriteBuffer();
     char* out = static_cast<char*>(buffer);
     int error = 0;
@@ -321,12 +327,18 @@ bool TFile::TFileImpl::Write(const void* buffer, int64_t n) {
         DropReadBuffer();
     // A write that starts inside the buffered bytes or right after them joins
     // them: records rewritten field by field, one after the other, then cost
-    // one system call per buffer instead of one per field.
-    if (WriteBufferPosition >= 0 && Position >= WriteBufferPosition &&
-        Position <= WriteBufferPosition + MUsedWriteBuffer && Position - WriteBufferPosition + n < WriteBufferSize) {
-        const int64_t offset = Position - WriteBufferPosition;
+    // one system call per buffer instead of one per field. Past the first
+    // WriteBufferSize bytes the buffer grows only inside the file, so that
+    // buffered bytes never make the file longer.
+    const int64_t offset = Position - WriteBufferPosition;
+    const int64_t end = offset + n;
+    if (WriteBufferPosition >= 0 && offset >= 0 && offset <= MUsedWriteBuffer &&
+        (end < WriteBufferSize || (end <= WriteBehindSize && WriteBufferPosition + end <= Size))) {
+        if (end > static_cast<int64_t>(WriteBuffer.size()))
+            WriteBuffer.resize(static_cast<std::size_t>(
+                std::min(WriteBehindSize, std::max<int64_t>(end, 2 * static_cast<int64_t>(WriteBuffer.size())))));
         std::memcpy(WriteBuffer.data() + offset, buffer, static_cast<std::size_t>(n));
-        MUsedWriteBuffer = static_cast<int>(std::max<int64_t>(MUsedWriteBuffer, offset + n));
+        MUsedWriteBuffer = static_cast<int>(std::max<int64_t>(MUsedWriteBuffer, end));
     } else if (n >= DirectWriteSize || Size - Position < WriteBufferSize) {
         FlushWriteBuffer();
         int64_t oldSize = Size;
@@ -359,7 +371,7 @@ bool TFile::TFileImpl::SetSize(int64_t size) {
     if (size < Size) {
         if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferLength >= size)
             DropReadBuffer();
-        if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferSize >= size)
+        if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferExtent() >= size)
             FlushWriteBuffer();
         if (!Truncate(size))
             return false;
@@ -375,7 +387,7 @@ bool TFile::TFileImpl::SetSize(int64_t size) {
 void TFile::TFileImpl::ReleaseBuffersBeyond(int64_t position) {
     if (ReadBufferPosition >= 0 && ReadBufferPosition + ReadBufferLength > position)
         DropReadBuffer();
-    if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferSize > position)
+    if (WriteBufferPosition >= 0 && WriteBufferPosition + WriteBufferExtent() > position)
         FlushWriteBuffer();
 }
 

@@ -27,9 +27,10 @@ struct TFileTime {
 };
 
 // Random-access file with 64-bit sizes and positions, a 1024-byte read buffer
-// (128 KiB for runs read one after the other), a
-// 16384-byte write buffer, insertion and removal of bytes that shift the rest of
-// the file, copying inside the file and a lock with a key.
+// (128 KiB for runs read one after the other), a 16384-byte write buffer
+// (growing to 256 KiB while writes go on one after the other inside the file),
+// insertion and removal of bytes that shift the rest of the file, copying
+// inside the file and a lock with a key.
 //
 // Errors are EFileError ("Error occured using the file "<path>". " + reason),
 // writes to a read-only file EReadOnlyError. A write that the disk accepts only in

@@ -105,8 +105,10 @@ void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {
     for (std::int64_t i = 0; i < count; ++i) {
         if (i % 4096 == 0)
             Shell::CheckStop();
+        // The records lie one after the other: read as runs, they come from a few large reads.
         auto buffer = std::make_unique<FileUtils::TDataBuffer>(MOwner->GetFile(), info.GetPosition() + i * recordSize,
-                                                               static_cast<int>(recordSize));
+                                                               static_cast<int>(recordSize),
+                                                               FileUtils::TDataBuffer::RUN);
         int id = static_cast<std::int32_t>(buffer->Read_uint32(0));
         if (!VarIDs.insert(id).second)
             Dravono::InvalidFile("There exists two variables with ID=" + std::to_string(id) + ".");

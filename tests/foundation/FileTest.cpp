@@ -340,6 +340,31 @@ TEST(File, WritesIntoTheBufferedBytesJoinThem) {
     EXPECT_EQ(TTempFolder::Read(path), content);
 }
 
+// Writes one after the other inside the file go out in blocks of up to 256 KiB;
+// the buffer never holds bytes beyond the end of the file.
+TEST(File, WritesOneAfterTheOtherGoOutTogether) {
+    TTempFolder folder;
+    std::string content = Pattern(400000);
+    std::string path = folder.Write("a.dat", content);
+    TFile file(path, READ_WRITE, SHARE_READ_WRITE);
+    for (int64_t position = 1000; position < 1000 + 100 * 2000; position += 2000)
+        ASSERT_TRUE(file.Write(position, std::string(2000, 'v')));
+    content.replace(1000, 200000, std::string(200000, 'v'));
+    EXPECT_EQ(TTempFolder::Read(path).substr(1000, 2000), Pattern(400000).substr(1000, 2000)); // all buffered
+    // Reading any byte the buffer may hold writes it out first.
+    EXPECT_EQ(ReadAt(file, 150000, 10), std::string(10, 'v'));
+    EXPECT_EQ(TTempFolder::Read(path), content);
+
+    // Near the end of the file the buffer stops at the end and the rest is written straight.
+    for (int64_t position = 380000; position < 410000; position += 2000)
+        ASSERT_TRUE(file.Write(position, std::string(2000, 'e')));
+    EXPECT_EQ(file.GetSize(), 410000);
+    file.Flush();
+    content.replace(380000, 20000, std::string(20000, 'e'));
+    content += std::string(10000, 'e');
+    EXPECT_EQ(TTempFolder::Read(path), content);
+}
+
 TEST(File, DestructorWritesOutTheWriteBuffer) {
     TTempFolder folder;
     std::string path = folder.Write("a.dat", Pattern(100000));
