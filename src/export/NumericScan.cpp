@@ -6,6 +6,7 @@
 #include "kvtstat/variables/Variable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,27 +34,50 @@ void CodeRange(const unsigned char* in, int count, std::int64_t missingCode, std
     }
 }
 
-// The scan of a variable stored as whole numbers of 1, 2 or 4 bytes, read as
-// the file stores them: every value is whole, and the range is the range of
-// the codes. False for other storage.
-bool ScanStoredCodes(const KVTstat::TNumericVariable& variable, int caseCount, TNumericScan& scan) {
+// The scan of a variable stored as whole numbers, read as the file stores
+// them: every value is whole, and the range is the range of the codes. With
+// SkipDefined, the values its missing-value definitions cover stay out: each
+// distinct code is tested once, which only codes of a byte allow. False
+// when the storage does not allow the scan.
+bool ScanStoredCodes(const KVTstat::TNumericVariable& variable, int caseCount, bool skipDefined, TNumericScan& scan) {
     const int type = variable.GetDataType();
-    if (type != KVTstat::UINT8 && type != KVTstat::UINT16 && type != KVTstat::INT32)
+    const bool byteCodes = type == KVTstat::UINT4 || type == KVTstat::UINT8;
+    if (!byteCodes && (skipDefined || (type != KVTstat::UINT16 && type != KVTstat::INT32)))
         return false;
+    const std::int64_t missingCode = type == KVTstat::UINT4 ? 15 : 255;
     std::int64_t low = std::numeric_limits<std::int64_t>::max();
     std::int64_t high = std::numeric_limits<std::int64_t>::min();
     std::int32_t base = 0;
+    std::array<bool, 256> present{};
     KVTstat::TStoredRun run;
+    std::vector<unsigned char> nibbles;
     ForEachCaseRun(caseCount, [&](int first, int last) {
         variable.GetStoredRun(first, last, run);
         base = run.Base;
         const int count = last - first + 1;
+        const unsigned char* codes = run.Bytes.data();
+        if (type == KVTstat::UINT4) {
+            nibbles.resize(static_cast<std::size_t>(count));
+            run.CopySlots(first, count, nibbles.data(), 1);
+            codes = nibbles.data();
+        }
+        if (skipDefined) {
+            for (int i = 0; i < count; ++i)
+                present[codes[i]] = true;
+            return;
+        }
         switch (type) {
-        case KVTstat::UINT8: CodeRange<1>(run.Bytes.data(), count, 255, low, high); break;
-        case KVTstat::UINT16: CodeRange<2>(run.Bytes.data(), count, 65535, low, high); break;
-        default: CodeRange<4>(run.Bytes.data(), count, 2147483647, low, high); break;
+        case KVTstat::UINT16: CodeRange<2>(codes, count, 65535, low, high); break;
+        case KVTstat::INT32: CodeRange<4>(codes, count, 2147483647, low, high); break;
+        default: CodeRange<1>(codes, count, missingCode, low, high); break;
         }
     });
+    if (skipDefined)
+        for (std::int64_t code = 0; code < 256; ++code)
+            if (present[code] && code != missingCode && !variable.IsMissing(static_cast<double>(code + base))) {
+                low = std::min(low, code);
+                high = std::max(high, code);
+            }
     if (low <= high) {
         // Decoded as the dataset decodes them: INT32 codes have no base.
         const std::int64_t offset = type == KVTstat::INT32 ? 0 : base;
@@ -72,8 +96,8 @@ TNumericScan ScanNumericValues(const KVTstat::TNumericVariable& variable, int ca
     bool hasDefinitions = false;
     for (int slot = 0; slot < 3; ++slot)
         hasDefinitions = hasDefinitions || variable.GetMissing(slot).Kind != KVTstat::NONE;
-    // Whole numbers have no fraction; their range needs no test per value unless user-missing ones stay out.
-    if ((!hasDefinitions || !skipUserMissing) && ScanStoredCodes(variable, caseCount, scan))
+    // Whole numbers have no fraction, and their range needs no test per value.
+    if (ScanStoredCodes(variable, caseCount, hasDefinitions && skipUserMissing, scan))
         return scan;
     std::vector<double> values;
     ForEachValueRun(variable, caseCount, values, [&](const std::vector<double>& run) {

@@ -1,6 +1,6 @@
 // The range scan of numeric variables that the writers choosing storage types
 // use, over every storage type: whole numbers are scanned as the file stores
-// them, other values decoded.
+// them (user-missing ones left out per distinct byte code), other values decoded.
 #include "export/NumericScan.h"
 #include "ExportFixture.h"
 #include "kvtstat/Codes.h"
@@ -38,7 +38,9 @@ TEST(NumericScan, RangesOfEveryStorageTypeLeaveOutMissingValues) {
     const TMissing none;
     const Case cases[] = {
         {IntegerVar("u4", 10, 24), UINT4, {17, 10, Miss, 24}, none, true, 10, 24, false},
+        {IntegerVar("u4le", 10, 24), UINT4, {17, 10, Miss, 24}, {LESS_EQUAL, 10}, true, 17, 24, false},
         {IntegerVar("u8", -100, 100), UINT8, {5, -7, Miss, 90}, none, true, -7, 90, false},
+        {IntegerVar("u8ge", -100, 100), UINT8, {5, -7, Miss, 90}, {GREATER_EQUAL, 50}, true, -7, 5, false},
         {IntegerVar("u8all", 0, 254), UINT8, {Miss, Miss, Miss, Miss}, none, true, Miss, Miss, false},
         {IntegerVar("u8skip", 0, 254), UINT8, {3, 99, 254, 0}, {DISCRETE, 254}, true, 0, 99, false},
         {IntegerVar("u8keep", 0, 254), UINT8, {3, 99, 254, 0}, {DISCRETE, 254}, false, 0, 254, false},
