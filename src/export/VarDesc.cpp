@@ -52,35 +52,8 @@ void VarDesc::AddMissing(const KVTstat::TMissing& missing) {
 void VarDesc::AddStringMissing(const std::string& text) { Missing.Strings.emplace_back(KVTstat::DISCRETE, text); }
 
 bool VarDesc::IsMissingValue(double value) const {
-    if (IsSystemMissing(value))
-        return true;
     const auto& values = Missing.Values;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double bound = values[i].Value;
-        switch (values[i].Kind) {
-        case KVTstat::DISCRETE:
-            if (value == bound)
-                return true;
-            break;
-        case KVTstat::INTERVAL:
-            if (i + 1 < values.size()) {
-                if (bound <= value && value <= values[i + 1].Value)
-                    return true;
-                ++i; // the upper bound is not a definition of its own
-            }
-            break;
-        case KVTstat::GREATER_EQUAL:
-            if (value >= bound)
-                return true;
-            break;
-        case KVTstat::LESS_EQUAL:
-            if (value <= bound)
-                return true;
-            break;
-        default: break;
-        }
-    }
-    return false;
+    return IsSystemMissing(value) || VarMissInfo::Covers(values.data(), values.data() + values.size(), value);
 }
 
 bool VarDesc::IsMissingString(const std::string& text) const {

@@ -20,6 +20,37 @@ struct VarMissInfo {
     const KVTstat::TStringMissing& GetStringMissing(int index) const {
         return Strings.at(static_cast<std::size_t>(index));
     }
+
+    // Whether the numeric definitions From..To cover Value; an INTERVAL entry
+    // without an upper bound is ignored. Inline: writers test every value.
+    static bool Covers(const KVTstat::TMissing* from, const KVTstat::TMissing* to, double value) {
+        for (const KVTstat::TMissing* definition = from; definition != to; ++definition) {
+            const double bound = definition->Value;
+            switch (definition->Kind) {
+            case KVTstat::DISCRETE:
+                if (value == bound)
+                    return true;
+                break;
+            case KVTstat::INTERVAL:
+                if (definition + 1 != to) {
+                    if (bound <= value && value <= definition[1].Value)
+                        return true;
+                    ++definition; // the upper bound is not a definition of its own
+                }
+                break;
+            case KVTstat::GREATER_EQUAL:
+                if (value >= bound)
+                    return true;
+                break;
+            case KVTstat::LESS_EQUAL:
+                if (value <= bound)
+                    return true;
+                break;
+            default: break;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace KVTstatExport

@@ -271,6 +271,84 @@ TEST(StataExport, NamesStringsAndDatesAsBothReleasesStoreThem) {
     }
 }
 
+// A writer that gets its numbers one call each, as every writer once did.
+template <class TWriter> class TPerValueWriter : public TWriter {
+public:
+    TPerValueWriter(const std::string& target, KVTstat::TDataset* dataset, int version, std::int32_t flags,
+                    const std::string& varSelection, const std::string& caseSelection)
+        : TWriter(target, dataset, version, flags, varSelection, caseSelection) {
+        this->MNumericCases = false;
+    }
+};
+
+// The file's bytes without its time stamp.
+std::string WithoutTimeStamp(const std::string& path) {
+    std::string bytes = TTempFolder::Read(path);
+    if (bytes.size() >= 109)
+        bytes.replace(91, 18, 18, '\0');
+    return bytes;
+}
+
+TEST(StataExport, CaseAtATimeNumbersGiveTheBytesOfOneCallPerValueInEveryStorageType) {
+    // 300 variables: a wide batch holds them as stored, 3 as numbers. Storage
+    // types and missing-value definitions (with and without letters) vary.
+    for (int columns : {3, 300}) {
+        SCOPED_TRACE(columns);
+        constexpr int Cases = 40;
+        static const int ranges[][2] = {{10, 24}, {-100, 100}, {0, 60000}, {-2000000, 2000000}};
+        KVTstat::TNewVarInfoList list;
+        for (int v = 0; v < columns; ++v) {
+            const int kind = (v / 5 + v / 7) % 5;
+            KVTstat::TNewVarInfo info(kind == 4 ? KVTstat::TNewVarInfo::FloatNumeric
+                                                : KVTstat::TNewVarInfo::IntegerNumeric,
+                                      "v" + std::to_string(v));
+            if (kind != 4) {
+                info.Min = ranges[kind][0];
+                info.Max = ranges[kind][1];
+            }
+            list.push_back(info);
+        }
+        TDatasetFile data(Cases, list);
+        for (int v = 0; v < columns; ++v) {
+            KVTstat::TNumericVariable* variable = data->GetNumericVariable(v);
+            const bool fractional = list[v].Kind == KVTstat::TNewVarInfo::FloatNumeric;
+            const double low = fractional ? -5 : list[v].Min;
+            std::vector<double> values;
+            for (int i = 0; i < Cases; ++i)
+                values.push_back((i + v) % 11 == 0 ? KVTstat::SysMissValue
+                                 : fractional      ? low + ((i * 7 + v) % 12) / 2.0
+                                                   : low + (i * 7 + v) % 12);
+            variable->SetValues(values);
+            switch (v % 4) {
+            case 1:
+                variable->SetMissing(0, TMissing(KVTstat::DISCRETE, low + 3));
+                AddCategory(variable, low + 3, "Refused");
+                break;
+            case 2:
+                variable->SetMissing(0, TMissing(KVTstat::INTERVAL, low + 1));
+                variable->SetMissing(1, TMissing(KVTstat::INTERVAL, low + 2));
+                AddCategory(variable, low + 1, "Not asked");
+                break;
+            case 3: variable->SetMissing(0, TMissing(KVTstat::GREATER_EQUAL, low + 9)); break;
+            default: break;
+            }
+        }
+        for (bool stata8 : {true, false}) {
+            const std::string ours = data.Folder.Path("case.dta"), theirs = data.Folder.Path("value.dta");
+            if (stata8) {
+                ASSERT_EQ(RunWriter<KVTstatExport::EXPORT_STATA>(*data, ours, 8), 0);
+                ASSERT_EQ(RunWriter<TPerValueWriter<KVTstatExport::EXPORT_STATA>>(*data, theirs, 8), 0);
+                EXPECT_EQ(TTempFolder::Read(data.Folder.Path("case.missRecode")),
+                          TTempFolder::Read(data.Folder.Path("value.missRecode")));
+            } else {
+                ASSERT_EQ(RunWriter<KVTstatExport::EXPORT_STATA7>(*data, ours, 7), 0);
+                ASSERT_EQ(RunWriter<TPerValueWriter<KVTstatExport::EXPORT_STATA7>>(*data, theirs, 7), 0);
+            }
+            EXPECT_TRUE(WithoutTimeStamp(ours) == WithoutTimeStamp(theirs)) << (stata8 ? "Stata 8" : "Stata 7");
+        }
+    }
+}
+
 TEST(StataExport, AnUnwritableTargetFailsWithCode1AndLeavesNoFile) {
     for (int cases : {0, 2}) {
         for (bool stata8 : {true, false}) {

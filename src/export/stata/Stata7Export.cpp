@@ -56,12 +56,7 @@ int EXPORT_STATA7::WriteHeader() {
     return 0;
 }
 
-int EXPORT_STATA7::WriteNumeric(int number, double value, bool missing) {
-    // Missing values of every kind keep the "." the case record starts with.
-    if (missing || IsMissingValueOf(number, value))
-        return 0;
-    MRecord->SetNumber(Position(number), value);
-    return 0;
-}
+// Missing values of every kind keep the "." the case record starts with.
+AZmissing* EXPORT_STATA7::UserMissingTable(std::uint32_t) { return nullptr; }
 
 } // namespace KVTstatExport

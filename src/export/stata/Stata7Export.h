@@ -18,7 +18,7 @@ public:
 protected:
     std::unique_ptr<Stata::StataDataset> CreateFile() override;
     int WriteHeader() override;
-    int WriteNumeric(int number, double value, bool missing) override;
+    AZmissing* UserMissingTable(std::uint32_t number) override;
 
 private:
     char NumericKind(std::uint32_t number, const VarDesc& desc);

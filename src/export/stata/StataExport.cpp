@@ -141,14 +141,6 @@ int EXPORT_STATA::WriteReport() {
                           " cannot be written: " + FileUtils::WriteFailureCause(out.Error()));
 }
 
-int EXPORT_STATA::WriteNumeric(int number, double value, bool missing) {
-    // A system-missing value keeps the "." the case record starts with.
-    if (missing)
-        return 0;
-    if (IsMissingValueOf(number, value))
-        value = MRecodes[static_cast<std::size_t>(number) - 1].Recode(value, true);
-    MRecord->SetNumber(Position(number), value);
-    return 0;
-}
+AZmissing* EXPORT_STATA::UserMissingTable(std::uint32_t number) { return &MRecodes.at(number - 1); }
 
 } // namespace KVTstatExport

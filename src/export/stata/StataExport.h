@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<Stata::StataDataset> CreateFile() override;
     int PrepareVarDescs() override;
     int WriteHeader() override;
-    int WriteNumeric(int number, double value, bool missing) override;
+    AZmissing* UserMissingTable(std::uint32_t number) override;
 
 private:
     std::uint8_t NumericType(std::uint32_t number, const VarDesc& desc);

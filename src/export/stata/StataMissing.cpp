@@ -2,6 +2,7 @@
 
 #include "kvtstat/Module.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -47,16 +48,29 @@ void AZmissing::AddRecode(double value, const std::string& label, bool) {
     ++MCount;
 }
 
-double AZmissing::Recode(double value, bool isMissing) {
-    if (!MMapBuilt) {
-        for (const AZMissRecode& recode : MRecodes)
-            MCodes.emplace(recode.Value, StataMissingCode(MStorageType, recode.Letter));
-        MMapBuilt = true;
+const std::vector<AZmissing::TCode>& AZmissing::Codes() {
+    if (!MCodesBuilt) {
+        for (const AZMissRecode& recode : MRecodes) {
+            const bool known = std::any_of(MCodes.begin(), MCodes.end(),
+                                           [&](const TCode& code) { return code.Value == recode.Value; });
+            if (!known)
+                MCodes.push_back({recode.Value, StataMissingCode(MStorageType, recode.Letter)});
+        }
+        MCodesBuilt = true;
     }
+    return MCodes;
+}
+
+double AZmissing::Recode(double value, bool isMissing) {
+    const std::vector<TCode>& codes = Codes();
     if (!isMissing)
         return value;
-    auto found = MCodes.find(value);
-    return found == MCodes.end() ? StataSysMissCode(MStorageType) : found->second;
+    for (const TCode& code : codes)
+        if (code.Value == value)
+            return code.Code;
+    return OtherCode();
 }
+
+double AZmissing::OtherCode() const { return StataSysMissCode(MStorageType); }
 
 } // namespace KVTstatExport

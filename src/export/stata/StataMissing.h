@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -37,11 +36,22 @@ struct AZMissRecode {
 // ".a" ... ".z" as it is registered. A 27th value and beyond get "." in the file.
 class AZmissing {
 public:
+    // A registered value and the code it is stored as.
+    struct TCode {
+        double Value;
+        double Code;
+    };
+
     void AddRecode(double value, const std::string& label, bool flag = false);
     // The value to store: Value itself when IsMissing is false, else the code of
     // its letter (the first registration of an equal value wins), or "." for a
     // value never registered. Values registered after the first call keep ".".
     double Recode(double value, bool isMissing);
+    // Every registered value once, with the code Recode gives it, in the order
+    // of registration; like Recode, fixed at the first call.
+    const std::vector<TCode>& Codes();
+    // What Recode gives a missing value that was never registered: ".".
+    double OtherCode() const;
 
     std::int32_t Count() const { return MCount; }
     const std::vector<AZMissRecode>& GetRecodes() const { return MRecodes; }
@@ -49,10 +59,10 @@ public:
     std::uint8_t GetStorageType() const { return MStorageType; }
 
 private:
-    bool MMapBuilt = false;
+    bool MCodesBuilt = false;
     std::int32_t MCount = 0;
     std::vector<AZMissRecode> MRecodes;
-    std::map<double, double> MCodes;
+    std::vector<TCode> MCodes; // a few: searched in order
     std::uint8_t MStorageType = 0;
 };
 

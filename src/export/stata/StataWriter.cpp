@@ -98,25 +98,61 @@ int AStataWriter::WriteNumericCase(const TCaseBatch& batch, const std::vector<st
         PlanNumericFields(numbers);
     std::uint8_t* const record = MRecord->Bytes();
     const TNumericField* const fields = MNumericFields.data();
+    const KVTstat::TMissing* const definitions = MDefinitions.data();
+    const AZmissing::TCode* const codes = MCodes.data();
     batch.ForEachValue([&](std::size_t slot, double value) {
         // System-missing, NaN and infinite values keep the "." every case record starts with.
         if (value == KVTstat::SysMissValue || !std::isfinite(value))
             return;
         const TNumericField& field = fields[slot];
-        if (field.Checked)
-            WriteNumeric(static_cast<int>(field.Number), value, false);
-        else
-            Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
+        if (field.DefinitionCount != 0) {
+            const KVTstat::TMissing* first = definitions + field.FirstDefinition;
+            if (VarMissInfo::Covers(first, first + field.DefinitionCount, value)) {
+                if (field.CodeCount == 0)
+                    return;
+                const AZmissing::TCode* code = codes + field.FirstCode;
+                const AZmissing::TCode* other = code + field.CodeCount - 1;
+                while (code != other && code->Value != value)
+                    ++code;
+                value = code->Code;
+            }
+        }
+        Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
     });
     return 0;
 }
 
 void AStataWriter::PlanNumericFields(const std::vector<std::uint32_t>& numbers) {
     MNumericFields.clear();
+    MDefinitions.clear();
+    MCodes.clear();
     for (std::uint32_t number : numbers) {
         const Stata::StataCaserec::TField& field = MRecord->Field(Position(static_cast<int>(number)));
-        MNumericFields.push_back({field.Offset, field.Kind, !Desc(number).Missing.Values.empty(), number});
+        const std::vector<KVTstat::TMissing>& missing = Desc(number).Missing.Values;
+        const auto firstCode = static_cast<std::uint32_t>(MCodes.size());
+        if (AZmissing* table = missing.empty() ? nullptr : UserMissingTable(number)) {
+            MCodes.insert(MCodes.end(), table->Codes().begin(), table->Codes().end());
+            // Behind the registered values: what any other value becomes.
+            MCodes.push_back({KVTstat::SysMissValue, table->OtherCode()});
+        }
+        MNumericFields.push_back({field.Offset, static_cast<std::uint32_t>(MDefinitions.size()),
+                                  static_cast<std::uint32_t>(missing.size()), firstCode,
+                                  static_cast<std::uint32_t>(MCodes.size()) - firstCode, field.Kind});
+        MDefinitions.insert(MDefinitions.end(), missing.begin(), missing.end());
     }
+}
+
+int AStataWriter::WriteNumeric(int number, double value, bool missing) {
+    if (missing)
+        return 0;
+    if (IsMissingValueOf(number, value)) {
+        AZmissing* table = UserMissingTable(static_cast<std::uint32_t>(number));
+        if (!table)
+            return 0;
+        value = table->Recode(value, true);
+    }
+    MRecord->SetNumber(Position(number), value);
+    return 0;
 }
 
 int AStataWriter::WriteDate(int number, const KVTstat::TDate& date) {

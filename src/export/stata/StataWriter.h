@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/stata/StataDataset.h"
+#include "export/stata/StataMissing.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +32,16 @@ protected:
     int CloseOutput() override;
     void FixVarNames() override;
     int BeginCase() override;
+    // A system-missing value keeps the "." every case record starts with; a
+    // user-missing one becomes its code in UserMissingTable.
+    int WriteNumeric(int number, double value, bool missing) override;
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
-    // Stores the numbers of a case straight into the record; a variable with
-    // missing-value definitions goes through the writer's WriteNumeric.
+    // Stores the numbers of a case straight into the record, each tested
+    // against its variable's missing-value definitions as WriteNumeric does.
     int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) override;
+    // The codes of variable Number's user-missing values; null when they all keep ".".
+    virtual AZmissing* UserMissingTable(std::uint32_t number) = 0;
     void ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) override;
 
     // The Stata position of variable Number.
@@ -73,13 +79,19 @@ private:
     // A numeric variable's field in the case record, in the order of the case batch.
     struct TNumericField {
         std::uint32_t Offset;
+        std::uint32_t FirstDefinition; // of the variable's missing-value definitions in MDefinitions
+        std::uint32_t DefinitionCount;
+        std::uint32_t FirstCode; // of its user-missing codes in MCodes, the last for any other value
+        std::uint32_t CodeCount; // 0: user-missing values keep "."
         char Kind;
-        bool Checked; // has missing-value definitions
-        std::uint32_t Number;
     };
     void PlanNumericFields(const std::vector<std::uint32_t>& numbers);
 
     std::vector<TNumericField> MNumericFields;
+    // The numeric missing-value definitions of the fields side by side: a
+    // value is tested without reaching its variable's description.
+    std::vector<KVTstat::TMissing> MDefinitions;
+    std::vector<AZmissing::TCode> MCodes;
     std::vector<std::uint32_t> MPositions;
     std::set<const KVTstat::TNumericVariable*> MFractional; // variables with a non-missing fraction
 };
