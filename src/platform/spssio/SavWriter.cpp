@@ -68,7 +68,9 @@ std::uint64_t MissingBits(double value) {
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-int Segments(std::uint32_t width) { return width > LongestShortString ? static_cast<int>((width + 251) / 252) : 1; }
+int Segments(std::uint32_t width) {
+    return width > LongestShortString ? static_cast<int>(RoundUp(width, SegmentBytes) / SegmentBytes) : 1;
+}
 
 // The bytes a variable takes in a row: 8 for a number; a string's width in
 // 8-byte units, each segment of a long string 256 bytes but the last.
