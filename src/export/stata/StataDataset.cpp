@@ -169,7 +169,10 @@ void StataDataset::Open(const std::string& fileName, std::uint32_t nvar) {
     MFile = std::fopen(fileName.c_str(), "wb+e");
     if (!MFile)
         return;
-    std::setvbuf(MFile, nullptr, _IOFBF, 1 << 20);
+    // A buffer of our own: given none, the C library takes the size of a disk
+    // block instead, and a wide case record goes out in several small writes.
+    MBuffer = std::make_unique<char[]>(BufferSize);
+    std::setvbuf(MFile, MBuffer.get(), _IOFBF, BufferSize);
     MMode = 1;
     MNvar = nvar;
     MTypes.assign(nvar, 0);

@@ -208,6 +208,8 @@ private:
     bool MCaseCountSet = false;
     std::uint32_t MCaseCount = 0;
     std::vector<TLabelTable> MTables;
+    static constexpr std::size_t BufferSize = 1 << 20;
+    std::unique_ptr<char[]> MBuffer; // the stream's buffer, kept until it is closed
     std::FILE* MFile = nullptr;
     std::uint64_t MFilePosition = 0; // where the stream stands; ~0 when unknown
     bool MWriteFailed = false;
