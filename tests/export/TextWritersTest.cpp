@@ -8,6 +8,7 @@
 #include "export/text/TextData.h"
 #include "kvtstat/variables/Category.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -77,6 +78,56 @@ TEST(DelimitedText, NumbersExactTextsOnOneLineDatesAsWritten) {
                                        "-0.1\t0.3333333333333333\tx  y\t1999\t\n"
                                        "\t0.30000000000000004\t" +
                                            std::string(300, 'z') + "\t\txyz\n");
+}
+
+// A line of numbers only is written a case at a time from the case batch; it
+// holds the same fields as the line a text field interrupts, for narrow
+// datasets (values held as numbers) and wide ones (held as stored), in every
+// storage type.
+TEST(DelimitedText, LinesOfNumbersOnlyHoldTheSameFieldsAsMixedLines) {
+    for (const int columns : {10, 300}) {
+        // UINT4, UINT8, UINT16, INT32 and, without a range, FLOAT64.
+        const int ranges[][2] = {{0, 9}, {-100, 100}, {0, 60000}, {-70000, 70000}, {0, 0}};
+        KVTstat::TNewVarInfoList variables;
+        for (int c = 0; c < columns; ++c) {
+            KVTstat::TNewVarInfo info = NumVar("v" + std::to_string(c));
+            if (ranges[c % 5][1] != 0) {
+                info.Kind = KVTstat::TNewVarInfo::IntegerNumeric;
+                info.Min = ranges[c % 5][0];
+                info.Max = ranges[c % 5][1];
+            }
+            variables.push_back(info);
+        }
+        variables.insert(variables.begin() + columns / 2, FixedVar("text", 2));
+        TDatasetFile data(4, variables);
+        for (int c = 0; c < columns; ++c) {
+            const int* range = ranges[c % 5];
+            std::vector<double> values = {static_cast<double>(range[0]), static_cast<double>(range[1]),
+                                          KVTstat::SysMissValue, static_cast<double>(c % 7)};
+            if (range[1] == 0)
+                values = {-0.1, 1e300, c % 2 ? std::numeric_limits<double>::quiet_NaN() : -HUGE_VAL, 1.0 / 3};
+            std::rotate(values.begin(), values.begin() + c % 4, values.end());
+            data->GetNumericVariable(c < columns / 2 ? c : c + 1)->SetValues(values);
+        }
+        data->GetFixedStringVariable(columns / 2)->SetValues({"ab", "cd", "ef", "gh"});
+        ASSERT_TRUE(data->Save());
+        data.Dataset.reset();
+        KVTstat::TDataset reopened(data.Folder.Path("data.KVTstat"), true);
+        const auto write = [&](const std::string& name, const std::string& selection) {
+            const std::string path = data.Folder.Path(name);
+            EXPORT_TEXTDATA writer(path, &reopened, "\t", 0, selection, "");
+            EXPECT_EQ(writer.Run(), 0);
+            return TTempFolder::Read(path);
+        };
+        std::string mixed = write("mixed.txt", "");
+        for (const char* text : {"\tab", "\tcd", "\tef", "\tgh"})
+            mixed.erase(mixed.find(text), 3);
+        const std::string last = "v" + std::to_string(columns - 1);
+        EXPECT_EQ(write("numbers.txt", "v0-v" + std::to_string(columns / 2 - 1) + ", v" +
+                                           std::to_string(columns / 2) + "-" + last),
+                  mixed)
+            << columns;
+    }
 }
 
 TEST(DelimitedText, HeaderLinesAloneForNoCasesAndTheDelimiterCutToTwo) {

@@ -1,9 +1,11 @@
 #include "export/text/TextData.h"
 
+#include "export/CaseBatch.h"
 #include "export/text/NumberText.h"
 #include "kvtstat/Date.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -33,6 +35,11 @@ int EXPORT_TEXTDATA::PrepareVarDescs() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n)
         if (Desc(n).Kind == VarDesc::LONG_STRING)
             Desc(n).Width = std::numeric_limits<std::uint32_t>::max();
+    // A line of numbers only takes a case's numbers at once, in one loop over
+    // the case batch; a line with other fields keeps them in variable order.
+    MNumericCases = true;
+    for (std::uint32_t n = 1; n <= DescCount() && MNumericCases; ++n)
+        MNumericCases = !IsVarSelected(static_cast<int>(n)) || Desc(n).Kind == VarDesc::NUMERIC;
     return code;
 }
 
@@ -75,6 +82,15 @@ int EXPORT_TEXTDATA::WriteHeader() {
 int EXPORT_TEXTDATA::WriteNumeric(int, double value, bool missing) {
     char* out = FieldRoom(NumberTextMax);
     EndField(missing ? out : PutNumber(out, value));
+    return 0;
+}
+
+int EXPORT_TEXTDATA::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>&) {
+    batch.ForEachValue([this](std::size_t, double value) {
+        char* out = FieldRoom(NumberTextMax);
+        const bool missing = !std::isfinite(value) || value == KVTstat::SysMissValue;
+        EndField(missing ? out : PutNumber(out, value));
+    });
     return 0;
 }
 

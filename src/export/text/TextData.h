@@ -30,6 +30,7 @@ protected:
     int OpenOutput() override;
     int WriteHeader() override;
     int WriteNumeric(int number, double value, bool missing) override;
+    int WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>& numbers) override;
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int EndCase() override;
