@@ -13,7 +13,7 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
         const int type = column->GetDataType();
         MSlots.push_back({type, 0, MCaseBytes});
         if (MTypeRuns.empty() || MTypeRuns.back().DataType != type)
-            MTypeRuns.push_back({0, type});
+            MTypeRuns.push_back({0, type, MCaseBytes});
         MTypeRuns.back().End = MSlots.size();
         MCaseBytes += static_cast<std::size_t>(KVTstat::TStoredRun::SlotBytes(type));
     }
@@ -25,6 +25,7 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
             MStored.push_back(column->GetStoredColumn());
         MColumns.clear();
         MColumns.shrink_to_fit();
+        MBases.assign(MSlots.size(), 0);
     }
     const auto width = std::max<std::int64_t>(MDecoded ? numbers : static_cast<std::int64_t>(MCaseBytes), 1);
     MRunLength = static_cast<int>(std::clamp<std::int64_t>(RunBytes / width, 1, MaxRunLength));
@@ -49,6 +50,7 @@ void TCaseBatch::Load(int first) {
         TSlot& slot = MSlots[c];
         MStored[c].Read(first, first + MCount - 1, MRun);
         slot.Base = MRun.Base;
+        MBases[c] = MRun.Base;
         MRun.CopySlots(first, MCount, MBytes.data() + slot.Offset, MCaseBytes);
     }
 }

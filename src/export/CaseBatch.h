@@ -60,14 +60,22 @@ public:
                 use(slot, values[slot]);
             return;
         }
-        const TSlot* slots = MSlots.data();
-        const unsigned char* bytes = MCase;
+        // Columns of one storage type side by side are decoded by a loop of
+        // their own, their slots one after the other in the case's bytes: per
+        // value only the case's bytes and the column's base are read, so that a
+        // wide dataset's case stays in the processor's cache.
+        const std::int32_t* bases = MBases.data();
         std::size_t slot = 0;
-        // Columns of one storage type side by side are decoded by a loop of their own.
         for (const TTypeRun& run : MTypeRuns) {
+            const unsigned char* at = MCase + run.Offset;
             auto decode = [&](auto type) {
-                for (; slot < run.End; ++slot)
-                    use(slot, KVTstat::TStoredRun::Decode(type(), slots[slot].Base, bytes + slots[slot].Offset));
+                constexpr std::size_t width = type() == KVTstat::UINT4 || type() == KVTstat::UINT8 ? 1
+                                              : type() == KVTstat::UINT16                         ? 2
+                                              : type() == KVTstat::INT32                          ? 4
+                                              : type() == KVTstat::FLOAT64                        ? 8
+                                                                                                  : 0;
+                for (; slot < run.End; ++slot, at += width)
+                    use(slot, KVTstat::TStoredRun::Decode(type(), bases[slot], at));
             };
             switch (run.DataType) {
             case KVTstat::UINT4: decode(std::integral_constant<int, KVTstat::UINT4>()); break;
@@ -87,16 +95,19 @@ private:
         std::size_t Offset; // in a case's bytes
     };
 
-    // Consecutive slots of one data type, up to slot End (excluded).
+    // Consecutive slots of one data type, up to slot End (excluded); the
+    // first lies at Offset in a case's bytes.
     struct TTypeRun {
         std::size_t End;
         int DataType;
+        std::size_t Offset;
     };
 
     void Load(int first);
 
     std::vector<KVTstat::TNumericVariable*> MColumns; // while decoded
     std::vector<TSlot> MSlots;
+    std::vector<std::int32_t> MBases; // of the slots, while not decoded
     std::vector<KVTstat::TStoredColumn> MStored; // by slot, while not decoded
     std::vector<TTypeRun> MTypeRuns;
     std::size_t MCaseBytes = 0;
