@@ -98,47 +98,54 @@ int AStataWriter::WriteNumericCase(const TCaseBatch& batch, const std::vector<st
         PlanNumericFields(numbers);
     std::uint8_t* const record = MRecord->Bytes();
     const TNumericField* const fields = MNumericFields.data();
-    const KVTstat::TMissing* const definitions = MDefinitions.data();
-    const AZmissing::TCode* const codes = MCodes.data();
     batch.ForEachValue([&](std::size_t slot, double value) {
         // System-missing, NaN and infinite values keep the "." every case record starts with.
         if (value == KVTstat::SysMissValue || !std::isfinite(value))
             return;
         const TNumericField& field = fields[slot];
-        if (field.DefinitionCount != 0) {
-            const KVTstat::TMissing* first = definitions + field.FirstDefinition;
-            if (VarMissInfo::Covers(first, first + field.DefinitionCount, value)) {
-                if (field.CodeCount == 0)
-                    return;
-                const AZmissing::TCode* code = codes + field.FirstCode;
-                const AZmissing::TCode* other = code + field.CodeCount - 1;
-                while (code != other && code->Value != value)
-                    ++code;
-                value = code->Code;
-            }
-        }
-        Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
+        if (field.Missing == 0 || UserMissingCode(MMissing[field.Missing - 1], value))
+            Stata::StataCaserec::StoreNumber(record + field.Offset, field.Kind, value);
     });
     return 0;
 }
 
+bool AStataWriter::UserMissingCode(const TMissingPlan& plan, double& value) const {
+    const KVTstat::TMissing* first = MDefinitions.data() + plan.FirstDefinition;
+    if (!VarMissInfo::Covers(first, first + plan.DefinitionCount, value))
+        return true;
+    if (plan.CodeCount == 0)
+        return false;
+    const AZmissing::TCode* code = MCodes.data() + plan.FirstCode;
+    const AZmissing::TCode* other = code + plan.CodeCount - 1;
+    while (code != other && code->Value != value)
+        ++code;
+    value = code->Code;
+    return true;
+}
+
 void AStataWriter::PlanNumericFields(const std::vector<std::uint32_t>& numbers) {
     MNumericFields.clear();
+    MMissing.clear();
     MDefinitions.clear();
     MCodes.clear();
     for (std::uint32_t number : numbers) {
         const Stata::StataCaserec::TField& field = MRecord->Field(Position(static_cast<int>(number)));
         const std::vector<KVTstat::TMissing>& missing = Desc(number).Missing.Values;
-        const auto firstCode = static_cast<std::uint32_t>(MCodes.size());
-        if (AZmissing* table = missing.empty() ? nullptr : UserMissingTable(number)) {
+        if (missing.empty()) {
+            MNumericFields.push_back({field.Offset, 0, field.Kind});
+            continue;
+        }
+        TMissingPlan plan{static_cast<std::uint32_t>(MDefinitions.size()), static_cast<std::uint32_t>(missing.size()),
+                          static_cast<std::uint32_t>(MCodes.size()), 0};
+        MDefinitions.insert(MDefinitions.end(), missing.begin(), missing.end());
+        if (AZmissing* table = UserMissingTable(number)) {
             MCodes.insert(MCodes.end(), table->Codes().begin(), table->Codes().end());
             // Behind the registered values: what any other value becomes.
             MCodes.push_back({KVTstat::SysMissValue, table->OtherCode()});
         }
-        MNumericFields.push_back({field.Offset, static_cast<std::uint32_t>(MDefinitions.size()),
-                                  static_cast<std::uint32_t>(missing.size()), firstCode,
-                                  static_cast<std::uint32_t>(MCodes.size()) - firstCode, field.Kind});
-        MDefinitions.insert(MDefinitions.end(), missing.begin(), missing.end());
+        plan.CodeCount = static_cast<std::uint32_t>(MCodes.size()) - plan.FirstCode;
+        MMissing.push_back(plan);
+        MNumericFields.push_back({field.Offset, static_cast<std::uint16_t>(MMissing.size()), field.Kind});
     }
 }
 

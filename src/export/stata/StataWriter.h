@@ -77,17 +77,27 @@ protected:
 
 private:
     // A numeric variable's field in the case record, in the order of the case batch.
+    // Kept to 8 bytes: every case walks the whole table, which then stays in
+    // the processor's cache. A file has at most 32,767 variables.
     struct TNumericField {
         std::uint32_t Offset;
-        std::uint32_t FirstDefinition; // of the variable's missing-value definitions in MDefinitions
-        std::uint32_t DefinitionCount;
-        std::uint32_t FirstCode; // of its user-missing codes in MCodes, the last for any other value
-        std::uint32_t CodeCount; // 0: user-missing values keep "."
+        std::uint16_t Missing; // 1 + its entry in MMissing; 0 without missing-value definitions
         char Kind;
     };
+    // Where a variable's missing-value definitions and codes lie.
+    struct TMissingPlan {
+        std::uint32_t FirstDefinition; // in MDefinitions
+        std::uint32_t DefinitionCount;
+        std::uint32_t FirstCode; // in MCodes; the last is the code of any other value
+        std::uint32_t CodeCount; // 0: user-missing values keep "."
+    };
     void PlanNumericFields(const std::vector<std::uint32_t>& numbers);
+    // For a value of a variable with missing-value definitions: false when it
+    // keeps "."; else true, Value replaced by its code when it is user-missing.
+    bool UserMissingCode(const TMissingPlan& plan, double& value) const;
 
     std::vector<TNumericField> MNumericFields;
+    std::vector<TMissingPlan> MMissing;
     // The numeric missing-value definitions of the fields side by side: a
     // value is tested without reaching its variable's description.
     std::vector<KVTstat::TMissing> MDefinitions;
