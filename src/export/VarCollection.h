@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,7 @@ private:
     std::uint32_t MCurrent = 0;
     bool MAutoCreate = false;
     std::int32_t MCaseCount = 0;
-    std::set<std::string> MUsedNames; // upper-cased
+    std::unordered_set<std::string> MUsedNames; // upper-cased; a hash, asked once per variable
 };
 
 } // namespace KVTstatExport

@@ -33,7 +33,8 @@ std::string UpperAscii(std::string text) {
 
 } // namespace
 
-TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetIDs, std::set<int>& VarIDs)
+TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>& DatasetIDs,
+                           std::unordered_set<int>& VarIDs)
     : MIndex(Index), MOwner(Owner) {
     TRACK_MSG("TDatasetImpl::TDatasetImpl", std::to_string(Index));
     INVARIANT(Owner!=NULL, "Invalid parameter.", "TDatasetImpl::TDatasetImpl");
@@ -83,7 +84,7 @@ TDatasetImpl::~TDatasetImpl() {
 
 const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const { return *MDefaultExtendedVarInfo; }
 
-void TDatasetImpl::ReadVars(std::set<int>& VarIDs) {
+void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
     TRACK("TDatasetImpl::ReadVars");
     INVARIANT(MVarIndices.empty(), "Variables have already been loaded.", "TDatasetImpl::ReadVars");
     if (MVarIndicesID <= 0)

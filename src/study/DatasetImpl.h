@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace FileUtils {
@@ -37,7 +38,8 @@ public:
     // Reads the dataset's index record and its variable index. DatasetIDs and
     // VarIDs are shared by every dataset of the study, so that IDs are unique
     // study-wide.
-    TDatasetImpl(TStudyImpl* Owner, int Index, std::set<int>& DatasetIDs, std::set<int>& VarIDs);
+    TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>& DatasetIDs,
+                 std::unordered_set<int>& VarIDs);
     ~TDatasetImpl() override;
 
     int GetID() const { return MID; }
@@ -89,7 +91,7 @@ private:
         bool Loaded = false;
     };
 
-    void ReadVars(std::set<int>& VarIDs);
+    void ReadVars(std::unordered_set<int>& VarIDs);
     void LoadVar(int Index) const;
     void BuildTables() const;
     const XML::TElement* LoadPart(TPartSlot& Slot) const;

@@ -98,7 +98,8 @@ void TStudyImpl::ReadDatasets() {
     if (count * recordSize != info.GetSize())
         Dravono::InvalidFile("Dataset indices are corrupted. Estimated block size is differnt from actual size.");
 
-    std::set<int> datasetIDs, varIDs;
+    // Every variable ID of the study is checked against these: hashes, not trees of a node per variable.
+    std::unordered_set<int> datasetIDs, varIDs;
     for (std::int64_t i = 0; i < count; ++i) {
         auto record = std::make_unique<TDataBuffer>(*MFile, info.GetPosition() + i * recordSize,
                                                     static_cast<int>(recordSize));
