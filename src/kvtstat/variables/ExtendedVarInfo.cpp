@@ -27,9 +27,9 @@ TExtendedVarInfo::TExtendedVarInfo(TDataset* dataset, AVariableImpl* owner) : MD
         InvalidOp("Dataset==NULL.");
     if (!owner)
         InvalidOp("Owner==NULL.");
-    MElement = std::make_unique<XML::TElement>(TName(ElementName));
+    // New information keeps no element and no list of weights until it has
+    // something to store: a dataset holds one per variable.
     MStatisticsOptions = std::make_unique<TStatisticsOptions>(new TStatisticsOptionsImpl(this));
-    MWeights = std::make_unique<TVarList>(dataset);
 }
 
 TExtendedVarInfo::TExtendedVarInfo(TDataset* dataset, AVariableImpl* owner, XML::TElement* element)
@@ -83,8 +83,6 @@ void TExtendedVarInfo::Initialize() {
             MUsedAsWeightCount = count;
         RemoveWhenEmpty(element, weighting);
     }
-    if (!MWeights)
-        MWeights = std::make_unique<TVarList>(MDataset);
 
     if (element.HasElement(TName("StatOptions"))) {
         XML::TElement* options = element.ExtractElement(TName("StatOptions"));
@@ -132,14 +130,16 @@ void TExtendedVarInfo::SetIsGeographical(bool value) {
 }
 
 void TExtendedVarInfo::SetWeights(const std::set<std::string>& names) {
-    if (names == MWeights->GetVars())
+    if (names == GetWeights())
         return;
+    if (!MWeights)
+        MWeights = std::make_unique<TVarList>(MDataset);
     MWeights->Assign(names);
     Changed();
 }
 
 void TExtendedVarInfo::RenameWeightVariable(const std::string& oldName, const std::string& newName) {
-    if (MWeights->Rename(oldName, newName))
+    if (MWeights && MWeights->Rename(oldName, newName))
         Changed();
 }
 
@@ -158,7 +158,7 @@ void TExtendedVarInfo::DecUsedAsWeightCount() {
 }
 
 std::set<std::string> TExtendedVarInfo::GetWeights() const {
-    return MWeights->GetVars();
+    return MWeights ? MWeights->GetVars() : std::set<std::string>();
 }
 
 void TExtendedVarInfo::Changed() {
@@ -167,7 +167,7 @@ void TExtendedVarInfo::Changed() {
 }
 
 void TExtendedVarInfo::BuildElement() {
-    MBuilt.reset(XML::CloneElement(*MElement));
+    MBuilt.reset(MElement ? XML::CloneElement(*MElement) : new XML::TElement(TName(ElementName)));
     XML::TElement& built = *MBuilt;
     if (MIsTimeDimension)
         built.AddAttribute(TName("IsTimeDimension"), TAttributeValue("TRUE"));
@@ -178,7 +178,7 @@ void TExtendedVarInfo::BuildElement() {
         InsertAttribute(view, "ValueColWidth", TUnicode(std::to_string(MValueColWidth)));
         InsertAttribute(view, "LabelColWidth", TUnicode(std::to_string(MLabelColWidth)));
     }
-    const XML::TElement* weights = MWeights->GetElement();
+    const XML::TElement* weights = MWeights ? MWeights->GetElement() : nullptr;
     if (weights || MUsedAsWeightCount > 0) {
         XML::TElement& weighting = FirstOrNewChild(built, Weighting);
         if (weights)
@@ -196,6 +196,11 @@ const XML::TElement* TExtendedVarInfo::GetElement() {
     if (!MBuilt)
         BuildElement();
     return MBuilt.get();
+}
+
+void TExtendedVarInfo::ReleaseElement() {
+    MBuilt.reset();
+    MStatisticsOptions->GetImpl().ReleaseElement();
 }
 
 } // namespace KVTstat

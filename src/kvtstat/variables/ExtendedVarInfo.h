@@ -62,6 +62,10 @@ public:
     // The element to store, owned by this object and valid until the next
     // change; null when there is nothing to store.
     const XML::TElement* GetElement();
+    // Drops the built elements once they were stored, so that a dataset of
+    // many variables does not keep a tree of each; the next GetElement builds
+    // them again.
+    void ReleaseElement();
     // Drops the built element and tells the owner.
     void Changed();
 
@@ -75,6 +79,7 @@ private:
 
     TDataset* MDataset;
     AVariableImpl* MOwner;
+    // The stored element; null for new information.
     std::unique_ptr<XML::TElement> MElement;
     std::unique_ptr<XML::TElement> MBuilt;
     std::int32_t MValueColWidth = DefaultValueColWidth;
@@ -82,6 +87,7 @@ private:
     bool MIsTimeDimension = false;
     bool MIsGeographical = false;
     std::unique_ptr<TStatisticsOptions> MStatisticsOptions;
+    // Null while no weights were read or set.
     std::unique_ptr<TVarList> MWeights;
     std::int32_t MUsedAsWeightCount = 0;
 };

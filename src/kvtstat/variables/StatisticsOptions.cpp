@@ -72,7 +72,7 @@ void TStatisticsOptions::SetStdDevWeighted(bool value) { MImpl->SetStdDevWeighte
 TStatisticsOptionsImpl::TStatisticsOptionsImpl(TExtendedVarInfo* owner) : MOwner(owner) {
     if (!owner)
         InvalidOp("Owner==NULL.");
-    MElement = std::make_unique<XML::TElement>(TName(ElementName));
+    // Default options keep no element: the built one starts empty.
     SetDefaults();
     MInitialized = true;
 }
@@ -152,7 +152,7 @@ void TStatisticsOptionsImpl::ReadSorting() {
 void TStatisticsOptionsImpl::BuildElement() {
     if (MBuilt)
         return;
-    MBuilt.reset(XML::CloneElement(*MElement));
+    MBuilt.reset(MElement ? XML::CloneElement(*MElement) : new XML::TElement(TName(ElementName)));
     XML::TElement& built = *MBuilt;
     if (MInitialized) {
         AppendFalse(built, "Weighted", MWeighted);

@@ -46,6 +46,8 @@ public:
     // The element to store, owned by the options and valid until the next
     // change; null when there is nothing to store.
     const XML::TElement* GetElement();
+    // Drops the built element once it was stored; the next GetElement builds it again.
+    void ReleaseElement() { MBuilt.reset(); }
 
     [[noreturn]] static void InvalidOp(const std::string& message);
 
@@ -58,6 +60,7 @@ private:
     void SetDefaults();
 
     TExtendedVarInfo* MOwner;
+    // The stored element; null for default options.
     std::unique_ptr<XML::TElement> MElement;
     std::unique_ptr<XML::TElement> MBuilt;
     bool MInitialized = false;

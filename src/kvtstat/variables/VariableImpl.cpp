@@ -327,7 +327,9 @@ bool TVariableImpl::PrepareBlocks() {
         return false;
     if (MExtendedVarInfo && MExtendedVarInfoBlock.Modified) {
         const XML::TElement* element = MExtendedVarInfo->GetElement();
-        if (!ReserveBlock(MExtendedVarInfoBlock, element ? PackDocumentation(*element) : std::string()))
+        std::string packed = element ? PackDocumentation(*element) : std::string();
+        MExtendedVarInfo->ReleaseElement();
+        if (!ReserveBlock(MExtendedVarInfoBlock, std::move(packed)))
             return false;
     }
     if (MDocumentation && MDocumentationBlock.Modified) {
