@@ -14,6 +14,7 @@
 #include "study/variables/Variable.h"
 #include "study/variables/VariableFactory.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace DravonoImpl {
@@ -22,6 +23,9 @@ namespace {
 // The fields of a variable record that the dataset reads; the variable
 // classes read the rest, up to byte 160.
 constexpr int MinVarRecordSize = 160;
+// Records per buffer of the variable index: at the largest record size a run
+// stays far below 2 GiB.
+constexpr int RecordsPerRun = 4096;
 
 // Variable names are unique without regard to the case of ASCII letters only.
 std::string UpperAscii(std::string text) {
@@ -76,7 +80,7 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>
 TDatasetImpl::~TDatasetImpl() {
     TRACK_MSG("TDatasetImpl::~TDatasetImpl", std::to_string(MID));
     MVars.clear();
-    MVarIndices.clear();
+    MVarIndexRuns.clear();
     MFileDescriptionPart.reset();
     MExtendedDatasetInfo.reset();
     MDefaultExtendedVarInfo.reset();
@@ -86,7 +90,7 @@ const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const { return *M
 
 void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
     TRACK("TDatasetImpl::ReadVars");
-    INVARIANT(MVarIndices.empty(), "Variables have already been loaded.", "TDatasetImpl::ReadVars");
+    INVARIANT(MVarIndexRuns.empty(), "Variables have already been loaded.", "TDatasetImpl::ReadVars");
     if (MVarIndicesID <= 0)
         return;
     FileUtils::TBlockInfo info = MOwner->GetBlockInfo(MVarIndicesID);
@@ -102,28 +106,32 @@ void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
         Dravono::InvalidFile("Variable record size(" + std::to_string(recordSize) + ") is less than " +
                              std::to_string(MinVarRecordSize) + ".");
 
-    MVarIndices.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (i % 4096 == 0)
-            Shell::CheckStop();
-        // The records lie one after the other: read as runs, they come from a few large reads.
-        auto buffer = std::make_unique<FileUtils::TDataBuffer>(MOwner->GetFile(), info.GetPosition() + i * recordSize,
-                                                               static_cast<int>(recordSize),
-                                                               FileUtils::TDataBuffer::RUN);
-        int id = static_cast<std::int32_t>(buffer->Read_uint32(0));
-        if (!VarIDs.insert(id).second)
-            Dravono::InvalidFile("There exists two variables with ID=" + std::to_string(id) + ".");
-        MVarIndices.push_back(std::move(buffer));
+    MVarRecordSize = static_cast<int>(recordSize);
+    MVarIndexRuns.reserve(static_cast<std::size_t>((count + RecordsPerRun - 1) / RecordsPerRun));
+    for (std::int64_t first = 0; first < count; first += RecordsPerRun) {
+        Shell::CheckStop();
+        const std::int64_t records = std::min<std::int64_t>(RecordsPerRun, count - first);
+        auto run = std::make_unique<FileUtils::TDataBuffer>(MOwner->GetFile(), info.GetPosition() + first * recordSize,
+                                                            static_cast<std::int32_t>(records * recordSize),
+                                                            FileUtils::TDataBuffer::RUN);
+        for (std::int64_t i = 0; i < records; ++i) {
+            int id = static_cast<std::int32_t>(run->Read_uint32(static_cast<std::int32_t>(i * recordSize)));
+            if (!VarIDs.insert(id).second)
+                Dravono::InvalidFile("There exists two variables with ID=" + std::to_string(id) + ".");
+        }
+        MVarIndexRuns.push_back(std::move(run));
     }
-    MVars.resize(MVarIndices.size());
+    MVarCount = static_cast<int>(count);
+    MVars.resize(static_cast<std::size_t>(count));
 }
 
 bool TDatasetImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
 
-FileUtils::TDataBuffer& TDatasetImpl::GetVarIndexBuffer(int Index) const {
+TVarRecord TDatasetImpl::GetVarIndexRecord(int Index) const {
     INVARIANT(Index>=0&&Index<VarCount(), "Variable index(" + std::to_string(Index) + ") out of bounds.",
-              "TDatasetImpl::GetVarIndexBuffer");
-    return *MVarIndices[Index];
+              "TDatasetImpl::GetVarIndexRecord");
+    return TVarRecord(*MVarIndexRuns[static_cast<std::size_t>(Index / RecordsPerRun)],
+                      (Index % RecordsPerRun) * MVarRecordSize, MVarRecordSize);
 }
 
 void TDatasetImpl::BuildTables() const {
@@ -134,7 +142,7 @@ void TDatasetImpl::BuildTables() const {
     MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
     try {
         for (int i = 0; i < VarCount(); ++i) {
-            const FileUtils::TDataBuffer& record = *MVarIndices[i];
+            const TVarRecord record = GetVarIndexRecord(i);
             int id = static_cast<std::int32_t>(record.Read_uint32(0));
             std::string key = UpperAscii(Unicode::WideToUTF8(record.ReadWCStr(63, 32)));
             MVarIDTable.emplace(id, i);
@@ -167,7 +175,7 @@ void TDatasetImpl::LoadVar(int Index) const {
     INVARIANT(Index>=0&&Index<VarCount(), "Index(" + std::to_string(Index) + ") out of bounds.",
               "TDatasetImpl::LoadVar");
     INVARIANT(MVars.at(Index)==NULL, "Variable has already been loaded.", "TDatasetImpl::LoadVar");
-    const FileUtils::TDataBuffer& record = *MVarIndices[Index];
+    const TVarRecord record = GetVarIndexRecord(Index);
     int id = static_cast<std::int32_t>(record.Read_uint32(0));
     int kind = record.Read_uint8(4);
     if (kind > 3)

@@ -2,6 +2,7 @@
 
 #include "foundation/CopyProtected.h"
 #include "study/docs/PartOwners.h"
+#include "study/VarRecord.h"
 
 #include <map>
 #include <memory>
@@ -44,7 +45,7 @@ public:
 
     int GetID() const { return MID; }
     int GetIndex() const { return MIndex; }
-    int VarCount() const { return static_cast<int>(MVarIndices.size()); }
+    int VarCount() const { return MVarCount; }
     int CaseCount() const { return MCaseCount; }
     bool ContainsVar(int ID) const;
     Dravono::TVariable& GetVar(int ID) const;
@@ -78,7 +79,7 @@ public:
     Dravono::TDataset& GetHandle() const { return *MHandle; }
     void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
     int GetVarIndex(int ID) const;
-    FileUtils::TDataBuffer& GetVarIndexBuffer(int Index) const;
+    TVarRecord GetVarIndexRecord(int Index) const;
     // The extended information of a variable that stores none, shared by all
     // such variables for reading; a variable makes its own before a change.
     const TExtendedVarInfo& DefaultExtendedVarInfo() const;
@@ -103,7 +104,10 @@ private:
     int MIndex;
     TStudyImpl* MOwner;
     Dravono::TDataset* MHandle = nullptr;
-    std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MVarIndices;
+    // The variable index in runs of RecordsPerRun records, each run one buffer.
+    std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MVarIndexRuns;
+    int MVarCount = 0;
+    int MVarRecordSize = 0;
     int MVarIndicesID = 0;
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
     mutable std::map<std::string, int> MVarNameTable;

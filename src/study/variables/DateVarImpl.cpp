@@ -19,11 +19,10 @@ void CheckBlockDesc(const FileUtils::TDataBuffer& DataBuffer, int Position, int 
     INVARIANT(Position+Size<=DataBuffer.GetSize(), "Tried to go past end of data buffer.", "CheckBlockDesc");
 }
 
-Utils::TDate ReadStoredDate(const FileUtils::TDataBuffer& DataBuffer, int Position) {
-    CheckBlockDesc(DataBuffer, Position, 4);
-    int day = DataBuffer.Read_uint8(Position);
-    int month = DataBuffer.Read_uint8(Position + 1);
-    int year = DataBuffer.Read_uint16(Position + 2);
+namespace {
+
+// The date of the stored day, month and year; EInvalidFile for one out of bounds.
+Utils::TDate StoredDate(int day, int month, int year) {
     Utils::TDate date;
     if (year == 65535)
         return date;
@@ -42,6 +41,19 @@ Utils::TDate ReadStoredDate(const FileUtils::TDataBuffer& DataBuffer, int Positi
                              std::to_string(day) + ".");
     date.SetDay(day);
     return date;
+}
+
+// The 4-byte date at Position of a variable record.
+Utils::TDate ReadRecordDate(const TVarRecord& Record, int Position) {
+    return StoredDate(Record.Read_uint8(Position), Record.Read_uint8(Position + 1), Record.Read_uint16(Position + 2));
+}
+
+} // namespace
+
+Utils::TDate ReadStoredDate(const FileUtils::TDataBuffer& DataBuffer, int Position) {
+    CheckBlockDesc(DataBuffer, Position, 4);
+    return StoredDate(DataBuffer.Read_uint8(Position), DataBuffer.Read_uint8(Position + 1),
+                      DataBuffer.Read_uint16(Position + 2));
 }
 
 TDateVarImpl::TDateVarImpl(TDatasetImpl* Owner, int ID) : MOwner(Owner), MID(ID) {
@@ -67,9 +79,9 @@ int TDateVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MOwner, G
 void TDateVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TDateVarImpl::Initialize");
     MEntryWidth = 4;
-    const FileUtils::TDataBuffer& record = MOwner->GetVarIndexBuffer(GetIndex());
-    MMin = ReadStoredDate(record, 20);
-    MMax = ReadStoredDate(record, 28);
+    const TVarRecord record = MOwner->GetVarIndexRecord(GetIndex());
+    MMin = ReadRecordDate(record, 20);
+    MMax = ReadRecordDate(record, 28);
     if (MMin.HasYear() && MMax.HasYear() && MMin > MMax)
         Dravono::InvalidFile("Min<Max.");
     // Every case must lie inside the case-data block, so that no read can

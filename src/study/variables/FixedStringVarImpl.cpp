@@ -50,7 +50,7 @@ int TFixedStringVarImpl::GetCaseDataBlockID() const { return CaseDataBlockID(*MO
 
 void TFixedStringVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TFixedStringVarImpl::Initialize");
-    const FileUtils::TDataBuffer& record = MOwner->GetVarIndexBuffer(GetIndex());
+    const TVarRecord record = MOwner->GetVarIndexRecord(GetIndex());
     MLength = record.Read_uint8(14);
     if (MLength == 0)
         Dravono::InvalidFile("Fixed String Length(" + std::to_string(MLength) + ") out of bounds.");

@@ -372,7 +372,7 @@ bool TNumericVarImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
 void TNumericVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TNumericVarImpl::Initialize");
     const int position = GetIndex();
-    const FileUtils::TDataBuffer& record = MOwner->GetVarIndexBuffer(position);
+    const TVarRecord record = MOwner->GetVarIndexRecord(position);
     const std::string at = " Variable index=" + Number(position) + ".";
 
     unsigned type = record.Read_uint8(5);

@@ -20,7 +20,7 @@ void CheckCaseDataBlock(const TDatasetImpl& Dataset, int VariableID, int BlockID
 }
 
 int CaseDataBlockID(const TDatasetImpl& Dataset, int VarIndex) {
-    return static_cast<std::int32_t>(Dataset.GetVarIndexBuffer(VarIndex).Read_uint32(15));
+    return static_cast<std::int32_t>(Dataset.GetVarIndexRecord(VarIndex).Read_uint32(15));
 }
 
 std::unique_ptr<FileUtils::TDataBuffer> ReadCaseWindow(const TDatasetImpl& Dataset, int BlockID, std::int64_t StartByte,

@@ -32,7 +32,7 @@ int TVariableImpl::GetIndex() const {
 
 void TVariableImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TVariableImpl::Initialize");
-    const FileUtils::TDataBuffer& record = MOwner->GetVarIndexBuffer(GetIndex());
+    const TVarRecord record = MOwner->GetVarIndexRecord(GetIndex());
     MName.AssignWide(record.ReadWCStr(63, 32));
     CheckVarName(MName);
     MType = static_cast<Dravono::TVariable::TType>(record.Read_uint8(4));
