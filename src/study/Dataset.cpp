@@ -1,6 +1,10 @@
 #include "study/Dataset.h"
 
+#include "foundation/Shell.h"
 #include "study/DatasetImpl.h"
+#include "study/variables/Variable.h"
+
+#include <string>
 
 namespace Dravono {
 
@@ -16,6 +20,25 @@ TVariable& TDataset::GetVar(int ID) { return MImpl->GetVar(ID); }
 const TVariable& TDataset::GetVar(int ID) const { return MImpl->GetVar(ID); }
 TVariable& TDataset::GetVarAtIndex(int Index) { return MImpl->GetVarAtIndex(Index); }
 const TVariable& TDataset::GetVarAtIndex(int Index) const { return MImpl->GetVarAtIndex(Index); }
+
+TVarInUse TDataset::UseVarAtIndex(int Index) const {
+    if (const TVariable* held = MImpl->HeldVarAtIndex(Index))
+        return TVarInUse(held, nullptr);
+    return TVarInUse(nullptr, MImpl->MakeVarAtIndex(Index));
+}
+
+TVarInUse TDataset::UseVar(int ID) const { return UseVarAtIndex(MImpl->GetVarIndex(ID)); }
+
+TVarInUse::TVarInUse(const TVariable* Held, std::unique_ptr<TVariable> Made)
+    : MMade(std::move(Made)), MVar(Held ? Held : MMade.get()) {}
+TVarInUse::TVarInUse(TVarInUse&&) noexcept = default;
+TVarInUse::~TVarInUse() = default;
+
+void TVarInUse::WrongKind() const {
+    InvariantTest("Converted!=NULL",
+                  "Tried to use the variable ID=" + std::to_string(MVar->GetID()) + " as another kind of variable.",
+                  "TVarInUse::As", __FILE__, __LINE__);
+}
 const XML::TElement* TDataset::GetFileDescriptionElement() const { return MImpl->GetFileDescriptionElement(); }
 const XML::TElement* TDataset::GetExtendedInfoElement() const { return MImpl->GetExtendedInfoElement(); }
 TFileDescription& TDataset::GetFileDescription() const { return MImpl->GetFileDescription(); }

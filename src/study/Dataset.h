@@ -2,6 +2,7 @@
 
 #include "foundation/CopyProtected.h"
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,33 @@ class TFixedStringVar;
 class TDynamicStringVar;
 class TDateVar;
 
+// A variable lent for one step of a read-only walk (see TDataset::UseVarAtIndex):
+// the dataset's own variable, or one made for this use alone and deleted
+// with it. Keep no reference to it beyond the use.
+class TVarInUse {
+public:
+    TVarInUse(const TVariable* Held, std::unique_ptr<TVariable> Made);
+    TVarInUse(TVarInUse&&) noexcept;
+    ~TVarInUse();
+
+    const TVariable& operator*() const { return *MVar; }
+    const TVariable* operator->() const { return MVar; }
+    // The variable as its kind; a variable of another kind is a broken precondition.
+    template <class TVar>
+    const TVar& As() const {
+        const TVar* converted = dynamic_cast<const TVar*>(MVar);
+        if (!converted)
+            WrongKind();
+        return *converted;
+    }
+
+private:
+    [[noreturn]] void WrongKind() const;
+
+    std::unique_ptr<TVariable> MMade;
+    const TVariable* MVar;
+};
+
 // One dataset of a study: its variables over its cases. Owned by the study.
 class TDataset : public TCopyProtected {
 public:
@@ -38,6 +66,12 @@ public:
     const TVariable& GetVar(int ID) const;
     TVariable& GetVarAtIndex(int Index);
     const TVariable& GetVarAtIndex(int Index) const;
+    // For a walk that reads each variable and lets it go: the variable the
+    // dataset holds, or, when it holds none yet, one made for this use and
+    // not kept, so that a walk over a wide dataset holds one variable at a
+    // time. The variable is read as GetVarAtIndex reads it.
+    TVarInUse UseVarAtIndex(int Index) const;
+    TVarInUse UseVar(int ID) const;
     // A variable of the given kind, by ID or position; a variable of another
     // kind is a broken precondition.
     TNumericVar& GetNumericVar(int ID);

@@ -170,17 +170,29 @@ int TDatasetImpl::GetVarIndex(int ID) const {
     return i->second;
 }
 
-void TDatasetImpl::LoadVar(int Index) const {
-    TRACK_MSG("TDatasetImpl::LoadVar", std::to_string(Index));
+std::unique_ptr<Dravono::TVariable> TDatasetImpl::MakeVarAtIndex(int Index) const {
     INVARIANT(Index>=0&&Index<VarCount(), "Index(" + std::to_string(Index) + ") out of bounds.",
-              "TDatasetImpl::LoadVar");
-    INVARIANT(MVars.at(Index)==NULL, "Variable has already been loaded.", "TDatasetImpl::LoadVar");
+              "TDatasetImpl::MakeVarAtIndex");
     const TVarRecord record = GetVarIndexRecord(Index);
     int id = static_cast<std::int32_t>(record.Read_uint32(0));
     int kind = record.Read_uint8(4);
     if (kind > 3)
         Dravono::InvalidFile("Unsupported var type(" + std::to_string(kind) + ").");
-    MVars[Index].reset(CreateVariable(const_cast<TDatasetImpl*>(this), id, kind));
+    return std::unique_ptr<Dravono::TVariable>(CreateVariable(const_cast<TDatasetImpl*>(this), id, kind));
+}
+
+void TDatasetImpl::LoadVar(int Index) const {
+    TRACK_MSG("TDatasetImpl::LoadVar", std::to_string(Index));
+    INVARIANT(Index>=0&&Index<VarCount(), "Index(" + std::to_string(Index) + ") out of bounds.",
+              "TDatasetImpl::LoadVar");
+    INVARIANT(MVars.at(Index)==NULL, "Variable has already been loaded.", "TDatasetImpl::LoadVar");
+    MVars[Index] = MakeVarAtIndex(Index);
+}
+
+const Dravono::TVariable* TDatasetImpl::HeldVarAtIndex(int Index) const {
+    INVARIANT(Index>=0&&Index<VarCount(), "Variable index(" + std::to_string(Index) + ") out of bounds.",
+              "TDatasetImpl::HeldVarAtIndex");
+    return MVars[static_cast<std::size_t>(Index)].get();
 }
 
 Dravono::TVariable& TDatasetImpl::GetVarAtIndex(int Index) const {

@@ -50,6 +50,10 @@ public:
     bool ContainsVar(int ID) const;
     Dravono::TVariable& GetVar(int ID) const;
     Dravono::TVariable& GetVarAtIndex(int Index) const;
+    // The variable at Index if it has been created, else null.
+    const Dravono::TVariable* HeldVarAtIndex(int Index) const;
+    // A new variable read from the record at Index, owned by the caller.
+    std::unique_ptr<Dravono::TVariable> MakeVarAtIndex(int Index) const;
     const XML::TElement* GetFileDescriptionElement() const;
     const XML::TElement* GetExtendedInfoElement() const;
 

@@ -24,8 +24,13 @@ TReadStudy::TReadStudy(TReadStudy&&) noexcept = default;
 TReadStudy& TReadStudy::operator=(TReadStudy&&) noexcept = default;
 TReadStudy::~TReadStudy() = default;
 
-TReadStudy ReadWholeStudy(const FileUtils::TFileName& file, const TItemEditManager& itemEditManager,
-                          const ResDescTemplates::TItemEditManager& resDescItemEditManager) {
+namespace {
+
+// KeepVariables: the study holds every variable afterwards, as the reader's
+// tree shows them all; otherwise each is read, checked and let go, and is
+// made again when asked for.
+TReadStudy ReadStudy(const FileUtils::TFileName& file, const TItemEditManager& itemEditManager,
+                     const ResDescTemplates::TItemEditManager& resDescItemEditManager, bool keepVariables) {
     TRACK("ReadWholeStudy");
     TReadStudy opened;
     opened.Study = std::make_unique<Dravono::TStudy>(file, true);
@@ -41,9 +46,15 @@ TReadStudy ReadWholeStudy(const FileUtils::TFileName& file, const TItemEditManag
         Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
         dataset.GetFileDescription();
         for (int v = 0; v < dataset.VarCount(); ++v) {
-            const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
-            variable.GetName();
-            variable.GetLabel();
+            if (keepVariables) {
+                const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
+                variable.GetName();
+                variable.GetLabel();
+            } else {
+                const Dravono::TVarInUse variable = dataset.UseVarAtIndex(v);
+                variable->GetName();
+                variable->GetLabel();
+            }
         }
     }
     Dravono::TExternalResources& resources = study.GetExternalResources();
@@ -53,10 +64,17 @@ TReadStudy ReadWholeStudy(const FileUtils::TFileName& file, const TItemEditManag
     return opened;
 }
 
+} // namespace
+
+TReadStudy ReadWholeStudy(const FileUtils::TFileName& file, const TItemEditManager& itemEditManager,
+                          const ResDescTemplates::TItemEditManager& resDescItemEditManager) {
+    return ReadStudy(file, itemEditManager, resDescItemEditManager, true);
+}
+
 TReadStudy ReadWholeStudy(const FileUtils::TFileName& file) {
     const std::unique_ptr<TItemEditManager> items(CreateItemEditManager());
     const std::unique_ptr<ResDescTemplates::TItemEditManager> resDescItems(ResDescTemplates::CreateItemEditManager());
-    TReadStudy opened = ReadWholeStudy(file, *items, *resDescItems);
+    TReadStudy opened = ReadStudy(file, *items, *resDescItems, false);
     // The templates may point into the registries, which end here.
     opened.Templates.reset();
     opened.ResDescTemplates.reset();

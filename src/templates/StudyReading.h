@@ -42,7 +42,8 @@ TReadStudy ReadWholeStudy(const FileUtils::TFileName& file, const TItemEditManag
                           const ResDescTemplates::TItemEditManager& resDescItemEditManager);
 
 // The same with the item registries of a program that shows no field; only
-// the study is kept.
+// the study is kept, and it holds none of the variables it checked: a
+// program that walks them once does not keep every variable of a wide study.
 TReadStudy ReadWholeStudy(const FileUtils::TFileName& file);
 
 } // namespace Templates

@@ -155,7 +155,7 @@ std::string AnsiName(const Dravono::TVariable& variable) {
 std::set<std::string> VarIDsToNames(const std::set<int>& ids, const Dravono::TDataset& dataset) {
     std::set<std::string> names;
     for (int id : ids)
-        names.insert(AnsiName(dataset.GetVar(id)));
+        names.insert(AnsiName(*dataset.UseVar(id)));
     return names;
 }
 
@@ -368,12 +368,12 @@ int FixedStringCopyLength(const Dravono::TFixedStringVar& from, std::vector<std:
 
 // Numbers is a buffer kept from variable to variable, so that each run does not allocate and clear it anew.
 // Returns the longest value of a dynamic string in bytes, 0 for the other kinds.
-int CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
-    const int caseCount = from.CaseCount();
+int CopyValues(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& to, std::vector<double>& numbers) {
+    const int caseCount = from->GetDataset().CaseCount();
     std::size_t longest = 0;
-    switch (from.GetVarAtIndex(index).GetType()) {
+    switch (from->GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING: {
-        DravonoImpl::TDynamicStringVarImpl& variable = from.GetDynamicStringVarAtIndex(index).GetDynamicStringImpl();
+        DravonoImpl::TDynamicStringVarImpl& variable = from.As<Dravono::TDynamicStringVar>().GetDynamicStringImpl();
         KVTstat::TDynamicStringVariable* target = to.GetDynamicStringVariable(index);
         std::vector<TUnicode> texts;
         std::vector<std::string> values;
@@ -389,7 +389,7 @@ int CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, 
         break;
     }
     case Dravono::TVariable::FIXED_STRING: {
-        DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringVarAtIndex(index).GetFixedStringImpl();
+        DravonoImpl::TFixedStringVarImpl& variable = from.As<Dravono::TFixedStringVar>().GetFixedStringImpl();
         KVTstat::TFixedStringVariable* target = to.GetFixedStringVariable(index);
         std::vector<std::string> values;
         KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
@@ -402,7 +402,7 @@ int CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, 
         break;
     }
     case Dravono::TVariable::DATE: {
-        DravonoImpl::TDateVarImpl& variable = from.GetDateVarAtIndex(index).GetDateImpl();
+        DravonoImpl::TDateVarImpl& variable = from.As<Dravono::TDateVar>().GetDateImpl();
         KVTstat::TDateVariable* target = to.GetDateVariable(index);
         std::vector<Utils::TDate> dates;
         KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
@@ -413,7 +413,7 @@ int CopyValues(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, 
         break;
     }
     default: {
-        DravonoImpl::TNumericVarImpl& variable = from.GetNumericVarAtIndex(index).GetNumericImpl();
+        DravonoImpl::TNumericVarImpl& variable = from.As<Dravono::TNumericVar>().GetNumericImpl();
         KVTstat::TNumericVariable* target = to.GetNumericVariable(index);
         KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, numbers);
@@ -440,19 +440,19 @@ KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, 
     return choice.Result();
 }
 
-void CopyMetadata(const Dravono::TDataset& from, int index, KVTstat::TDataset& to, int textWidth) {
-    switch (from.GetVarAtIndex(index).GetType()) {
+void CopyMetadata(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& to, int textWidth) {
+    switch (from->GetType()) {
     case Dravono::TVariable::DYNAMIC_STRING:
-        CopyVariableInfo(from.GetVarAtIndex(index), *to.GetVariable(index), textWidth);
+        CopyVariableInfo(*from, *to.GetVariable(index), textWidth);
         break;
     case Dravono::TVariable::FIXED_STRING:
-        CopyFixedStringVariable(from.GetFixedStringVarAtIndex(index), *to.GetFixedStringVariable(index));
+        CopyFixedStringVariable(from.As<Dravono::TFixedStringVar>(), *to.GetFixedStringVariable(index));
         break;
     case Dravono::TVariable::DATE:
-        CopyDateVariable(from.GetDateVarAtIndex(index), *to.GetDateVariable(index));
+        CopyDateVariable(from.As<Dravono::TDateVar>(), *to.GetDateVariable(index));
         break;
     default:
-        CopyNumericVariable(from.GetNumericVarAtIndex(index), *to.GetNumericVariable(index));
+        CopyNumericVariable(from.As<Dravono::TNumericVar>(), *to.GetNumericVariable(index));
         break;
     }
 }
@@ -469,23 +469,25 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
     list.reserve(static_cast<std::size_t>(varCount));
     std::vector<double> numbers;
     std::vector<std::string> texts;
+    // Each pass takes the variables one at a time: those the study does not
+    // hold yet are made for the step and let go after it.
     for (int i = 0; i < varCount; ++i) {
-        const Dravono::TVariable& variable = from.GetVarAtIndex(i);
-        std::string name = AnsiName(variable);
-        switch (variable.GetType()) {
+        const Dravono::TVarInUse variable = from.UseVarAtIndex(i);
+        std::string name = AnsiName(*variable);
+        switch (variable->GetType()) {
         case Dravono::TVariable::DYNAMIC_STRING:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::DynamicString, name));
             break;
         case Dravono::TVariable::FIXED_STRING:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::FixedString, name,
-                                      FixedStringCopyLength(from.GetFixedStringVarAtIndex(i), texts)));
+                                      FixedStringCopyLength(variable.As<Dravono::TFixedStringVar>(), texts)));
             break;
         case Dravono::TVariable::DATE:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));
             break;
         default: {
             KVTstat::TNewVarInfo info =
-                ScanNumericVarInfo(from.GetNumericVarAtIndex(i).GetNumericImpl(), from.CaseCount(), numbers);
+                ScanNumericVarInfo(variable.As<Dravono::TNumericVar>().GetNumericImpl(), from.CaseCount(), numbers);
             info.Name = name;
             list.push_back(info);
             break;
@@ -503,12 +505,12 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
     std::vector<int> textWidths(static_cast<std::size_t>(varCount), 0);
     if (hasCases) {
         for (int j = 0; j < varCount; ++j) {
-            textWidths[static_cast<std::size_t>(j)] = CopyValues(from, j, to, numbers);
+            textWidths[static_cast<std::size_t>(j)] = CopyValues(from.UseVarAtIndex(j), j, to, numbers);
             progress.Step(1);
         }
     }
     for (int l = 0; l < varCount; ++l)
-        CopyMetadata(from, l, to, textWidths[static_cast<std::size_t>(l)]);
+        CopyMetadata(from.UseVarAtIndex(l), l, to, textWidths[static_cast<std::size_t>(l)]);
     return true;
 }
 
@@ -526,7 +528,7 @@ bool FillDataset(const Dravono::TStudy& study, const Dravono::TDataset& dataset,
 
     copy.SetWeighting(VarIDsToNames(dataset.GetWeighting(), dataset));
     if (dataset.GetDefaultMapVar() > 0)
-        copy.SetDefaultMapVariable(AnsiName(dataset.GetVar(dataset.GetDefaultMapVar())));
+        copy.SetDefaultMapVariable(AnsiName(*dataset.UseVar(dataset.GetDefaultMapVar())));
 
     CopyVarGroups(study.GetVarGroups(), copy.GetVarGroups(), dataset);
     progress.Step(1);

@@ -31,7 +31,7 @@ void CopyVarGroupDef(const Dravono::TVarGroupDef& from, KVTstat::TVarGroupDef& t
     for (int i = 0; i < from.VarCount(); ++i) {
         int id = from.GetVar(i);
         if (dataset.ContainsVar(id))
-            to.AddVariable(Unicode::UTF8ToAnsi(dataset.GetVar(id).GetName().GetValue()));
+            to.AddVariable(Unicode::UTF8ToAnsi(dataset.UseVar(id)->GetName().GetValue()));
     }
 }
 
