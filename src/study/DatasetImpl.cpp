@@ -137,20 +137,21 @@ TVarRecord TDatasetImpl::GetVarIndexRecord(int Index) const {
 void TDatasetImpl::BuildTables() const {
     if (MTablesBuilt)
         return;
-    MVarNameTable.clear();
     MVarIDTable.clear();
     MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
     try {
+        // The names are only checked for duplicates: the set goes once they are.
+        std::unordered_set<std::string> names;
+        names.reserve(static_cast<std::size_t>(VarCount()));
         for (int i = 0; i < VarCount(); ++i) {
             const TVarRecord record = GetVarIndexRecord(i);
             int id = static_cast<std::int32_t>(record.Read_uint32(0));
             std::string key = UpperAscii(Unicode::WideToUTF8(record.ReadWCStr(63, 32)));
             MVarIDTable.emplace(id, i);
-            if (!MVarNameTable.emplace(key, id).second)
+            if (!names.insert(key).second)
                 Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
         }
     } catch (...) {
-        MVarNameTable.clear();
         MVarIDTable.clear();
         throw;
     }

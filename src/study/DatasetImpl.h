@@ -4,7 +4,6 @@
 #include "study/docs/PartOwners.h"
 #include "study/VarRecord.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -114,7 +113,6 @@ private:
     int MVarRecordSize = 0;
     int MVarIndicesID = 0;
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
-    mutable std::map<std::string, int> MVarNameTable;
     // Asked for at every read of a variable's record field: a hash, so that a
     // wide dataset's lookups do not climb a tree of thousands of nodes.
     mutable std::unordered_map<int, int> MVarIDTable;
