@@ -3,6 +3,10 @@
 #include "StudyFixture.h"
 
 #include "study/Dataset.h"
+#include "study/DatasetImpl.h"
+#include "study/variables/DateVar.h"
+#include "study/variables/NumericVar.h"
+#include "study/variables/NumericVarImpl.h"
 #include "study/variables/Variable.h"
 
 using namespace Dravono;
@@ -182,4 +186,60 @@ TEST_F(StudyTest, ADatasetWithoutVariablesHasNone) {
     auto opened = Open();
     EXPECT_EQ(opened->GetDatasetAtIndex(0).VarCount(), 0);
     EXPECT_FALSE(opened->GetDatasetAtIndex(0).ContainsVar(1));
+}
+
+TEST_F(StudyTest, AVariableInUseIsTheHeldOneOrMadeForTheUseAlone) {
+    Write(TwoDatasets());
+    auto study = Open();
+    TDataset& first = study->GetDatasetAtIndex(0);
+    {
+        const TVarInUse income = first.UseVarAtIndex(1);
+        EXPECT_EQ(income->GetID(), 11);
+        EXPECT_EQ(income->GetName().GetValue(), "Income");
+        EXPECT_EQ(&income->GetDataset(), &first);
+        EXPECT_EQ(income.As<TNumericVar>().GetNumericImpl().GetData(2), 3);
+        // Not kept: the dataset still holds no variable at that index.
+        EXPECT_EQ(first.GetImpl().HeldVarAtIndex(1), nullptr);
+    }
+    EXPECT_EQ(first.GetImpl().HeldVarAtIndex(1), nullptr);
+    TVariable& held = first.GetVarAtIndex(0);
+    EXPECT_EQ(&*first.UseVarAtIndex(0), &held);
+    EXPECT_EQ(&*first.UseVar(10), &held);
+    EXPECT_EQ(first.UseVar(11)->GetName().GetValue(), "Income");
+
+    TCatchFailedChecks catching;
+    EXPECT_NE(FailedCheckText([&] { first.UseVarAtIndex(0).As<TDateVar>(); })
+                  .find("Tried to use the variable ID=10 as another kind of variable."),
+              std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { first.UseVarAtIndex(2); }).find("Variable index(2) out of bounds."),
+              std::string::npos);
+}
+
+TEST_F(StudyTest, AVariableInUseIsCheckedAsAHeldOne) {
+    Write(TwoDatasets());
+    PatchBlock("dataset0.var-index", 160 + 4, 7, 1);
+    auto study = Open();
+    EXPECT_EQ(InvalidFileMessage([&] { study->GetDatasetAtIndex(0).UseVarAtIndex(1); }), "Unsupported var type(7).");
+}
+
+// The variable index is held in runs of records: variables on both sides of
+// a run's edge read their own records.
+TEST_F(StudyTest, VariablesAcrossTheIndexRunsReadTheirOwnRecords) {
+    TWriterStudy study;
+    StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+    constexpr int count = 4096 * 2 + 3;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "v" + std::to_string(i);
+        dataset.Add(Numeric(static_cast<std::uint32_t>(i + 1), std::u16string(name.begin(), name.end())));
+    }
+    Write(study);
+    auto opened = Open();
+    TDataset& wide = opened->GetDatasetAtIndex(0);
+    ASSERT_EQ(wide.VarCount(), count);
+    for (int index : {0, 4095, 4096, 4097, 8191, 8192, count - 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(wide.UseVarAtIndex(index)->GetID(), index + 1);
+        EXPECT_EQ(wide.GetVarAtIndex(index).GetName().GetValue(), "v" + std::to_string(index));
+        EXPECT_EQ(wide.GetVar(index + 1).GetIndex(), index);
+    }
 }

@@ -373,7 +373,8 @@ void TNumericVarImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TNumericVarImpl::Initialize");
     const int position = GetIndex();
     const TVarRecord record = MOwner->GetVarIndexRecord(position);
-    const std::string at = " Variable index=" + Number(position) + ".";
+    // Built only for a message: variables are made at every step of a walk.
+    const auto at = [position] { return " Variable index=" + Number(position) + "."; };
 
     unsigned type = record.Read_uint8(5);
     if (type > 10)
@@ -382,7 +383,7 @@ void TNumericVarImpl::Initialize() {
     static const int bytesPerCase[11] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8};
     MBytesPerCase = bytesPerCase[type];
     if (MDataType == TNumericVar::COMPRESSED)
-        Dravono::InvalidFile("Numeric data type COMPRESSED(1) has no readable case data." + at);
+        Dravono::InvalidFile("Numeric data type COMPRESSED(1) has no readable case data." + at());
 
     MValueOffset = record.Read_int64(6);
     if (int bits = UnsignedBits(MDataType))
@@ -412,12 +413,12 @@ void TNumericVarImpl::Initialize() {
     bool interval1 = MMissing[0].Type == TMissing::INTERVAL;
     bool interval2 = MMissing[1].Type == TMissing::INTERVAL;
     if (interval1 != interval2)
-        Dravono::InvalidFile("Missing interval incomplete." + at);
+        Dravono::InvalidFile("Missing interval incomplete." + at());
     if (MMissing[2].Type == TMissing::INTERVAL)
-        Dravono::InvalidFile("INTERVAL is not allowed for Missing3." + at);
+        Dravono::InvalidFile("INTERVAL is not allowed for Missing3." + at());
     if (interval1 && !IsSysMissing(MMissing[0].Value) && !IsSysMissing(MMissing[1].Value) &&
         MMissing[0].Value > MMissing[1].Value)
-        Dravono::InvalidFile("Missing interval: Missing1>Missing2.." + at);
+        Dravono::InvalidFile("Missing interval: Missing1>Missing2.." + at());
 
     MCategoriesID = static_cast<std::int32_t>(record.Read_uint32(131));
 

@@ -13,7 +13,6 @@
 #include "study/variables/VariableDocumentation.h"
 #include "study/variables/VariableDocumentationImpl.h"
 
-#include <set>
 
 namespace DravonoImpl {
 
@@ -45,20 +44,27 @@ void TVariableImpl::Initialize() {
     MExtendedVarInfoID = static_cast<std::int32_t>(record.Read_uint32(155));
 }
 
+namespace {
+
+bool IsNameLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool IsNameUnit(char16_t c) {
+    return IsNameLetter(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'#' || c == u'@' ||
+           c == u'$';
+}
+
+} // namespace
+
 void TVariableImpl::CheckVarName(const TUnicode& Name) {
-    static const std::u16string first = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static const std::u16string further = first + u"0123456789._#@$";
-    static const std::set<char16_t> firstSet(first.begin(), first.end());
-    static const std::set<char16_t> furtherSet(further.begin(), further.end());
-    std::u16string name = Name.GetWide();
+    const std::u16string name = Name.GetWide();
     if (name.empty())
         Dravono::InvalidFile("Name must at least contain one character.");
     if (name.size() > 32)
         Dravono::InvalidFile("Length of name exceeds the 32 characters limit.");
-    if (!firstSet.count(name[0]))
+    if (!IsNameLetter(name[0]))
         Dravono::InvalidFile("The first character in the name must be one of the following: [a-z,A-Z].");
     for (std::size_t i = 1; i < name.size(); ++i)
-        if (!furtherSet.count(name[i]))
+        if (!IsNameUnit(name[i]))
             Dravono::InvalidFile("Characters in the name must be one of the following: [a-z,A-Z,0-9,.,_,#,@,$].");
 }
 
