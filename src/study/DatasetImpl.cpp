@@ -138,7 +138,10 @@ void TDatasetImpl::BuildTables() const {
     if (MTablesBuilt)
         return;
     MVarIDTable.clear();
-    MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
+    // Variables numbered one after the other from the first need no table:
+    // their index is their distance from the first ID.
+    MFirstVarID = VarCount() > 0 ? static_cast<std::int32_t>(GetVarIndexRecord(0).Read_uint32(0)) : 0;
+    MConsecutiveIDs = true;
     try {
         // The names are only checked for duplicates: the set goes once they are.
         std::unordered_set<std::string> names;
@@ -147,7 +150,14 @@ void TDatasetImpl::BuildTables() const {
             const TVarRecord record = GetVarIndexRecord(i);
             int id = static_cast<std::int32_t>(record.Read_uint32(0));
             std::string key = UpperAscii(Unicode::WideToUTF8(record.ReadWCStr(63, 32)));
-            MVarIDTable.emplace(id, i);
+            if (MConsecutiveIDs && std::int64_t(id) != std::int64_t(MFirstVarID) + i) {
+                MConsecutiveIDs = false;
+                MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
+                for (int k = 0; k < i; ++k)
+                    MVarIDTable.emplace(MFirstVarID + k, k);
+            }
+            if (!MConsecutiveIDs)
+                MVarIDTable.emplace(id, i);
             if (!names.insert(key).second)
                 Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
         }
@@ -158,17 +168,23 @@ void TDatasetImpl::BuildTables() const {
     MTablesBuilt = true;
 }
 
-bool TDatasetImpl::ContainsVar(int ID) const {
+int TDatasetImpl::FindVarIndex(int ID) const {
     BuildTables();
-    return MVarIDTable.count(ID) != 0;
+    if (MConsecutiveIDs) {
+        const std::int64_t index = std::int64_t(ID) - MFirstVarID;
+        return index >= 0 && index < VarCount() ? static_cast<int>(index) : -1;
+    }
+    auto i = MVarIDTable.find(ID);
+    return i == MVarIDTable.end() ? -1 : i->second;
 }
 
+bool TDatasetImpl::ContainsVar(int ID) const { return FindVarIndex(ID) >= 0; }
+
 int TDatasetImpl::GetVarIndex(int ID) const {
-    BuildTables();
-    auto i = MVarIDTable.find(ID);
-    INVARIANT(i!=MVarIDTable.end(), "There does not exist a indexed variable with ID=" + std::to_string(ID) + ".",
+    const int index = FindVarIndex(ID);
+    INVARIANT(index>=0, "There does not exist a indexed variable with ID=" + std::to_string(ID) + ".",
               "TDatasetImpl::GetVarIndex");
-    return i->second;
+    return index;
 }
 
 std::unique_ptr<Dravono::TVariable> TDatasetImpl::MakeVarAtIndex(int Index) const {

@@ -98,6 +98,8 @@ private:
     void ReadVars(std::unordered_set<int>& VarIDs);
     void LoadVar(int Index) const;
     void BuildTables() const;
+    // The index of the variable ID, -1 for none.
+    int FindVarIndex(int ID) const;
     const XML::TElement* LoadPart(TPartSlot& Slot) const;
     void LoadFileDescription() const;
     TExtendedDatasetInfo& ExtendedDatasetInfo() const;
@@ -115,7 +117,10 @@ private:
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
     // Asked for at every read of a variable's record field: a hash, so that a
     // wide dataset's lookups do not climb a tree of thousands of nodes.
+    // Empty while the IDs run one after the other from MFirstVarID.
     mutable std::unordered_map<int, int> MVarIDTable;
+    mutable int MFirstVarID = 0;
+    mutable bool MConsecutiveIDs = true;
     mutable bool MTablesBuilt = false;
     int MCaseCapacity = 0;
     int MCaseCount = 0;

@@ -243,3 +243,39 @@ TEST_F(StudyTest, VariablesAcrossTheIndexRunsReadTheirOwnRecords) {
         EXPECT_EQ(wide.GetVar(index + 1).GetIndex(), index);
     }
 }
+
+// IDs one after the other are found by their distance from the first; any
+// other numbering through a table. Both answer the same.
+TEST_F(StudyTest, VariablesAreFoundByIdWhateverTheNumbering) {
+    const struct {
+        std::vector<std::uint32_t> IDs;
+        std::vector<int> Absent;
+    } cases[] = {
+        {{7, 8, 9}, {6, 10, 0, -7}},
+        {{5, 3, 9}, {4, 6, 7, 8, 10}},
+        {{1, 2, 4}, {3, 5, 0}},
+        {{2147483646, 2147483647}, {2147483645, -2147483647 - 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.IDs[0]);
+        TWriterStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        for (std::size_t i = 0; i < c.IDs.size(); ++i)
+            dataset.Add(Numeric(c.IDs[i], u"v" + std::u16string(1, static_cast<char16_t>(u'a' + i))));
+        Write(study);
+        auto opened = Open();
+        TDataset& read = opened->GetDatasetAtIndex(0);
+        for (std::size_t i = 0; i < c.IDs.size(); ++i) {
+            const int id = static_cast<int>(c.IDs[i]);
+            EXPECT_TRUE(read.ContainsVar(id));
+            EXPECT_EQ(read.GetVar(id).GetIndex(), static_cast<int>(i));
+            EXPECT_EQ(read.UseVar(id)->GetID(), id);
+        }
+        TCatchFailedChecks catching;
+        for (int id : c.Absent) {
+            EXPECT_FALSE(read.ContainsVar(id)) << id;
+            EXPECT_NE(FailedCheckText([&] { read.GetVar(id); }).find("There does not exist a indexed variable"),
+                      std::string::npos);
+        }
+    }
+}
