@@ -56,6 +56,7 @@ const TVariable* TDataset::GetVariable(const std::string& name) const { return M
 int TDataset::GetVariableType(int index) const { return MImpl->GetVariableType(index); }
 void TDataset::ReleaseVariableParts(int index) { MImpl->ReleaseVariableParts(index); }
 void TDataset::ReleaseVariable(int index) { MImpl->ReleaseVariable(index); }
+void TDataset::SettleVariable(int index) { MImpl->SettleVariable(index); }
 bool TDataset::IsNumericVariable(int index) const { return MImpl->IsNumericVariable(index); }
 bool TDataset::IsNumericVariable(const std::string& name) const { return MImpl->IsNumericVariable(name); }
 TNumericVariable* TDataset::GetNumericVariable(int index) const { return MImpl->GetNumericVariable(index); }

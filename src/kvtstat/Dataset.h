@@ -94,6 +94,13 @@ public:
     // has read; the next GetVariable builds a new one. Pointers to the old
     // handle become invalid. A writable dataset keeps its handles.
     void ReleaseVariable(int index);
+    // A writable dataset writes the case values of variable Index back,
+    // packs the pieces its next save stores of it (label, documentation,
+    // extended information, value labels) and forgets the handle, so that a
+    // copy of many variables holds only the one at hand. Until that save the
+    // variable's type is known but GetVariable refuses it. Dynamic-string
+    // variables, and every variable of a read-only dataset, keep their handles.
+    void SettleVariable(int index);
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;
     TNumericVariable* GetNumericVariable(int index) const;

@@ -505,6 +505,7 @@ bool TDatasetImpl::SaveSteps() {
         MState = Clean;
         return WriteState();
     }
+    SettleNewVariables();
     if (!FlushVariables(true))
         return false;
     BeginUpdate();
@@ -858,6 +859,19 @@ void TDatasetImpl::SaveVariableIndex(int index) {
         MAddressTable->GetBlockPosition(MVariableIndicesID) + std::int64_t(index) * MVarRecordSize;
     if (!MVariableIndices[static_cast<std::size_t>(index)]->WriteToFile(*MFile, position))
         OutOfDiskSpace();
+}
+
+bool TDatasetImpl::WriteVariableBlock(int index, TStoredBlock& block) {
+    if (!block.Packed.empty() && !MFile->Write(MAddressTable->GetBlockPosition(block.NewID), block.Packed))
+        return false;
+    if (block.NewID != block.ID) {
+        GetVariableRecord(index).Write_uint32(block.Offset, block.NewID);
+        SaveVariableIndex(index);
+        block.ID = block.NewID;
+    }
+    block.Packed.clear();
+    block.Modified = false;
+    return true;
 }
 
 bool TDatasetImpl::SaveVariableIndices() {

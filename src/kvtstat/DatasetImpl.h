@@ -144,6 +144,10 @@ public:
     // Writes one record, or all records, into the variable-definition block.
     void SaveVariableIndex(int index);
     bool SaveVariableIndices();
+    // The second save phase of a block of variable Index: writes the prepared
+    // bytes and a changed block ID into the record. False when the file
+    // refused a write.
+    bool WriteVariableBlock(int index, TStoredBlock& block);
 
     // Appends one variable per description, in one update of the block
     // layout; false when the file cannot grow (nothing has changed then).
@@ -157,6 +161,7 @@ public:
     int GetVariableType(int index) const;
     void ReleaseVariableParts(int index);
     void ReleaseVariable(int index);
+    void SettleVariable(int index);
     int GetVariableType(const std::string& name) const;
     bool IsNumericVariable(int index) const;
     bool IsNumericVariable(const std::string& name) const;
@@ -225,6 +230,9 @@ private:
     void LoadVariableIndices();
     void BuildNameIndex() const;
     void CreateVariableHandle(int index) const;
+    // Settles every added variable that no handle was made of, so that the
+    // save stores their statistics options.
+    void SettleNewVariables();
     // Lowers the weight use count of the variable of each name, once per
     // name; a count that would fall below 0 is refused before any changes.
     void LowerWeightUseCounts(const std::set<std::string>& names);
@@ -277,6 +285,8 @@ private:
     std::vector<std::unique_ptr<TDataBuffer>> MVariableIndices;
     // One slot per variable, empty until the variable is asked for: the
     // handle, which owns both parts, and the kind that tells the typed part.
+    // A settled variable has no handle but the blocks its next save writes,
+    // packed already, and keeps its kind.
     struct TVariableSlot {
         TVariableSlot();
         TVariableSlot(TVariableSlot&&) noexcept;
@@ -286,6 +296,11 @@ private:
         TVariableImpl* Common = nullptr;
         AVariableImpl* Typed = nullptr;
         int Kind = -1;
+        // A variable added since the last save whose handle was not made
+        // yet: its statistics options take the defaults of new variables
+        // when it is.
+        bool NewOptions = false;
+        std::unique_ptr<std::vector<TStoredBlock>> Settled;
     };
     mutable std::vector<TVariableSlot> MVariables;
     int MVariableIndicesID = 0;

@@ -48,6 +48,24 @@ std::int64_t TDatasetImpl::CaseDataSize(const TDataBuffer& record, std::int64_t 
     }
 }
 
+namespace {
+
+// New variables show no means and standard deviations, and no minimum and
+// maximum unless they are dates.
+void SetNewVariableOptions(TVariableImpl& variable) {
+    TStatisticsOptions& options = variable.GetStatisticsOptions();
+    options.SetMean(false);
+    options.SetMeanWeighted(false);
+    options.SetStdDev(false);
+    options.SetStdDevWeighted(false);
+    if (variable.GetType() != TVariable::DATE) {
+        options.SetMin(false);
+        options.SetMax(false);
+    }
+}
+
+} // namespace
+
 bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     TRACK("TDatasetImpl::AddVariables");
     if (list.empty())
@@ -148,21 +166,29 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     }
     SetState(savedState);
     NotifyModified();
-    // New variables show no means and standard deviations, and no minimum and
-    // maximum unless they are dates.
+    // The options of new variables are set when their handles are made (now,
+    // for the handles that setting the cases made), so that adding many
+    // variables makes no handle of each; they change the documentation all
+    // the same.
     for (int k = oldCount; k < VariableCount(); ++k) {
-        TVariable* variable = GetVariable(k);
-        TStatisticsOptions& options = variable->GetCommonImpl().GetStatisticsOptions();
-        options.SetMean(false);
-        options.SetMeanWeighted(false);
-        options.SetStdDev(false);
-        options.SetStdDevWeighted(false);
-        if (variable->GetType() != TVariable::DATE) {
-            options.SetMin(false);
-            options.SetMax(false);
-        }
+        TVariableSlot& slot = MVariables[static_cast<std::size_t>(k)];
+        if (slot.Handle)
+            SetNewVariableOptions(*slot.Common);
+        else
+            slot.NewOptions = true;
     }
+    NotifyDocumentationPending();
     return true;
+}
+
+
+void TDatasetImpl::SettleNewVariables() {
+    for (int k = 0; k < VariableCount(); ++k) {
+        if (!MVariables[static_cast<std::size_t>(k)].NewOptions)
+            continue;
+        GetVariable(k);
+        SettleVariable(k);
+    }
 }
 
 // ---------------------------------------------------------------- handles
@@ -205,6 +231,10 @@ void TDatasetImpl::CreateVariableHandle(int index) const {
     slot.Typed = typed;
     slot.Kind = kind;
     slot.Handle = std::move(handle);
+    if (slot.NewOptions) {
+        slot.NewOptions = false;
+        SetNewVariableOptions(*slot.Common);
+    }
 }
 
 TVariable* TDatasetImpl::GetVariable(int index) {
@@ -213,6 +243,8 @@ TVariable* TDatasetImpl::GetVariable(int index) {
 
 const TVariable* TDatasetImpl::GetVariable(int index) const {
     CheckVariableIndex(index);
+    if (MVariables[static_cast<std::size_t>(index)].Settled)
+        InvalidOp("Variable '" + GetVariableName(index) + "' cannot be used before the dataset is saved.");
     if (!MVariables[static_cast<std::size_t>(index)].Handle)
         CreateVariableHandle(index);
     return MVariables[static_cast<std::size_t>(index)].Handle.get();
@@ -247,12 +279,40 @@ void TDatasetImpl::ReleaseVariable(int index) {
     slot.Kind = -1;
 }
 
+void TDatasetImpl::SettleVariable(int index) {
+    CheckVariableIndex(index);
+    TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
+    if (MReadOnly || !slot.Handle || slot.Kind == TVariable::DYNAMIC_STRING)
+        return;
+    auto blocks = std::make_unique<std::vector<TStoredBlock>>();
+    slot.Common->PackBlocks(*blocks);
+    switch (slot.Kind) {
+    case TVariable::NUMERIC: static_cast<TNumericVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+    case TVariable::FIXED_STRING: static_cast<TFixedStringVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+    default: static_cast<TDateVariableImpl*>(slot.Typed)->ReleaseCaseBlock(); break;
+    }
+    if (slot.Kind == TVariable::NUMERIC || slot.Kind == TVariable::FIXED_STRING)
+        static_cast<ACategoryVariableImpl*>(slot.Typed)->PackCategories(*blocks);
+    slot.Handle.reset();
+    slot.Common = nullptr;
+    slot.Typed = nullptr;
+    // Nothing changed: the next handle reads the variable from the file as it is.
+    if (blocks->empty())
+        slot.Kind = -1;
+    else
+        slot.Settled = std::move(blocks);
+}
+
 int TDatasetImpl::GetVariableType(int index) const {
+    CheckVariableIndex(index);
+    const TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
+    if (slot.Settled)
+        return slot.Kind;
     return GetVariable(index)->GetType();
 }
 
 int TDatasetImpl::GetVariableType(const std::string& name) const {
-    return GetVariable(name)->GetType();
+    return GetVariableType(GetVariableIndex(name));
 }
 
 bool TDatasetImpl::IsNumericVariable(int index) const {
@@ -434,6 +494,12 @@ bool TDatasetImpl::FlushVariables(bool saving) {
 
 bool TDatasetImpl::ReserveVariableBlocks() {
     for (TVariableSlot& slot : MVariables) {
+        if (slot.Settled) {
+            for (TStoredBlock& block : *slot.Settled)
+                if (!block.Reserve(*MAddressTable, std::move(block.Packed)))
+                    return false;
+            continue;
+        }
         if (!slot.Handle)
             continue;
         if (!slot.Common->PrepareBlocks())
@@ -456,7 +522,17 @@ bool TDatasetImpl::ReserveVariableBlocks() {
 }
 
 bool TDatasetImpl::WriteVariableBlocks() {
-    for (TVariableSlot& slot : MVariables) {
+    for (std::size_t index = 0; index < MVariables.size(); ++index) {
+        TVariableSlot& slot = MVariables[index];
+        if (slot.Settled) {
+            for (TStoredBlock& block : *slot.Settled)
+                if (!WriteVariableBlock(static_cast<int>(index), block))
+                    return false;
+            // Stored: the next handle reads the variable from the file.
+            slot.Settled.reset();
+            slot.Kind = -1;
+            continue;
+        }
         if (!slot.Handle)
             continue;
         if (!slot.Common->SaveBlocks())

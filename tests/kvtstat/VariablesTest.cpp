@@ -369,3 +369,56 @@ TEST(KVTstatVariables, WeightVariablesMustExist) {
     EXPECT_EQ(RaisedMessage<EDatasetError>([&] { dataset.GetImpl().CheckWeightVariables({"w", "x"}); }),
               "Variable 'x' doesn't exist.");
 }
+
+// A settled variable is written by the save exactly as the handle would have
+// written it; until then its type is known and its handle refused, and after
+// the save a new handle reads what was stored.
+TEST(KVTstatVariables, SettledVariablesSaveTheSameBytes) {
+    TTempFolder folder;
+    const TNewVarInfoList variables = {IntVar("a", 0, 9), FixedVar("b", 4), DateVar("c"), DynamicVar("d"),
+                                       FloatVar("e")};
+    const auto fill = [&](const std::string& name, bool settle) {
+        std::string path = folder.Path(name);
+        TDataset dataset(path, 1);
+        EXPECT_TRUE(dataset.AddCases(3, false));
+        EXPECT_TRUE(dataset.AddVariables(variables, false));
+        TNumericVariable& a = *dataset.GetNumericVariable(0);
+        a.SetValues({1, 2, 9});
+        a.SetLabel("Age – in years");
+        a.GetDocumentation().SetText("Asked of everyone 日本語");
+        a.SetValueColWidth(12);
+        a.GetCategories().Add(TCategory(1.0, TUnicode("one")));
+        dataset.GetFixedStringVariable(1)->SetValues(0, {"ø", "xy", ""});
+        TDate date;
+        date.Set(2004, 3, 9);
+        dataset.GetDateVariable(2)->SetValue(1, date);
+        dataset.GetDynamicStringVariable(3)->SetValues(0, {"long – text", "", "z"});
+        if (settle) {
+            for (int i = 0; i < 4; ++i)
+                dataset.SettleVariable(i);
+            EXPECT_EQ(dataset.GetVariableType(0), TVariable::NUMERIC);
+            EXPECT_TRUE(dataset.IsNumericVariable("A"));
+            EXPECT_EQ(RaisedMessage<EDatasetError>([&] { dataset.GetVariable(0); }),
+                      "Variable 'a' cannot be used before the dataset is saved.");
+            // The dynamic string keeps its handle; "e" was never asked for.
+            EXPECT_EQ(dataset.GetDynamicStringVariable(3)->GetValue(0), "long – text");
+        }
+        EXPECT_TRUE(dataset.Save());
+        if (settle) {
+            EXPECT_EQ(dataset.GetVariable(0)->GetLabel(), "Age – in years");
+            EXPECT_EQ(dataset.GetFixedStringVariable(1)->GetValue(0), "ø");
+        }
+        return path;
+    };
+    const std::string kept = fill("kept.KVTstat", false);
+    const std::string settled = fill("settled.KVTstat", true);
+    EXPECT_EQ(TTempFolder::Read(settled), TTempFolder::Read(kept));
+
+    TDataset reopened(settled, true);
+    EXPECT_EQ(reopened.GetVariable(0)->GetLabel(), "Age – in years");
+    EXPECT_EQ(reopened.GetVariable(0)->GetDocumentation().GetText(), "Asked of everyone 日本語");
+    EXPECT_EQ(reopened.GetVariable(0)->GetValueColWidth(), 12);
+    EXPECT_EQ(reopened.GetNumericVariable(0)->GetValue(2), 9);
+    EXPECT_EQ(reopened.GetNumericVariable(0)->GetCategories().Count(), 1);
+    EXPECT_EQ(reopened.GetDateVariable(2)->GetValue(1).GetYear(), 2004);
+}

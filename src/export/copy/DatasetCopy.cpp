@@ -457,6 +457,17 @@ void CopyMetadata(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& 
     }
 }
 
+// The names of the variables that the dataset or any variable weights by.
+std::set<std::string> WeightVariableNames(const Dravono::TDataset& dataset) {
+    std::set<std::string> names = VarIDsToNames(dataset.GetWeighting(), dataset);
+    for (int i = 0; i < dataset.VarCount(); ++i) {
+        const std::set<int> weights = dataset.UseVarAtIndex(i)->GetWeighting();
+        if (!weights.empty())
+            names.merge(VarIDsToNames(weights, dataset));
+    }
+    return names;
+}
+
 // All cases are appended before any variable exists and all variables are
 // added in one call, so the file is reorganised once for each.
 bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, Progress::TProgress& progress) {
@@ -501,16 +512,23 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         return false;
     progress.Step(static_cast<std::uint32_t>(varCount));
 
-    // The longest text of each dynamic string, measured while its values are copied.
-    std::vector<int> textWidths(static_cast<std::size_t>(varCount), 0);
-    if (hasCases) {
-        for (int j = 0; j < varCount; ++j) {
-            textWidths[static_cast<std::size_t>(j)] = CopyValues(from.UseVarAtIndex(j), j, to, numbers);
+    // Each variable is copied whole, values and then description, and
+    // settled, so that the copy holds the handle of the one at hand only; the
+    // weight variables keep theirs, since setting a weighting counts its uses
+    // in them.
+    const std::set<std::string> weights = WeightVariableNames(from);
+    for (int j = 0; j < varCount; ++j) {
+        const Dravono::TVarInUse variable = from.UseVarAtIndex(j);
+        // The longest text of a dynamic string, measured while its values are copied.
+        int textWidth = 0;
+        if (hasCases) {
+            textWidth = CopyValues(variable, j, to, numbers);
             progress.Step(1);
         }
+        CopyMetadata(variable, j, to, textWidth);
+        if (weights.count(AnsiName(*variable)) == 0)
+            to.SettleVariable(j);
     }
-    for (int l = 0; l < varCount; ++l)
-        CopyMetadata(from.UseVarAtIndex(l), l, to, textWidths[static_cast<std::size_t>(l)]);
     return true;
 }
 

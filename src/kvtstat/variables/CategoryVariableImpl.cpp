@@ -39,6 +39,13 @@ bool ACategoryVariableImpl::PrepareCategories() {
     return ReserveBlock(MCategoriesBlock, element ? PackDocumentation(*element) : std::string());
 }
 
+void ACategoryVariableImpl::PackCategories(std::vector<TVariableBlock>& blocks) {
+    if (!MCategories || !MCategoriesBlock.Modified)
+        return;
+    const XML::TElement* element = MCategories->GetImpl().GetElement();
+    blocks.push_back(PackedCopy(MCategoriesBlock, element ? PackDocumentation(*element) : std::string()));
+}
+
 bool ACategoryVariableImpl::SaveCategories() {
     FlushCaseBlock();
     if (!MCategories || !MCategoriesBlock.Modified)

@@ -25,6 +25,9 @@ public:
     // The save phases of the value labels; the second also writes the window back.
     bool PrepareCategories();
     bool SaveCategories();
+    // The bytes PrepareCategories would reserve, packed now into a copy of
+    // the block appended to Blocks; nothing when the labels did not change.
+    void PackCategories(std::vector<TVariableBlock>& blocks);
 
     // Writes a modified window of case values back.
     virtual void FlushCaseBlock() = 0;

@@ -70,16 +70,13 @@ bool AVariableImpl::ReserveBlock(TVariableBlock& block, std::string content) con
 }
 
 bool AVariableImpl::WriteBlock(TVariableBlock& block) const {
-    if (!block.Packed.empty() && !MDataset->GetFile().Write(BlockPosition(block.NewID), block.Packed))
-        return false;
-    if (block.NewID != block.ID) {
-        Record().Write_uint32(block.Offset, block.NewID);
-        SaveRecord();
-        block.ID = block.NewID;
-    }
-    block.Packed.clear();
-    block.Modified = false;
-    return true;
+    return MDataset->WriteVariableBlock(MIndex, block);
+}
+
+TVariableBlock AVariableImpl::PackedCopy(const TVariableBlock& block, std::string content) {
+    TVariableBlock copy(block);
+    copy.Packed = std::move(content);
+    return copy;
 }
 
 // ---------------------------------------------------------------- TVariableImpl
@@ -322,22 +319,35 @@ void TVariableImpl::SetFormatCode(int code) {
     GetDataset()->NotifyModified();
 }
 
-bool TVariableImpl::PrepareBlocks() {
-    if (MLabel && MLabelBlock.Modified && !ReserveBlock(MLabelBlock, *MLabel))
+template <class TPiece>
+bool TVariableImpl::ForEachChangedPiece(TPiece piece) {
+    if (MLabel && MLabelBlock.Modified && !piece(MLabelBlock, *MLabel))
         return false;
     if (MExtendedVarInfo && MExtendedVarInfoBlock.Modified) {
         const XML::TElement* element = MExtendedVarInfo->GetElement();
         std::string packed = element ? PackDocumentation(*element) : std::string();
         MExtendedVarInfo->ReleaseElement();
-        if (!ReserveBlock(MExtendedVarInfoBlock, std::move(packed)))
+        if (!piece(MExtendedVarInfoBlock, std::move(packed)))
             return false;
     }
     if (MDocumentation && MDocumentationBlock.Modified) {
         const XML::TElement* element = MDocumentation->GetImpl().GetElement();
-        if (!ReserveBlock(MDocumentationBlock, element ? PackDocumentation(*element) : std::string()))
+        if (!piece(MDocumentationBlock, element ? PackDocumentation(*element) : std::string()))
             return false;
     }
     return true;
+}
+
+bool TVariableImpl::PrepareBlocks() {
+    return ForEachChangedPiece(
+        [this](TVariableBlock& block, std::string content) { return ReserveBlock(block, std::move(content)); });
+}
+
+void TVariableImpl::PackBlocks(std::vector<TVariableBlock>& blocks) {
+    ForEachChangedPiece([&blocks](TVariableBlock& block, std::string content) {
+        blocks.push_back(PackedCopy(block, std::move(content)));
+        return true;
+    });
 }
 
 bool TVariableImpl::SaveBlocks() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace KVTstat {
 
@@ -70,6 +71,8 @@ protected:
     // The second phase: writes the prepared bytes and a changed block ID into
     // the record. False when the file refused a write.
     bool WriteBlock(TVariableBlock& block) const;
+    // A copy of Block holding Content as its prepared bytes.
+    static TVariableBlock PackedCopy(const TVariableBlock& block, std::string content);
 
 private:
     TDatasetImpl* MDataset;
@@ -147,8 +150,15 @@ public:
     // The two save phases of the label, the documentation and the extended information.
     bool PrepareBlocks();
     bool SaveBlocks();
+    // The bytes the first save phase would reserve, packed now: a copy of
+    // each changed block holding them, appended to Blocks in the save's order.
+    void PackBlocks(std::vector<TVariableBlock>& blocks);
 
 private:
+    // Calls Piece(block, content) for each changed piece in the save's order
+    // until one returns false.
+    template <class TPiece>
+    bool ForEachChangedPiece(TPiece piece);
     void CheckWeighting(const std::set<std::string>& names) const;
     void LoadDefinition();
     void LoadLabel() const;
