@@ -457,6 +457,9 @@ void CopyMetadata(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& 
     }
 }
 
+// The variables copied between two settlings (see CopyVariablesAndData).
+constexpr int SettleBatch = 256;
+
 // The names of the variables that the dataset or any variable weights by.
 std::set<std::string> WeightVariableNames(const Dravono::TDataset& dataset) {
     std::set<std::string> names = VarIDsToNames(dataset.GetWeighting(), dataset);
@@ -512,22 +515,29 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         return false;
     progress.Step(static_cast<std::uint32_t>(varCount));
 
-    // Each variable is copied whole, values and then description, and
-    // settled, so that the copy holds the handle of the one at hand only; the
-    // weight variables keep theirs, since setting a weighting counts its uses
-    // in them.
+    // Variables are copied in batches, the values of a batch and then its
+    // descriptions, and settled, so that the copy holds the handles of one
+    // batch only while the case values and the records still reach the file
+    // in long runs. The weight variables keep their handles, since setting a
+    // weighting counts its uses in them.
     const std::set<std::string> weights = WeightVariableNames(from);
-    for (int j = 0; j < varCount; ++j) {
-        const Dravono::TVarInUse variable = from.UseVarAtIndex(j);
-        // The longest text of a dynamic string, measured while its values are copied.
-        int textWidth = 0;
+    std::vector<int> textWidths;
+    for (int first = 0; first < varCount; first += SettleBatch) {
+        const int end = std::min(varCount, first + SettleBatch);
+        // The longest text of each dynamic string, measured while its values are copied.
+        textWidths.assign(static_cast<std::size_t>(end - first), 0);
         if (hasCases) {
-            textWidth = CopyValues(variable, j, to, numbers);
-            progress.Step(1);
+            for (int j = first; j < end; ++j) {
+                textWidths[static_cast<std::size_t>(j - first)] = CopyValues(from.UseVarAtIndex(j), j, to, numbers);
+                progress.Step(1);
+            }
         }
-        CopyMetadata(variable, j, to, textWidth);
-        if (weights.count(AnsiName(*variable)) == 0)
-            to.SettleVariable(j);
+        for (int l = first; l < end; ++l) {
+            const Dravono::TVarInUse variable = from.UseVarAtIndex(l);
+            CopyMetadata(variable, l, to, textWidths[static_cast<std::size_t>(l - first)]);
+            if (weights.count(AnsiName(*variable)) == 0)
+                to.SettleVariable(l);
+        }
     }
     return true;
 }
