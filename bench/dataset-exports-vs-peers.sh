@@ -43,13 +43,17 @@ wideTypes=(sav dta8 txt por sta dif kvf96)
 # output the command will not overwrite) is removed first.
 runs=${RUNS:-3}
 measure() {
-    local times=() peak=0 s kib
+    local times=() peak=0 s kib start
     for ((run = 0; run < runs; run++)); do
         [ -z "${fresh:-}" ] || rm -f "$fresh"
         sync
-        /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
+        # time(1) gives the peak memory; its wall time has only two decimals,
+        # too coarse for the copy of a wide study (0.1 s), so the clock is read here.
+        start=$(date +%s%N)
+        /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
             { cat "$work/stderr.txt" >&2; return 1; }
-        read -r s kib <"$work/time.txt"
+        s=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+        read -r kib <"$work/time.txt"
         times+=("$s")
         ((kib > peak)) && peak=$kib
     done
