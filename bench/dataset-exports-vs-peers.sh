@@ -22,8 +22,9 @@
 # ones, every variable) are compared with the peers' files; a value that
 # differs fails the script like a target that is not met.
 #
-# Every time is the median of RUNS runs (default 3). SHAPES chooses the
-# shapes (default "tall wide").
+# Every time is the median of RUNS runs (default 3); the two wide studies
+# take turns run by run, so that their ratio is measured under the same load.
+# SHAPES chooses the shapes (default "tall wide").
 #
 #   [RUNS=N] [SHAPES="tall wide"] bench/dataset-exports-vs-peers.sh [BUILD_BIN_DIR] [CASES]
 set -euo pipefail
@@ -36,29 +37,22 @@ python=/usr/bin/python3
 allTypes=(sav dta8 txt por sps sas dta7 sta kvf96 dbf dif dat)
 wideTypes=(sav dta8 txt por sta dif kvf96)
 
-# Runs a command $runs times; sets $secs (the median wall time) and $mib (the
-# largest peak resident MiB). A single run is at the mercy of a busy host; the
-# median of a few is not. Each run starts from a flushed disk, so one run's
-# writeback is not charged to the next, and with $fresh set that file (an
-# output the command will not overwrite) is removed first.
+# Runs a command once; sets $s (its wall time) and $kib (its peak resident
+# KiB). Each run starts from a flushed disk, so one run's writeback is not
+# charged to the next, and with $fresh set that file (an output the command
+# will not overwrite) is removed first.
 runs=${RUNS:-3}
-measure() {
-    local times=() peak=0 s kib start
-    for ((run = 0; run < runs; run++)); do
-        [ -z "${fresh:-}" ] || rm -f "$fresh"
-        sync
-        # time(1) gives the peak memory; its wall time has only two decimals,
-        # too coarse for the copy of a wide study (0.1 s), so the clock is read here.
-        start=$(date +%s%N)
-        /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
-            { cat "$work/stderr.txt" >&2; return 1; }
-        s=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
-        read -r kib <"$work/time.txt"
-        times+=("$s")
-        ((kib > peak)) && peak=$kib
-    done
-    secs=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    mib=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
+run_once() {
+    local start
+    [ -z "${fresh:-}" ] || rm -f "$fresh"
+    sync
+    # time(1) gives the peak memory; its wall time has only two decimals,
+    # too coarse for the copy of a wide study (0.1 s), so the clock is read here.
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
+        { cat "$work/stderr.txt" >&2; return 1; }
+    s=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+    read -r kib <"$work/time.txt"
 }
 
 failed=0
@@ -87,47 +81,86 @@ sys.exit(0 if a == b and len(a) == int(sys.argv[3]) else 1)" "$2" "$3" "$4"; the
 }
 
 declare -A time
-# Writes the study of the shape, times the copy and every export of it and
-# readstat's two conversions of the same data, and compares the values of the
-# first $rows cases. Keeps the .sav, .dta and .txt exports in $work/NAME.
-# The types are those of the array $types.
-run_shape() { # name, cases, variables, cases compared
-    local name=$1 n=$2 vars=$3 rows=$4 dir="$work/$1"
-    mkdir -p "$dir"
-    echo "== $name: $n cases x $vars variables"
-    "$bin/study-writer" large "$dir/study.Dravono" --cases "$n" --vars "$vars" --columns
+# Runs item (copy, an export type, savPeer or dtaPeer: readstat's conversion
+# of our .dta to .sav, or of our .sav to .dta) once on the study of shape name.
+run_item() { # name, item
+    local dir="$work/$1"
+    case $2 in
+    copy) fresh="$dir/copy.KVTstat" run_once "$bin/study-copy" "$dir/study.Dravono" 1 "$dir/copy.KVTstat" ;;
+    savPeer) fresh="$dir/readstat.sav" run_once readstat "$dir/dta8/large.dta" "$dir/readstat.sav" ;;
+    dtaPeer) fresh="$dir/readstat.dta" run_once readstat "$dir/sav/large.sav" "$dir/readstat.dta" ;;
+    *)
+        mkdir -p "$dir/$2"
+        fresh="" run_once "$bin/study-export" "$2" "$dir/$2/large" "$dir/study.Dravono"
+        ;;
+    esac
+}
 
-    fresh="$dir/copy.KVTstat" measure "$bin/study-copy" "$dir/study.Dravono" 1 "$dir/copy.KVTstat"
-    rm -f "$dir/copy.KVTstat"
-    time[$name.copy]=$secs
-    printf "%-8s %6s s %7s MiB\n" copy "$secs" "$mib"
-    check "copy memory" "< 64 MiB" "$mib < 64"
-
-    for type in "${types[@]}"; do
-        mkdir -p "$dir/$type"
-        measure "$bin/study-export" "$type" "$dir/$type/large" "$dir/study.Dravono"
-        time[$name.$type]=$secs
-        printf "%-8s %6s s %7s MiB\n" "$type" "$secs" "$mib"
-        check "$type memory" "< 64 MiB" "$mib < 64"
-        case $type in
-        sav | dta8 | txt) ;;
-        *) rm -rf "${dir:?}/$type" ;;
+# Times item on every shape named: the shapes take turns run by run, so a
+# busy spell of the host slows them alike and their ratio holds. Sets
+# time[NAME.ITEM] to the median of $runs runs and prints it with the largest
+# peak memory; the copy and the exports must stay under 64 MiB.
+measure_item() { # item, names...
+    local item=$1 name run peak
+    shift
+    declare -A samples=() peaks=()
+    for ((run = 0; run < runs; run++)); do
+        for name in "$@"; do
+            run_item "$name" "$item"
+            samples[$name]+="$s "
+            peak=${peaks[$name]:-0}
+            ((kib > peak)) && peaks[$name]=$kib
+        done
+    done
+    for name in "$@"; do
+        time[$name.$item]=$(printf '%s\n' ${samples[$name]} | sort -g | sed -n "$(((runs + 1) / 2))p")
+        mib=$(awk -v k="${peaks[$name]}" 'BEGIN { printf "%.1f", k / 1024 }')
+        printf "%-8s %-7s %7s s %7s MiB\n" "$item" "$name" "${time[$name.$item]}" "$mib"
+        case $item in
+        *Peer) ;;
+        *) check "$item $name memory" "< 64 MiB" "$mib < 64" ;;
         esac
     done
+}
 
-    fresh="$dir/readstat.sav" measure readstat "$dir/dta8/large.dta" "$dir/readstat.sav"
-    time[$name.savPeer]=$secs
-    fresh="$dir/readstat.dta" measure readstat "$dir/sav/large.sav" "$dir/readstat.dta"
-    time[$name.dtaPeer]=$secs
-    echo "readstat .dta -> .sav ${time[$name.savPeer]} s; readstat .sav -> .dta ${time[$name.dtaPeer]} s"
+# Writes the study of each shape (name:cases:variables), times the copy and
+# every export of them and readstat's two conversions of the same data, and
+# compares the values of the first $rows cases. Keeps the .sav, .dta and .txt
+# exports in $work/NAME. The types are those of the array $types.
+run_shapes() { # cases compared, shapes...
+    local rows=$1 spec name n vars names=() type
+    shift
+    for spec in "$@"; do
+        IFS=: read -r name n vars <<<"$spec"
+        names+=("$name")
+        mkdir -p "$work/$name"
+        echo "== $name: $n cases x $vars variables"
+        "$bin/study-writer" large "$work/$name/study.Dravono" --cases "$n" --vars "$vars" --columns
+    done
 
-    first_rows "$dir/sav/large.sav" "$dir/ours-sav.csv" "$rows"
-    first_rows "$dir/readstat.sav" "$dir/theirs-sav.csv" "$rows"
-    first_rows "$dir/dta8/large.dta" "$dir/ours-dta.csv" "$rows"
-    first_rows "$dir/readstat.dta" "$dir/theirs-dta.csv" "$rows"
-    require_same ".sav" "$dir/ours-sav.csv" "$dir/theirs-sav.csv" "$rows"
-    require_same "Stata 8" "$dir/ours-dta.csv" "$dir/theirs-dta.csv" "$rows"
-    rm -f "$dir/readstat.sav" "$dir/readstat.dta" "$dir/study.Dravono"
+    measure_item copy "${names[@]}"
+    for name in "${names[@]}"; do rm -f "$work/$name/copy.KVTstat"; done
+    for type in "${types[@]}"; do
+        measure_item "$type" "${names[@]}"
+        case $type in
+        sav | dta8 | txt) ;;
+        *) for name in "${names[@]}"; do rm -rf "${work:?}/$name/$type"; done ;;
+        esac
+    done
+    measure_item savPeer "${names[@]}"
+    measure_item dtaPeer "${names[@]}"
+
+    for name in "${names[@]}"; do
+        local dir="$work/$name"
+        echo "$name: readstat .dta -> .sav ${time[$name.savPeer]} s; readstat .sav -> .dta ${time[$name.dtaPeer]} s"
+        first_rows "$dir/sav/large.sav" "$dir/ours-sav.csv" "$rows"
+        first_rows "$dir/readstat.sav" "$dir/theirs-sav.csv" "$rows"
+        first_rows "$dir/dta8/large.dta" "$dir/ours-dta.csv" "$rows"
+        first_rows "$dir/readstat.dta" "$dir/theirs-dta.csv" "$rows"
+        require_same "$name .sav" "$dir/ours-sav.csv" "$dir/theirs-sav.csv" "$rows"
+        require_same "$name Stata 8" "$dir/ours-dta.csv" "$dir/theirs-dta.csv" "$rows"
+        rm -f "$dir/readstat.sav" "$dir/readstat.dta" "$dir/study.Dravono"
+    done
 }
 
 # .sav and Stata 8 of a shape against readstat in the same run.
@@ -147,7 +180,7 @@ for shape in $shapes; do
     case $shape in
     tall)
         types=("${allTypes[@]}")
-        run_shape tall "$cases" 100 1000
+        run_shapes 1000 "tall:$cases:100"
         # pandas writes the text export's values, read as doubles.
         pandas=$("$python" - "$work/pandas.txt" "$work/tall/txt/large.txt" <<'PY'
 import sys, time
@@ -178,10 +211,8 @@ PY
         ;;
     wide)
         types=("${wideTypes[@]}")
-        run_shape wide10 2000 10000 100
-        rm -rf "${work:?}/wide10"
-        run_shape wide20 2000 20000 100
-        rm -rf "${work:?}/wide20"
+        run_shapes 100 wide10:2000:10000 wide20:2000:20000
+        rm -rf "${work:?}/wide10" "${work:?}/wide20"
         check "copy time" "${time[wide20.copy]} s <= 0.5 s" "${time[wide20.copy]} <= 0.5"
         for type in "${types[@]}"; do
             case $type in
