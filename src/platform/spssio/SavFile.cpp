@@ -23,15 +23,6 @@ constexpr double SysMis = -DBL_MAX;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The key of a name regardless of case.
-std::string UpperName(const char* name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 bool IsReservedWord(const char* name) {
     static const char* const words[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE",
                                         "LT",  "NE",  "NOT", "OR", "TO", "WITH"};

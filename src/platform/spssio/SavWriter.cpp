@@ -160,24 +160,16 @@ std::size_t LabelCount(const TSavVariable& variable) {
     return variable.IsString() ? variable.Extra().StringLabels.size() : variable.Extra().NumberLabels.size();
 }
 
-// The first 8 bytes of a name, upper case, for the variable record.
-std::string ShortName(const std::string& name) {
-    std::string text = name.substr(0, 8);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-// Variable record names unique among themselves: a short name met before
-// becomes "V" with the variable number and "_A".
+// Variable record names unique among themselves, each the first 8 bytes of
+// its name in upper case: a short name met before becomes "V" with the
+// variable number and "_A".
 std::vector<std::string> ShortNames(const std::vector<TSavVariable>& variables) {
     std::vector<std::string> names;
     names.reserve(variables.size());
     std::unordered_set<std::string> used;
     used.reserve(variables.size());
     for (std::size_t i = 0; i < variables.size(); ++i) {
-        std::string name = ShortName(variables[i].Name);
+        std::string name = UpperName(variables[i].Name.substr(0, 8));
         if (used.count(name))
             name = "V" + std::to_string((i + 1) % 100000) + "_A";
         used.insert(name);
