@@ -20,6 +20,8 @@ namespace spssio {
 namespace {
 
 constexpr double SysMis = -DBL_MAX;
+// The file counts its cases in 32 bits.
+constexpr std::int64_t MostCases = 2147483647;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -135,8 +137,7 @@ int TSavFile::SetIdString(const char* id) {
 int TSavFile::SetCaseCount(std::int64_t count) {
     if (MCommitted)
         return SPSS_HEADER_COMMITTED;
-    // The file counts its cases in 32 bits.
-    if (count < 0 || count > 2147483647)
+    if (count < 0 || count > MostCases)
         return SPSS_INVALID_CASE_COUNT;
     MAnnouncedCases = count;
     return SPSS_OK;
@@ -435,8 +436,7 @@ int TSavFile::WriteRow() {
 
 // Writes the dictionary and the spooled cases.
 int TSavFile::WriteFile() {
-    // The file counts its cases in 32 bits.
-    if (MCaseCount > 2147483647)
+    if (MCaseCount > MostCases)
         return SPSS_LIBRARY_ERROR;
     if (int status = BeginFile(MCaseCount))
         return status;
