@@ -4,7 +4,6 @@
 #include "platform/spssio/SpssIO.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +18,6 @@ namespace spssio {
 
 namespace {
 
-constexpr double SysMis = -DBL_MAX;
 // The file counts its cases in 32 bits.
 constexpr std::int64_t MostCases = 2147483647;
 

@@ -53,7 +53,7 @@ public:
             return status;
         if ((MStringBits[index / 64] >> (index % 64)) & 1)
             return SPSS_NUMERIC_EXPECTED;
-        MNumbers[index] = std::isfinite(value) ? value : -DBL_MAX;
+        MNumbers[index] = std::isfinite(value) ? value : SysMis;
         return SPSS_OK;
     }
     int SetString(double handle, const char* value);
@@ -63,6 +63,9 @@ public:
     int WriteError() const;
 
 private:
+    // A number's value when it has none.
+    static constexpr double SysMis = -DBL_MAX;
+
     // The index of the variable of Name (regardless of case), or -1.
     std::ptrdiff_t IndexOf(const char* name) const;
     // The variable of Name (regardless of case), or null.
