@@ -292,6 +292,8 @@ private:
         TVariableSlot(TVariableSlot&&) noexcept;
         TVariableSlot& operator=(TVariableSlot&&) noexcept;
         ~TVariableSlot();
+        // Deletes the handle and clears the pointers into it; the kind stays.
+        void DropHandle();
         std::unique_ptr<TVariable> Handle;
         TVariableImpl* Common = nullptr;
         AVariableImpl* Typed = nullptr;

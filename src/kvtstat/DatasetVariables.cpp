@@ -34,6 +34,12 @@ TDatasetImpl::TVariableSlot::TVariableSlot(TVariableSlot&&) noexcept = default;
 TDatasetImpl::TVariableSlot& TDatasetImpl::TVariableSlot::operator=(TVariableSlot&&) noexcept = default;
 TDatasetImpl::TVariableSlot::~TVariableSlot() = default;
 
+void TDatasetImpl::TVariableSlot::DropHandle() {
+    Handle.reset();
+    Common = nullptr;
+    Typed = nullptr;
+}
+
 // ---------------------------------------------------------------- adding variables
 
 std::int64_t TDatasetImpl::CaseDataSize(const TDataBuffer& record, std::int64_t capacity) const {
@@ -273,9 +279,7 @@ void TDatasetImpl::ReleaseVariable(int index) {
     if (!MReadOnly)
         return;
     TVariableSlot& slot = MVariables[static_cast<std::size_t>(index)];
-    slot.Handle.reset();
-    slot.Common = nullptr;
-    slot.Typed = nullptr;
+    slot.DropHandle();
     slot.Kind = -1;
 }
 
@@ -293,9 +297,7 @@ void TDatasetImpl::SettleVariable(int index) {
     }
     if (slot.Kind == TVariable::NUMERIC || slot.Kind == TVariable::FIXED_STRING)
         static_cast<ACategoryVariableImpl*>(slot.Typed)->PackCategories(*blocks);
-    slot.Handle.reset();
-    slot.Common = nullptr;
-    slot.Typed = nullptr;
+    slot.DropHandle();
     // Nothing changed: the next handle reads the variable from the file as it is.
     if (blocks->empty())
         slot.Kind = -1;
