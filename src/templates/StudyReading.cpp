@@ -46,15 +46,12 @@ TReadStudy ReadStudy(const FileUtils::TFileName& file, const TItemEditManager& i
         Dravono::TDataset& dataset = study.GetDatasetAtIndex(d);
         dataset.GetFileDescription();
         for (int v = 0; v < dataset.VarCount(); ++v) {
-            if (keepVariables) {
-                const Dravono::TVariable& variable = dataset.GetVarAtIndex(v);
-                variable.GetName();
-                variable.GetLabel();
-            } else {
-                const Dravono::TVarInUse variable = dataset.UseVarAtIndex(v);
-                variable->GetName();
-                variable->GetLabel();
-            }
+            // A kept variable is made and held here; the use then lends it.
+            if (keepVariables)
+                dataset.GetVarAtIndex(v);
+            const Dravono::TVarInUse variable = dataset.UseVarAtIndex(v);
+            variable->GetName();
+            variable->GetLabel();
         }
     }
     Dravono::TExternalResources& resources = study.GetExternalResources();
