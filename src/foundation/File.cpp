@@ -295,21 +295,14 @@ void TFile::TFileImpl::Read(void* buffer, int64_t n, bool buffered) {
     if (ReadBufferPosition >= 0 && ReadBufferPosition <= Position &&
         Position + n <= ReadBufferPosition + ReadBufferLength) {
         std::memcpy(out, ReadBuffer.data() + (Position - ReadBufferPosition), static_cast<std::size_t>(n));
-    } else if (ahead) {
-        if (!FillReadBuffer(std::min(ReadAheadSize, Size - Position), error)) {
-            if (error)
-                SystemError(error);
-            InvalidOp("Tried to read past end of file.");
-        }
-        std::memcpy(out, ReadBuffer.data(), static_cast<std::size_t>(n));
-    } else if (!buffered || n >= DirectReadSize || Size - Position < ReadBufferSize) {
+    } else if (!ahead && (!buffered || n >= DirectReadSize || Size - Position < ReadBufferSize)) {
         if (ReadAt(Handle, out, n, Position, error) != n) {
             if (error)
                 SystemError(error);
             InvalidOp("Tried to read past end of file.");
         }
     } else {
-        if (!FillReadBuffer(ReadBufferSize, error)) {
+        if (!FillReadBuffer(ahead ? std::min(ReadAheadSize, Size - Position) : ReadBufferSize, error)) {
             if (error)
                 SystemError(error);
             InvalidOp("Tried to read past end of file.");
