@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -37,7 +36,7 @@ void BM_CopyLargeDatasetIntoKVTstat(benchmark::State& state) {
     double peakGrowth = 0;
     for (auto _ : state) {
         std::filesystem::remove(copy);
-        std::ofstream("/proc/self/clear_refs") << "5";
+        ResetPeakResident();
         const long before = StatusKB("VmRSS");
         Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
         if (!DravonoConvert::ExportKVTstat(opened, opened.GetDatasetAtIndex(0).GetID(), FileUtils::TFileName(copy),

@@ -3,6 +3,7 @@
 // the case data in bytes per second and, for writing, the peak resident
 // memory of the run (the peak is reset before it starts).
 #include "BenchFile.h"
+#include "ProcStatus.h"
 #include "foundation/FileName.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/variables/NewVarInfo.h"
@@ -36,10 +37,6 @@ double PeakResidentMiB() {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
-}
-
-void ResetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Writes the whole dataset; false when any step failed.

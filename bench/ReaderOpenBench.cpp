@@ -25,7 +25,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -49,7 +48,7 @@ void BM_ReaderOpensLargeStudy(benchmark::State& state) {
     Reader::RegisterComponentSavers();
     Reader::GlobalsModule = new Reader::TGlobalsModule();
 
-    std::ofstream("/proc/self/clear_refs") << "5";
+    ResetPeakResident();
     long before = StatusKB("VmRSS");
     for (auto _ : state) {
         Reader::TMainForm form;

@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -59,7 +58,7 @@ void Export(benchmark::State& state, DatasetIO::TExportType type, const char* ex
     double peakGrowth = 0;
     for (auto _ : state) {
         std::filesystem::remove(target);
-        std::ofstream("/proc/self/clear_refs") << "5";
+        ResetPeakResident();
         const long before = StatusKB("VmRSS");
         if (!DatasetIO::ExportDataset(type, *large.Study, large.Study->GetDatasetAtIndex(0).GetID(),
                                       FileUtils::TFileName(target), FileUtils::TFileName(TempPath(".tmp"))))

@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -35,7 +34,7 @@ const std::string& LargeStudyPath() {
 void BM_OpenLargeStudyAndListVariables(benchmark::State& state) {
     FileUtils::TFileName file(LargeStudyPath());
     // Resets the peak resident size to the current one.
-    std::ofstream("/proc/self/clear_refs") << "5";
+    ResetPeakResident();
     long before = StatusKB("VmRSS");
     for (auto _ : state) {
         Dravono::TStudy study(file, true);

@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -74,7 +73,7 @@ void BM_WideWriter(benchmark::State& state) {
         std::filesystem::create_directories(folder);
         // Memory freed by the run before goes back first, so that the peak is this run's.
         ::malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
+        ResetPeakResident();
         const long before = StatusKB("VmRSS");
         KVTstat::TDataset dataset(FileUtils::TFileName(copy), true);
         std::unique_ptr<KVTstatExport::EXPORT> writer = DatasetIO::MakeWriter(type, target, &dataset, target);
