@@ -33,8 +33,6 @@ EXPORT* TheCurrentExport = nullptr;
 
 constexpr int WrongDatasetType = 30;
 
-bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
-
 std::string TimingLine(const char* what, const PerformanceTracking::TPerformanceTracker& watch) {
     return std::string(what) + std::to_string(static_cast<long long>(watch.GetElapsed())) + " ms.";
 }

@@ -5,7 +5,6 @@
 #include "export/VarCollection.h"
 #include "foundation/FileName.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -150,7 +149,7 @@ protected:
     bool IsMissingValueOf(int number, double value) {
         const auto n = static_cast<std::size_t>(number);
         if (n < MMayHaveMissing.size() && !MMayHaveMissing[n])
-            return value == KVTstat::SysMissValue || !std::isfinite(value);
+            return IsSystemMissing(value);
         return Desc(static_cast<std::uint32_t>(number)).IsMissingValue(value);
     }
 

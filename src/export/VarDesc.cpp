@@ -14,8 +14,6 @@ namespace {
 
 constexpr int MaxRecodeTexts = 1000000;
 
-bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
-
 // A code above the largest value, so that no value reads as missing: the
 // maximum plus 1 below 1e30, plus 1e30 from there; the next double where
 // the sum rounds back to the maximum (2^53 + 1 is 2^53).

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "kvtstat/Module.h"
 #include "kvtstat/variables/Missing.h"
 
+#include <cmath>
 #include <vector>
 
 namespace KVTstatExport {
+
+// The system-missing value, NaN or an infinite value: a numeric value no file
+// keeps as a number. Inline: writers test every value.
+inline bool IsSystemMissing(double value) { return value == KVTstat::SysMissValue || !std::isfinite(value); }
 
 // The missing values of one variable. Values holds numeric definitions
 // (DISCRETE; INTERVAL, whose upper bound is the next entry; GREATER_EQUAL;

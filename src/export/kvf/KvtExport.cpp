@@ -176,7 +176,7 @@ int EXPORT_KVT::WriteNumericCase(const TCaseBatch& batch, const std::vector<std:
     const std::uint32_t* const columns = MNumericColumns.data();
     batch.ForEachValue([&](std::size_t slot, double value) {
         // NaN and infinite values are missing, as the system-missing value is.
-        if (value == KVTstat::SysMissValue || !std::isfinite(value))
+        if (IsSystemMissing(value))
             MBlock->PutMissing(columns[slot]);
         else
             MBlock->PutValue(columns[slot], value);

@@ -100,7 +100,7 @@ int AStataWriter::WriteNumericCase(const TCaseBatch& batch, const std::vector<st
     const TNumericField* const fields = MNumericFields.data();
     batch.ForEachValue([&](std::size_t slot, double value) {
         // System-missing, NaN and infinite values keep the "." every case record starts with.
-        if (value == KVTstat::SysMissValue || !std::isfinite(value))
+        if (IsSystemMissing(value))
             return;
         const TNumericField& field = fields[slot];
         if (field.Missing == 0 || UserMissingCode(MMissing[field.Missing - 1], value))

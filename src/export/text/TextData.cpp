@@ -88,8 +88,7 @@ int EXPORT_TEXTDATA::WriteNumeric(int, double value, bool missing) {
 int EXPORT_TEXTDATA::WriteNumericCase(const TCaseBatch& batch, const std::vector<std::uint32_t>&) {
     batch.ForEachValue([this](std::size_t, double value) {
         char* out = FieldRoom(NumberTextMax);
-        const bool missing = !std::isfinite(value) || value == KVTstat::SysMissValue;
-        EndField(missing ? out : PutNumber(out, value));
+        EndField(IsSystemMissing(value) ? out : PutNumber(out, value));
     });
     return 0;
 }
