@@ -451,9 +451,6 @@ void SYSDATASET::ReserveColumn(std::uint32_t n, std::uint32_t size, std::uint32_
         return;
     const std::uint64_t position = DataEnd();
     const std::uint64_t length = std::uint64_t(size) * count + extra;
-    if (position + length + 1 > MaxPosition + 1)
-        throw FileUtils::EFileError(EXCEPTION_INFO("SYSDATASET::ReserveColumn", "The file " + MNames[0].GetFullName() +
-                                                                                    " would grow past 4 GiB."));
     // The column and the zero byte after it, in whole blocks of zeros of up
     // to ZeroBlock bytes, the last of which may reach past that byte: grown
     // with room taken on the disk at once, not written as zeros that the
@@ -476,13 +473,10 @@ std::vector<std::uint32_t> SYSDATASET::ReserveColumns(const std::vector<std::uin
     const auto last = static_cast<std::uint32_t>(types.size() - 1);
     std::uint64_t end = DataEnd();
     for (std::uint32_t n = 1; n <= last; ++n) {
-        const std::uint64_t length = std::uint64_t(TypeSize(types[n])) * count;
-        if (end + length + 1 > MaxPosition + 1)
-            throw FileUtils::EFileError(EXCEPTION_INFO(
-                "SYSDATASET::ReserveColumn", "The file " + MNames[0].GetFullName() + " would grow past 4 GiB."));
         positions[n] = static_cast<std::uint32_t>(end);
-        end = ColumnEnd(end, length);
+        end = ColumnEnd(end, std::uint64_t(TypeSize(types[n])) * count);
     }
+    // Past 4 GiB, GrowData throws before any position is used.
     GrowData(end, "SYSDATASET::ReserveColumn");
 
     // Every record is in the index file once the current one is stored: the

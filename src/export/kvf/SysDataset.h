@@ -149,7 +149,8 @@ private:
     void WriteAt(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n);
     void WriteNow(TSetFile& file, std::int64_t position, const char* bytes, std::size_t n);
     void Flush(TSetFile& file);
-    // Grows the data file to End with room taken on the disk at once.
+    // Grows the data file to End with room taken on the disk at once; an End
+    // past the 32-bit positions of the format throws.
     void GrowData(std::uint64_t end, const char* where);
     void Read(TSetFile& file, std::int64_t position, char* bytes, std::size_t n);
     [[noreturn]] void WriteFailed(const TSetFile& file, const std::string& where) const;
