@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlWriter.h"
@@ -86,6 +87,7 @@ std::string OneLine(const XML::TElement& element) {
 // without child elements whole on its line: blanks and line breaks around a
 // field's text would become part of the RDF literal.
 void EmitElement(std::string& text, const XML::TElement& element, int depth) {
+    Shell::CheckStop();
     const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
     const std::string line = OneLine(element);
     if (element.GetElementCount() == 0) {
@@ -258,6 +260,7 @@ XML::TDocument* BuildStudyDocument(const Dravono::TStudy& study) {
     const std::string folder = StudyFolder(study);
     const Dravono::TExternalResources& resources = study.GetExternalResources();
     for (int i = 0; i < resources.ExtResDefCount(); ++i) {
+        Shell::CheckStop();
         const Dravono::TResourceDescription& description = resources.GetExtResDef(i)->GetResourceDescription();
         AppendOwned(*root, BuildDescription(description, folder));
     }

@@ -10,6 +10,7 @@
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PerformanceTracker.h"
+#include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
 #include "foundation/TypeConversion.h"
@@ -319,6 +320,8 @@ int EXPORT::WriteCases() {
 
     int code = 0;
     while (code == 0 && !AtEnd()) {
+        // A case of even the widest dataset is written in a few milliseconds.
+        Shell::CheckStop();
         if (!IsCaseSelected())
             continue;
         code = BeginCase();
@@ -395,6 +398,7 @@ int EXPORT::PrepareDataset() {
     MMaxes.assign(MVarCount + 1, KVTstat::SysMissValue);
     MKinds.assign(MVarCount + 1, 0);
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        Shell::CheckStop();
         const int index = static_cast<int>(n) - 1;
         MKinds[n] = MDataset->GetVariableType(index);
         if (MKinds[n] == KVTstat::TVariable::NUMERIC && MMinMaxWanted) {
@@ -472,6 +476,7 @@ int EXPORT::PrepareVarDescs() {
     std::string abstract = MDataset->GetStudyDescription().GetScope().GetAbstract().GetText().GetValue();
     DatasetTexts.push_back(abstract);
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        Shell::CheckStop();
         KVTstat::TVariable* variable = MDataset->GetVariable(static_cast<int>(n) - 1);
         AddDesc(variable->GetName(), variable->GetLabel());
         SetCurrent(n);
@@ -620,6 +625,7 @@ int EXPORT::ScanValues() {
     if (scanned.empty())
         return code;
     while (code == 0 && !AtEnd()) {
+        Shell::CheckStop();
         const int index = static_cast<int>(MCaseNumber) - 1;
         const bool sumSizes = MSumTextSizes && IsCaseSelected();
         for (std::size_t s = 0; s < scanned.size() && code == 0; ++s) {

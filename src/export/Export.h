@@ -54,6 +54,11 @@ class TOutputFile;
 // A writer whose Run was never called runs from its destructor: every derived
 // destructor calls RunIfNotRun() first.
 //
+// A request to stop (foundation/StopRequest.h) ends Run with Shell::TStopRequest
+// within a fraction of a second: Run checks it per variable and per case, and a
+// writer checks it in every longer loop of its own. The writer is then left as
+// after a failed step, and its destructor removes what it wrote.
+//
 // Only one export exists at a time: the case selection reads the values of the
 // current case through the export constructed last.
 class EXPORT : public VarCollection {

@@ -114,22 +114,26 @@ std::string GetExportTag(int filterIndex) {
 }
 
 FileUtils::TFileName GetTempDirectory() {
-    FileUtils::TFileName result;
-    const char* variable = std::getenv("TMP");
-    if (!variable)
-        variable = std::getenv("TEMP");
-    std::error_code error;
-    if (variable) {
+    // Never the current folder: a program started from a launcher often has
+    // "/" there, which takes no file, and it is no folder the user chose.
+    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(value, error);
+        if (error)
+            continue;
         try {
-            std::filesystem::path full = std::filesystem::absolute(variable, error);
-            if (!error)
-                result.SetDirectory(full.lexically_normal().string());
+            FileUtils::TFileName result;
+            result.SetDirectory(full.lexically_normal().string());
+            return result;
         } catch (const FileUtils::EInvalidFileName&) {
-            return FileUtils::TFileName();
+            // A folder the file names cannot hold is passed over like an unset variable.
         }
-        return result;
     }
-    result.SetDirectory(std::filesystem::current_path().string());
+    FileUtils::TFileName result;
+    result.SetDirectory("/tmp");
     return result;
 }
 

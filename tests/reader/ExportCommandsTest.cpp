@@ -296,6 +296,42 @@ TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile)
     EXPECT_EQ(ReadAll(MStudyPath), MStudyBytes);
 }
 
+TEST_F(ExportCommandsTest, TheTemporaryCopyGoesToTheTemporaryFolderAndNeverToTheCurrentOne) {
+    auto study = OpenStudy(StudyWriter::LargeStudy(3, 2, true), "study.Dravono");
+    const int id = study->GetDatasetAtIndex(0).GetID();
+    // Started where no file can be made, as a program a launcher starts in "/".
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path("/proc");
+    SetEnvironment("TMP", "");
+    SetEnvironment("TEMP", "");
+    unsetenv("TMP");
+    unsetenv("TEMP");
+    std::filesystem::create_directory(MFolder.Path("tmp"));
+    SetEnvironment("TMPDIR", MFolder.Path("tmp"));
+    Answer(Out("cases"), 12);
+    Reader::ExportDatasetCommand(nullptr, *study, id);
+    EXPECT_TRUE(MExport.Messages.empty()) << MExport.Messages[0].Text;
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.txt"}));
+    EXPECT_TRUE(FolderEntries(MFolder.Path("tmp")).empty());
+
+    // A temporary folder that takes no file is one message naming it and the
+    // cause; the old file stays and the reader goes on.
+    SetEnvironment("TMPDIR", MFolder.Path("gone"));
+    MExport.YesNoAnswers = {true};
+    Answer(Out("cases"), 12);
+    const std::string written = ReadAll(Out("cases.txt"));
+    Reader::ExportDatasetCommand(nullptr, *study, id);
+    std::filesystem::current_path(started);
+    ASSERT_EQ(MExport.Messages.size(), 1u);
+    EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Error);
+    EXPECT_NE(MExport.Messages[0].Text.find("Unable to write into the temporary folder \"" + MFolder.Path("gone") +
+                                            "\": No such file or directory"),
+              std::string::npos)
+        << MExport.Messages[0].Text;
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.txt"}));
+    EXPECT_EQ(ReadAll(Out("cases.txt")), written);
+}
+
 TEST_F(ExportCommandsTest, ExportDDIWritesTheStudyUnderTheForcedExtension) {
     StudyWriter::TStudy written = StudyWriter::SmallStudy();
     StudyWriter::Write(written, MFolder.Path("panel.Dravono"));

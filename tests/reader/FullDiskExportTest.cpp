@@ -141,6 +141,20 @@ TEST_F(FullDiskExportTest, EveryExportMeetingAFullDiskIsAMessageAndTheReaderGoes
             EXPECT_EQ(text.find(".export-"), std::string::npos) << text;
             EXPECT_EQ(Snapshot(folder), before);
         }
+
+        // A full temporary folder is named, whatever room the target has.
+        SetEnvironment("TMP", folder);
+        const std::string roomy = MFolder.Path("roomy");
+        fs::create_directory(roomy);
+        dialogs.Messages.clear();
+        dialogs.SaveAnswers.push_back({roomy + "/x", 1});
+        form.ExportDatasetAction->trigger();
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        const std::string& text = dialogs.Messages[0].Text;
+        EXPECT_NE(text.find("Not enough free disk space"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"" + folder + "\""), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_empty(roomy));
+        EXPECT_EQ(Snapshot(folder), before);
         EXPECT_TRUE(form.isVisible());
     }
     Shell::SetShellHooks(previousHooks);

@@ -1,6 +1,15 @@
 // Runs the built reader as a process and checks how it ends.
+#include "MainFormFixture.h"
+
 #include "foundation/TempFolder.h"
+#include "reader/FatalErrors.h"
+#include "reader/MainForm.h"
+#include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/StagedFiles.h"
+
+#include <QAction>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +185,82 @@ TEST(ProcessTest, AMissingCatalogueIsACrashReportAndExitCode3) {
         EXPECT_NE(report.find("Dravono Rivaravi v3.5 Beta 6"), std::string::npos) << report;
         EXPECT_NE(report.find(c.Loader), std::string::npos) << "the trace travels with it";
     }
+}
+
+namespace {
+
+// Set in the copy of the test program that plays the reader: the folder of
+// the study, the old file and the temporary folder.
+const char* const ExportChildVariable = "DRAVONO_EXPORT_STOP_CHILD";
+
+// Chooses Folder/out/x as an SPSS file and replaces what is there.
+class TSavDialogs : public TScriptedDialogs {
+public:
+    explicit TSavDialogs(std::string target) : MTarget(std::move(target)) {}
+    bool AskYesNo(QWidget*, const std::string&, const std::string&, bool) override { return true; }
+    std::optional<Reader::TFileDialogResult> GetSaveFileName(QWidget*, const Reader::TFileDialogSettings&) override {
+        return Reader::TFileDialogResult{MTarget, 1};
+    }
+
+private:
+    std::string MTarget;
+};
+
+// The test program plays the reader in a process of its own, which handles
+// close requests as the reader does: from before its application exists.
+class ExportStopProcessTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        if (std::getenv(ExportChildVariable))
+            Reader::TReaderApplication::CatchCloseRequests();
+        MainFormTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndEndsWith0) {
+    if (const char* child = std::getenv(ExportChildVariable)) {
+        const std::string folder = child;
+        TSavDialogs dialogs(folder + "/out/x");
+        Reader::ADialogs* previous = Reader::SetDialogs(&dialogs);
+        Reader::TReaderShellHooks hooks;
+        Shell::TShellHooks* previousHooks = Shell::SetShellHooks(&hooks);
+        {
+            Reader::TMainForm form;
+            form.show();
+            ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(folder + "/wide.Dravono")));
+            form.UpdateExportActions();
+            QTimer::singleShot(0, &form, [&] { form.ExportDatasetAction->trigger(); });
+            // Ends when the close request has closed the windows.
+            EXPECT_EQ(TestApplication().Run(), 0);
+            EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Messages[0].Text;
+        }
+        Shell::SetShellHooks(previousHooks);
+        Reader::SetDialogs(previous);
+        return;
+    }
+
+    // Wide: the writer runs long after it has made its first file.
+    TTempFolder folder;
+    StudyWriter::Write(StudyWriter::LargeStudy(300, 20000), folder.Path("wide.Dravono"));
+    std::filesystem::create_directory(folder.Path("out"));
+    std::filesystem::create_directory(folder.Path("tmp"));
+    folder.Write("out/x.sav", "old sav");
+    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "." +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::vector<std::string> environment = Environment(folder);
+    environment.push_back(std::string(ExportChildVariable) + "=" + folder.Path(""));
+    environment.push_back("TMP=" + folder.Path("tmp"));
+    TReaderProcess reader(std::filesystem::read_symlink("/proc/self/exe").string(), {"--gtest_filter=" + name},
+                          environment);
+    ASSERT_TRUE(reader.Started());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!ExportWriterBegun(folder.Path("out")) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ExportWriterBegun(folder.Path("out")));
+    reader.RequestClose();
+    EXPECT_EQ(reader.Wait(), 0);
+    EXPECT_EQ(FolderSnapshot(folder.Path("out")), (std::map<std::string, std::string>{{"x.sav", "old sav"}}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("tmp")));
 }

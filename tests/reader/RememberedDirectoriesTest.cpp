@@ -60,34 +60,41 @@ TEST_F(RememberedDirectoriesTest, ExportTypesByFilterIndexAndTheRememberedTag) {
     EXPECT_EQ(Reader::GetExportTag(13), "");
 }
 
-TEST_F(RememberedDirectoriesTest, TemporaryFolderFromTmpThenTempThenTheCurrentFolder) {
-    struct TSaved {
-        const char* Name;
-        std::optional<std::string> Value;
-    } saved[] = {{"TMP", std::nullopt}, {"TEMP", std::nullopt}};
-    for (TSaved& s : saved)
-        if (const char* value = std::getenv(s.Name))
-            s.Value = value;
-
-    setenv("TMP", "/tmp/a", 1);
-    setenv("TEMP", "/tmp/b", 1);
-    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "/tmp/a/");
-    unsetenv("TMP");
-    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "/tmp/b/");
-    setenv("TEMP", "relative", 1);
-    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(),
-              (std::filesystem::current_path() / "relative").string() + "/");
-    setenv("TEMP", "/tmp/bad*name", 1);
-    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), "");
-    unsetenv("TEMP");
-    EXPECT_EQ(Reader::GetTempDirectory().GetFullName(), std::filesystem::current_path().string() + "/");
-    EXPECT_TRUE(Reader::GetTempDirectory().GetName().empty());
-
-    for (TSaved& s : saved) {
-        if (s.Value)
-            setenv(s.Name, s.Value->c_str(), 1);
-        else
-            unsetenv(s.Name);
+TEST_F(RememberedDirectoriesTest, TemporaryFolderFromTmpThenTempThenTmpdirThenSlashTmpNeverTheCurrentFolder) {
+    const std::string current = std::filesystem::current_path().string();
+    // Null: the variable is unset.
+    const struct {
+        const char* Tmp;
+        const char* Temp;
+        const char* Tmpdir;
+        std::string Expected;
+    } cases[] = {
+        {"/tmp/a", "/tmp/b", "/tmp/c", "/tmp/a/"},
+        {nullptr, "/tmp/b", "/tmp/c", "/tmp/b/"},
+        {nullptr, nullptr, "/tmp/c", "/tmp/c/"},
+        {nullptr, nullptr, "/var/tmp/", "/var/tmp/"},
+        {nullptr, nullptr, nullptr, "/tmp/"},
+        {nullptr, "relative", nullptr, current + "/relative/"},
+        {"/tmp/x/../a", nullptr, nullptr, "/tmp/a/"},
+        // An empty value or one a file name cannot hold counts as unset.
+        {"", "/tmp/bad*name", "/tmp/c", "/tmp/c/"},
+        {"", "", "", "/tmp/"},
+        {"/tmp/bad*name", nullptr, nullptr, "/tmp/"},
+    };
+    // The test's end puts the three variables back as they were.
+    for (const char* name : {"TMP", "TEMP", "TMPDIR"})
+        SetEnvironment(name, "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        for (auto [name, value] : {std::pair{"TMP", c.Tmp}, {"TEMP", c.Temp}, {"TMPDIR", c.Tmpdir}}) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        const FileUtils::TFileName temp = Reader::GetTempDirectory();
+        EXPECT_EQ(temp.GetFullName(), c.Expected);
+        EXPECT_TRUE(temp.GetName().empty());
     }
 }
 

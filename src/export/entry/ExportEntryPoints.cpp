@@ -12,7 +12,11 @@
 #include "kvtstat/Dataset.h"
 #include "study/Study.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 
 namespace DatasetIO {
 
@@ -37,6 +41,31 @@ const TExportFormat Formats[ExportTypeCount] = {
     {EXPORT_FIXED_ASCII, "Fixed Format ASCII (*.dat)", "dat", "dat", true},
     {EXPORT_DELIMITED_TEXT, "Delimited Text (*.txt)", "txt", "txt", false},
 };
+
+// Why no file can be made in Folder: the system's words for a folder made
+// there now, or empty when one can be made after all.
+std::string FolderFailureCause(const std::string& folder) {
+    std::string probe = folder + "/.export-XXXXXX";
+    if (::mkdtemp(probe.data()) != nullptr) {
+        ::rmdir(probe.c_str());
+        return {};
+    }
+    return FileUtils::WriteFailureCause(errno);
+}
+
+// The private folder for the temporary copy in Folder. A folder that takes
+// none is named as the temporary folder, with the cause: it is not where the
+// user saves, and the user must know which folder to mend.
+std::unique_ptr<TPrivateFolder> MakeCopyFolder(const std::string& folder) {
+    try {
+        return std::make_unique<TPrivateFolder>(folder);
+    } catch (const EStagingError&) {
+        const std::string cause = FolderFailureCause(folder);
+        throw EStagingError(EXCEPTION_INFO("DatasetIO::ExportDataset", "Unable to write into the temporary folder \"" +
+                                                                           folder + "\"" +
+                                                                           (cause.empty() ? "" : ": " + cause) + "."));
+    }
+}
 
 // Runs the writer; Text receives the words of a nonzero code. What a failed
 // writer leaves goes with the staging folder.
@@ -110,11 +139,14 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
         {
             // The copy goes into a folder of this export's own, so that no
             // other export can take its name or remove it.
-            TPrivateFolder copyFolder(FolderOf(tempDirectory));
-            const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder.Entry("x")));
+            const std::string tempFolder = FolderOf(tempDirectory);
+            const std::unique_ptr<TPrivateFolder> copyFolder = MakeCopyFolder(tempFolder);
+            const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder->Entry("x")));
             Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
             if (!DravonoConvert::ExportKVTstat(study, datasetID, temp, progress)) {
-                message = OutOfDiskMessage;
+                // The disk that filled may not be the target's.
+                message = std::string(OutOfDiskMessage) +
+                          "\nThe temporary copy of the dataset did not fit into the folder \"" + tempFolder + "\".";
                 return false;
             }
             if (owner)

@@ -3,6 +3,7 @@
 #include "export/ExcInfo.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
+#include "foundation/StopRequest.h"
 
 #include <stdexcept>
 
@@ -59,6 +60,8 @@ TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork&
             result.Message = named(result.Message);
             return result;
         }
+        // A stop requested while the work ended leaves the user's files as they were.
+        Shell::CheckStop();
         result.Message = named(staged.Commit(replace));
     } catch (const EStagingError& error) {
         result.Message = error.what();

@@ -1,6 +1,7 @@
 #include "export/kvf/CaseBlock.h"
 
 #include "export/kvf/SysDataset.h"
+#include "foundation/StopRequest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +110,8 @@ void TCaseBlock::MoveColumns(std::uint32_t first, std::uint32_t last) {
     const std::size_t slice = std::size_t(MBlockCases) * (to.CaseBytes + to.Size - from.CaseBytes);
     const std::int32_t blocks = (MCaseCount + MBlockCases - 1) / MBlockCases;
     for (std::int32_t block = 0; block < blocks; ++block) {
+        // Moving a wide set's blocks takes about as long as writing them.
+        Shell::CheckStop();
         // The block buffer is free once the last block is staged.
         MSet.ReadData(StagedAt(block, first), MBlock.data(), slice);
         const std::size_t cases = static_cast<std::size_t>(CasesIn(block));
@@ -130,6 +133,7 @@ void TCaseBlock::MoveColumnInRuns(std::uint32_t n) {
     const std::int32_t blocks = (MCaseCount + MBlockCases - 1) / MBlockCases;
     std::vector<std::uint8_t> values;
     for (std::int32_t first = 0; first < blocks; first += run) {
+        Shell::CheckStop();
         const std::int32_t end = std::min(blocks, first + run);
         values.resize(blockBytes * std::size_t(end - first));
         std::size_t length = 0;

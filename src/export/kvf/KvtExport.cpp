@@ -39,7 +39,10 @@ EXPORT_KVT::~EXPORT_KVT() {
     try {
         CloseOutput();
     } catch (...) {
-        // Files that could not be finished are removed below.
+        // Files that could not be finished (a stop among the staged moves
+        // included) are closed as they are and removed below.
+        MBlock.reset();
+        MSet.reset();
     }
     if (!Completed())
         RemoveOutputFiles();

@@ -1,5 +1,6 @@
 #include "platform/spssio/SavFile.h"
 
+#include "foundation/StopRequest.h"
 #include "platform/spssio/SavWriter.h"
 #include "platform/spssio/SpssIO.h"
 
@@ -441,6 +442,10 @@ int TSavFile::WriteFile() {
     if (MCaseCount > 0 && !MSpool.Rewind())
         return SPSS_FILE_WRITE_ERROR;
     for (std::int64_t row = 0; row < MCaseCount; ++row) {
+        // The copy of a large spool takes as long as the cases took to come:
+        // a request to stop is answered between rows, and the file's
+        // destructor removes the temporary target.
+        Shell::CheckStop();
         for (std::size_t i = 0; i < MVariables.size(); ++i) {
             const std::int32_t slot = MStringSlot[i];
             const bool ok =

@@ -13,6 +13,8 @@
 // straight into the file. The target is written through a temporary file beside
 // it and renamed into place at the close: a failed or discarded file leaves no
 // target and an old one untouched.
+// spssCloseWrite ends with Shell::TStopRequest when a stop is requested while
+// it copies spooled cases; the file is then discarded like a failed one.
 //
 // Handles are valid on the thread that opened them; different handles may be
 // used on different threads.
