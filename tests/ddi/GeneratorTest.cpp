@@ -6,12 +6,16 @@
 #include "ddi/Exceptions.h"
 #include "ddi/Identifiers.h"
 #include "foundation/FailedCheck.h"
+#include "foundation/StopRequest.h"
 #include "foundation/XmlElement.h"
 #include "study/Exceptions.h"
 #include "studywriter/Documentation.h"
 #include "studywriter/Fixtures.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -156,6 +160,31 @@ TEST_F(DdiGeneratorTest, AStudyThatCannotBeReadLeavesNoFile) {
     MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MPath), true);
     EXPECT_THROW(Generate("out.xml"), Dravono::EInvalidFile);
     EXPECT_FALSE(std::filesystem::exists(MFolder.Path("out.xml")));
+}
+
+// A request to stop while the document is written ends the export there and
+// leaves no file.
+TEST_F(DdiGeneratorTest, AStopWhileTheDocumentIsWrittenLeavesNoFile) {
+    StudyWriter::Write(StudyWriter::LargeStudy(200, 3000), MPath);
+    MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MPath), true);
+    const std::string path = MFolder.Path("out.xml");
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done && !std::filesystem::exists(path))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        Shell::RequestStop();
+    });
+    bool stopped = false;
+    try {
+        Generate("out.xml");
+    } catch (const Shell::TStopRequest&) {
+        stopped = true;
+    }
+    done = true;
+    watcher.join();
+    Shell::ClearStopRequest();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(DdiGeneratorTest, AnExistingTargetIsABrokenPrecondition) {

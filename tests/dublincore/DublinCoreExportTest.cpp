@@ -1,11 +1,14 @@
 #include "dublincore/DublinCoreExport.h"
 
 #include "foundation/FailedCheck.h"
+#include "foundation/StopRequest.h"
 #include "foundation/TempFolder.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlWriter.h"
+#include "study/Study.h"
 #include "study/resources/ResourceDescription.h"
 #include "studywriter/Resources.h"
+#include "studywriter/StudyWriter.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +190,20 @@ TEST(DublinCore, AnUnwritableTargetIsReportedAndLeavesNoFile) {
     TResourceDescription description;
     const std::string path = "/nonexistent-folder/out.rdf";
     EXPECT_THROW(DublinCore::ExportDublinCore(description, FileUtils::TFileName(path), ""), DublinCore::EExportError);
+}
+
+TEST(DublinCore, AStopRequestedBeforeTheFileIsWrittenLeavesNone) {
+    TTempFolder folder;
+    const std::string study = folder.Path("study.Dravono");
+    StudyWriter::Write(StudyWriter::StudyWithResources(), study);
+    const Dravono::TStudy opened(FileUtils::TFileName(study), true);
+    const std::string path = folder.Path("all.rdf");
+    Shell::RequestStop();
+    EXPECT_THROW(ExportDublinCore(opened, FileUtils::TFileName(path)), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ExportDublinCore(opened, FileUtils::TFileName(path));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 // ------------------------------------------------------------ study-export
