@@ -90,7 +90,7 @@ TEST_F(StopRequestTest, EveryTypeStoppedWhileItWritesKeepsTheOldFilesAndLeavesNo
         done = true;
         watcher.join();
         EXPECT_TRUE(stopped);
-        EXPECT_EQ(FolderSnapshot(run.Path("")), before);
+        EXPECT_EQ(SnapshotDifference(before, FolderSnapshot(run.Path(""))), "");
 
         // Nothing of the stopped export is in the way of the next one.
         Shell::ClearStopRequest();
@@ -113,7 +113,7 @@ TEST_F(StopRequestTest, AStopBeforeTheFilesArePutInPlaceKeepsTheOldOnes) {
                                           return true;
                                       }),
                  Shell::TStopRequest);
-    EXPECT_EQ(FolderSnapshot(run.Path("")), (std::map<std::string, std::string>{{"x.txt", "old"}}));
+    EXPECT_EQ(SnapshotDifference({{"x.txt", "old"}}, FolderSnapshot(run.Path(""))), "");
 }
 
 } // namespace

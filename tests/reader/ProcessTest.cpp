@@ -261,6 +261,6 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
     ASSERT_TRUE(ExportWriterBegun(folder.Path("out")));
     reader.RequestClose();
     EXPECT_EQ(reader.Wait(), 0);
-    EXPECT_EQ(FolderSnapshot(folder.Path("out")), (std::map<std::string, std::string>{{"x.sav", "old sav"}}));
+    EXPECT_EQ(SnapshotDifference({{"x.sav", "old sav"}}, FolderSnapshot(folder.Path("out"))), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("tmp")));
 }

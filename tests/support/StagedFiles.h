@@ -19,6 +19,24 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::string& fold
     return files;
 }
 
+// "" when two snapshots are the same; else, briefly, how they differ (not
+// the contents, which may be large).
+inline std::string SnapshotDifference(const std::map<std::string, std::string>& expected,
+                                      const std::map<std::string, std::string>& actual) {
+    std::string difference;
+    for (const auto& [name, content] : expected) {
+        auto found = actual.find(name);
+        if (found == actual.end())
+            difference += "missing " + name + "; ";
+        else if (found->second != content)
+            difference += "changed " + name + " (" + std::to_string(found->second.size()) + " bytes); ";
+    }
+    for (const auto& [name, content] : actual)
+        if (!expected.count(name))
+            difference += "added " + name + "; ";
+    return difference;
+}
+
 // Whether an export into Folder has begun to write its files: one stands in
 // the export's staging folder there (which exists from the export's start,
 // empty while the dataset is copied).
