@@ -6,7 +6,8 @@
 // (Shell::TStopRequest, its files removed) is the latency, so that a loaded
 // machine does not count; the writers check the request per case, per
 // variable and in their longer loops after the cases, so it should stay well
-// under 0.2 s wherever the request lands.
+// under 0.2 s wherever the request lands. dBase, whose tables take at most
+// 2,046 fields, refuses the dataset and is skipped.
 //
 // Counters: run_s the whole writer's time; max_latency_ms and mean_latency_ms
 // over the nine stops.
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <pthread.h>
@@ -99,7 +101,13 @@ void BM_StopLatency(benchmark::State& state) {
     int stops = 0;
     for (auto _ : state) {
         const TClock::time_point start = TClock::now();
-        RunWriter(type, folder);
+        try {
+            RunWriter(type, folder);
+        } catch (const std::runtime_error&) {
+            // A dBase table takes at most 2,046 fields.
+            state.SkipWithError("the writer refuses the wide dataset");
+            break;
+        }
         run = std::chrono::duration<double>(TClock::now() - start).count();
         for (int point = 1; point <= 9; ++point) {
             Shell::ClearStopRequest();
