@@ -142,12 +142,17 @@ TEST(DBase, TablesBeyondTheFormatAreRefusedBeforeTheFileExists) {
     const struct {
         KVTstat::TNewVarInfo variable;
         int count;
-    } cases[] = {{NumVar(""), 2047}, {TextVar(""), 300}};
+        const char* cause;
+    } cases[] = {
+        {NumVar(""), 2047, "A dBase file holds at most 2046 fields; the dataset has 2047 variables"},
+        {TextVar(""), 300, "A dBase record holds at most 65535 bytes; the variables need 76201"},
+    };
     for (const auto& c : cases) {
         TDatasetFile data(1, KVTstat::TNewVarInfoList(c.count, c.variable));
         const std::string path = data.Folder.Path("big.dbf");
         EXPORT_DBASE writer(path, data.Dataset.get(), 0, "", "");
         EXPECT_EQ(writer.Run(), EXPORT_DBASE::LimitExceeded) << c.count;
+        EXPECT_EQ(writer.ResultText(EXPORT_DBASE::LimitExceeded), c.cause);
         EXPECT_FALSE(std::filesystem::exists(path)) << c.count;
     }
 }

@@ -1,4 +1,6 @@
 // The export entry points: temporary copy, writer run, messages and cleanup.
+#include "ExportFixture.h"
+
 #include "export/ExcInfo.h"
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
@@ -163,6 +165,37 @@ TEST_F(EntryPointsTest, TypesHaveTheDialogsTagsAndExtensions) {
         EXPECT_EQ(format.FixedLayout, i == 2 || i == 3 || i == 10) << format.Tag;
     }
     EXPECT_EQ(DatasetIO::FindExportFormat("xls"), nullptr);
+}
+
+// The entry points refuse a dataset without variables. Run on one directly,
+// the writers whose format needs a variable say so in words, never by a bare
+// code; the others write their table without columns.
+TEST(WritersWithoutVariables, RefuseInWordsOrWriteATableWithoutColumns) {
+    const std::map<std::string, std::string> refusals = {
+        {"sav", "The SPSS dictionary is empty"},
+        {"dta8", "A Stata file needs at least one variable"},
+        {"dta7", "A Stata file needs at least one variable"},
+        {"sta", "A Statistica file needs at least one variable"},
+    };
+    for (int i = 0; i < DatasetIO::ExportTypeCount; ++i) {
+        const auto type = static_cast<DatasetIO::TExportType>(i);
+        const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(type);
+        SCOPED_TRACE(format.Tag);
+        TDatasetFile data(2, {});
+        FileUtils::TFileName target(data.Folder.Path("x"));
+        target.SetExtension(format.Extension);
+        std::unique_ptr<KVTstatExport::EXPORT> writer = DatasetIO::MakeWriter(type, target, data.Dataset.get(), target);
+        const int code = writer->Run();
+        const auto refusal = refusals.find(format.Tag);
+        if (refusal == refusals.end()) {
+            EXPECT_EQ(code, 0) << writer->ResultText(code);
+            continue;
+        }
+        EXPECT_NE(code, 0);
+        EXPECT_EQ(writer->ResultText(code), refusal->second);
+        writer.reset();
+        EXPECT_FALSE(std::filesystem::exists(target.GetFullName()));
+    }
 }
 
 // Variables of the fixed-layout check: width and start column per variable.

@@ -166,6 +166,9 @@ TEST(KvfExport, SetsPastTheFormatsLimitsAreRefusedBeforeWriting) {
     data->GetNumericVariable(0)->SetDecimals(2);
     TBigWriter writer(data.Folder.Path("big.kvf"), data.Dataset.get(), 8, "", "", 9600);
     EXPECT_EQ(writer.Run(), 102);
+    // Header, case-text column, double column, each column with its closing byte.
+    EXPECT_EQ(writer.ResultText(102),
+              "A KVTstat system file holds at most 4 GiB of data; the dataset needs 13200000130 bytes");
     EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.kvf")));
     EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("big.ind")));
 }

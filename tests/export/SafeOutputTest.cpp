@@ -401,4 +401,26 @@ TEST(SafeOutput, WhatTheReaderRefusesTheToolsRefuseBeforeWriting) {
     }
 }
 
+// A dataset without variables, with and without cases, is refused by every
+// type with one message that says why; the files already there stay as they
+// were, and nothing else is left beside them.
+TEST(SafeOutput, ADatasetWithoutVariablesIsRefusedByEveryTypeAndTheOldFilesStay) {
+    TTempFolder folder;
+    fs::create_directory(folder.Path("out"));
+    for (std::uint32_t cases : {0u, 5u}) {
+        const std::string study = folder.Path("empty" + std::to_string(cases) + ".Dravono");
+        StudyWriter::Write(StudyWriter::LargeStudy(cases, 0), study);
+        for (const TTypeFiles& type : Types) {
+            SCOPED_TRACE(std::string(type.Tag) + ", " + std::to_string(cases) + " cases");
+            for (const std::string& name : type.Files)
+                folder.Write("out/" + name, "PRECIOUS " + name);
+            const std::map<std::string, std::string> before = Snapshot(folder.Path("out"));
+            const TCommandRun run = RunTool(folder, "study-export", {type.Tag, folder.Path("out/x"), study});
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Err, "Error: Export: The dataset has no variables to export.\n");
+            EXPECT_EQ(Snapshot(folder.Path("out")), before);
+        }
+    }
+}
+
 } // namespace

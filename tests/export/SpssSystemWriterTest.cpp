@@ -162,6 +162,21 @@ TEST(SpssSystemWriter, AnUnwritableTargetFailsWithoutOutput) {
     EXPECT_FALSE(std::filesystem::exists(survey.Folder.Path("missing")));
 }
 
+// A dictionary entry the library refuses names its variable: here a name
+// that no repair made legal, a reserved word.
+TEST(SpssSystemWriter, ARefusedDictionaryEntryNamesItsVariable) {
+    struct TUnrepairedNames : KVTstatExport::EXPORT_SPSS {
+        using EXPORT_SPSS::EXPORT_SPSS;
+        void FixVarNames() override {}
+    };
+    TDatasetFile data(2, {NumVar("fine"), NumVar("with")});
+    TUnrepairedNames writer(data.Folder.Path("names.sav"), data.Dataset.get(), 0, "", "");
+    const int code = writer.Run();
+    EXPECT_EQ(code, spssio::SPSS_INVALID_VARNAME);
+    EXPECT_EQ(writer.ResultText(code), "Invalid SPSS variable name for the variable with");
+    EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("names.sav")));
+}
+
 // A file-size limit below the dictionary's size makes the close fail while
 // the spooled case still fits: the export answers nonzero, the old target
 // keeps its content and no temporary file is left beside it.

@@ -364,6 +364,36 @@ TEST(StataExport, AnUnwritableTargetFailsWithCode1AndLeavesNoFile) {
             EXPECT_TRUE(std::filesystem::is_directory(target));
         }
     }
+    // The message gives the cause.
+    TDatasetFile data(2, {NumVar("a")});
+    std::filesystem::create_directory(data.Folder.Path("out.dta"));
+    KVTstatExport::EXPORT_STATA7 writer(data.Folder.Path("out.dta"), data.Dataset.get(), 7, 8, "", "");
+    EXPECT_EQ(writer.Run(), 1);
+    EXPECT_EQ(writer.ResultText(1), "The Stata file " + data.Folder.Path("out.dta") + " cannot be created: Is a directory");
+}
+
+// The file's variable count has two bytes: more variables are refused, in
+// words, before a file exists.
+template <class TWriter> struct TWideWriter : TWriter {
+    using TWriter::TWriter;
+    int SelectedVarCount() override { return 32768; }
+};
+
+TEST(StataExport, MoreVariablesThanTheFileCountsAreRefusedBeforeItExists) {
+    TDatasetFile data(2, {NumVar("a")});
+    const std::string target = data.Folder.Path("wide.dta");
+    const std::string cause = "A Stata file holds at most 32767 variables; the dataset has 32768";
+    {
+        TWideWriter<KVTstatExport::EXPORT_STATA> writer(target, data.Dataset.get(), 8, 8, "", "");
+        EXPECT_EQ(writer.Run(), 1);
+        EXPECT_EQ(writer.ResultText(1), cause);
+    }
+    {
+        TWideWriter<KVTstatExport::EXPORT_STATA7> writer(target, data.Dataset.get(), 7, 8, "", "");
+        EXPECT_EQ(writer.Run(), 1);
+        EXPECT_EQ(writer.ResultText(1), cause);
+    }
+    EXPECT_EQ(FilesIn(data.Folder), (std::vector<std::string>{"data.KVTstat"}));
 }
 
 TEST(StataExport, StudyExportWritesFilesThatEveryPeerReads) {

@@ -107,13 +107,27 @@ TEST(StatisticaExport, RefusesUnwritableTargetsTooManyVariablesAndFilesPast4GiB)
     {
         KVTstatExport::EXPORT_STATISTICA writer(data.Folder.Path("out.sta"), data.Dataset.get(), 8, "", "");
         EXPECT_EQ(writer.Run(), 1);
-        EXPECT_EQ(writer.ResultText(1), "The Statistica file cannot be created");
+        EXPECT_EQ(writer.ResultText(1),
+                  "The Statistica file " + data.Folder.Path("out.sta") + " cannot be created: Is a directory");
     }
     EXPECT_TRUE(std::filesystem::is_directory(data.Folder.Path("out.sta")));
+    struct TBigWriter : KVTstatExport::EXPORT_STATISTICA {
+        using EXPORT_STATISTICA::EXPORT_STATISTICA;
+        int SelectedCaseCount() override { return 600000000; }
+    };
+    {
+        TBigWriter writer(data.Folder.Path("huge.sta"), data.Dataset.get(), 8, "", "");
+        EXPECT_EQ(writer.Run(), 1);
+        EXPECT_EQ(writer.ResultText(1), "A Statistica file holds at most 4 GiB; the values of the dataset need "
+                                        "4800000000 bytes");
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.Folder.Path("huge.sta")));
 
     const std::string big = data.Folder.Path("big.sta");
     EXPECT_EQ(StaDev::StaCreateFile(65536, 1, big.c_str()), 0u);
+    EXPECT_EQ(StaDev::StaLastCreateFailure(), StaDev::StaTooManyVariables);
     EXPECT_EQ(StaDev::StaCreateFile(65535, 8193, big.c_str()), 0u) << "8 bytes x 65535 x 8193 passes 4 GiB";
+    EXPECT_EQ(StaDev::StaLastCreateFailure(), StaDev::StaTooLarge);
     EXPECT_FALSE(std::filesystem::exists(big));
     const StaDev::THandle file = StaDev::StaCreateFile(65535, 1, big.c_str());
     ASSERT_NE(file, 0u);

@@ -270,6 +270,24 @@ TEST_F(ExportCommandsTest, AFixedColumnTypeRefusesAnUnusableLayoutAndStillRememb
     EXPECT_EQ(MCalls.size(), 1u);
 }
 
+// The command shows the refusal of the export itself, for the fixed-column
+// types too, and writes nothing.
+TEST_F(ExportCommandsTest, ADatasetWithoutVariablesIsRefusedWithOneMessageSayingWhy) {
+    auto study = OpenStudy(StudyWriter::LargeStudy(3, 0), "study.Dravono");
+    const int id = study->GetDatasetAtIndex(0).GetID();
+    for (int filterIndex : {1, 3, 5, 12}) {
+        SCOPED_TRACE(filterIndex);
+        MExport.Messages.clear();
+        Answer(Out("empty"), filterIndex);
+        Reader::ExportDatasetCommand(nullptr, *study, id);
+        ASSERT_EQ(MExport.Messages.size(), 1u);
+        EXPECT_EQ(MExport.Messages[0].Text, "The dataset has no variables to export.");
+        EXPECT_EQ(MExport.Messages[0].Caption, "Export");
+        EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Error);
+    }
+    EXPECT_TRUE(FolderEntries(Out("")).empty());
+}
+
 TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile) {
     auto study = OpenStudy(StudyWriter::LargeStudy(3, 2, true), "study.Dravono");
     const int id = study->GetDatasetAtIndex(0).GetID();

@@ -79,8 +79,12 @@ int EXPORT_DBASE::OpenOutput() {
         ++fields;
         MRecordLength += FieldWidth(Desc(n));
     }
-    if (fields > MaxFields || MRecordLength > MaxRecordLength)
-        return LimitExceeded;
+    if (fields > MaxFields)
+        return Failure(LimitExceeded, "A dBase file holds at most " + std::to_string(MaxFields) +
+                                          " fields; the dataset has " + std::to_string(fields) + " variables");
+    if (MRecordLength > MaxRecordLength)
+        return Failure(LimitExceeded, "A dBase record holds at most " + std::to_string(MaxRecordLength) +
+                                          " bytes; the variables need " + std::to_string(MRecordLength));
     MCreated = true;
     return MOut.Open(TargetName().GetFullName());
 }

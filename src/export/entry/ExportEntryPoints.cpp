@@ -10,6 +10,7 @@
 #include "foundation/ShellHooks.h"
 #include "foundation/Tracker.h"
 #include "kvtstat/Dataset.h"
+#include "study/Dataset.h"
 #include "study/Study.h"
 
 #include <cerrno>
@@ -26,6 +27,9 @@ const char* const TempPrefix = "Temp#";
 const char* const TempExtension = "KVTstat";
 const char* const Caption = "Export";
 const char* const OutOfDiskMessage = "Export failed. Not enough free disk space. Free some space and try again.";
+// No export type carries a dataset without columns: the peers refuse such
+// files or read nothing from them, so none is written.
+const char* const NoVariablesMessage = "The dataset has no variables to export.";
 
 const TExportFormat Formats[ExportTypeCount] = {
     {EXPORT_SPSS, "SPSS (*.sav)", "sav", "sav", false},
@@ -134,6 +138,10 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
     target.SetExtension(extension);
     return RunStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
+        if (study.GetDataset(datasetID).VarCount() == 0) {
+            message = NoVariablesMessage;
+            return false;
+        }
         int code;
         std::string text;
         {

@@ -93,8 +93,14 @@ int EXPORT_KVT::OpenOutput() {
         bytes += TypeSize(type) * cases + 1;
     }
     // Refused before a file is touched: the counts and positions of the format would overflow.
-    if (!FitsFormat(MTypes.size() - 1, bytes))
-        return TableLimitExceeded;
+    const std::uint64_t variables = MTypes.size() - 1;
+    if (!FitsFormat(variables, bytes))
+        return Failure(TableLimitExceeded,
+                       FitsFormat(variables, 0)
+                           ? "A KVTstat system file holds at most 4 GiB of data; the dataset needs " +
+                                 std::to_string(bytes) + " bytes"
+                           : "A KVTstat system file holds at most 65535 variables; the dataset has " +
+                                 std::to_string(variables));
     MSet = std::make_unique<SYSDATASET>(TargetName(), static_cast<std::uint16_t>(VERSION96_FORMATNR));
     MOutputFiles = MSet->FileNames();
     MSet->GetFileIndex().VarCount = 0;

@@ -49,7 +49,11 @@ int EXPORT_SPSS::Failed(int status) {
         return Failure(status, "The SPSS file " + TargetName().GetFullName() +
                                    " cannot be written: " + FileUtils::WriteFailureCause(spssLastWriteError()));
     // The library's own words: its statuses are not the general error codes.
-    return Failure(status, spssStatusText(status));
+    // A refused dictionary entry names its variable.
+    std::string text = spssStatusText(status);
+    if (MDefining)
+        text += " for the variable " + MDefining->Name;
+    return Failure(status, text);
 }
 
 void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }
@@ -67,10 +71,15 @@ void EXPORT_SPSS::FixVarNames() { MakeNamesLegal(*this, IsSpssReservedWord, 64, 
 int EXPORT_SPSS::WriteHeader() {
     if (int status = EmitFileHeader())
         return status;
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
-        if (IsVarSelected(static_cast<int>(n)))
-            if (int status = EmitVariable(n))
-                return status;
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        if (!IsVarSelected(static_cast<int>(n)))
+            continue;
+        MDefining = &Desc(n);
+        const int status = EmitVariable(n);
+        MDefining = nullptr;
+        if (status != 0)
+            return status;
+    }
     return 0;
 }
 

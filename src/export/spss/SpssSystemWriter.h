@@ -54,6 +54,7 @@ private:
     int Failed(int status);
 
     int MLastStatus = 0;
+    const VarDesc* MDefining = nullptr; // the variable whose dictionary entry is being written
     int MFile = 0; // 0: no file open
     double MSysmis = 0;
     std::vector<double> MVarHandles; // by variable number; entry 0 unused

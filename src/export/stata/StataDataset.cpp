@@ -167,8 +167,10 @@ void StataDataset::Open(const std::string& fileName, std::uint32_t nvar) {
     if (nvar > MaxVariables)
         return;
     MFile = std::fopen(fileName.c_str(), "wb+e");
-    if (!MFile)
+    if (!MFile) {
+        MWriteError = errno;
         return;
+    }
     // A buffer of our own: given none, the C library takes the size of a disk
     // block instead, and a wide case record goes out in several small writes.
     MBuffer = std::make_unique<char[]>(BufferSize);
@@ -254,13 +256,32 @@ int StataDataset::SetCaseCount(std::uint32_t count) {
     return OK;
 }
 
+const char* StataDataset::ResultText(int result) {
+    switch (result) {
+    case OK: return "No error";
+    case WriteFailed: return "The Stata file cannot be written";
+    case NotWriting: return "The Stata file cannot be created";
+    case TableExists: return "Two value-label tables have the same name";
+    case VariableOutOfRange: return "There is no variable at that position";
+    case CaseOutOfRange: return "A case beyond the announced number of cases";
+    case NoVariables: return "A Stata file needs at least one variable";
+    case VariableUndefined: return "A variable has no storage type or no name";
+    case CaseCountSet: return "The number of cases is already set";
+    default: return "Unknown Stata file error";
+    }
+}
+
+std::uint32_t StataDataset::UndefinedVariable() const {
+    for (std::uint32_t i = 0; i < MNvar; ++i)
+        if (MRelease->TypeWidth(MTypes[i]) == 0 || MNames[i].empty())
+            return i + 1;
+    return 0;
+}
+
 int StataDataset::CheckVariables() const {
     if (MNvar == 0)
         return NoVariables;
-    for (std::uint32_t i = 0; i < MNvar; ++i)
-        if (MRelease->TypeWidth(MTypes[i]) == 0 || MNames[i].empty())
-            return VariableUndefined;
-    return OK;
+    return UndefinedVariable() == 0 ? OK : VariableUndefined;
 }
 
 int StataDataset::GoToCase(std::uint32_t n) {

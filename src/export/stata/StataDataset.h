@@ -139,6 +139,9 @@ public:
     StataDataset(const StataDataset&) = delete;
     StataDataset& operator=(const StataDataset&) = delete;
 
+    // The words of a result code, for a message.
+    static const char* ResultText(int result);
+
     // True while the file is being written.
     bool IsWriting() const { return MMode == 1; }
     std::uint32_t VarCount() const { return MNvar; }
@@ -164,8 +167,12 @@ public:
     // closes the file. WriteFailed when the file was never created or any
     // write failed; the writer refuses everything afterwards.
     int Close();
-    // The error number of the first failed write; 0 when none failed or it is unknown.
+    // The error number of the first failed write, or of the failed creation;
+    // 0 when none failed or it is unknown.
     int WriteError() const { return MWriteError; }
+    // The position of the first variable without a storage type or a name,
+    // which makes the first case VariableUndefined; 0 when every one has both.
+    std::uint32_t UndefinedVariable() const;
 
 protected:
     StataDataset(const std::string& fileName, std::uint32_t nvar, const TStataRelease& release);

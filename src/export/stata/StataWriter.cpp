@@ -38,21 +38,43 @@ AStataWriter::~AStataWriter() {
 int AStataWriter::FileFailure(int error) {
     switch (MLastResult) {
     case Stata::StataDataset::WriteFailed:
-        if (error != 0)
-            return Failure(1, "The Stata file " + TargetName().GetFullName() +
-                                  " cannot be written: " + FileUtils::WriteFailureCause(error));
-        return Failure(1, "The Stata file cannot be written");
-    case Stata::StataDataset::NotWriting: return Failure(1, "The Stata file cannot be created");
-    default: return Failure(1, "The Stata file writer refused the data (" + std::to_string(MLastResult) + ")");
+        if (error == 0)
+            break;
+        return Failure(1, "The Stata file " + TargetName().GetFullName() +
+                              " cannot be written: " + FileUtils::WriteFailureCause(error));
+    case Stata::StataDataset::NotWriting: return CreateFailure();
+    case Stata::StataDataset::VariableUndefined: return Failure(1, UndefinedVariableText());
+    default: break;
     }
+    return Failure(1, Stata::StataDataset::ResultText(MLastResult));
+}
+
+int AStataWriter::CreateFailure() {
+    const int error = MFile ? MFile->WriteError() : 0;
+    if (error == 0)
+        return Failure(1, Stata::StataDataset::ResultText(Stata::StataDataset::NotWriting));
+    return Failure(1, "The Stata file " + TargetName().GetFullName() +
+                          " cannot be created: " + FileUtils::WriteFailureCause(error));
+}
+
+std::string AStataWriter::UndefinedVariableText() const {
+    const std::uint32_t position = MFile->UndefinedVariable();
+    for (std::uint32_t n = 1; n < MPositions.size(); ++n)
+        if (MPositions[n] == position)
+            return "The variable " + Desc(n).Name + " has no type that a Stata file can hold";
+    return "A variable of the Stata file has no type or name";
 }
 
 int AStataWriter::OpenOutput() {
+    // The file's variable count has two bytes, and Stata reads no more than this.
+    const auto variables = static_cast<std::uint32_t>(SelectedVarCount());
+    if (variables > Stata::StataDataset::MaxVariables)
+        return Failure(1, "A Stata file holds at most " + std::to_string(Stata::StataDataset::MaxVariables) +
+                              " variables; the dataset has " + std::to_string(variables));
     MFile = CreateFile();
-    if (!MFile)
-        return Failure(1, "The Stata file cannot be created");
-    if (MFile->IsWriting())
-        MOutputFiles.push_back(TargetName());
+    if (!MFile || !MFile->IsWriting())
+        return CreateFailure();
+    MOutputFiles.push_back(TargetName());
     MPositions.assign(VarCount() + 1, 0);
     std::uint32_t next = 0;
     for (std::uint32_t n = 1; n <= VarCount(); ++n)

@@ -68,6 +68,10 @@ protected:
     // Code 1 with the words of the file writer's last result, for ResultText;
     // Error is the error number of a failed write (0 unknown).
     int FileFailure(int error);
+    // Code 1 with the cause of a file that could not be created.
+    int CreateFailure();
+    // Names the variable that has no storage type or name in the file.
+    std::string UndefinedVariableText() const;
 
     std::unique_ptr<Stata::StataDataset> MFile;
     Stata::StataCaserec* MRecord = nullptr;

@@ -13,7 +13,6 @@ namespace KVTstatExport {
 namespace {
 
 // The file library's failures in words of their own: the general text of code 1 says nothing.
-const char* const CannotCreate = "The Statistica file cannot be created";
 const char* const CannotWrite = "The Statistica file cannot be written";
 
 constexpr std::int32_t DateFlag = 1;
@@ -60,6 +59,24 @@ int EXPORT_STATISTICA::WriteFailure() {
                           " cannot be written: " + FileUtils::WriteFailureCause(error));
 }
 
+int EXPORT_STATISTICA::CreateFailure(std::uint32_t variables, std::uint32_t cases) {
+    switch (StaDev::StaLastCreateFailure()) {
+    case StaDev::StaNoVariables: return Failure(1, "A Statistica file needs at least one variable");
+    case StaDev::StaTooManyVariables:
+        return Failure(1, "A Statistica file holds at most " + std::to_string(StaDev::MaxVariables) +
+                              " variables; the dataset has " + std::to_string(variables));
+    case StaDev::StaTooLarge:
+        return Failure(1, "A Statistica file holds at most 4 GiB; the values of the dataset need " +
+                              std::to_string(std::uint64_t(variables) * cases * sizeof(double)) + " bytes");
+    default: break;
+    }
+    const int error = StaDev::StaLastWriteError();
+    if (error == 0)
+        return Failure(1, "The Statistica file cannot be created");
+    return Failure(1, "The Statistica file " + TargetName().GetFullName() +
+                          " cannot be created: " + FileUtils::WriteFailureCause(error));
+}
+
 int EXPORT_STATISTICA::OpenOutput() {
     MColumns.assign(VarCount() + 1, 0);
     std::uint32_t next = 0;
@@ -73,7 +90,7 @@ int EXPORT_STATISTICA::OpenOutput() {
     const std::uint32_t cases = static_cast<std::uint32_t>(SelectedCaseCount());
     MFile = StaDev::StaCreateFile(next, std::max<std::uint32_t>(cases, 1), TargetName().GetFullName().c_str());
     if (MFile == 0)
-        return Failure(1, CannotCreate);
+        return CreateFailure(next, cases);
     MOutputFiles.push_back(TargetName());
     // Without cases the file holds one case of missing-data codes.
     if (cases == 0)

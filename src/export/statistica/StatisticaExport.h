@@ -40,6 +40,8 @@ private:
     // Code 1 for a value or the close that the library could not write, naming
     // the file and the cause where the library knows it.
     int WriteFailure();
+    // Code 1 for a file the library did not create, with the library's reason.
+    int CreateFailure(std::uint32_t variables, std::uint32_t cases);
 
     StaDev::THandle MFile = 0;
     std::int16_t MStatus = 1;

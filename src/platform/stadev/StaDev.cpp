@@ -120,6 +120,13 @@ Platform::THandleTable<THandle, TStaFile>& Files() {
 }
 
 thread_local int LastWriteError = 0;
+thread_local TCreateFailure LastCreateFailure = StaCreated;
+
+THandle CreateFailed(TCreateFailure why, int error = 0) {
+    LastCreateFailure = why;
+    LastWriteError = error;
+    return 0;
+}
 
 // 1, or 0 for a file on which a write failed, keeping its cause for StaLastWriteError.
 std::int16_t Result(const TStaFile& file) {
@@ -140,13 +147,18 @@ TColumn* FindColumn(THandle handle, std::uint32_t column) {
 
 THandle StaCreateFile(std::uint32_t varCount, std::uint32_t caseCount, const char* path) {
     LastWriteError = 0;
-    if (!path || varCount == 0 || varCount > MaxVariables)
-        return 0;
+    LastCreateFailure = StaCreated;
+    if (!path)
+        return CreateFailed(StaNotOpened);
+    if (varCount == 0)
+        return CreateFailed(StaNoVariables);
+    if (varCount > MaxVariables)
+        return CreateFailed(StaTooManyVariables);
     if (HeaderSize + std::uint64_t(varCount) * caseCount * sizeof(double) > MaxFileSize)
-        return 0;
+        return CreateFailed(StaTooLarge);
     std::FILE* stream = std::fopen(path, "wb+e");
     if (!stream)
-        return 0;
+        return CreateFailed(StaNotOpened, errno);
     std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
     auto file = std::make_unique<TStaFile>();
     file->File = stream;
@@ -250,5 +262,7 @@ std::int16_t StaCloseFile(THandle handle) {
 }
 
 int StaLastWriteError() { return LastWriteError; }
+
+TCreateFailure StaLastCreateFailure() { return LastCreateFailure; }
 
 } // namespace StaDev

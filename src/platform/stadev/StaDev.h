@@ -19,6 +19,9 @@ inline constexpr std::uint64_t MaxFileSize = 0xFFFFFFFFull;
 // cannot be created or would hold more than MaxVariables variables or grow
 // past MaxFileSize.
 THandle StaCreateFile(std::uint32_t varCount, std::uint32_t caseCount, const char* path);
+// Why the last StaCreateFile of this thread answered 0 (StaCreated when it did not).
+enum TCreateFailure { StaCreated, StaNoVariables, StaTooManyVariables, StaTooLarge, StaNotOpened };
+TCreateFailure StaLastCreateFailure();
 std::int16_t StaSetVarName(THandle file, std::uint32_t column, const char* name);
 std::int16_t StaSetVarLongName(THandle file, std::uint32_t column, const char* label);
 // DateFlag 1 marks a date column whose values are Julian day numbers; the
@@ -35,7 +38,7 @@ std::int16_t StaSetData(THandle file, std::uint32_t column, std::uint32_t caseNu
 // every write succeeded. The handle is gone afterwards.
 std::int16_t StaCloseFile(THandle file);
 // The error number (errno) behind the last failed write of this thread that a
-// 0 of StaSetData or StaCloseFile reported; 0 when unknown.
+// 0 of StaSetData or StaCloseFile reported, or behind StaNotOpened; 0 when unknown.
 int StaLastWriteError();
 
 } // namespace StaDev
