@@ -369,12 +369,14 @@ TEST(StataExport, AnUnwritableTargetFailsWithCode1AndLeavesNoFile) {
     std::filesystem::create_directory(data.Folder.Path("out.dta"));
     KVTstatExport::EXPORT_STATA7 writer(data.Folder.Path("out.dta"), data.Dataset.get(), 7, 8, "", "");
     EXPECT_EQ(writer.Run(), 1);
-    EXPECT_EQ(writer.ResultText(1), "The Stata file " + data.Folder.Path("out.dta") + " cannot be created: Is a directory");
+    EXPECT_EQ(writer.ResultText(1),
+              "The Stata file " + data.Folder.Path("out.dta") + " cannot be created: Is a directory");
 }
 
 // The file's variable count has two bytes: more variables are refused, in
 // words, before a file exists.
-template <class TWriter> struct TWideWriter : TWriter {
+template <class TWriter>
+struct TWideWriter : TWriter {
     using TWriter::TWriter;
     int SelectedVarCount() override { return 32768; }
 };
