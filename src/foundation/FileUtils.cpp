@@ -4,6 +4,7 @@
 #include "foundation/Tracker.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,10 +235,22 @@ int WriteAll(int fd, const void* data, std::size_t size) {
     return 0;
 }
 
+mode_t CreationMask() {
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return mask;
+}
+
 namespace {
 
 int WriteFileContent(const std::string& path, const std::string& bytes, int createFlags) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | createFlags | O_CLOEXEC | O_NOCTTY, 0644);
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | createFlags | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0)
         return errno;
     int error = WriteAll(descriptor, bytes.data(), bytes.size());

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include <sys/types.h>
+
 namespace FileUtils {
 
 // How a file is opened. Any value other than READ and WRITE requests both.
@@ -52,8 +54,11 @@ bool IsDiskFull(int error);
 // disk is full (IsDiskFull), else the system's words for the error.
 std::string WriteFailureCause(int error);
 
+// The process's file-creation mask (umask), read without changing it.
+mode_t CreationMask();
+
 // Writes the bytes as the whole content of the file at the path, created with
-// mode 0644 or truncated. Returns 0, or the error number of the failure; a
+// mode 0666 less the creation mask, or truncated. Returns 0, or the error number of the failure; a
 // file that could be opened but not written completely is removed again.
 int WriteWholeFile(const std::string& path, const std::string& bytes);
 // The same for a file that must not exist yet: EEXIST when the path names one,

@@ -9,7 +9,7 @@
 namespace FileUtils {
 
 TNewFile::TNewFile(std::string path) : MPath(std::move(path)) {
-    MHandle = ::open(MPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    MHandle = ::open(MPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (MHandle < 0)
         MError = errno;
 }

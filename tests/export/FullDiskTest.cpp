@@ -43,7 +43,8 @@ struct TRun {
     std::vector<std::string> Command; // the output is "DISK/x" (or "DISK/p" for pages)
     std::map<std::string, std::string> Old;
     int Pages = 0;
-    std::string Folder; // of this run: the disk's mount point and what the run left
+    std::string Folder;    // of this run: the disk's mount point and what the run left
+    std::string Options{}; // more mount options, remounted with them once the old files are written
     int Code = -1;
     std::string Error;
     std::map<std::string, std::string> Left;
@@ -60,6 +61,8 @@ void Run(TRun& run) {
         "mount -t tmpfs -o size=" + std::to_string(run.Pages * 4) + "k tmpfs " + ShellQuoted(disk) + " || exit 99; ";
     for (const auto& [name, content] : run.Old)
         script += "printf %s " + ShellQuoted(content) + " > " + ShellQuoted(disk + "/" + name) + " || exit 98; ";
+    if (!run.Options.empty())
+        script += "mount -o remount," + run.Options + " " + ShellQuoted(disk) + " || exit 99; ";
     for (const std::string& word : run.Command) {
         std::string argument = word;
         if (argument.rfind("DISK", 0) == 0)
@@ -183,5 +186,50 @@ TEST(FullDisk, EveryStageOfEveryExportMeetsAFullDiskWithAMessageAndLeavesTheOldF
         if (e.Copies)
             expected.insert("copy");
         EXPECT_EQ(stages[e.Label], expected) << e.Label;
+    }
+}
+
+// A folder that takes no file at all, read-only or out of room for even a
+// name: every export says so once, naming the folder and the cause, and
+// leaves the old files.
+TEST(FullDisk, AFolderThatTakesNoFileIsOneMessageNamingItAndTheCause) {
+    if (RunCommandLine("unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null").ExitCode != 0)
+        GTEST_SKIP() << "no private mounts here";
+    TTempFolder folder;
+    const std::string data = folder.Path("data.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(20, 3, true), data);
+    const std::string sample = folder.Path("sample.Dravono");
+    StudyWriter::Write(StudyWriter::SampleStudy(), sample);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"sps", {Tool("study-export"), "sps", "DISK/x", data}},
+        {"kvf96", {Tool("study-export"), "kvf96", "DISK/x", data}},
+        {"ddi", {Tool("study-export"), "--ddi", "DISK/x.xml", sample}},
+        {"dublin-core", {Tool("study-export"), "--dublin-core", "DISK/x.rdf", sample}},
+        {"study-copy", {Tool("study-copy"), data, "1", "DISK/x.KVTstat"}},
+    };
+    // Read-only, and a disk whose every inode is taken by the old files.
+    const std::vector<std::pair<std::string, std::string>> disks = {{"ro", "Read-only file system"},
+                                                                    {"nr_inodes=3", "Not enough free disk space"}};
+    std::vector<TRun> runs;
+    for (const auto& [label, command] : commands)
+        for (const auto& [options, cause] : disks)
+            runs.push_back({label + " " + options,
+                            command,
+                            {{"x.sps", "old"}, {"x.rdf", "old"}},
+                            64,
+                            folder.Path("run-" + std::to_string(runs.size())),
+                            options});
+    RunAll(runs);
+    for (const TRun& run : runs) {
+        SCOPED_TRACE(run.Label + ": " + run.Error);
+        ASSERT_NE(run.Code, 99) << "mount failed";
+        ASSERT_NE(run.Code, 98) << "the old files do not fit";
+        const std::string cause = run.Options == "ro" ? disks[0].second : disks[1].second;
+        const std::string message = "Unable to write into the folder \"" + run.Folder + "/disk\". " + cause + ".";
+        EXPECT_EQ(run.Code, 2);
+        const std::size_t at = run.Error.find(message);
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(run.Error.find(message, at + 1), std::string::npos) << "once";
+        EXPECT_EQ(run.Left, run.Old);
     }
 }

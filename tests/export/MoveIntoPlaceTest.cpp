@@ -384,7 +384,9 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         SCOPED_TRACE(std::string(FileSystems[c.Reference / jobs.size()].Name) + ": " + job.Name +
                      (c.Signal ? ", signal" : ", failure") + " at step " + std::to_string(c.Step));
         if (c.Signal) {
-            EXPECT_EQ(c.Result.Code, 128 + signals[c.Step % 3]) << c.Result.Error;
+            // Once every file is in place, study-export has done its work.
+            const bool placed = job.Command[0] == "study-export" && c.Out == references[c.Reference].New;
+            EXPECT_EQ(c.Result.Code, placed ? 0 : 128 + signals[c.Step % 3]) << c.Result.Error;
         } else {
             EXPECT_TRUE(c.Result.Code == 0 || c.Result.Code == 2) << c.Result.Code << c.Result.Error;
         }
@@ -397,6 +399,116 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         }
         EXPECT_TRUE(c.Temp.empty());
     }
+}
+
+// The words a message gives for the errors the sweeps inject.
+std::string Cause(int error) {
+    return error == EIO ? "Input/output error" : error == ESTALE ? "Stale file handle" : "Not enough free disk space";
+}
+
+// Two faults at once, and a disk that has gone: a signal after any step of
+// the move with the next step failing, one step failing, and every step from
+// one on failing, with the errors a disk or an NFS server gives (EIO, ENOSPC,
+// EDQUOT, ESTALE). No old file is ever lost: each is at its name, or under a
+// name beside it (or in the private folder) that the message gives; or all
+// the new files are in place. A refused move says why.
+TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
+    std::vector<TExport> jobs;
+    for (const TExport& job : Exports())
+        if (job.Name == "sps" || job.Name == "kvf96" || job.Name == "dta8" || job.Name == "pages into a folder")
+            jobs.push_back(job);
+    TTempFolder root;
+    const std::string clock = "DRAVONO_SHIM_CLOCK=" + std::to_string(std::time(nullptr));
+    struct TReference {
+        TFiles New;
+        long Steps = 0;
+    };
+    std::vector<TReference> references(FileSystems.size() * jobs.size());
+    RunAll(references.size(), [&](std::size_t i) {
+        const TExport& job = jobs[i % jobs.size()];
+        TWorkFolder work(root, i, job.Old);
+        std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
+        environment.push_back(clock);
+        environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
+        if (work.Run(job, Study(), Docs(), environment).Code == 0)
+            references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
+    });
+    enum TPlan { SignalThenFailure, OneFailure, FailureFromThenOn };
+    const char* const planNames[] = {"a signal, then a failure", "one failure", "every step failing"};
+    const int errors[] = {EIO, ENOSPC, EDQUOT, ESTALE};
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct TCase {
+        std::size_t Reference;
+        long Step;
+        TPlan Plan;
+        int Error;
+        TRun Result;
+        TFiles Out, Temp;
+    };
+    std::vector<TCase> cases;
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        ASSERT_GT(references[r].Steps, 0) << jobs[r % jobs.size()].Name;
+        for (long step = 1; step <= references[r].Steps; ++step)
+            for (TPlan plan : {SignalThenFailure, OneFailure, FailureFromThenOn})
+                cases.push_back({r, step, plan, errors[(step + plan) % 4], {}, {}, {}});
+    }
+    RunAll(cases.size(), [&](std::size_t i) {
+        TCase& c = cases[i];
+        const TExport& job = jobs[c.Reference % jobs.size()];
+        TWorkFolder work(root, references.size() + i, job.Old);
+        std::vector<std::string> environment = FileSystems[c.Reference / jobs.size()].Environment;
+        environment.push_back(clock);
+        environment.push_back("DRAVONO_SHIM_ERRNO=" + std::to_string(c.Error));
+        const std::string step = std::to_string(c.Step);
+        if (c.Plan == SignalThenFailure) {
+            environment.push_back("DRAVONO_SHIM_SIGNAL=" + step + ":" + std::to_string(signals[c.Step % 3]));
+            environment.push_back("DRAVONO_SHIM_FAIL=" + std::to_string(c.Step + 1));
+        } else {
+            environment.push_back((c.Plan == OneFailure ? "DRAVONO_SHIM_FAIL=" : "DRAVONO_SHIM_FAIL_FROM=") + step);
+        }
+        c.Result = work.Run(job, Study(), Docs(), environment);
+        c.Out = work.Out();
+        c.Temp = work.Temp();
+    });
+    std::size_t kept = 0;
+    for (const TCase& c : cases) {
+        const TExport& job = jobs[c.Reference % jobs.size()];
+        const TFiles& fresh = references[c.Reference].New;
+        SCOPED_TRACE(std::string(FileSystems[c.Reference / jobs.size()].Name) + ": " + job.Name + ", " +
+                     planNames[c.Plan] + " at step " + std::to_string(c.Step) + ", " + Cause(c.Error) + "\n" +
+                     c.Result.Error);
+        EXPECT_TRUE(c.Temp.empty());
+        if (c.Out == fresh) {
+            // All new files in place: a success, also for a signal that
+            // came after the last move, except where study-dump has ended.
+            EXPECT_TRUE(c.Result.Code == 0 || (job.Command[0] == "study-dump" && c.Result.Code > 128)) << c.Result.Code;
+            continue;
+        }
+        EXPECT_EQ(c.Result.Code, c.Plan == SignalThenFailure ? 128 + signals[c.Step % 3] : 2);
+        // Every old file at its name, or where the message says; nothing new.
+        std::map<std::string, std::string> byContent;
+        for (const auto& [name, content] : c.Out)
+            byContent[content] = name;
+        for (const auto& [name, content] : job.Old) {
+            ASSERT_TRUE(byContent.count(content)) << name << " is lost";
+            const std::string& at = byContent[content];
+            if (at == name)
+                continue;
+            ++kept;
+            EXPECT_NE(c.Result.Error.find(" could not be put back"), std::string::npos);
+            EXPECT_NE(c.Result.Error.find("/" + at + "\""), std::string::npos) << at;
+        }
+        EXPECT_EQ(c.Out.size(), job.Old.size()) << "only the old files";
+        // A refused move gives its cause.
+        const std::string refused = "Was unable to overwrite the file \"";
+        if (const std::size_t at = c.Result.Error.find(refused); at != std::string::npos) {
+            const std::size_t end = c.Result.Error.find("\". ", at + refused.size());
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_EQ(c.Result.Error.compare(end + 3, Cause(c.Error).size() + 1, Cause(c.Error) + "."), 0);
+        }
+    }
+    // The sweep reaches the double faults it is for.
+    EXPECT_GT(kept, 0u);
 }
 
 // A signal from outside while the files are still being written, at a
@@ -489,10 +601,40 @@ TEST(FileMoves, UndoingACommitNeverReplacesAnotherExportsFile) {
     // replaced it since.
     ASSERT_EQ(DatasetIO::MoveNoReplace(journal.Entries[0].Staged.c_str(), journal.Entries[0].Final.c_str()), 0);
     folder.Write("x.sps", "another export's x.sps");
-    DatasetIO::UndoMoves(journal);
+    // The old x.sps goes beside it, to the first name that is free.
+    folder.Write("x.sps.previous", "a user's x.sps.previous");
+    std::vector<std::string> told;
+    const auto tell = [](const DatasetIO::TMoveEntry& entry, const char* keptAt, int error, void* context) {
+        DatasetIO::TFixedText text;
+        DatasetIO::KeptMessage(text, entry.Final.c_str(), keptAt, error);
+        static_cast<std::vector<std::string>*>(context)->push_back(text.Text());
+    };
+    EXPECT_EQ(DatasetIO::UndoMoves(journal, tell, &told), 0u);
     EXPECT_EQ(TTempFolder::Read(folder.Path("x.dat")), "old x.dat");
     EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps")), "another export's x.sps");
+    EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps.previous")), "a user's x.sps.previous");
+    EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps.previous.2")), "old x.sps");
+    EXPECT_EQ(told, std::vector<std::string>{"The old file \"" + folder.Path("x.sps") +
+                                             "\" could not be put back (File exists); it is kept as \"" +
+                                             folder.Path("x.sps.previous.2") + "\"."});
     EXPECT_EQ(DatasetIO::MoveNoReplace(folder.Path("private/x.sps").c_str(), folder.Path("x.sps").c_str()), EEXIST);
+}
+
+// An old file that can go neither back nor beside its name (every name
+// beside it taken) stays where it was set aside, and Undo counts it.
+TEST(FileMoves, AnOldFileWithNoNameToGoToStaysSetAside) {
+    TTempFolder folder;
+    fs::create_directories(folder.Path("private/.previous"));
+    DatasetIO::TMoveJournal journal;
+    journal.Entries.push_back({folder.Path("private/x.dat"), folder.Path("x.dat"),
+                               folder.Write("private/.previous/x.dat", "old x.dat"), 0, 0});
+    folder.Write("x.dat", "another export's x.dat");
+    folder.Write("x.dat.previous", "taken");
+    for (int number = 2; number <= 99; ++number)
+        folder.Write("x.dat.previous." + std::to_string(number), "taken");
+    EXPECT_EQ(DatasetIO::UndoMoves(journal), 1u);
+    EXPECT_EQ(TTempFolder::Read(folder.Path("private/.previous/x.dat")), "old x.dat");
+    EXPECT_EQ(TTempFolder::Read(folder.Path("x.dat")), "another export's x.dat");
 }
 
 // The SPSS command file and the SAS program name the data file, and the SAS

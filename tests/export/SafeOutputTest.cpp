@@ -297,17 +297,22 @@ TEST(SafeOutput, FoldersAsOutputAndMissingFoldersAreRefusedByName) {
         SCOPED_TRACE(command);
         TCommandRun run = RunTool(folder, "study-export", {command, missing + "/x", study});
         EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_NE(run.Err.find("Unable to write into the folder \"" + missing + "\"."), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("Unable to write into the folder \"" + missing + "\". No such file or directory.\n"),
+                  std::string::npos)
+            << run.Err;
     }
     TCommandRun run = RunTool(folder, "study-copy", {study, "1", missing + "/x"});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("Unable to write into the folder \"" + missing + "\"."), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Unable to write into the folder \"" + missing + "\". No such file or directory."),
+              std::string::npos)
+        << run.Err;
     if (::geteuid() != 0) {
         // A read-only folder names the folder, not a temporary file.
         ::chmod(folder.Path("out").c_str(), 0555);
         run = RunTool(folder, "study-export", {"sav", folder.Path("out/x"), study});
         EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_NE(run.Err.find("Unable to write into the folder \"" + folder.Path("out") + "\"."), std::string::npos)
+        EXPECT_NE(run.Err.find("Unable to write into the folder \"" + folder.Path("out") + "\". Permission denied."),
+                  std::string::npos)
             << run.Err;
         ::chmod(folder.Path("out").c_str(), 0755);
     }
@@ -364,9 +369,48 @@ TEST(SafeOutput, AStagedOutputPutsBackEveryFileWhenOneCannotBeReplaced) {
     DatasetIO::TStagedOutput staged(FileUtils::TFileName(folder.Path("x.sps")));
     std::ofstream(staged.StagedTarget().GetFullName()) << "new sps";
     std::ofstream(staged.StagedTarget().GetFullNameWithExtension("dat")) << "new dat";
-    EXPECT_EQ(staged.Commit(), "Was unable to overwrite the file \"" + folder.Path("x.dat") + "\".");
+    EXPECT_EQ(staged.Commit(), "Was unable to overwrite the file \"" + folder.Path("x.dat") + "\". Is a directory.");
     EXPECT_EQ(TTempFolder::Read(folder.Path("x.sps")), "old sps");
     EXPECT_TRUE(fs::is_directory(folder.Path("x.dat")));
+}
+
+// What the exports and the pages make is there to be shared: files get the
+// mode open gives (0666 less the file-creation mask) and a new folder of
+// pages the mode mkdir gives (0777 less the mask), not the 0700 of the
+// private folder they were written in.
+TEST(SafeOutput, OutputsTakeTheModesThatTheCreationMaskGives) {
+    TTempFolder folder;
+    const std::string study = folder.Path("study.Dravono");
+    WriteStudy(study);
+    const std::string sample = folder.Path("sample.Dravono");
+    StudyWriter::Write(StudyWriter::SampleStudy(), sample);
+    for (const mode_t mask : {002, 022, 027}) {
+        SCOPED_TRACE(mask);
+        const std::string out = folder.Path("out-" + std::to_string(mask));
+        fs::create_directory(out);
+        const mode_t previous = ::umask(mask);
+        std::vector<TCommandRun> runs;
+        for (const TTypeFiles& type : Types)
+            runs.push_back(RunTool(folder, "study-export", {type.Tag, out + "/" + type.Tag, study}));
+        runs.push_back(RunTool(folder, "study-export", {"--ddi", out + "/x.xml", sample}));
+        runs.push_back(RunTool(folder, "study-export", {"--dublin-core", out + "/x.rdf", sample}));
+        // Into a new folder, then into the folder that exists.
+        runs.push_back(RunTool(folder, "study-dump", {"--pages", out + "/new", sample}));
+        runs.push_back(RunTool(folder, "study-dump", {"--pages", out + "/pages", sample}));
+        runs.push_back(RunTool(folder, "study-dump", {"--pages", out + "/pages", sample}));
+        ::umask(previous);
+        for (const TCommandRun& run : runs)
+            ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        std::size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
+            const mode_t expected = S_ISDIR(info.st_mode) ? 0777 & ~mask : 0666 & ~mask;
+            EXPECT_EQ(info.st_mode & 07777, expected) << entry.path();
+            files += S_ISREG(info.st_mode);
+        }
+        EXPECT_GT(files, Types.size() + 4);
+    }
 }
 
 // A study that the reader refuses (a damaged resource block) is refused by

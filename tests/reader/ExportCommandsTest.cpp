@@ -387,7 +387,8 @@ TEST_F(ExportCommandsTest, ATargetThatCannotBeReplacedOffersTheDialogAgain) {
     MExport.YesNoAnswers = {true};
     Reader::ExportAllDCCommand(nullptr, *study);
     ASSERT_EQ(MExport.Messages.size(), 1u);
-    EXPECT_EQ(MExport.Messages[0].Text, "Was unable to overwrite the file \"" + Out("taken.rdf") + "\".");
+    EXPECT_EQ(MExport.Messages[0].Text,
+              "Was unable to overwrite the file \"" + Out("taken.rdf") + "\". Is a directory.");
     EXPECT_EQ(MExport.Messages[0].Caption, "Operation failed");
     ASSERT_EQ(MExport.SaveDialogs.size(), 2u);
     EXPECT_EQ(MExport.SaveDialogs[0].FileName, "");
@@ -433,7 +434,7 @@ TEST_F(ExportCommandsTest, AFolderThatTakesNoFileGivesOneMessageForEveryCommand)
     Memory::TSafePointer<Dravono::TStudy> pointer;
     pointer.SetPointer(new Dravono::TStudy(FileUtils::TFileName(MStudyPath), true));
     const std::string missing = MFolder.Path("gone");
-    const std::string message = "Unable to write into the folder \"" + missing + "\".";
+    const std::string message = "Unable to write into the folder \"" + missing + "\". No such file or directory.";
     const std::vector<std::function<void()>> commands = {
         [&] { Reader::ExportDatasetCommand(nullptr, *study, study->GetDatasetAtIndex(0).GetID(), Recorder()); },
         [&] { Reader::ExportDDICommand(nullptr, pointer, nullptr); },
@@ -468,7 +469,8 @@ TEST_F(ExportCommandsTest, AFileThatCannotBeReplacedIsAMessageAndLeavesEveryFile
     MExport.YesNoAnswers = {true};
     Reader::ExportDatasetCommand(nullptr, *study, study->GetDatasetAtIndex(0).GetID());
     ASSERT_EQ(MExport.Messages.size(), 1u);
-    EXPECT_EQ(MExport.Messages[0].Text, "Was unable to overwrite the file \"" + Out("fixed.sps") + "\".");
+    EXPECT_EQ(MExport.Messages[0].Text,
+              "Was unable to overwrite the file \"" + Out("fixed.sps") + "\". Is a directory.");
     EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Error);
     EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"fixed.dat", "fixed.sps"}));
     EXPECT_EQ(ReadAll(Out("fixed.dat")), "old");

@@ -8,6 +8,8 @@
 //   DRAVONO_SHIM_STOP=K             stop (SIGSTOP) right after the K-th step, so that a test
 //                                   signals the tool at a moment it knows
 //   DRAVONO_SHIM_FAIL=K             the K-th step fails with EIO and changes nothing
+//   DRAVONO_SHIM_FAIL_FROM=K        so does every step from the K-th on (a disk that has gone)
+//   DRAVONO_SHIM_ERRNO=E            the failing steps fail with errno E instead of EIO
 //   DRAVONO_SHIM_LOG=FILE           append a line per step: its number, the call, its result
 //   DRAVONO_SHIM_CLOCK=SECONDS      time() answers this moment, so that runs a minute apart
 //                                   write the same time stamps
@@ -100,9 +102,13 @@ int Step(const char* name, bool counted, Call call) {
     if (!counted)
         return call();
     const long step = ++Steps;
-    if (const char* fail = std::getenv("DRAVONO_SHIM_FAIL"); fail && std::atol(fail) == step) {
-        Log(step, name, -EIO);
-        errno = EIO;
+    const char* fail = std::getenv("DRAVONO_SHIM_FAIL");
+    const char* from = std::getenv("DRAVONO_SHIM_FAIL_FROM");
+    if ((fail && std::atol(fail) == step) || (from && std::atol(from) <= step)) {
+        const char* code = std::getenv("DRAVONO_SHIM_ERRNO");
+        const int error = code ? std::atoi(code) : EIO;
+        Log(step, name, -error);
+        errno = error;
         return -1;
     }
     const int result = call();

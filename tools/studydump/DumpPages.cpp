@@ -42,6 +42,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace StudyDump {
 
@@ -328,8 +329,15 @@ std::string DumpPages(const FileUtils::TFileName& file, const std::string& folde
         std::string parent = std::filesystem::path(folder).lexically_normal().parent_path().string();
         DatasetIO::TPrivateFolder staging(parent.empty() ? std::string(".") : parent);
         WritePages(file, staging.Path(), folder);
-        if (const int failure = DatasetIO::MoveNoReplace(staging.Path().c_str(), folder.c_str()))
-            return "Cannot create the folder \"" + folder + "\": " + std::strerror(failure);
+        // The pages are there to be shared: the folder takes the mode mkdir
+        // gives, not the private folder's 0700, just before it takes its name.
+        int failure = 0;
+        if (::chmod(staging.Path().c_str(), 0777 & ~FileUtils::CreationMask()) != 0)
+            failure = errno;
+        if (failure == 0)
+            failure = DatasetIO::MoveNoReplace(staging.Path().c_str(), folder.c_str());
+        if (failure != 0)
+            return "Cannot create the folder \"" + folder + "\": " + DatasetIO::MoveFailureCause(failure);
         staging.Forget();
         return "";
     } catch (const std::bad_alloc&) {

@@ -38,8 +38,9 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return StudyExport::Usage();
-    // An interrupted export leaves none of its temporary files.
-    DatasetIO::InstallStagingCleanup();
+    // An interrupted export leaves none of its temporary files, and all the
+    // old files; once every new file is in place, it is a finished export.
+    DatasetIO::InstallStagingCleanup(DatasetIO::TSignalAfterPlacing::ExitSuccess);
     std::string command = argv[1];
     StudyExport::TArguments rest(argv + 2, argv + argc);
     if (command == "--ddi")

@@ -62,7 +62,8 @@ TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork&
         }
         // A stop requested while the work ended leaves the user's files as they were.
         Shell::CheckStop();
-        result.Message = named(staged.Commit(replace));
+        // The commit names the files where they stand, a kept old file too.
+        result.Message = staged.Commit(replace);
     } catch (const EStagingError& error) {
         result.Message = error.what();
     }

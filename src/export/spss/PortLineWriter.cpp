@@ -26,18 +26,8 @@ std::string Base30(std::uint64_t value) {
     return text;
 }
 
-// 0666 less the process's file-creation mask, read without changing it.
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1)
-                break;
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
+// 0666 less the process's file-creation mask.
+mode_t NewFileMode() { return 0666 & ~FileUtils::CreationMask(); }
 
 int WriteError(int error) {
     return FileUtils::IsDiskFull(error) ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,25 @@ namespace DatasetIO {
 // name is free. The choice follows the errno of each try. Safe to call from
 // a signal handler.
 int MoveNoReplace(const char* from, const char* to) noexcept;
+
+// Why a move failed, in the system's words ("Input/output error"), or "Not
+// enough free disk space" for a full disk or quota. Safe to call from a
+// signal handler: the words are the untranslated table of the C library.
+const char* MoveFailureCause(int error) noexcept;
+
+// Text of a fixed size that a signal handler can build without allocating;
+// what does not fit is cut off.
+class TFixedText {
+public:
+    TFixedText& Add(const char* text) noexcept;
+    TFixedText& Add(unsigned number) noexcept;
+    const char* Text() const noexcept { return MText; }
+    std::size_t Size() const noexcept { return MLength; }
+
+private:
+    char MText[3 * 4096 + 512] = {};
+    std::size_t MLength = 0;
+};
 
 // One file that a commit moves into place, with every path it may take
 // written out beforehand, so that a signal handler can undo the move without
@@ -34,11 +54,26 @@ struct TMoveJournal {
     std::atomic<bool> Done{false};
 };
 
-// Takes every new file of the journal away from its final name and puts the
-// old files back where their names are still free: a name that another
-// export has taken meanwhile keeps that export's file. Only what is found at
-// a name is acted on, so this is right after any step of a commit. Safe to
+// True when every new file of the journal stands at its final name. Safe to
 // call from a signal handler.
-void UndoMoves(const TMoveJournal& journal) noexcept;
+bool AllInPlace(const TMoveJournal& journal) noexcept;
+
+// Told of an old file that could not go back to its name: Error is why, and
+// KeptAt where the file is now.
+using TKeptReport = void (*)(const TMoveEntry& entry, const char* keptAt, int error, void* context);
+
+// Takes every new file of the journal away from its final name and puts the
+// old files back. An old file whose name is taken meanwhile (another export
+// keeps its file there) or that cannot be moved back goes to a free name
+// beside it, Final + ".previous" (then ".previous.2", ...), and where even
+// that fails it stays where it was set aside; either way Report hears of it.
+// Only what is found at a name is acted on, so this is right after any step
+// of a commit, and nothing is ever removed but the commit's own new files.
+// Returns how many old files are still set aside. Safe to call from a signal
+// handler when Report is.
+std::size_t UndoMoves(const TMoveJournal& journal, TKeptReport report = nullptr, void* context = nullptr) noexcept;
+
+// "The old file "F" could not be put back (cause); it is kept as "K"."
+void KeptMessage(TFixedText& text, const char* final, const char* keptAt, int error) noexcept;
 
 } // namespace DatasetIO

@@ -32,6 +32,13 @@ public:
     // they are done, and then removes the folder. Null detaches it.
     void SetJournal(const TMoveJournal* journal);
 
+    // Undoes the moves of Journal (UndoMoves) with the clean-up signals held
+    // back; when an old file stays in the set-aside folder, that folder is
+    // kept from now on, by the object and by a signal. The message about
+    // each old file that did not go back to its name, each after a space;
+    // "" when all did.
+    std::string PutBack(const TMoveJournal& journal);
+
     // For a folder that was moved away whole: from now on neither the object
     // nor a signal removes anything under its old name.
     void Forget();
@@ -39,18 +46,32 @@ public:
 private:
     std::string MPath;
     TFolderRegistration* MNode = nullptr;
+    bool MKeepSetAside = false;
 };
 
-// "Unable to write into the folder "F"." for a folder no export can write into.
-std::string FolderMessage(const std::string& folder);
+// The subfolder of a private folder where a commit sets the old files aside.
+inline constexpr const char* SetAsideFolder = ".previous";
+
+// "Unable to write into the folder "F". Cause." for a folder no export can
+// write into, with the cause of Error (MoveFailureCause).
+std::string FolderMessage(const std::string& folder, int error);
 
 // Removes Path and everything below it without following links. Safe to call
 // from a signal handler.
 void RemoveTree(const char* path) noexcept;
 
+// What a signal does once a commit has put all its files in place: end the
+// program by the signal, or exit with code 0, since the outcome is the new
+// files (for a tool whose work ends with one commit).
+enum class TSignalAfterPlacing { EndBySignal, ExitSuccess };
+
 // Makes SIGINT, SIGTERM and SIGHUP remove every private folder that exists at
-// that moment before the process ends by the signal. For command-line tools;
+// that moment before the process ends by the signal; a commit under way is
+// undone first unless all its files are in place. For command-line tools;
 // the reader handles those signals itself.
-void InstallStagingCleanup();
+void InstallStagingCleanup(TSignalAfterPlacing after = TSignalAfterPlacing::EndBySignal);
+
+// Tells the signal clean-up that a commit has put every file in place.
+void NoteFilesInPlace();
 
 } // namespace DatasetIO

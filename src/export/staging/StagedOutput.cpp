@@ -100,7 +100,9 @@ FileUtils::TFileName FinalName(const FileUtils::TFileName& target) {
     return absolute;
 }
 
-std::string ReplaceMessage(const std::string& file) { return "Was unable to overwrite the file \"" + file + "\"."; }
+std::string ReplaceMessage(const std::string& file, int error) {
+    return "Was unable to overwrite the file \"" + file + "\". " + MoveFailureCause(error) + ".";
+}
 
 std::string CheckOutputName(const std::string& output) {
     const std::string::size_type slash = output.find_last_of('/');
@@ -122,53 +124,58 @@ std::string CheckTargetFolder(const FileUtils::TFileName& target) {
 TStagedOutput::TStagedOutput(const FileUtils::TFileName& target)
     : MTargetFolder(FolderOf(target)), MFolder(MTargetFolder), MStagedTarget(target) {
     if (IsFolder(target.GetFullName()))
-        throw EStagingError(EXCEPTION_INFO("TStagedOutput::TStagedOutput", ReplaceMessage(target.GetFullName())));
+        throw EStagingError(
+            EXCEPTION_INFO("TStagedOutput::TStagedOutput", ReplaceMessage(target.GetFullName(), EISDIR)));
     MStagedTarget.SetDirectory(MFolder.Path());
 }
 
 std::string TStagedOutput::Commit(bool replace) {
     const std::vector<std::string> names = StagedFiles(MFolder.Path());
     auto final = [&](const std::string& name) { return MTargetFolder + "/" + name; };
-    for (const std::string& name : names)
-        if (IsFolder(final(name)) || (!replace && Exists(final(name))))
-            return ReplaceMessage(final(name));
-    TFolderLock lock(MTargetFolder);
-    if (replace && names.size() == 1) {
-        // One file replaces its old one in one step.
-        if (std::rename(MFolder.Entry(names[0]).c_str(), final(names[0]).c_str()) != 0)
-            return ReplaceMessage(final(names[0]));
-        return "";
+    for (const std::string& name : names) {
+        if (IsFolder(final(name)))
+            return ReplaceMessage(final(name), EISDIR);
+        if (!replace && Exists(final(name)))
+            return ReplaceMessage(final(name), EEXIST);
     }
-    // Several files (a syntax file and its data), or files that must not
-    // replace any: the old ones are first set aside into the private folder,
-    // and every step is written in a journal first, so that a failure or a
-    // signal at any step can put every file back.
-    const std::string previous = MFolder.Entry(".previous");
-    if (replace && ::mkdir(previous.c_str(), 0700) != 0)
-        return FolderMessage(MTargetFolder);
+    TFolderLock lock(MTargetFolder);
+    // Every step is written in a journal first, so that a failure or a signal
+    // at any step can put every file back, and a signal once all files are
+    // in place knows they are.
+    const bool oneStep = replace && names.size() == 1;
+    const std::string previous = MFolder.Entry(SetAsideFolder);
+    if (replace && !oneStep && ::mkdir(previous.c_str(), 0700) != 0)
+        return FolderMessage(MTargetFolder, errno);
     TMoveJournal journal;
     for (const std::string& name : names) {
         struct stat info {};
         if (::lstat(MFolder.Entry(name).c_str(), &info) != 0)
-            return ReplaceMessage(final(name));
-        journal.Entries.push_back(
-            {MFolder.Entry(name), final(name), replace ? previous + "/" + name : "", info.st_dev, info.st_ino});
+            return ReplaceMessage(final(name), errno);
+        journal.Entries.push_back({MFolder.Entry(name), final(name), replace && !oneStep ? previous + "/" + name : "",
+                                   info.st_dev, info.st_ino});
     }
     TJournalAttached attached(MFolder, journal);
-    for (const TMoveEntry& entry : journal.Entries) {
-        if (!entry.SetAside.empty() && Exists(entry.Final) &&
-            std::rename(entry.Final.c_str(), entry.SetAside.c_str()) != 0) {
-            UndoMoves(journal);
-            return ReplaceMessage(entry.Final);
-        }
-    }
-    for (const TMoveEntry& entry : journal.Entries) {
-        if (MoveNoReplace(entry.Staged.c_str(), entry.Final.c_str()) != 0) {
-            UndoMoves(journal);
-            return ReplaceMessage(entry.Final);
-        }
+    auto failed = [&](const TMoveEntry& entry, int error) {
+        return ReplaceMessage(entry.Final, error) + MFolder.PutBack(journal);
+    };
+    if (oneStep) {
+        // One file replaces its old one in one step.
+        if (std::rename(journal.Entries[0].Staged.c_str(), journal.Entries[0].Final.c_str()) != 0)
+            return ReplaceMessage(journal.Entries[0].Final, errno);
+    } else {
+        // Several files (a syntax file and its data), or files that must not
+        // replace any: the old ones are first set aside into the private
+        // folder, then the new ones take their names.
+        for (const TMoveEntry& entry : journal.Entries)
+            if (!entry.SetAside.empty() && Exists(entry.Final) &&
+                std::rename(entry.Final.c_str(), entry.SetAside.c_str()) != 0)
+                return failed(entry, errno);
+        for (const TMoveEntry& entry : journal.Entries)
+            if (const int error = MoveNoReplace(entry.Staged.c_str(), entry.Final.c_str()))
+                return failed(entry, error);
     }
     journal.Done.store(true);
+    NoteFilesInPlace();
     return "";
 }
 

@@ -24,8 +24,10 @@ public:
     const std::string& TargetFolder() const { return MTargetFolder; }
 
     // Moves every staged file into the target's folder. Replace false refuses
-    // a name that exists there. "" on success; else the message, and the
-    // target folder is as it was before.
+    // a name that exists there. "" on success; else the message with its
+    // cause, and the target folder is as it was before, except for an old
+    // file that could not be put back: the message then says where it is
+    // kept (UndoMoves), and it is never removed.
     std::string Commit(bool replace = true);
 
 private:
@@ -50,7 +52,8 @@ std::string CheckOutputName(const std::string& output);
 // there); else the folder message naming it.
 std::string CheckTargetFolder(const FileUtils::TFileName& target);
 
-// "Was unable to overwrite the file "F"."
-std::string ReplaceMessage(const std::string& file);
+// "Was unable to overwrite the file "F". Cause." with the cause of Error
+// (MoveFailureCause).
+std::string ReplaceMessage(const std::string& file, int error);
 
 } // namespace DatasetIO

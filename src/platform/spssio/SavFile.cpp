@@ -1,5 +1,6 @@
 #include "platform/spssio/SavFile.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/StopRequest.h"
 #include "platform/spssio/SavWriter.h"
 #include "platform/spssio/SpssIO.h"
@@ -60,18 +61,8 @@ std::string CutUtf8(const std::string& text, std::size_t limit) {
     return text.substr(0, end);
 }
 
-// 0666 less the process's file-creation mask, read without changing it.
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1)
-                break;
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
+// 0666 less the process's file-creation mask.
+mode_t NewFileMode() { return 0666 & ~FileUtils::CreationMask(); }
 
 bool IsValidFormat(const TSavVariable& variable, int type, int decimals, int width) {
     if (variable.IsString())
