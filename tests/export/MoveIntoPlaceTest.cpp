@@ -246,6 +246,8 @@ bool PrivateFolderNow(const std::string& folder) {
     return false;
 }
 
+long LineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
 // Studies small enough to run hundreds of exports: one whose dataset every
 // type writes, one with the documentation and templates of DDI and the pages.
 class MoveIntoPlace : public ::testing::Test {
@@ -261,6 +263,27 @@ protected:
     }
     static std::string Study() { return Root->Path("study.Dravono"); }
     static std::string Docs() { return Root->Path("docs.Dravono"); }
+
+    // What an export does undisturbed: its files and its steps.
+    struct TReference {
+        TFiles New;
+        long Steps = 0;
+    };
+    // Each job on each file system, in that order (job index fastest).
+    static std::vector<TReference> RunUndisturbed(const std::vector<TExport>& jobs, const TTempFolder& root,
+                                                  const std::string& clock) {
+        std::vector<TReference> references(FileSystems.size() * jobs.size());
+        RunAll(references.size(), [&](std::size_t i) {
+            const TExport& job = jobs[i % jobs.size()];
+            TWorkFolder work(root, i, job.Old);
+            std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
+            environment.push_back(clock);
+            environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
+            if (work.Run(job, Study(), Docs(), environment).Code == 0)
+                references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
+        });
+        return references;
+    }
 
     static TTempFolder* Root;
 };
@@ -326,31 +349,15 @@ std::vector<long> StepsToTry(long count) {
     return steps;
 }
 
-long LineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
-
 // A signal (SIGTERM, SIGINT or SIGHUP) or a failing call at any step of the
 // move, on every kind of file system: the old files stay, or the new ones are
 // all in place; never a mix, never a private folder left.
 TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
     const std::vector<TExport> jobs = Exports();
     TTempFolder root;
-    // First each export as it runs undisturbed: its files and its steps.
-    struct TReference {
-        TFiles New;
-        long Steps = 0;
-    };
-    std::vector<TReference> references(FileSystems.size() * jobs.size());
     // Every run writes the same time stamps, however long the sweep takes.
     const std::string clock = "DRAVONO_SHIM_CLOCK=" + std::to_string(std::time(nullptr));
-    RunAll(references.size(), [&](std::size_t i) {
-        const TExport& job = jobs[i % jobs.size()];
-        TWorkFolder work(root, i, job.Old);
-        std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
-        environment.push_back(clock);
-        environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
-        if (work.Run(job, Study(), Docs(), environment).Code == 0)
-            references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
-    });
+    const std::vector<TReference> references = RunUndisturbed(jobs, root, clock);
     struct TCase {
         std::size_t Reference;
         long Step;
@@ -419,20 +426,7 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
             jobs.push_back(job);
     TTempFolder root;
     const std::string clock = "DRAVONO_SHIM_CLOCK=" + std::to_string(std::time(nullptr));
-    struct TReference {
-        TFiles New;
-        long Steps = 0;
-    };
-    std::vector<TReference> references(FileSystems.size() * jobs.size());
-    RunAll(references.size(), [&](std::size_t i) {
-        const TExport& job = jobs[i % jobs.size()];
-        TWorkFolder work(root, i, job.Old);
-        std::vector<std::string> environment = FileSystems[i / jobs.size()].Environment;
-        environment.push_back(clock);
-        environment.push_back("DRAVONO_SHIM_LOG=" + work.Log());
-        if (work.Run(job, Study(), Docs(), environment).Code == 0)
-            references[i] = {work.Out(), LineCount(TTempFolder::Read(work.Log()))};
-    });
+    const std::vector<TReference> references = RunUndisturbed(jobs, root, clock);
     enum TPlan { SignalThenFailure, OneFailure, FailureFromThenOn };
     const char* const planNames[] = {"a signal, then a failure", "one failure", "every step failing"};
     const int errors[] = {EIO, ENOSPC, EDQUOT, ESTALE};
