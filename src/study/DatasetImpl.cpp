@@ -37,8 +37,8 @@ std::string UpperAscii(std::string text) {
 
 } // namespace
 
-TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>& DatasetIDs,
-                           std::unordered_set<int>& VarIDs)
+TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, Utils::THashMap<int, int>& DatasetIndices,
+                           Utils::THashMap<int, int>& VarDatasets)
     : MIndex(Index), MOwner(Owner) {
     TRACK_MSG("TDatasetImpl::TDatasetImpl", std::to_string(Index));
     INVARIANT(Owner!=NULL, "Invalid parameter.", "TDatasetImpl::TDatasetImpl");
@@ -47,7 +47,7 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>
     MDefaultExtendedVarInfo = std::make_unique<TExtendedVarInfo>(this);
     FileUtils::TDataBuffer& record = MOwner->GetDatasetIndexBuffer(Index);
     MID = static_cast<std::int32_t>(record.Read_uint32(0));
-    if (!DatasetIDs.insert(MID).second)
+    if (!DatasetIndices.emplace(MID, Index).second)
         Dravono::InvalidFile("There exists two datasets with ID=" + std::to_string(MID) + ".");
 
     std::int64_t capacity = record.Read_uint32(12);
@@ -73,8 +73,7 @@ TDatasetImpl::TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>
     MFileDescription.RootName = "FileDesc";
     MExtendedInfo.BlockID = static_cast<std::int32_t>(record.Read_uint32(26));
     MExtendedInfo.RootName = "ExtDatasetInfo";
-    MTablesBuilt = false;
-    ReadVars(VarIDs);
+    ReadVars(VarDatasets);
 }
 
 TDatasetImpl::~TDatasetImpl() {
@@ -88,7 +87,7 @@ TDatasetImpl::~TDatasetImpl() {
 
 const TExtendedVarInfo& TDatasetImpl::DefaultExtendedVarInfo() const { return *MDefaultExtendedVarInfo; }
 
-void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
+void TDatasetImpl::ReadVars(Utils::THashMap<int, int>& VarDatasets) {
     TRACK("TDatasetImpl::ReadVars");
     INVARIANT(MVarIndexRuns.empty(), "Variables have already been loaded.", "TDatasetImpl::ReadVars");
     if (MVarIndicesID <= 0)
@@ -108,6 +107,8 @@ void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
 
     MVarRecordSize = static_cast<int>(recordSize);
     MVarIndexRuns.reserve(static_cast<std::size_t>((count + RecordsPerRun - 1) / RecordsPerRun));
+    // Grows with the records read, not with the count claimed.
+    std::vector<std::pair<int, int>> ids;
     for (std::int64_t first = 0; first < count; first += RecordsPerRun) {
         Shell::CheckStop();
         const std::int64_t records = std::min<std::int64_t>(RecordsPerRun, count - first);
@@ -116,13 +117,30 @@ void TDatasetImpl::ReadVars(std::unordered_set<int>& VarIDs) {
                                                             FileUtils::TDataBuffer::RUN);
         for (std::int64_t i = 0; i < records; ++i) {
             int id = static_cast<std::int32_t>(run->Read_uint32(static_cast<std::int32_t>(i * recordSize)));
-            if (!VarIDs.insert(id).second)
+            if (!VarDatasets.emplace(id, MIndex).second)
                 Dravono::InvalidFile("There exists two variables with ID=" + std::to_string(id) + ".");
+            ids.emplace_back(id, static_cast<int>(first + i));
         }
         MVarIndexRuns.push_back(std::move(run));
     }
     MVarCount = static_cast<int>(count);
     MVars.resize(static_cast<std::size_t>(count));
+    IndexVarIDs(std::move(ids));
+}
+
+void TDatasetImpl::IndexVarIDs(std::vector<std::pair<int, int>> IDs) {
+    MFirstVarID = IDs.empty() ? 0 : IDs.front().first;
+    for (const auto& [id, index] : IDs)
+        if (std::int64_t(id) != std::int64_t(MFirstVarID) + index) {
+            MConsecutiveIDs = false;
+            break;
+        }
+    if (MConsecutiveIDs)
+        return;
+    // The IDs are unique, so the pairs sort by ID alone.
+    if (!std::is_sorted(IDs.begin(), IDs.end()))
+        std::sort(IDs.begin(), IDs.end());
+    MVarIDTable = std::move(IDs);
 }
 
 bool TDatasetImpl::IsReadOnly() const { return MOwner->IsReadOnly(); }
@@ -134,48 +152,31 @@ TVarRecord TDatasetImpl::GetVarIndexRecord(int Index) const {
                       (Index % RecordsPerRun) * MVarRecordSize, MVarRecordSize);
 }
 
-void TDatasetImpl::BuildTables() const {
-    if (MTablesBuilt)
+void TDatasetImpl::CheckNames() const {
+    if (MNamesChecked.load(std::memory_order_acquire))
         return;
-    MVarIDTable.clear();
-    // Variables numbered one after the other from the first need no table:
-    // their index is their distance from the first ID.
-    MFirstVarID = VarCount() > 0 ? static_cast<std::int32_t>(GetVarIndexRecord(0).Read_uint32(0)) : 0;
-    MConsecutiveIDs = true;
-    try {
-        // The names are only checked for duplicates: the set goes once they are.
-        std::unordered_set<std::string> names;
-        names.reserve(static_cast<std::size_t>(VarCount()));
-        for (int i = 0; i < VarCount(); ++i) {
-            const TVarRecord record = GetVarIndexRecord(i);
-            int id = static_cast<std::int32_t>(record.Read_uint32(0));
-            std::string key = UpperAscii(Unicode::WideToUTF8(record.ReadWCStr(63, 32)));
-            if (MConsecutiveIDs && std::int64_t(id) != std::int64_t(MFirstVarID) + i) {
-                MConsecutiveIDs = false;
-                MVarIDTable.reserve(static_cast<std::size_t>(VarCount()));
-                for (int k = 0; k < i; ++k)
-                    MVarIDTable.emplace(MFirstVarID + k, k);
-            }
-            if (!MConsecutiveIDs)
-                MVarIDTable.emplace(id, i);
-            if (!names.insert(key).second)
-                Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
-        }
-    } catch (...) {
-        MVarIDTable.clear();
-        throw;
+    std::lock_guard<std::mutex> lock(MNamesCheck);
+    if (MNamesChecked.load(std::memory_order_relaxed))
+        return;
+    // The names are only checked for duplicates: the set goes once they are.
+    Utils::THashSet<std::string> names;
+    names.reserve(static_cast<std::size_t>(VarCount()));
+    for (int i = 0; i < VarCount(); ++i) {
+        std::string key = UpperAscii(Unicode::WideToUTF8(GetVarIndexRecord(i).ReadWCStr(63, 32)));
+        if (!names.insert(key).second)
+            Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
     }
-    MTablesBuilt = true;
+    MNamesChecked.store(true, std::memory_order_release);
 }
 
 int TDatasetImpl::FindVarIndex(int ID) const {
-    BuildTables();
+    CheckNames();
     if (MConsecutiveIDs) {
         const std::int64_t index = std::int64_t(ID) - MFirstVarID;
         return index >= 0 && index < VarCount() ? static_cast<int>(index) : -1;
     }
-    auto i = MVarIDTable.find(ID);
-    return i == MVarIDTable.end() ? -1 : i->second;
+    auto i = std::lower_bound(MVarIDTable.begin(), MVarIDTable.end(), std::make_pair(ID, INT_MIN));
+    return i != MVarIDTable.end() && i->first == ID ? i->second : -1;
 }
 
 bool TDatasetImpl::ContainsVar(int ID) const { return FindVarIndex(ID) >= 0; }

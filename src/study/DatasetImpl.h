@@ -1,14 +1,16 @@
 #pragma once
 
 #include "foundation/CopyProtected.h"
+#include "foundation/SeededHash.h"
 #include "study/docs/PartOwners.h"
 #include "study/VarRecord.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace FileUtils {
@@ -35,11 +37,12 @@ class TStudyImpl;
 // variables, each created on first access.
 class TDatasetImpl : public TCopyProtected, public ADatasetPartsOwner {
 public:
-    // Reads the dataset's index record and its variable index. DatasetIDs and
-    // VarIDs are shared by every dataset of the study, so that IDs are unique
-    // study-wide.
-    TDatasetImpl(TStudyImpl* Owner, int Index, std::unordered_set<int>& DatasetIDs,
-                 std::unordered_set<int>& VarIDs);
+    // Reads the dataset's index record and its variable index. DatasetIndices
+    // (dataset ID to index) and VarDatasets (variable ID to the index of its
+    // dataset) are shared by every dataset of the study, so that IDs are
+    // unique study-wide; this dataset adds its own.
+    TDatasetImpl(TStudyImpl* Owner, int Index, Utils::THashMap<int, int>& DatasetIndices,
+                 Utils::THashMap<int, int>& VarDatasets);
     ~TDatasetImpl() override;
 
     int GetID() const { return MID; }
@@ -82,6 +85,10 @@ public:
     Dravono::TDataset& GetHandle() const { return *MHandle; }
     void SetHandle(Dravono::TDataset* Handle) { MHandle = Handle; }
     int GetVarIndex(int ID) const;
+    // Refuses two names that differ only in the case of ASCII letters; once
+    // passed, for every thread, never again. A refusal is repeated by the
+    // next lookup.
+    void CheckNames() const;
     TVarRecord GetVarIndexRecord(int Index) const;
     // The extended information of a variable that stores none, shared by all
     // such variables for reading; a variable makes its own before a change.
@@ -95,9 +102,11 @@ private:
         bool Loaded = false;
     };
 
-    void ReadVars(std::unordered_set<int>& VarIDs);
+    void ReadVars(Utils::THashMap<int, int>& VarDatasets);
+    // Keeps MVarIDTable for IDs that do not run one after the other.
+    void IndexVarIDs(std::vector<std::pair<int, int>> IDs);
     void LoadVar(int Index) const;
-    void BuildTables() const;
+
     // The index of the variable ID, -1 for none.
     int FindVarIndex(int ID) const;
     const XML::TElement* LoadPart(TPartSlot& Slot) const;
@@ -115,13 +124,15 @@ private:
     int MVarRecordSize = 0;
     int MVarIndicesID = 0;
     mutable std::vector<std::unique_ptr<Dravono::TVariable>> MVars;
-    // Asked for at every read of a variable's record field: a hash, so that a
-    // wide dataset's lookups do not climb a tree of thousands of nodes.
-    // Empty while the IDs run one after the other from MFirstVarID.
-    mutable std::unordered_map<int, int> MVarIDTable;
-    mutable int MFirstVarID = 0;
-    mutable bool MConsecutiveIDs = true;
-    mutable bool MTablesBuilt = false;
+    // Made at open and never changed, so every thread may read it. Variables
+    // numbered one after the other from MFirstVarID need no table: the index
+    // is the distance from the first ID. Any other numbering is found by
+    // halves in (ID, index) pairs sorted by ID, whatever IDs the file holds.
+    std::vector<std::pair<int, int>> MVarIDTable;
+    int MFirstVarID = 0;
+    bool MConsecutiveIDs = true;
+    mutable std::atomic<bool> MNamesChecked{false};
+    mutable std::mutex MNamesCheck;
     int MCaseCapacity = 0;
     int MCaseCount = 0;
     mutable TPartSlot MFileDescription;

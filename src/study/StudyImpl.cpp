@@ -65,7 +65,6 @@ TStudyImpl::TStudyImpl(Dravono::TStudy* Owner, const TFileName& FileName, bool R
     }
     MExtendedStudyInfoID = static_cast<std::int32_t>(MHeader->Read_uint32(56));
     MPSDIndicesID = static_cast<std::int32_t>(MHeader->Read_uint32(52));
-    MDatasetIDTableBuilt = false;
     ReadDatasets();
 }
 
@@ -98,15 +97,13 @@ void TStudyImpl::ReadDatasets() {
     if (count * recordSize != info.GetSize())
         Dravono::InvalidFile("Dataset indices are corrupted. Estimated block size is differnt from actual size.");
 
-    // Every variable ID of the study is checked against these: hashes, not trees of a node per variable.
-    std::unordered_set<int> datasetIDs, varIDs;
     for (std::int64_t i = 0; i < count; ++i) {
         auto record = std::make_unique<TDataBuffer>(*MFile, info.GetPosition() + i * recordSize,
                                                     static_cast<int>(recordSize));
         if (recordSize < MDatasetRecordSize)
             record->SetSize(MDatasetRecordSize);
         MDatasetIndices.push_back(std::move(record));
-        auto* impl = new TDatasetImpl(this, static_cast<int>(i), datasetIDs, varIDs);
+        auto* impl = new TDatasetImpl(this, static_cast<int>(i), MDatasetIndexByID, MDatasetIndexByVarID);
         MDatasets.push_back(std::make_unique<Dravono::TDataset>(impl));
     }
 }
@@ -124,43 +121,39 @@ Dravono::TDataset& TStudyImpl::GetDatasetAtIndex(int Index) const {
     return *MDatasets[Index];
 }
 
-void TStudyImpl::BuildDatasetIDTable() const {
-    if (MDatasetIDTableBuilt)
-        return;
-    MDatasetIDTable.clear();
-    for (int i = 0; i < DatasetCount(); ++i)
-        MDatasetIDTable.emplace(MDatasets[i]->GetID(), i);
-    MDatasetIDTableBuilt = true;
-}
-
 int TStudyImpl::GetDatasetIndex(int ID) const {
-    BuildDatasetIDTable();
-    auto i = MDatasetIDTable.find(ID);
-    INVARIANT(i!=MDatasetIDTable.end(), "There does not exist a indexed dataset with ID=" + std::to_string(ID) + ".",
+    auto i = MDatasetIndexByID.find(ID);
+    INVARIANT(i!=MDatasetIndexByID.end(), "There does not exist a indexed dataset with ID=" + std::to_string(ID) + ".",
               "TStudyImpl::GetDatasetIndex");
     return i->second;
 }
 
-bool TStudyImpl::ContainsDataset(int ID) const {
-    BuildDatasetIDTable();
-    return MDatasetIDTable.count(ID) != 0;
-}
+bool TStudyImpl::ContainsDataset(int ID) const { return MDatasetIndexByID.count(ID) != 0; }
 
 Dravono::TDataset& TStudyImpl::GetDataset(int ID) const { return GetDatasetAtIndex(GetDatasetIndex(ID)); }
 
+void TStudyImpl::CheckNamesThrough(int Index) const {
+    int checked = MNamesCheckedCount.load(std::memory_order_acquire);
+    if (checked > Index)
+        return;
+    for (int d = checked; d <= Index; ++d)
+        MDatasets[d]->GetImpl().CheckNames();
+    while (checked <= Index &&
+           !MNamesCheckedCount.compare_exchange_weak(checked, Index + 1, std::memory_order_acq_rel)) {
+    }
+}
+
 bool TStudyImpl::ContainsVar(int ID) const {
-    for (const auto& dataset : MDatasets)
-        if (dataset->ContainsVar(ID))
-            return true;
-    return false;
+    auto i = MDatasetIndexByVarID.find(ID);
+    CheckNamesThrough(i == MDatasetIndexByVarID.end() ? DatasetCount() - 1 : i->second);
+    return i != MDatasetIndexByVarID.end();
 }
 
 Dravono::TDataset& TStudyImpl::DatasetHoldingVar(int ID, const char* Function) const {
-    for (const auto& dataset : MDatasets)
-        if (dataset->ContainsVar(ID))
-            return *dataset;
-    INVARIANT(false, "There is no variable with ID='" + std::to_string(ID) + "'.", Function);
-    __builtin_unreachable();
+    auto i = MDatasetIndexByVarID.find(ID);
+    CheckNamesThrough(i == MDatasetIndexByVarID.end() ? DatasetCount() - 1 : i->second);
+    INVARIANT(i!=MDatasetIndexByVarID.end(), "There is no variable with ID='" + std::to_string(ID) + "'.", Function);
+    return *MDatasets[i->second];
 }
 
 Dravono::TVariable& TStudyImpl::GetVar(int ID) const {

@@ -6,11 +6,13 @@
 #include "foundation/File.h"
 #include "foundation/FileName.h"
 #include "foundation/Progress.h"
+#include "foundation/SeededHash.h"
 #include "foundation/Shared.h"
 #include "study/CollectionOwners.h"
 #include "study/docs/PartOwners.h"
 #include "study/Study.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -119,6 +121,9 @@ private:
     // The first dataset in index order that holds the variable ID; the
     // invariant fails in Function's name when none does.
     Dravono::TDataset& DatasetHoldingVar(int ID, const char* Function) const;
+    // Checks the variable names of the datasets up to Index, in index order,
+    // as a search through the datasets would; each dataset only once.
+    void CheckNamesThrough(int Index) const;
     struct TPartSlot {
         int BlockID = 0;
         const char* RootName = "";
@@ -135,7 +140,6 @@ private:
     void LoadDocumentDescription() const;
     void LoadStudyDescription() const;
     void LoadOtherMaterials() const;
-    void BuildDatasetIDTable() const;
     void ReadPSD() const;
 
     [[maybe_unused]] Dravono::TStudy* MOwner;
@@ -150,8 +154,13 @@ private:
     std::vector<std::unique_ptr<FileUtils::TDataBuffer>> MDatasetIndices;
     int MDatasetIndicesID = 0;
     std::vector<std::unique_ptr<Dravono::TDataset>> MDatasets;
-    mutable std::map<int, int> MDatasetIDTable;
-    mutable bool MDatasetIDTableBuilt = false;
+    // Made while the datasets are read, so that every ID is checked to be
+    // unique study-wide, and kept for the lookups; never changed after the
+    // open, so every thread may read them.
+    Utils::THashMap<int, int> MDatasetIndexByID;
+    Utils::THashMap<int, int> MDatasetIndexByVarID;
+    // How many datasets, from the first, have had their names checked.
+    mutable std::atomic<int> MNamesCheckedCount{0};
     mutable TPartSlot MParts[5];
     mutable std::unique_ptr<Dravono::TDocumentDescription> MDocumentDescription;
     mutable std::unique_ptr<Dravono::TStudyDescription> MStudyDescription;

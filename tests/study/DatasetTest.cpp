@@ -8,6 +8,10 @@
 #include "study/variables/NumericVar.h"
 #include "study/variables/NumericVarImpl.h"
 #include "study/variables/Variable.h"
+#include "study/StudyImpl.h"
+#include "studywriter/HostileStudies.h"
+
+#include <thread>
 
 using namespace Dravono;
 
@@ -167,6 +171,28 @@ TEST_F(StudyTest, NamesDifferingOnlyInAsciiCaseAreRefusedOnFirstLookup) {
         EXPECT_EQ(InvalidFileMessage([&] { first.GetVarAtIndex(0); }), "The dataset contains two variables named \"AGE\".");
     }
 
+    // The study searches its datasets in index order, so the refusal stands
+    // in the way of the variables of the datasets after it, and of IDs that
+    // no dataset holds; the datasets before it answer.
+    TWriterStudy three;
+    three.Datasets.emplace_back().ID = 1;
+    three.Datasets[0].Add(Numeric(5, u"x"));
+    three.Datasets.emplace_back().ID = 2;
+    three.Datasets[1].Add(Numeric(1, u"age"));
+    three.Datasets[1].Add(Numeric(2, u"AGE"));
+    three.Datasets.emplace_back().ID = 3;
+    three.Datasets[2].Add(Numeric(9, u"y"));
+    Write(three);
+    auto searched = Open();
+    EXPECT_EQ(searched->GetVar(5).GetName().GetValue(), "x");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(InvalidFileMessage([&] { searched->GetVar(9); }), "The dataset contains two variables named \"AGE\".");
+        EXPECT_EQ(InvalidFileMessage([&] { searched->GetImpl().ContainsVar(77); }),
+                  "The dataset contains two variables named \"AGE\".");
+    }
+    EXPECT_TRUE(searched->GetImpl().ContainsVar(5));
+    EXPECT_TRUE(searched->GetDatasetAtIndex(2).ContainsVar(9));
+
     TWriterStudy other;
     StudyWriter::TDataset& accents = other.Datasets.emplace_back();
     accents.Add(Numeric(1, u"\u00e9t\u00e9"));
@@ -255,6 +281,7 @@ TEST_F(StudyTest, VariablesAreFoundByIdWhateverTheNumbering) {
         {{5, 3, 9}, {4, 6, 7, 8, 10}},
         {{1, 2, 4}, {3, 5, 0}},
         {{2147483646, 2147483647}, {2147483645, -2147483647 - 1}},
+        {{4294967295u, 0, 2147483648u, 107898, 1}, {-2, 2, 107897, 2147483647}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.IDs[0]);
@@ -278,4 +305,47 @@ TEST_F(StudyTest, VariablesAreFoundByIdWhateverTheNumbering) {
                       std::string::npos);
         }
     }
+}
+
+// Lookups by ID and the check of the names start at once on two threads, on a
+// dataset numbered r + k x 107,897, the study-wide lookups too: both threads
+// find every variable, and a refusal reaches both.
+TEST_F(StudyTest, VariablesAreLookedUpFromTwoThreadsAtOnce) {
+    Write(StudyWriter::HostileStudy("colliding-ids", 0.02));
+    auto study = Open();
+    const TDataset& dataset = study->GetDatasetAtIndex(0);
+    const DravonoImpl::TStudyImpl& impl = study->GetImpl();
+    ASSERT_EQ(dataset.VarCount(), 2000);
+    std::vector<int> ids;
+    for (int i = 0; i < dataset.VarCount(); ++i)
+        ids.push_back(static_cast<int>(dataset.GetImpl().GetVarIndexRecord(i).Read_uint32(0)));
+    ASSERT_GT(ids.back(), 107897);
+
+    int wrong[2] = {0, 0};
+    auto lookUp = [&](int thread) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const int index = static_cast<int>(thread == 0 ? i : ids.size() - 1 - i);
+            const int id = ids[static_cast<std::size_t>(index)];
+            wrong[thread] += !dataset.ContainsVar(id) || dataset.GetImpl().GetVarIndex(id) != index ||
+                             !impl.ContainsVar(id) || impl.ContainsVar(id + 2);
+        }
+    };
+    std::thread other(lookUp, 1);
+    lookUp(0);
+    other.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
+
+    TWriterStudy twins;
+    twins.Datasets.emplace_back().Add(Numeric(3, u"age"));
+    twins.Datasets[0].Add(Numeric(8, u"AGE"));
+    Write(twins);
+    auto refused = Open();
+    std::string messages[2];
+    auto check = [&](int thread) { messages[thread] = InvalidFileMessage([&] { refused->GetVar(8); }); };
+    std::thread second(check, 1);
+    check(0);
+    second.join();
+    for (const std::string& message : messages)
+        EXPECT_EQ(message, "The dataset contains two variables named \"AGE\".");
 }

@@ -122,7 +122,7 @@ void WriteSeedCorpus(const std::string& folder) {
     const auto seedScale = [](const std::string& kind) {
         if (kind == "deep-xml" || kind == "chain")
             return 0.05;
-        if (kind == "many-variables")
+        if (kind == "many-variables" || kind == "colliding-ids")
             return 0.001;
         return kind == "big-docs" ? 0.0001 : 1.0;
     };

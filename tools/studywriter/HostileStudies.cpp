@@ -74,12 +74,28 @@ TStudy NoDataCases(std::uint32_t caseCount) {
     return study;
 }
 
+// The variables of LargeStudy renumbered r + k x 107,897, r running through
+// as few values as the 32-bit IDs allow: 107,897 is the bucket count of an
+// unseeded hash table of 100,000 integers, which would put all of them in a
+// handful of buckets.
+TStudy CollidingIDs(std::uint32_t varCount) {
+    constexpr std::uint32_t stride = 107897;
+    const std::uint32_t residues = (varCount + 19902) / 19903; // k stays below 19,903: IDs below 2^31
+    TStudy study = LargeStudy(3, varCount);
+    std::uint32_t i = 0;
+    for (auto& variable : study.Datasets[0].Variables) {
+        variable->ID = 1 + i % residues + (i / residues) * stride;
+        ++i;
+    }
+    return study;
+}
+
 } // namespace
 
 const std::vector<std::string>& HostileKinds() {
     static const std::vector<std::string> kinds = {"deep-xml",   "shared-groups",  "shared-resources",
                                                    "chain",      "many-cases",     "too-many-cases",
-                                                   "many-variables", "big-docs"};
+                                                   "many-variables", "big-docs",   "colliding-ids"};
     return kinds;
 }
 
@@ -109,6 +125,8 @@ TStudy HostileStudy(const std::string& kind, double scale) {
         return NoDataCases(2147483648u);
     if (kind == "many-variables")
         return LargeStudy(3, Scaled(1000000, scale, 10));
+    if (kind == "colliding-ids")
+        return CollidingIDs(Scaled(100000, scale, 10));
     if (kind == "big-docs") {
         // Nearly one letter only compresses to an eighth, so the file stays
         // small while the text that it unpacks to is large.

@@ -23,6 +23,9 @@ namespace StudyWriter {
 //   too-many-cases    a dataset that declares 2^31 cases
 //   many-variables    1,000,000 one-byte variables of 3 cases
 //   big-docs          a study description of about 500 MB of text
+//   colliding-ids     100,000 one-byte variables of 3 cases whose IDs are
+//                     r + k x 107,897 for a few r: the same study as
+//                     many-variables at scale 0.1 but for the numbering
 const std::vector<std::string>& HostileKinds();
 
 // The study of a kind; EWriterError for an unknown kind. A smaller scale

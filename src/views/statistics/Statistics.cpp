@@ -1,5 +1,6 @@
 #include "views/statistics/Statistics.h"
 
+#include "foundation/SeededHash.h"
 #include "foundation/Shell.h"
 #include "foundation/StopRequest.h"
 #include "study/Dataset.h"
@@ -13,11 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace Statistics {
@@ -33,12 +31,12 @@ template <class TKey>
 using TCounts = std::map<TKey, TFrequency>;
 
 struct TUnicodeHash {
-    std::size_t operator()(const TUnicode& text) const { return std::hash<std::string>()(text.GetValue()); }
+    std::size_t operator()(const TUnicode& text) const { return Utils::TSeededHash()(text.GetValue()); }
 };
 
 struct TDateHash {
     std::size_t operator()(const Utils::TDate& date) const {
-        return std::hash<int>()(date.GetYear() * 10000 + (date.GetMonth() + 1) * 100 + date.GetDay() + 1);
+        return Utils::TSeededHash()(date.GetYear() * 10000 + (date.GetMonth() + 1) * 100 + date.GetDay() + 1);
     }
 };
 
@@ -46,7 +44,7 @@ struct TDateHash {
 // since it runs once per case; the rows want ascending key order, which
 // Ordered gives once at the end. A pass that meets more than
 // MaxDistinctValues keys forgets them all and counts no further value.
-template <class TKey, class THash = std::hash<TKey>>
+template <class TKey, class THash = Utils::TSeededHash>
 class TTally {
 public:
     void Count(const TKey& Key, double W, bool Weighted) {
@@ -69,10 +67,11 @@ private:
     bool MOverflowed = false;
 };
 
-// Numbers are counted in an open-addressed table with a multiplicative hash
-// of their bits: a variable's values are few and repeat case after case, and
-// this is the one lookup of the pass over the cases. 0 and -0 are one key,
-// kept as first met, as in the hashed tally.
+// Numbers are counted in an open-addressed table: a variable's values are few
+// and repeat case after case, and this is the one lookup of the pass over the
+// cases. The slot comes from the seeded hash, so that values a file chooses
+// do not pile up in one run of slots. 0 and -0 are one key, kept as first
+// met, as in the hashed tally.
 template <>
 class TTally<double> {
 public:
@@ -117,13 +116,8 @@ private:
 
     // The slot of the key, or the free slot where it goes.
     TSlot* Find(double Key) {
-        const double key = Key == 0 ? 0.0 : Key;
-        std::uint64_t bits;
-        std::memcpy(&bits, &key, sizeof bits);
-        // The high bits of the product, which every bit of the key reaches:
-        // whole numbers have only zeros in their low bits.
         const std::size_t mask = MSlots.size() - 1;
-        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - MShift));
+        std::size_t at = Utils::TSeededHash()(Key) & mask;
         while (MSlots[at].Used && !(MSlots[at].Key == Key))
             at = (at + 1) & mask;
         return &MSlots[at];
@@ -132,14 +126,12 @@ private:
     void Grow() {
         std::vector<TSlot> old(MSlots.size() * 2);
         old.swap(MSlots);
-        ++MShift;
         for (const TSlot& slot : old)
             if (slot.Used)
                 *Find(slot.Key) = slot;
     }
 
-    std::vector<TSlot> MSlots; // 2^MShift slots, at most half used
-    unsigned MShift = 4;
+    std::vector<TSlot> MSlots; // a power of 2 of slots, at most half used
     std::size_t MUsed = 0;
     bool MOverflowed = false;
 };
@@ -334,7 +326,7 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
 
     // A Scale variable counts only the cases that hold a category value.
     const bool scaleRule = Variable.GetMeasure() == Dravono::TVariable::SCALE && !FullFrequencies;
-    std::unordered_set<double> categoryValues;
+    Utils::THashSet<double> categoryValues;
     if (scaleRule)
         for (const auto& category : categories)
             if (!std::isnan(category.Key))
