@@ -57,8 +57,9 @@ for item in dump sav; do
     unset samples
 done
 
-# The same variables, names and values: only the "id" fields may differ.
-strip_ids() { sed -E 's/"id": ?-?[0-9]+/"id"/g' "$1"; }
+# The same variables, names and values: only the file name and the "id"
+# fields may differ.
+strip_ids() { sed -E -e '/^  "file": /d' -e 's/"id": ?-?[0-9]+/"id"/g' "$1"; }
 if cmp -s <(strip_ids "$work/plain.json") <(strip_ids "$work/colliding.json"); then
     echo "dumps: the same but for the IDs"
 else
