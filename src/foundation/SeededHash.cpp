@@ -58,6 +58,13 @@ struct TState {
     }
 };
 
+// The 128-bit product folded to 64 bits: every bit of either factor reaches
+// every bit of the result.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
 std::uint64_t LittleEndian(const unsigned char* p, std::size_t n) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -81,6 +88,11 @@ std::uint64_t SeededHash(const void* Data, std::size_t Size) {
     s.Round();
     s.Round();
     return s.V0 ^ s.V1 ^ s.V2 ^ s.V3;
+}
+
+std::uint64_t SeededHash(std::uint64_t Value) {
+    const TKey& key = Key();
+    return Fold(Fold(Value ^ key.K0, Value ^ key.K1 ^ 0xe7037ed1a0b428dbull), key.K0 ^ 0x8ebc6af09c88c6e3ull);
 }
 
 } // namespace Utils

@@ -11,25 +11,27 @@
 
 namespace Utils {
 
-// SipHash-1-3 of the bytes, keyed with a secret drawn once per process. Every
-// table keyed by values read from a file hashes through it: a file cannot
-// know which of its values share a bucket, so crafted keys cost what plain
-// ones do.
+// Hashes keyed with a secret drawn once per process. Every table keyed by
+// values read from a file hashes through them: a file cannot know which of
+// its values share a bucket, so crafted keys cost what plain ones do.
+// Texts: SipHash-1-3 of the bytes.
 std::uint64_t SeededHash(const void* Data, std::size_t Size);
+// 64-bit values: two keyed multiply-and-fold rounds, cheap enough for a
+// lookup per case of a dataset.
+std::uint64_t SeededHash(std::uint64_t Value);
 
 // The hasher for such tables: whole numbers, texts and doubles (0 and -0,
 // equal as keys, hash alike).
 struct TSeededHash {
     template <class TInt, std::enable_if_t<std::is_integral_v<TInt>, int> = 0>
     std::size_t operator()(TInt Value) const {
-        const auto wide = static_cast<std::uint64_t>(Value);
-        return SeededHash(&wide, sizeof wide);
+        return SeededHash(static_cast<std::uint64_t>(Value));
     }
     std::size_t operator()(double Value) const {
         const double key = Value == 0 ? 0.0 : Value;
         std::uint64_t bits;
         std::memcpy(&bits, &key, sizeof bits);
-        return SeededHash(&bits, sizeof bits);
+        return SeededHash(bits);
     }
     std::size_t operator()(std::string_view Text) const { return SeededHash(Text.data(), Text.size()); }
     std::size_t operator()(const std::string& Text) const { return SeededHash(Text.data(), Text.size()); }
