@@ -143,17 +143,19 @@ void TStudyImpl::CheckNamesThrough(int Index) const {
     }
 }
 
-bool TStudyImpl::ContainsVar(int ID) const {
+int TStudyImpl::FindDatasetOfVar(int ID) const {
     auto i = MDatasetIndexByVarID.find(ID);
-    CheckNamesThrough(i == MDatasetIndexByVarID.end() ? DatasetCount() - 1 : i->second);
-    return i != MDatasetIndexByVarID.end();
+    const int index = i == MDatasetIndexByVarID.end() ? -1 : i->second;
+    CheckNamesThrough(index < 0 ? DatasetCount() - 1 : index);
+    return index;
 }
 
+bool TStudyImpl::ContainsVar(int ID) const { return FindDatasetOfVar(ID) >= 0; }
+
 Dravono::TDataset& TStudyImpl::DatasetHoldingVar(int ID, const char* Function) const {
-    auto i = MDatasetIndexByVarID.find(ID);
-    CheckNamesThrough(i == MDatasetIndexByVarID.end() ? DatasetCount() - 1 : i->second);
-    INVARIANT(i!=MDatasetIndexByVarID.end(), "There is no variable with ID='" + std::to_string(ID) + "'.", Function);
-    return *MDatasets[i->second];
+    const int index = FindDatasetOfVar(ID);
+    INVARIANT(index>=0, "There is no variable with ID='" + std::to_string(ID) + "'.", Function);
+    return *MDatasets[index];
 }
 
 Dravono::TVariable& TStudyImpl::GetVar(int ID) const {

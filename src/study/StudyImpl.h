@@ -121,8 +121,12 @@ private:
     // The first dataset in index order that holds the variable ID; the
     // invariant fails in Function's name when none does.
     Dravono::TDataset& DatasetHoldingVar(int ID, const char* Function) const;
-    // Checks the variable names of the datasets up to Index, in index order,
-    // as a search through the datasets would; each dataset only once.
+    // The index of the dataset that holds the variable ID, -1 for none. The
+    // names of the datasets up to that one (of all, for none) are checked on
+    // the way, as a search through the datasets in index order would.
+    int FindDatasetOfVar(int ID) const;
+    // Checks the variable names of the datasets up to Index in index order;
+    // each dataset only until it has passed.
     void CheckNamesThrough(int Index) const;
     struct TPartSlot {
         int BlockID = 0;
