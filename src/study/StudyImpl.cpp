@@ -106,6 +106,9 @@ void TStudyImpl::ReadDatasets() {
         auto* impl = new TDatasetImpl(this, static_cast<int>(i), MDatasetIndexByID, MDatasetIndexByVarID);
         MDatasets.push_back(std::make_unique<Dravono::TDataset>(impl));
     }
+    // A single dataset finds its variables itself: the study's map goes.
+    if (MDatasets.size() == 1)
+        Utils::THashMap<int, int>().swap(MDatasetIndexByVarID);
 }
 
 FileUtils::TDataBuffer& TStudyImpl::GetDatasetIndexBuffer(int Index) const {
@@ -144,8 +147,13 @@ void TStudyImpl::CheckNamesThrough(int Index) const {
 }
 
 int TStudyImpl::FindDatasetOfVar(int ID) const {
-    auto i = MDatasetIndexByVarID.find(ID);
-    const int index = i == MDatasetIndexByVarID.end() ? -1 : i->second;
+    int index = -1;
+    if (DatasetCount() == 1) {
+        index = MDatasets[0]->ContainsVar(ID) ? 0 : -1;
+    } else {
+        auto i = MDatasetIndexByVarID.find(ID);
+        index = i == MDatasetIndexByVarID.end() ? -1 : i->second;
+    }
     CheckNamesThrough(index < 0 ? DatasetCount() - 1 : index);
     return index;
 }

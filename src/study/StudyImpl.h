@@ -162,7 +162,7 @@ private:
     // unique study-wide, and kept for the lookups; never changed after the
     // open, so every thread may read them.
     Utils::THashMap<int, int> MDatasetIndexByID;
-    Utils::THashMap<int, int> MDatasetIndexByVarID;
+    Utils::THashMap<int, int> MDatasetIndexByVarID; // empty for a single dataset
     // How many datasets, from the first, have had their names checked.
     mutable std::atomic<int> MNamesCheckedCount{0};
     mutable TPartSlot MParts[5];
