@@ -1,16 +1,20 @@
 #include "export/NameRepair.h"
 
 #include "export/Export.h"
+#include "foundation/StringUtils.h"
 
 #include <cstring>
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace KVTstatExport {
 
 namespace {
 
-constexpr int MaxAttempts = 99999;
+// The numbers the name rule tries; larger ones only where these are all taken.
+constexpr std::int64_t RuleAttempts = 99999;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -18,16 +22,10 @@ bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsIn(unsigned char c, const char* extra) { return c != 0 && extra && std::strchr(extra, c) != nullptr; }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // How many descriptions bear each name, regardless of case, and how many of
 // them are repaired already: whether a name is unique is one lookup, not a
-// comparison with every other description.
+// comparison with every other description. Ordered, so that names from the
+// file cost a lookup no more than any others.
 class TNameCounts {
 public:
     // Counts the descriptions added since the last call.
@@ -38,12 +36,20 @@ public:
     bool IsUnique(const std::string& name) const { return MCounts.at(UpperAscii(name)).All == 1; }
     // A repaired description bears the name: it is never free again.
     bool IsFinal(const std::string& name) const { return MCounts.at(UpperAscii(name)).Final > 0; }
-    void Rename(VarDesc& desc, const std::string& name) {
-        auto old = MCounts.find(UpperAscii(desc.Name));
-        if (--old->second.All == 0)
-            MCounts.erase(old);
+    // Renames the description; answers the name it left, upper-cased, when
+    // no description bears that any more, else an empty text.
+    std::string Rename(VarDesc& desc, const std::string& name) {
+        std::string left = UpperAscii(desc.Name);
         desc.SetName(name);
-        ++MCounts[UpperAscii(desc.Name)].All;
+        std::string taken = UpperAscii(desc.Name);
+        if (taken == left)
+            return {};
+        ++MCounts[taken].All;
+        auto old = MCounts.find(left);
+        if (--old->second.All > 0)
+            return {};
+        MCounts.erase(old);
+        return left;
     }
     void Finish(const VarDesc& desc) { ++MCounts[UpperAscii(desc.Name)].Final; }
 
@@ -52,16 +58,45 @@ private:
         int All = 0;
         int Final = 0;
     };
-    std::unordered_map<std::string, TCount> MCounts;
+    std::map<std::string, TCount> MCounts;
     std::uint32_t MCounted = 0;
 };
 
-// Where the numbering of a clashing name goes on: the numbers below K gave
-// names that repaired descriptions bear, so a later description of the same
-// name would only try them in vain. Base is the length of the name's stem at K.
-struct TNumbering {
-    int K;
+// A number of a stem's numbering, with the length of the stem it keeps.
+struct TNumber {
+    std::int64_t K;
     std::size_t Base;
+};
+
+// Where the numbering of a clashing name goes on. The numbers below Next were
+// tried: their names are borne by repaired descriptions, which keep them, or
+// by descriptions not yet repaired, which may give them up; a number whose
+// name was given up since waits in Retry. So no number is tried in vain twice,
+// whatever names the dataset holds. Base is the stem's length at Next - 1.
+struct TNumbering {
+    std::int64_t Next;
+    std::size_t Base;
+    std::map<std::int64_t, std::size_t> Retry; // number -> stem length
+};
+
+// The numbers tried whose names descriptions not yet repaired bear, by the
+// name upper-cased: once no description bears it, they are tried again.
+class TWaitingNumbers {
+public:
+    void Wait(const std::string& name, TNumbering& numbering, TNumber number) {
+        MWaiting[UpperAscii(name)].push_back({&numbering, number});
+    }
+    void Freed(const std::string& upperName) {
+        auto found = MWaiting.find(upperName);
+        if (found == MWaiting.end())
+            return;
+        for (const auto& [numbering, number] : found->second)
+            numbering->Retry.emplace(number.K, number.Base);
+        MWaiting.erase(found);
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<TNumbering*, TNumber>>> MWaiting;
 };
 
 } // namespace
@@ -70,7 +105,8 @@ void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxL
                     const char* otherExtra, char firstReplacement, char otherReplacement) {
     const std::uint32_t count = exporter.VarCount();
     TNameCounts names;
-    std::unordered_map<std::string, TNumbering> numberings; // by the name before numbering
+    std::map<std::string, TNumbering> numberings; // by the name before numbering
+    TWaitingNumbers waiting;
     for (std::uint32_t i = 1; i <= count; ++i) {
         if (exporter.SetCurrent(i) != 0)
             break;
@@ -91,26 +127,44 @@ void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxL
         }
         if (name.size() > maxLength)
             name.resize(maxLength);
-        names.Rename(desc, name);
+        if (const std::string freed = names.Rename(desc, name); !freed.empty())
+            waiting.Freed(freed);
 
         if (!names.IsUnique(desc.Name)) {
             // Each number gives the stem (its first Base characters, Base
-            // shrinking so that the number fits) followed by the number.
+            // shrinking so that the number fits) followed by the number; the
+            // first number whose name is free wins.
             const std::string stem = desc.Name;
-            TNumbering& numbering = numberings.try_emplace(stem, TNumbering{1, stem.size()}).first->second;
-            std::size_t base = numbering.Base;
-            for (int k = numbering.K; k <= MaxAttempts; ++k) {
-                const std::string suffix = std::to_string(k);
-                if (suffix.size() + base - 1 >= maxLength && base > 1)
-                    --base;
-                std::string candidate = stem.substr(0, base) + suffix;
+            TNumbering& numbering = numberings.try_emplace(stem, TNumbering{1, stem.size(), {}}).first->second;
+            const auto isFree = [&](TNumber number) {
+                std::string candidate = stem.substr(0, number.Base) + std::to_string(number.K);
                 if (candidate.size() > maxLength)
                     candidate.resize(maxLength);
                 names.Rename(desc, candidate);
                 if (names.IsUnique(desc.Name))
+                    return true;
+                if (!names.IsFinal(desc.Name))
+                    waiting.Wait(desc.Name, numbering, number);
+                return false;
+            };
+            bool found = false;
+            while (!found && !numbering.Retry.empty()) {
+                const TNumber number{numbering.Retry.begin()->first, numbering.Retry.begin()->second};
+                numbering.Retry.erase(numbering.Retry.begin());
+                found = isFree(number);
+            }
+            for (std::int64_t k = numbering.Next; !found; ++k) {
+                const std::string suffix = std::to_string(k);
+                // Past the rule's last number the numbering goes on while a
+                // number leaves room for a character of the stem: a name
+                // left as it is would clash. So it ends unique unless every
+                // name of that form is taken (ten million of them at 8 characters).
+                if (k > RuleAttempts && suffix.size() >= maxLength)
                     break;
-                if (k == numbering.K && k < MaxAttempts && names.IsFinal(desc.Name))
-                    numbering = {k + 1, base};
+                if (suffix.size() + numbering.Base - 1 >= maxLength && numbering.Base > 1)
+                    --numbering.Base;
+                numbering.Next = k + 1;
+                found = isFree({k, numbering.Base});
             }
         }
         names.Finish(desc);

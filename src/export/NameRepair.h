@@ -18,8 +18,9 @@ using TReservedWordTest = bool (*)(const char* name);
 //    OtherExtra becomes OtherReplacement (bytes from 0x80 never qualify);
 //  - the name is cut to MaxLength and stored trimmed;
 //  - while another description has the same name regardless of case, the name
-//    becomes its first characters plus 1, 2, ... (up to 99999 tries), shortened
-//    so that the number fits into MaxLength.
+//    becomes its first characters plus 1, 2, ..., shortened so that the
+//    number fits into MaxLength; numbers beyond 99999 only where all below
+//    are taken, so that the names stay unique.
 // A name is tested against descriptions not yet repaired as they stand.
 void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxLength, const char* firstExtra,
                     const char* otherExtra, char firstReplacement, char otherReplacement);

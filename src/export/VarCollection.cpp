@@ -2,6 +2,7 @@
 
 #include "foundation/StringUtils.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace KVTstatExport {
@@ -14,13 +15,6 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 
 bool IsNameCharacter(unsigned char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '#' || c == '@' || c == '$';
-}
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 } // namespace
@@ -40,7 +34,7 @@ int VarCollection::SetCurrentBeyondEnd(std::uint32_t number) {
     return 0;
 }
 
-std::string VarCollection::LegalName(const std::string& proposed) const {
+std::string VarCollection::LegalName(const std::string& proposed) {
     std::string cut = Trim(proposed).substr(0, MaxNameLength);
     std::string name;
     for (unsigned char c : cut) {
@@ -49,10 +43,14 @@ std::string VarCollection::LegalName(const std::string& proposed) const {
     }
     if (!name.empty() && !MUsedNames.count(UpperAscii(name)))
         return name;
-    std::size_t number = MDescs.size() + 1;
+    // Every number from the last one given up to it was taken then and
+    // stays taken, so the search goes on from there: names chosen to block
+    // the numbers cost no search over them again.
+    std::size_t number = std::max(MDescs.size() + 1, MNextNumber);
     do {
         name = "V" + std::to_string(number++);
     } while (MUsedNames.count(name));
+    MNextNumber = number;
     return name;
 }
 
@@ -77,6 +75,7 @@ bool VarCollection::IsNameUnique(std::uint32_t number) const {
 void VarCollection::Clear() {
     MDescs.clear();
     MUsedNames.clear();
+    MNextNumber = 1;
 }
 
 } // namespace KVTstatExport

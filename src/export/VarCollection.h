@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,11 +49,6 @@ public:
     // True when no other description has description Number's name, compared
     // without regard to case; false for 0 and numbers beyond the last.
     bool IsNameUnique(std::uint32_t number) const;
-    // The KVTstat name rule applied to a proposed name: trimmed, cut to 32
-    // characters, leading non-letters and characters other than letters,
-    // digits and . _ # @ $ dropped; an empty or used name becomes "V" and the
-    // next free number from the description's position on.
-    std::string LegalName(const std::string& name) const;
 
     // Removes every description and the names they were given; the current
     // position and the other members keep their values.
@@ -68,12 +63,21 @@ public:
 
 private:
     int SetCurrentBeyondEnd(std::uint32_t number);
+    // The KVTstat name rule applied to the name proposed for the next
+    // description: trimmed, cut to 32 characters, leading non-letters and
+    // characters other than letters, digits and . _ # @ $ dropped; an empty or
+    // used name becomes "V" and the next free number from the description's
+    // position on.
+    std::string LegalName(const std::string& name);
 
     std::vector<std::unique_ptr<VarDesc>> MDescs;
     std::uint32_t MCurrent = 0;
     bool MAutoCreate = false;
     std::int32_t MCaseCount = 0;
-    std::unordered_set<std::string> MUsedNames; // upper-cased; a hash, asked once per variable
+    // Upper-cased, asked once per variable; ordered, so that names from the
+    // file cost a lookup no more than any others.
+    std::set<std::string> MUsedNames;
+    std::size_t MNextNumber = 1; // where the search for a free "V" number goes on
 };
 
 } // namespace KVTstatExport

@@ -84,6 +84,13 @@ std::string ToUpper(const std::string& text) {
     return result;
 }
 
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 std::string TrimRight(const std::string& text) { return text.substr(0, TrimmedEnd(text)); }
 
 std::string Trim(const std::string& text) {

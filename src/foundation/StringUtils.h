@@ -12,6 +12,10 @@ std::string AnsiToOem(const std::string& text);
 // environment names a locale this system does not have).
 std::string ToUpper(const std::string& text);
 
+// Only the ASCII letters upper-cased, whatever the locale: the key under
+// which names that formats compare without regard to case are looked up.
+std::string UpperAscii(std::string text);
+
 // Drop leading and trailing blanks: tab, line feed, carriage return, space and
 // the no-break space (the byte 0xA0 on its own, or its UTF-8 form C2 A0). A byte
 // 0xA0 that ends another UTF-8 character is part of that character and is kept.

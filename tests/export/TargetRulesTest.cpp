@@ -96,6 +96,18 @@ TEST(NameRepair, SuffixesShortenTheNameOnceTheyNeedMoreRoom) {
     EXPECT_EQ(distinct.size(), repaired.size());
 }
 
+// The rule's numbers stop at 99999; where all of them are taken the numbering
+// goes on, since a name left as it stands would clash.
+TEST(NameRepair, NumberingGoesOnWhereTheRulesNumbersAreAllTaken) {
+    std::vector<std::string> names = {"a", "A"};
+    for (int k = 1; k <= 99999; ++k)
+        names.push_back("a" + std::to_string(k));
+    const std::vector<std::string> repaired = Repaired(FixedFormat, names);
+    EXPECT_EQ(repaired[0], "a100000");
+    EXPECT_EQ(repaired[1], "A");
+    EXPECT_EQ(repaired.back(), "a99999");
+}
+
 namespace {
 
 // The repair as the rule states it: every name compared with every other one.

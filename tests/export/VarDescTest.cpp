@@ -51,6 +51,11 @@ TEST(VarCollection, AddDescMakesNamesLegalAndUnique) {
     taken.AddDesc("", "");
     EXPECT_EQ(taken.Desc(7).Name, "V7");
     EXPECT_EQ(taken.GetCurrent(), 7u);
+    // The search for a free number goes on where the last one ended.
+    VarCollection blocked;
+    for (const char* name : {"", "V3", "", "", "V6", "v7", "", ""})
+        blocked.AddDesc(name, "");
+    EXPECT_THAT(Names(blocked), ElementsAre("V1", "V3", "V4", "V5", "V6", "v7", "V8", "V9"));
 }
 
 TEST(VarCollection, SetCurrentCreatesOnlyWhenAsked) {

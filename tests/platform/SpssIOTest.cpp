@@ -2,6 +2,7 @@
 #include "foundation/TempFolder.h"
 #include "platform/spssio/CaseSpool.h"
 #include "platform/spssio/SpssIO.h"
+#include "support/NamedColumns.h"
 #include "support/Peer.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,95 @@ TEST(SpssIO, LongerStringsWidenTheirVariableAndDiscardLeavesNoFile) {
 // The cases of a file whose number was announced and whose strings cannot
 // widen go straight into it: the file is the one the spool would give, and
 // a number of cases other than the announced one fails and leaves no file.
+// A variable record is named by the first 8 bytes of the variable's name in
+// upper case, or where that is taken by "V", its number, "_" and a letter,
+// then by a series of its own: each name is tried against all given before.
+// The peers find a variable's name through its record's, so each variable's
+// value must come back under its own name, strings of several segments too.
+TEST(SpssIO, RecordNamesStayUniqueWhereTheirFallbacksAreTaken) {
+    struct TVar {
+        std::string Name;
+        int Width; // 0 numeric
+    };
+    const auto numbers = [](std::vector<std::string> names) {
+        std::vector<TVar> vars;
+        for (std::string& name : names)
+            vars.push_back({std::move(name), 0});
+        return vars;
+    };
+    std::vector<std::string> allTaken; // every fallback of variable 28
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        allTaken.push_back(std::string("V28_") + letter);
+    allTaken.insert(allTaken.end(), {"Question1a", "Question1b"});
+    const std::vector<std::vector<TVar>> tables = {
+        numbers({"V3_A", "Question1a", "Question1b"}),
+        // A later variable's own record name went to a fallback before.
+        numbers({"Question1a", "Question1b", "V2_A", "v3_a"}),
+        numbers({"abcdefghX", "ABCDEFGHy", "Abcdefgh"}),
+        numbers(allTaken),
+        {{"LongStringA", 600}, {"LongStringB", 600}, {"V2_A1", 0}, {"V2_A", 0}},
+    };
+    // Each table a file; then each peer reads them all at once.
+    TTempFolder folder;
+    std::vector<std::string> files, expected;
+    std::string psppSyntax, rFiles;
+    for (const std::vector<TVar>& vars : tables) {
+        const std::string k = std::to_string(files.size());
+        const std::string sav = folder.Path("names" + k + ".sav");
+        int h = 0;
+        ASSERT_EQ(spssOpenWrite(sav.c_str(), &h), SPSS_OK);
+        for (const TVar& var : vars)
+            ASSERT_EQ(spssSetVarName(h, var.Name.c_str(), var.Width), SPSS_OK) << var.Name;
+        ASSERT_EQ(spssCommitHeader(h), SPSS_OK);
+        std::string shown;
+        for (std::size_t i = 0; i < vars.size(); ++i) {
+            double handle = 0;
+            ASSERT_EQ(spssGetVarHandle(h, vars[i].Name.c_str(), &handle), SPSS_OK);
+            const std::string value = (vars[i].Width ? "s" : "") + std::to_string(i + 1);
+            ASSERT_EQ(vars[i].Width ? spssSetValueChar(h, handle, value.c_str())
+                                    : spssSetValueNumeric(h, handle, static_cast<double>(i + 1)),
+                      SPSS_OK);
+            shown += vars[i].Name + "=" + value + "\n";
+        }
+        ASSERT_EQ(spssCommitCaseRecord(h), SPSS_OK);
+        ASSERT_EQ(spssCloseWrite(h), SPSS_OK);
+        files.push_back(sav);
+        expected.push_back(shown);
+        psppSyntax += "GET FILE='" + sav + "'.\nSAVE TRANSLATE /OUTFILE='" + folder.Path("pspp" + k + ".csv") +
+                      "' /TYPE=CSV /FIELDNAMES /REPLACE.\n";
+        rFiles += " " + ShellQuoted(sav);
+    }
+
+    std::string havenExpected;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::string what = "table " + std::to_string(k) + ": ";
+        const std::string csv = folder.Path("readstat" + std::to_string(k) + ".csv");
+        const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(files[k]) + " " + ShellQuoted(csv));
+        ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out;
+        EXPECT_EQ(NamedColumns(TTempFolder::Read(csv)), expected[k]) << what << "readstat";
+        havenExpected += "file\n" + expected[k];
+    }
+
+    const TCommandRun pspp = RunPeer("pspp " + ShellQuoted(folder.Write("read.sps", psppSyntax)));
+    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+    EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
+    for (std::size_t k = 0; k < files.size(); ++k)
+        EXPECT_EQ(NamedColumns(TTempFolder::Read(folder.Path("pspp" + std::to_string(k) + ".csv"))), expected[k])
+            << "table " << k << ": PSPP";
+
+    const std::string script = folder.Write("read.R", R"(
+suppressMessages(library(haven))
+for (f in commandArgs(TRUE)) {
+    d <- read_sav(f)
+    cat("file\n")
+    for (n in names(d)) cat(n, "=", paste(as.character(d[[n]]), collapse = ","), "\n", sep = "")
+}
+)");
+    const TCommandRun haven = RunPeer("Rscript " + ShellQuoted(script) + rFiles);
+    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
+    EXPECT_EQ(haven.Out, havenExpected) << "haven";
+}
+
 TEST(SpssIO, AnnouncedCasesGoStraightIntoTheFile) {
     TTempFolder folder;
     const auto write = [&](const std::string& name, long announced, int cases) {

@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/StopRequest.h"
+#include "foundation/StringUtils.h"
 #include "platform/spssio/SavWriter.h"
 #include "platform/spssio/SpssIO.h"
 
@@ -143,7 +144,7 @@ int TSavFile::SetCompression(int compression) {
 }
 
 std::ptrdiff_t TSavFile::IndexOf(const char* name) const {
-    auto found = MIndex.find(UpperName(name));
+    auto found = MIndex.find(UpperAscii(name));
     return found == MIndex.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
@@ -161,7 +162,7 @@ int TSavFile::AddVariable(const char* name, int type) {
         return SPSS_INVALID_VARNAME;
     if (type < 0 || type > SPSS_MAX_STRING)
         return SPSS_INVALID_VARTYPE;
-    std::string key = UpperName(name);
+    std::string key = UpperAscii(name);
     if (MIndex.count(key))
         return SPSS_DUPLICATE_VAR;
     TSavVariable variable;

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace spssio {
@@ -117,7 +117,8 @@ private:
     std::vector<TSavVariable> MVariables;
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.
-    std::unordered_map<std::string, std::size_t> MIndex;
+    // Ordered, so that names from the file cost a lookup no more than others.
+    std::map<std::string, std::size_t> MIndex;
     // Per variable whether it is a string, beside the dictionary and in a
     // bit each: the case calls ask it for every value, and a wide dictionary
     // does not stay in the cache. (A vector<bool> takes 4 times the

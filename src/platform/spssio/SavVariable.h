@@ -8,15 +8,6 @@
 
 namespace spssio {
 
-// Name with its ASCII letters in upper case: the dictionary matches names
-// regardless of case, and the variable records carry them upper-cased.
-inline std::string UpperName(std::string name) {
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
-
 // One variable of the dictionary, kept small: a wide dictionary holds
 // tens of thousands of them for the whole file.
 struct TSavVariable {

@@ -1,6 +1,7 @@
 #include "platform/spssio/SavWriter.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/StringUtils.h"
 #include "platform/spssio/SegmentNames.h"
 #include "platform/spssio/SpssIO.h"
 
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unordered_set>
+#include <set>
 
 namespace spssio {
 
@@ -160,18 +161,41 @@ std::size_t LabelCount(const TSavVariable& variable) {
     return variable.IsString() ? variable.Extra().StringLabels.size() : variable.Extra().NumberLabels.size();
 }
 
-// Variable record names unique among themselves, each the first 8 bytes of
-// its name in upper case: a short name met before becomes "V" with the
-// variable number and "_A".
+// The short names a variable record may take when the first 8 bytes of its
+// name are taken: "V", the variable number below 100000, "_" and a letter
+// from A (the first, which files written before had); then, should all 26 be
+// taken, names of a series of its own.
+class TFallbackNames {
+public:
+    std::string Next(std::size_t number, int attempt) {
+        if (attempt < 26)
+            return "V" + std::to_string(number % 100000) + "_" + static_cast<char>('A' + attempt);
+        static const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        // Shared by all variables, so that no number of the series is tried twice.
+        std::string name = "V0000000";
+        std::uint64_t n = MSeries++;
+        for (std::size_t i = 7; i >= 1; --i, n /= 36)
+            name[i] = Digits[n % 36];
+        return name;
+    }
+
+private:
+    std::uint64_t MSeries = 0;
+};
+
+// Variable record names unique among themselves without regard to case, each
+// the first 8 bytes of its name in upper case where that is free, else the
+// first free fallback. Ordered, so that names from the file cost a lookup no
+// more than any others.
 std::vector<std::string> ShortNames(const std::vector<TSavVariable>& variables) {
     std::vector<std::string> names;
     names.reserve(variables.size());
-    std::unordered_set<std::string> used;
-    used.reserve(variables.size());
+    std::set<std::string> used;
+    TFallbackNames fallbacks;
     for (std::size_t i = 0; i < variables.size(); ++i) {
-        std::string name = UpperName(variables[i].Name.substr(0, 8));
-        if (used.count(name))
-            name = "V" + std::to_string((i + 1) % 100000) + "_A";
+        std::string name = UpperAscii(variables[i].Name.substr(0, 8));
+        for (int attempt = 0; used.count(name); ++attempt)
+            name = fallbacks.Next(i + 1, attempt);
         used.insert(name);
         names.push_back(std::move(name));
     }
