@@ -64,6 +64,9 @@ void BM_MakeNamesLegal(benchmark::State& state) {
     KVTstat::TDataset dataset(file.Path, 1);
     dataset.AddVariables(KVTstat::TNewVarInfoList(count), false);
     const std::vector<std::string> names = Names(static_cast<TKind>(state.range(0)), count);
+    // Untimed: the first run over a dataset reads its variables, which would
+    // outweigh the names.
+    TNamingWriter(dataset, names).Run();
     for (auto _ : state) {
         TNamingWriter writer(dataset, names);
         if (writer.Run() != 0)
