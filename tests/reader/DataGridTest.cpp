@@ -6,6 +6,7 @@
 
 #include "foundation/Progress.h"
 #include "foundation/SafePointer.h"
+#include "foundation/StopRequest.h"
 #include "foundation/TempFolder.h"
 #include "platform/settings/RegistryKey.h"
 #include "reader/FormStateSaver.h"
@@ -17,7 +18,9 @@
 #include "reader/widgets/PageControlEx.h"
 #include "study/Dataset.h"
 #include "study/Study.h"
+#include "study/variables/Categories.h"
 #include "study/variables/Missing.h"
+#include "study/variables/NumericVar.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 #include "views/statistics/BufferedStatistics.h"
@@ -26,12 +29,15 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace Reader;
 
@@ -156,6 +162,98 @@ TEST_F(DataGridTest, ColumnsFitHeadersAndLabelsNotValues) {
     // Values are not measured: the long text of the dynamic string leaves its column narrow.
     EXPECT_LT(view.columnWidth(3), 100);
     EXPECT_EQ(view.verticalHeader()->defaultSectionSize(), 18);
+}
+
+// 3 cases of 4000 numeric variables; every ninth has a long name, every
+// thirteenth a long value label, so that fitted columns differ in width.
+StudyWriter::TStudy WideStudy() {
+    StudyWriter::TStudy study;
+    StudyWriter::TDataset& data = study.Datasets.emplace_back();
+    data.ID = 1;
+    data.CaseCount = 3;
+    for (std::uint32_t id = 1; id <= 4000; ++id) {
+        std::string name = (id % 9 == 0 ? "a_rather_long_variable_name_" : "n") + std::to_string(id);
+        auto& variable =
+            data.Add(std::make_shared<StudyWriter::TNumericVariable>(id, std::u16string(name.begin(), name.end())));
+        variable.SetValues({1, 2, double(id)});
+        if (id % 13 == 0)
+            variable.Categories = Labels("1", "Ein recht langer Wertelabel – ü日本語 " + std::to_string(id));
+    }
+    return study;
+}
+
+// Every column in view is at least 50 pixels wide and as wide as its header
+// and its value labels, each plus 8 pixels.
+void ExpectColumnsInViewFitted(const TDataGridView& grid, const Dravono::TDataset& dataset) {
+    const QFontMetrics header(grid.horizontalHeader()->font());
+    const QFontMetrics cells(grid.font());
+    const int first = grid.columnAt(0);
+    int last = grid.columnAt(grid.viewport()->width() - 1);
+    if (last < 0)
+        last = grid.model()->columnCount() - 1;
+    ASSERT_GE(first, 0);
+    for (int column = first; column <= last; ++column) {
+        int needed =
+            std::max(50, header.horizontalAdvance(grid.model()->headerData(column, Qt::Horizontal).toString()) + 8);
+        const Dravono::TCategories& labels = dataset.GetNumericVarAtIndex(column).GetCategories();
+        for (int c = 0; c < labels.Count(); ++c)
+            needed = std::max(needed,
+                              cells.horizontalAdvance(QString::fromStdString(labels.Get(c).GetLabel().GetValue())) + 8);
+        EXPECT_GE(grid.columnWidth(column), needed) << "column " << column;
+    }
+}
+
+TEST_F(DataGridTest, ColumnsOfAWideDatasetAreFittedAsTheyComeIntoView) {
+    StudyWriter::Write(WideStudy(), MFolder.Path("wide.Dravono"));
+    Memory::TSafePointer<Dravono::TStudy> study;
+    study.SetPointer(new Dravono::TStudy(FileUtils::TFileName(MFolder.Path("wide.Dravono")), true));
+    TDataViewSources sources = MSources;
+    sources.Study = study;
+    const Dravono::TDataset& dataset = study->GetDataset(1);
+    TDataViewTab tab;
+    tab.resize(900, 600);
+    tab.show();
+    TDataGridView& grid = *tab.DataView;
+
+    // The selected variable stands fully in view among fitted columns,
+    // wherever it is and however wide its neighbours are.
+    for (int variable : {1, 2000, 2007, 2008, 3999, 4000}) {
+        SCOPED_TRACE(variable);
+        tab.UpdateDataView(sources, 1, variable);
+        QApplication::processEvents();
+        const int left = grid.columnViewportPosition(variable - 1);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + grid.columnWidth(variable - 1), grid.viewport()->width());
+        ExpectColumnsInViewFitted(grid, dataset);
+    }
+
+    // Columns brought into view by the scroll bar, or by a wider window.
+    for (int scrolled : {1234, 3000, 17}) {
+        SCOPED_TRACE(scrolled);
+        grid.horizontalScrollBar()->setValue(scrolled);
+        QApplication::processEvents();
+        ExpectColumnsInViewFitted(grid, dataset);
+    }
+    tab.resize(2600, 600);
+    QApplication::processEvents();
+    ExpectColumnsInViewFitted(grid, dataset);
+    tab.DataModel->SetDataset(nullptr);
+}
+
+TEST_F(DataGridTest, ARequestToStopEndsTheFittingAndTheGridWorksAfterwards) {
+    TDataViewTab tab;
+    tab.resize(700, 600);
+    tab.show();
+    Shell::RequestStop();
+    EXPECT_THROW(tab.UpdateDataView(MSources, 1, 3), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+
+    // The grid follows the cells again, and the next fill fits the columns.
+    tab.DataView->setCurrentIndex(tab.DataModel->index(1, 4));
+    EXPECT_EQ(tab.GetSelectedCol(), 5);
+    tab.UpdateDataView(MSources, 1, 3);
+    EXPECT_GE(tab.DataView->columnWidth(2), QFontMetrics(tab.DataView->font()).horizontalAdvance("Alpha Beta") + 8);
+    EXPECT_EQ(tab.GetSelectedCol(), 3);
 }
 
 TEST_F(DataGridTest, PanelFollowsTheGrid) {

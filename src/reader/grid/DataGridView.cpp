@@ -1,5 +1,6 @@
 #include "reader/grid/DataGridView.h"
 
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "reader/BusyWork.h"
 #include "reader/grid/DataGridModel.h"
@@ -15,6 +16,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -84,14 +86,21 @@ TDataGridView::TDataGridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // The grid scrolls by whole columns, as its widths are fitted when columns
+    // come into view: where the columns in view start never depends on the
+    // widths of columns far off.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    horizontalHeader()->setDefaultSectionSize(MinimumColumnWidth);
     // Rows and columns scrolled into view may hold wider values.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownValues(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownValues(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownColumns(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownColumns(); });
 }
 
 void TDataGridView::SetGridModel(TDataGridModel* model) {
     MModel = model;
     setModel(model);
+    // Another dataset is fitted from FitDataColWidths on.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { MFitted.clear(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid())
@@ -101,32 +110,70 @@ void TDataGridView::SetGridModel(TDataGridModel* model) {
 
 void TDataGridView::FitDataColWidths() {
     TRACK("TMainForm::FitDataColWidths");
-    const Dravono::TDataset* dataset = MModel ? MModel->GetDataset() : nullptr;
-    if (!dataset || dataset->CaseCount() == 0)
+    // The model made every column as wide as the header's default, the
+    // narrowest width a fitted column has.
+    MFitted.assign(MModel ? MModel->columnCount() : 0, false);
+    if (MFitted.empty())
         return;
-    const QFontMetrics header(horizontalHeader()->font());
-    const QFontMetrics cells(font());
+    // The view may not have its size yet: as many columns as the screen could
+    // show, at the start and at the end, whose widths decide how far the grid
+    // scrolls.
+    int room = viewport()->width();
+    if (const QScreen* shown = screen())
+        room = std::max(room, shown->availableGeometry().width());
+    FitColumns(0, 1, room);
+    FitColumns(int(MFitted.size()) - 1, -1, room);
+}
+
+void TDataGridView::FitColumns(int first, int step, int room) {
+    const int count = int(MFitted.size());
+    bool changed = false;
+    for (int column = first, filled = 0; column >= 0 && column < count && filled < room; column += step) {
+        changed = FitColumn(column) || changed;
+        filled += columnWidth(column);
+    }
+    if (!changed)
+        return;
+    // Columns left of those in view may have widened: the view starts again
+    // at the column its scroll bar names, and the scroll range follows the
+    // widths at once, not after the view's own deferred update.
+    updateGeometries();
+    horizontalHeader()->setOffsetToSectionPosition(horizontalScrollBar()->value());
+}
+
+bool TDataGridView::FitColumn(int column) {
+    if (column < 0 || column >= int(MFitted.size()) || MFitted[column])
+        return false;
+    // A study with many value labels takes a while: a request to stop ends it.
+    Shell::CheckStop();
+    MFitted[column] = true;
+    const Dravono::TDataset& dataset = *MModel->GetDataset();
     // Besides the padding, the style's own text margins of headers and cells.
     const int headerMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    auto fit = [&](int width, const std::string& text, const QFontMetrics& metrics, int margins) {
+    auto fit = [](int width, const std::string& text, const QFontMetrics& metrics, int margins) {
         return std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)) + WidthPadding + margins);
     };
-    for (int i = 0; i < dataset->VarCount(); ++i) {
-        const Dravono::TVariable& variable = dataset->GetVarAtIndex(i);
-        int width = fit(MinimumColumnWidth, Views::GridHeaderText(i + 1, variable), header, headerMargins);
-        const Dravono::TCategories* categories = nullptr;
-        if (variable.GetType() == Dravono::TVariable::NUMERIC)
-            categories = &dataset->GetNumericVarAtIndex(i).GetCategories();
-        else if (variable.GetType() == Dravono::TVariable::FIXED_STRING)
-            categories = &dataset->GetFixedStringVarAtIndex(i).GetCategories();
-        if (categories)
-            for (int c = 0; c < categories->Count(); ++c)
-                width = fit(width, categories->Get(c).GetLabel().GetValue(), cells, cellMargins);
-        for (const std::string& text : RangeTexts(*dataset, i, MModel->GetDecimalSeparator()))
-            width = fit(width, text, cells, cellMargins);
-        setColumnWidth(i, width);
-    }
+    const Dravono::TVariable& variable = dataset.GetVarAtIndex(column);
+    int width = fit(MinimumColumnWidth, Views::GridHeaderText(column + 1, variable), horizontalHeader()->fontMetrics(),
+                    headerMargins);
+    const QFontMetrics cells = fontMetrics();
+    const Dravono::TCategories* categories = nullptr;
+    if (variable.GetType() == Dravono::TVariable::NUMERIC)
+        categories = &dataset.GetNumericVarAtIndex(column).GetCategories();
+    else if (variable.GetType() == Dravono::TVariable::FIXED_STRING)
+        categories = &dataset.GetFixedStringVarAtIndex(column).GetCategories();
+    if (categories)
+        for (int c = 0; c < categories->Count(); ++c) {
+            Shell::CheckStop();
+            width = fit(width, categories->Get(c).GetLabel().GetValue(), cells, cellMargins);
+        }
+    for (const std::string& text : RangeTexts(dataset, column, MModel->GetDecimalSeparator()))
+        width = fit(width, text, cells, cellMargins);
+    if (width == columnWidth(column))
+        return false;
+    setColumnWidth(column, width);
+    return true;
 }
 
 bool TDataGridView::IsValueColumn(int column) const {
@@ -158,7 +205,7 @@ void TDataGridView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
 }
 
-bool TDataGridView::FitShownValues() {
+bool TDataGridView::FitShownColumns() {
     // The study is read only while no worker reads it.
     if (!MModel || MModel->rowCount() == 0 || BusyWorkRunning() || MFitting)
         return false;
@@ -175,6 +222,10 @@ bool TDataGridView::FitShownValues() {
         lastColumn = MModel->columnCount() - 1;
     bool changed = false;
     for (int column = firstColumn; column <= lastColumn; ++column) {
+        // Fitting only widens: the columns found in view above stay a superset
+        // of those in view now.
+        if (FitColumn(column))
+            changed = true;
         if (!IsValueColumn(column))
             continue;
         int width = columnWidth(column);
@@ -191,17 +242,28 @@ bool TDataGridView::FitShownValues() {
 void TDataGridView::ShowColumn(int column) {
     if (!MModel || MModel->rowCount() == 0 || column < 0 || column >= MModel->columnCount())
         return;
+    // Every column that can stand beside it in view gets its width first.
+    FitColumns(column, -1, viewport()->width());
+    FitColumns(column, 1, viewport()->width());
     const QModelIndex cell = MModel->index(std::max(rowAt(0), 0), column);
     // Each scroll may bring wider values into view; a few rounds settle it.
+    // The scroll range follows the widths at once, not after the view's own
+    // deferred update: the last columns decide how far the grid scrolls.
     for (int round = 0; round < 3; ++round) {
+        updateGeometries();
         scrollTo(cell, QAbstractItemView::EnsureVisible);
-        if (!FitShownValues())
+        if (!FitShownColumns())
             break;
     }
+    updateGeometries();
     scrollTo(cell, QAbstractItemView::EnsureVisible);
 }
 
 bool TDataGridView::viewportEvent(QEvent* event) {
+    // Whatever brought columns into view (a scroll, a wider window, a column
+    // dragged narrower), they are fitted before they are painted.
+    if (event->type() == QEvent::Paint)
+        FitShownColumns();
     if (event->type() == QEvent::ToolTip && MModel) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTableView>
 
+#include <vector>
+
 namespace Reader {
 
 class TDataGridModel;
@@ -27,17 +29,22 @@ public:
     void SetGridModel(TDataGridModel* model);
     TDataGridModel* GetGridModel() const { return MModel; }
 
-    // Widens each variable column to its header text and the value labels
-    // of its variable (numeric and fixed-string variables), each plus 8
-    // pixels and the style's text margins, and never below 50 pixels. Numeric
-    // and date columns also take the texts of their variable's range, so
-    // that a number or date is never cut; string columns may be.
+    // Starts fitting the variable columns of the model's dataset anew. Each
+    // column is widened to its header text and the value labels of its
+    // variable (numeric and fixed-string variables), each plus 8 pixels and
+    // the style's text margins, and never below 50 pixels. Numeric and date
+    // columns also take the texts of their variable's range, so that a number
+    // or date is never cut; string columns may be. A column is fitted once,
+    // before it is first seen: the first and the last screen of columns here,
+    // the others as they come into view, so that the cost does not grow with
+    // the variables and a dataset of any width is shown at once.
     void FitDataColWidths();
-    // Widens the numeric and date columns in view to the values of the rows
-    // in view. Answers whether a column changed.
-    bool FitShownValues();
+    // Fits the columns in view that were not fitted yet, and widens the
+    // numeric and date columns in view to the values of the rows in view.
+    // Answers whether a column changed.
+    bool FitShownColumns();
     // Scrolls the column (a variable index) fully into view, as far as it
-    // fits, and keeps it there while the values in view widen columns.
+    // fits, and keeps it there while the columns coming into view widen.
     void ShowColumn(int column);
 
     // The width a cell needs for its text, margins and padding included.
@@ -52,6 +59,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Fits a column to its header, labels and range, the first time only.
+    // Answers whether its width changed.
+    bool FitColumn(int column);
+    // Fits the columns from First on, towards the end (Step 1) or the start
+    // (Step -1), until they fill Room pixels.
+    void FitColumns(int first, int step, int room);
     bool IsValueColumn(int column) const;
     // The advance of Text in the cells' font, measured once per text: values
     // repeat from row to row, and measuring is the dearest part of fitting.
@@ -62,6 +75,8 @@ private:
 
     TDataGridModel* MModel = nullptr;
     bool MFitting = false;
+    // One mark per column of the dataset: fitted to its header and labels.
+    std::vector<bool> MFitted;
     mutable QHash<QString, int> MTextWidths;
 };
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -88,21 +89,24 @@ void TDataViewTab::UpdateDataView(const TDataViewSources& sources, int32_t datas
     MDataViewDatasetID = sources.Study.IsNull() ? 0 : datasetID;
     const Dravono::TDataset* dataset =
         MDataViewDatasetID != 0 ? &MSources.Study->GetDataset(MDataViewDatasetID) : nullptr;
-    MUpdatingDataView = true;
-    DataModel->SetSelectedColumn(-1);
-    DataModel->SetDataset(dataset);
-    DataView->horizontalScrollBar()->setValue(0);
-    DataView->verticalScrollBar()->setValue(0);
-    int column = dataset && dataset->ContainsVar(varID) ? dataset->GetVar(varID).GetIndex() + 1 : 0;
-    // The widths first: scrolling to the column must see them.
-    DataView->FitDataColWidths();
-    if (DataModel->rowCount() > 0 && column > 0) {
-        DataView->setCurrentIndex(DataModel->index(0, column - 1));
-        // The page may just have been shown: its layout gives the grid its size.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        DataView->ShowColumn(column - 1);
+    int column = 0;
+    {
+        // Also where a request to stop ends the fitting.
+        const QScopedValueRollback<bool> updating(MUpdatingDataView, true);
+        DataModel->SetSelectedColumn(-1);
+        DataModel->SetDataset(dataset);
+        DataView->horizontalScrollBar()->setValue(0);
+        DataView->verticalScrollBar()->setValue(0);
+        column = dataset && dataset->ContainsVar(varID) ? dataset->GetVar(varID).GetIndex() + 1 : 0;
+        // The widths first: scrolling to the column must see them.
+        DataView->FitDataColWidths();
+        if (DataModel->rowCount() > 0 && column > 0) {
+            DataView->setCurrentIndex(DataModel->index(0, column - 1));
+            // The page may just have been shown: its layout gives the grid its size.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            DataView->ShowColumn(column - 1);
+        }
     }
-    MUpdatingDataView = false;
     // Also without cases the pages show the selected variable.
     UpdateVarInfo(column);
 }
