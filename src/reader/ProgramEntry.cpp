@@ -86,7 +86,13 @@ int ReaderMain(int& argc, char** argv) {
                 MainForm->setEnabled(false);
                 QThread::msleep(1000);
             }
-            MainForm->Initialize();
+            try {
+                MainForm->Initialize();
+            } catch (const Shell::TStopRequest&) {
+                // The study named on the command line was still opening. The
+                // close request waits for the message loop, which closes the
+                // windows as their close box does.
+            }
             application.Run();
         }
         {

@@ -131,19 +131,23 @@ TEST(ProcessTest, ClosingTheMainWindowEndsWith0AndKeepsTheLayout) {
     EXPECT_NE(settings.find("Splitter%20at%20"), std::string::npos) << settings;
 }
 
-TEST(ProcessTest, ACloseRequestWhileAStudyOpensEndsWith0) {
-    // Wide enough that the requests land while it is read, while its tree is
-    // built and once it is shown.
+TEST(ProcessTest, ACloseRequestWhileAStudyOpensEndsWith0AndKeepsTheLayout) {
+    // Wide enough that the requests land while it is read, while its tree of
+    // 100,000 variables is built and once it is shown. Each request closes
+    // the window as its close box does, at once (the bound only catches a
+    // reader that goes on with its work first).
     TTempFolder folder;
     std::string study = folder.Path("wide.Dravono");
-    StudyWriter::Write(StudyWriter::HostileStudy("many-variables", 0.05), study);
-    for (int delay : {0, 150, 400, 1000}) {
+    StudyWriter::Write(StudyWriter::HostileStudy("many-variables", 0.1), study);
+    for (int delay : {0, 150, 400, 1000, 2500}) {
         TTempFolder run;
         TReaderProcess reader(Program, {"/NS", study}, Environment(run));
         ASSERT_TRUE(reader.Started());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         reader.RequestClose();
-        EXPECT_EQ(reader.Wait(), 0) << "asked after " << delay << " ms";
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(20)), 0) << "asked after " << delay << " ms";
+        std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
+        EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << "asked after " << delay << " ms";
     }
 }
 
