@@ -32,8 +32,10 @@ KVTstat::TCategories AutoRecode::ToCategories() {
     // Codes follow the set's order, so the set's order is the code order.
     KVTstat::TCategories categories;
     for (const ARValue* value : byCode) {
-        // A category label holds at most 255 characters; 255 bytes never exceed them.
-        std::string label = Unicode::CutUTF8(value->Text, 255);
+        // A category label keeps its first 255 characters. The writers that
+        // recode convert them to a single-byte encoding, where they take 255
+        // bytes: a cut in bytes here would lose characters that fit there.
+        std::string label = value->Text.substr(0, Unicode::UTF8CharactersLength(value->Text, 255));
         categories.Add(KVTstat::TCategory(static_cast<double>(value->Code), TUnicode(label)));
     }
     return categories;

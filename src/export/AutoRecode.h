@@ -23,7 +23,7 @@ struct ARValue {
     // The code is not part of the ordering, so it may change inside a set.
     mutable std::int32_t Code = -1;
     mutable bool HasCode = false;
-    std::string Text; // ANSI
+    std::string Text; // UTF-8
 };
 
 // Orders texts byte by byte, a shorter prefix first: "B" < "a" < "ab".

@@ -369,7 +369,8 @@ int EXPORT::WriteCases() {
                 } else {
                     const std::uint32_t width = CurrentDesc().Width;
                     if (text.size() > width)
-                        text.resize(Unicode::UTF8PrefixLength(text, width));
+                        text.resize(MSingleByteTexts ? Unicode::UTF8CharactersLength(text, width)
+                                                     : Unicode::UTF8PrefixLength(text, width));
                     code = WriteString(n, text.c_str(), false);
                 }
                 break;

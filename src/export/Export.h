@@ -46,8 +46,8 @@ class TOutputFile;
 // the missing flag set for system-missing; NaN and infinite values arrive as the
 // system-missing value with the flag set. Every text is UTF-8: fixed-string
 // values unchanged, dynamic-string values cut to the description's Width
-// (never inside a character). A writer whose format has another encoding
-// converts at its output.
+// (never inside a character; in characters with MSingleByteTexts). A writer
+// whose format has another encoding converts at its output.
 // With RecodeStrings, string values arrive as WriteNumeric with their recode
 // code. Dates as they are stored.
 //
@@ -189,6 +189,10 @@ protected:
     bool MRecodeStrings = false;  // string values are written as recode codes
     bool MSumTextSizes = false;   // ScanValues sums long-string and date sizes into TextSize
     bool MNumericCases = false;   // numeric values reach WriteNumericCase, a case at a time
+    // The writer converts texts to a single-byte encoding and cuts them to their
+    // width after that: dynamic-string values reach it cut to Width characters,
+    // not bytes, so that nothing that fits once converted is lost.
+    bool MSingleByteTexts = false;
 
     // The texts of the current case for WriteCaseText: ReadCaseText puts the
     // case's text there (when it has one); the writer empties it.

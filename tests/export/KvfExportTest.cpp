@@ -90,6 +90,19 @@ TEST(KvfExport, WritesHeaderRecordsLabelsColumnsAndDocumentation) {
                   set.Variables[i - 1].Column + TKvfSet::Size(set.Variables[i - 1].Type) * 3 + 1);
 }
 
+// A recoded text's label keeps its first 255 characters, converted to the
+// set's Windows-1252: 255 bytes, where a cut of the UTF-8 text would keep 127.
+TEST(KvfExport, RecodedTextLabelsKeep255Characters) {
+    TDatasetFile data(2, {TextVar("t")});
+    data->GetDynamicStringVariable(0)->SetValues({std::string(150, 'a') + "äöü" + std::string(200, 'z'), "日本"});
+    ASSERT_EQ(Export(data, data.Folder.Path("s.kvf")), 0);
+    TKvfSet set(data.Folder.Path("s"));
+    const TKvfSet::TVariable& t = set.Variables.at(0);
+    ASSERT_EQ(t.Labels.size(), 2u);
+    EXPECT_EQ(t.Labels[0].Text, std::string(150, 'a') + "\xE4\xF6\xFC" + std::string(102, 'z'));
+    EXPECT_EQ(t.Labels[1].Text, "??");
+}
+
 TEST(KvfExport, StringCodesChooseTheNarrowestTypeAndColumnsSpanWindows) {
     struct TCase {
         int Distinct;

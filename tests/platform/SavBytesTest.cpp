@@ -1,5 +1,7 @@
 // The system files spssio writes itself have the bytes that libreadstat's
-// writer gives for the same dictionary and cases (but for the creation time):
+// writer gives for the same dictionary and cases (but for the creation time,
+// the product named in the header and the record of long strings' value
+// labels, where libreadstat gives a string's storage width for its width):
 // every record, its padding and each compression choice, whichever way the
 // cases took, straight into the file or through the spool. libreadstat is the
 // peer that wrote these files before.
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <variant>
@@ -198,9 +201,20 @@ std::string SpssioBytes(const TTable& table, bool announce) {
     return TTempFolder::Read(path);
 }
 
+// The file without what may differ from libreadstat's: the product, the
+// creation date and time, and the record of long strings' value labels.
 std::string Masked(std::string bytes) {
-    if (bytes.size() > 109)
-        bytes.replace(92, 17, 17, '#'); // creation date and time
+    if (bytes.size() > 109) {
+        bytes.replace(4, 60, 60, '#');
+        bytes.replace(92, 17, 17, '#');
+    }
+    const std::string header("\x07\0\0\0\x15\0\0\0\x01\0\0\0", 12);
+    const std::size_t at = bytes.find(header);
+    if (at != std::string::npos && at + 16 <= bytes.size()) {
+        std::int32_t count = 0;
+        std::memcpy(&count, bytes.data() + at + 12, 4);
+        bytes.erase(at, 16 + static_cast<std::size_t>(count));
+    }
     return bytes;
 }
 
@@ -357,8 +371,11 @@ TEST(SavBytes, EqualLibreadstatsForEveryRecordAndCompressionChoice) {
     for (const TTable& table :
          {oneNumber, uncompressed, EightColumns(), strings, stringsUncompressed, ManyVariables(), noCases, oneCase}) {
         const std::string expected = Masked(ReadstatBytes(table));
-        EXPECT_TRUE(Masked(SpssioBytes(table, false)) == expected) << table.What << ", spooled";
+        const std::string spooled = SpssioBytes(table, false);
+        EXPECT_TRUE(Masked(spooled) == expected) << table.What << ", spooled";
         EXPECT_TRUE(Masked(SpssioBytes(table, true)) == expected) << table.What << ", announced";
+        EXPECT_EQ(spooled.substr(0, 64), "$FL2@(#) SPSS DATA FILE - Dravono Data Reader spssio" + std::string(12, ' '))
+            << table.What;
     }
 }
 

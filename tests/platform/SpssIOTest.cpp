@@ -1,5 +1,6 @@
 // The SPSS system-file library: its refusals and the file it writes.
 #include "foundation/TempFolder.h"
+#include "foundation/Unicode.h"
 #include "platform/spssio/CaseSpool.h"
 #include "platform/spssio/SpssIO.h"
 #include "support/NamedColumns.h"
@@ -7,11 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <dlfcn.h>
 #include <filesystem>
+#include <string_view>
 
 using namespace spssio;
+
+namespace {
+
+// While set, fsync fails with EIO: the test binary's own fsync stands in for
+// the C library's.
+std::atomic<bool> FailSync{false};
+
+} // namespace
+
+extern "C" int fsync(int fd) {
+    if (FailSync) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 namespace {
 
@@ -253,6 +275,98 @@ TEST(SpssIO, AnnouncedCasesGoStraightIntoTheFile) {
     ASSERT_EQ(spssOpenWrite(folder.Path("x.sav").c_str(), &h), SPSS_OK);
     EXPECT_EQ(spssSetCaseCount(h, -1), SPSS_INVALID_CASE_COUNT);
     spssDiscardWrite(h);
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// A sync that fails at the close fails the file with its cause, and neither
+// the descriptor nor the temporary file outlives it.
+TEST(SpssIO, AFailedSyncClosesTheFileAndLeavesNothing) {
+    TTempFolder folder;
+    const std::size_t before = OpenDescriptors();
+    int h = 0;
+    ASSERT_EQ(spssOpenWrite(folder.Path("out.sav").c_str(), &h), SPSS_OK);
+    ASSERT_EQ(spssSetVarName(h, "num", 0), SPSS_OK);
+    ASSERT_EQ(spssCommitHeader(h), SPSS_OK);
+    ASSERT_EQ(spssCommitCaseRecord(h), SPSS_OK);
+    FailSync = true;
+    const int status = spssCloseWrite(h);
+    FailSync = false;
+    EXPECT_EQ(status, SPSS_FILE_WRITE_ERROR);
+    EXPECT_EQ(spssLastWriteError(), EIO);
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("")));
+}
+
+// Labels cut to the file's 256 bytes (variable labels) and 120 bytes (value
+// labels) end on a character: "ä", "日" and an emoji each straddle the limit.
+// The value labels of an A10 and an A300 variable stand in the record of long
+// strings' labels, which PSPP reads without a word.
+TEST(SpssIO, LabelsEndOnACharacterAndLongStringsKeepTheirValueLabels) {
+    const std::string_view characters[] = {"ä", "日", "😀"};
+    // A label whose Character takes the bytes up to Limit and one more.
+    const auto straddling = [](char filler, std::size_t limit, std::string_view character) {
+        return std::string(limit + 1 - character.size(), filler) + std::string(character);
+    };
+    TTempFolder folder;
+    const std::string target = folder.Path("labels.sav");
+    int h = 0;
+    ASSERT_EQ(spssOpenWrite(target.c_str(), &h), SPSS_OK);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string name = "l" + std::to_string(k);
+        ASSERT_EQ(spssSetVarName(h, name.c_str(), 0), SPSS_OK);
+        ASSERT_EQ(spssSetVarLabel(h, name.c_str(), straddling('a', 256, characters[k]).c_str()), SPSS_OK);
+        ASSERT_EQ(spssSetVarNValueLabel(h, name.c_str(), 1, straddling('b', 120, characters[k]).c_str()), SPSS_OK);
+        ASSERT_EQ(spssSetVarNValueLabel(h, name.c_str(), 2, "Zwei ø"), SPSS_OK);
+    }
+    ASSERT_EQ(spssSetVarName(h, "s10", 10), SPSS_OK);
+    ASSERT_EQ(spssSetVarCValueLabel(h, "s10", "äbc", straddling('c', 120, "日").c_str()), SPSS_OK);
+    ASSERT_EQ(spssSetVarCValueLabel(h, "s10", "xyz", "Kurz ø"), SPSS_OK);
+    ASSERT_EQ(spssSetVarName(h, "s300", 300), SPSS_OK);
+    ASSERT_EQ(spssSetVarCValueLabel(h, "s300", ("ø" + std::string(200, 'v')).c_str(),
+                                    straddling('d', 120, "😀").c_str()),
+              SPSS_OK);
+    ASSERT_EQ(spssSetVarCValueLabel(h, "s300", "日本", "Lang ö"), SPSS_OK);
+    ASSERT_EQ(spssCommitHeader(h), SPSS_OK);
+    double s10 = 0, s300 = 0;
+    ASSERT_EQ(spssGetVarHandle(h, "s10", &s10), SPSS_OK);
+    ASSERT_EQ(spssGetVarHandle(h, "s300", &s300), SPSS_OK);
+    ASSERT_EQ(spssSetValueChar(h, s10, "xyz"), SPSS_OK);
+    ASSERT_EQ(spssSetValueChar(h, s300, "日本"), SPSS_OK);
+    ASSERT_EQ(spssCommitCaseRecord(h), SPSS_OK);
+    ASSERT_EQ(spssCloseWrite(h), SPSS_OK);
+
+    // Bytes of each label as haven reads it, and whether all are UTF-8.
+    const std::string script = folder.Write("labels.R", R"(
+suppressMessages(library(haven))
+d <- read_sav(commandArgs(TRUE)[1])
+for (v in names(d)) {
+  l <- attr(d[[v]], "label"); s <- attr(d[[v]], "labels")
+  cat(v, all(validUTF8(c(l, names(s)))), nchar(l, type = "bytes"), nchar(names(s), type = "bytes"),
+      names(s)[2], as.vector(s)[2], "\n")
+}
+)");
+    const TCommandRun haven = RunPeer("Rscript " + ShellQuoted(script) + " " + ShellQuoted(target));
+    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
+    for (const char* line : {"l0 TRUE 255 119 7 Zwei ø 2 \n", "l1 TRUE 254 118 7 Zwei ø 2 \n",
+                             "l2 TRUE 253 117 7 Zwei ø 2 \n", "s10 TRUE 118 7 Kurz ø xyz \n",
+                             "s300 TRUE 117 7 Lang ö 日本 \n"})
+        EXPECT_NE(haven.Out.find(line), std::string::npos) << line << "\n" << haven.Out;
+
+    const std::string syntax = folder.Write(
+        "labels.sps", "GET FILE='" + target + "'.\nDISPLAY DICTIONARY.\nLIST.\n");
+    const TCommandRun pspp = RunPeer("pspp -O box=ascii -O width=400 " + ShellQuoted(syntax));
+    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+    EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
+    EXPECT_TRUE(Unicode::IsValidUTF8(pspp.Out)) << pspp.Out;
+    for (const std::string& shown :
+         {"|" + std::string(255, 'a') + "|", "|" + std::string(254, 'a') + "|", "|" + std::string(253, 'a') + "|",
+          std::string(119, 'b') + "|", std::string(118, 'c') + "|", std::string(117, 'd') + "|", std::string("Kurz ø"),
+          std::string("Lang ö"), "ø" + std::string(200, 'v')})
+        EXPECT_NE(pspp.Out.find(shown), std::string::npos) << shown << "\n" << pspp.Out;
 }
 
 } // namespace

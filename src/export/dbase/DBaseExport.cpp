@@ -45,7 +45,9 @@ std::uint32_t FieldWidth(const VarDesc& desc) {
 
 EXPORT_DBASE::EXPORT_DBASE(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
                            const std::string& varSelection, const std::string& caseSelection)
-    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {}
+    : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {
+    MSingleByteTexts = true;
+}
 
 EXPORT_DBASE::~EXPORT_DBASE() {
     RunIfNotRun();

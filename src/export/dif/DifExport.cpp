@@ -24,7 +24,9 @@ std::string DifString(const std::string& text) {
 EXPORT_DIF::EXPORT_DIF(const std::string& targetName, KVTstat::TDataset* dataset, std::int32_t flags,
                        const std::string& varSelection, const std::string& caseSelection)
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection), MNamesLine((flags & NamesLine) != 0),
-      MLabelsLine((flags & LabelsLine) != 0) {}
+      MLabelsLine((flags & LabelsLine) != 0) {
+    MSingleByteTexts = true;
+}
 
 void EXPORT_DIF::Reset() { MMinMaxWanted = false; }
 

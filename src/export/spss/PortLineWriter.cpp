@@ -42,9 +42,14 @@ const char* const Latin1[96] = {
     "a", "a", "a", "a", "ae", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
     "d", "n", "o", "o", "o", "o", "oe", "/", "o", "u", "u", "u", "ue", "y", "th", "y"};
 
+// A control character becomes a blank; one of U+0080 to U+009F, which no
+// single-byte output carries (the bytes Windows-1252 leaves undefined among
+// them), becomes "?" like every other character without a stand-in.
 std::string StandIn(char32_t c) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+    if (c < 0x20 || c == 0x7F)
         return " ";
+    if (c >= 0x80 && c < 0xA0)
+        return "?";
     if (c < 0x80)
         return std::string(1, static_cast<char>(c));
     if (c < 0x100)

@@ -64,7 +64,8 @@ private:
 std::string PortableNumber(double value);
 // Text made of the portable character set: CR, LF and other control characters
 // become blanks, other characters outside the set an ASCII stand-in ("e" for
-// "é", "ss" for "ß", "?" where none exists, also for a byte that is not UTF-8).
+// "é", "ss" for "ß", "?" where none exists, also for U+0080 to U+009F and for
+// a byte that is not UTF-8).
 std::string PortableText(const std::string& text);
 
 } // namespace KVTstatExport

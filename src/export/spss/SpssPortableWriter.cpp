@@ -55,6 +55,9 @@ EXPORT_SPSSPORT::EXPORT_SPSSPORT(const std::string& targetName, KVTstat::TDatase
     // The target appears only when the whole file is written, so a failed
     // export has no output to remove and leaves an old file in place.
     MOutputFiles.clear();
+    // Each character becomes at least one: a cut in characters loses nothing
+    // the value's field holds once converted.
+    MSingleByteTexts = true;
 }
 
 EXPORT_SPSSPORT::~EXPORT_SPSSPORT() { RunIfNotRun(); }

@@ -26,6 +26,7 @@ AStataWriter::AStataWriter(const std::string& targetName, KVTstat::TDataset* dat
                            const std::string& varSelection, const std::string& caseSelection)
     : EXPORT(targetName, dataset, flags, varSelection, caseSelection) {
     MNumericCases = true;
+    MSingleByteTexts = true;
 }
 
 AStataWriter::~AStataWriter() {

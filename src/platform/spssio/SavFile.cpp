@@ -3,6 +3,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Unicode.h"
 #include "platform/spssio/SavWriter.h"
 #include "platform/spssio/SpssIO.h"
 
@@ -50,16 +51,6 @@ bool IsValidName(const char* name) {
             return false;
     }
     return true;
-}
-
-// The first Limit bytes of Text, never ending inside a UTF-8 sequence.
-std::string CutUtf8(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 // 0666 less the process's file-creation mask.
@@ -121,7 +112,7 @@ int TSavFile::SetIdString(const char* id) {
         return SPSS_NULL_ARGUMENT;
     if (MCommitted)
         return SPSS_HEADER_COMMITTED;
-    MFileLabel = CutUtf8(id, 64);
+    MFileLabel = Unicode::CutUTF8(id, 64);
     return SPSS_OK;
 }
 
@@ -348,7 +339,7 @@ int TSavFile::SetString(double handle, const char* value) {
     TSavVariable& variable = MVariables[index];
     if (!variable.IsString())
         return SPSS_STRING_EXPECTED;
-    std::string text = CutUtf8(value, SPSS_MAX_STRING);
+    std::string text = Unicode::CutUTF8(value, SPSS_MAX_STRING);
     // Trailing blanks are padding in the file.
     text.erase(text.find_last_not_of(' ') + 1);
     Widen(variable, text.size());
@@ -406,8 +397,12 @@ int TSavFile::Close() {
         return status;
     const int fd = MFd;
     MFd = -1;
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(MTemporary.c_str(), MTarget.c_str()) != 0) {
-        MError = errno;
+    // The descriptor is closed whether the sync failed or not; the first
+    // failure is the one reported.
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (synced || closed || ::rename(MTemporary.c_str(), MTarget.c_str()) != 0) {
+        MError = synced ? synced : closed ? closed : errno;
         return SPSS_FILE_WRITE_ERROR;
     }
     MTemporary.clear();

@@ -2,10 +2,12 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Unicode.h"
 #include "platform/spssio/SegmentNames.h"
 #include "platform/spssio/SpssIO.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,10 @@ constexpr double SmallestCoded = -99, LargestCoded = 151; // the whole numbers t
 
 constexpr std::size_t LongestLabel = 256; // of a variable label
 constexpr std::size_t LongestValueLabel = 120;
+// The file declares UTF-8: a label cut to its length ends on a character.
+std::size_t LabelLength(const std::string& text, std::size_t longest) {
+    return Unicode::UTF8PrefixLength(text, longest);
+}
 constexpr std::size_t LongestShortString = 255; // in one segment
 constexpr std::size_t SegmentBytes = 252;       // of a long string's width per segment
 constexpr int MostContinuationRecords = 31;
@@ -329,8 +335,7 @@ void TSavWriter::EmitHeader(std::size_t rowLength, std::int64_t cases, const std
                   twoDigits(local.tm_sec));
 
     Put("$FL2", 4);
-    // The product name that files written through libreadstat carried.
-    PutPadded("@(#) SPSS DATA FILE - https://github.com/WizardMac/ReadStat", 60, ' ');
+    PutPadded("@(#) SPSS DATA FILE - Dravono Data Reader spssio", 60, ' ');
     PutInt32(2); // layout code
     PutInt32(static_cast<std::int32_t>(rowLength / 8));
     PutInt32(MCompressed ? 1 : 0);
@@ -363,7 +368,7 @@ void TSavWriter::EmitVariableRecords(const std::vector<TSavVariable>& variables,
         const std::int32_t missing = MissingCount(variable);
         record(type, !variable.Label.empty(), missing, Format(variable), names[next++].Bytes.data());
         if (!variable.Label.empty()) {
-            const std::size_t length = std::min(variable.Label.size(), LongestLabel);
+            const std::size_t length = LabelLength(variable.Label, LongestLabel);
             PutInt32(static_cast<std::int32_t>(length));
             PutPadded(variable.Label, RoundUp(length, 4), '\0');
         }
@@ -413,7 +418,7 @@ void TSavWriter::EmitValueLabelRecords(const std::vector<TSavVariable>& variable
         PutInt32(ValueLabelRecord);
         PutInt32(static_cast<std::int32_t>(LabelCount(variable)));
         const auto label = [this](const std::string& text) {
-            const std::size_t length = std::min(text.size(), LongestValueLabel);
+            const std::size_t length = LabelLength(text, LongestValueLabel);
             const auto byte = static_cast<unsigned char>(length);
             Put(&byte, 1);
             Put(text.data(), length);
@@ -434,10 +439,12 @@ void TSavWriter::EmitValueLabelRecords(const std::vector<TSavVariable>& variable
 }
 
 void TSavWriter::EmitIntegerInfoRecord() {
-    const std::int32_t littleEndian = 2;
+    // Every number goes into the file in the host's byte order.
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    const std::int32_t byteOrder = std::endian::native == std::endian::big ? 1 : 2;
     const std::int32_t utf8 = 65001;
     // Version 20.0.0, machine -1, IEEE floating point, compression 1.
-    const std::int32_t record[] = {InfoRecord, IntegerInfo, 4, 8, 20, 0, 0, -1, 1, 1, littleEndian, utf8};
+    const std::int32_t record[] = {InfoRecord, IntegerInfo, 4, 8, 20, 0, 0, -1, 1, 1, byteOrder, utf8};
     Put(record, sizeof record);
 }
 
@@ -497,7 +504,8 @@ void TSavWriter::EmitVeryLongStringRecord(const std::vector<TSavVariable>& varia
     Put(entries.data(), entries.size());
 }
 
-// Value labels of strings wider than 8 bytes, the values as wide as the variable.
+// Value labels of strings wider than 8 bytes: the variable's width, and each
+// value as wide as the variable (no value is wider: it widened the variable).
 void TSavWriter::EmitLongStringValueLabelsRecord(const std::vector<TSavVariable>& variables) {
     std::size_t bytes = 0;
     for (const TSavVariable& variable : variables) {
@@ -506,7 +514,7 @@ void TSavWriter::EmitLongStringValueLabelsRecord(const std::vector<TSavVariable>
             continue;
         bytes += 4 + variable.Name.size() + 4 + 4;
         for (const auto& entry : variable.Extra().StringLabels)
-            bytes += 4 + storage + 4 + std::min(entry.second.size(), LongestValueLabel);
+            bytes += 4 + static_cast<std::size_t>(variable.Width) + 4 + LabelLength(entry.second, LongestValueLabel);
     }
     if (bytes == 0)
         return;
@@ -516,14 +524,15 @@ void TSavWriter::EmitLongStringValueLabelsRecord(const std::vector<TSavVariable>
         const std::size_t storage = StorageWidth(static_cast<std::uint32_t>(variable.Width));
         if (!HasValueLabels(variable) || storage <= 8)
             continue;
+        const auto width = static_cast<std::size_t>(variable.Width);
         PutInt32(static_cast<std::int32_t>(variable.Name.size()));
         Put(variable.Name.data(), variable.Name.size());
-        PutInt32(static_cast<std::int32_t>(storage));
+        PutInt32(variable.Width);
         PutInt32(static_cast<std::int32_t>(LabelCount(variable)));
         for (const auto& [value, text] : variable.Extra().StringLabels) {
-            PutInt32(static_cast<std::int32_t>(storage));
-            PutPadded(value, std::max(value.size(), storage), ' ');
-            const std::size_t length = std::min(text.size(), LongestValueLabel);
+            PutInt32(variable.Width);
+            PutPadded(value, width, ' ');
+            const std::size_t length = LabelLength(text, LongestValueLabel);
             PutInt32(static_cast<std::int32_t>(length));
             Put(text.data(), length);
         }
