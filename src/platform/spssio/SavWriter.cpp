@@ -370,7 +370,8 @@ void TSavWriter::EmitVariableRecords(const std::vector<TSavVariable>& variables,
         if (!variable.Label.empty()) {
             const std::size_t length = LabelLength(variable.Label, LongestLabel);
             PutInt32(static_cast<std::int32_t>(length));
-            PutPadded(variable.Label, RoundUp(length, 4), '\0');
+            Put(variable.Label.data(), length);
+            PutRepeated('\0', RoundUp(length, 4) - length);
         }
         if (!variable.IsString()) {
             const TMissingRanges ranges(variable);
