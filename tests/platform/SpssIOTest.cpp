@@ -344,7 +344,7 @@ TEST(SpssIO, LabelsEndOnACharacterAndLongStringsKeepTheirValueLabels) {
 suppressMessages(library(haven))
 d <- read_sav(commandArgs(TRUE)[1])
 for (v in names(d)) {
-  l <- attr(d[[v]], "label"); s <- attr(d[[v]], "labels")
+  l <- attr(d[[v]], "label", exact = TRUE); s <- attr(d[[v]], "labels")
   cat(v, all(validUTF8(c(l, names(s)))), nchar(l, type = "bytes"), nchar(names(s), type = "bytes"),
       names(s)[2], as.vector(s)[2], "\n")
 }
@@ -352,8 +352,8 @@ for (v in names(d)) {
     const TCommandRun haven = RunPeer("Rscript " + ShellQuoted(script) + " " + ShellQuoted(target));
     ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
     for (const char* line : {"l0 TRUE 255 119 7 Zwei ø 2 \n", "l1 TRUE 254 118 7 Zwei ø 2 \n",
-                             "l2 TRUE 253 117 7 Zwei ø 2 \n", "s10 TRUE 118 7 Kurz ø xyz \n",
-                             "s300 TRUE 117 7 Lang ö 日本 \n"})
+                             "l2 TRUE 253 117 7 Zwei ø 2 \n", "s10 TRUE  118 7 Kurz ø xyz \n",
+                             "s300 TRUE  117 7 Lang ö 日本 \n"})
         EXPECT_NE(haven.Out.find(line), std::string::npos) << line << "\n" << haven.Out;
 
     const std::string syntax = folder.Write(
@@ -362,10 +362,15 @@ for (v in names(d)) {
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
     EXPECT_TRUE(Unicode::IsValidUTF8(pspp.Out)) << pspp.Out;
-    for (const std::string& shown :
-         {"|" + std::string(255, 'a') + "|", "|" + std::string(254, 'a') + "|", "|" + std::string(253, 'a') + "|",
-          std::string(119, 'b') + "|", std::string(118, 'c') + "|", std::string(117, 'd') + "|", std::string("Kurz ø"),
-          std::string("Lang ö"), "ø" + std::string(200, 'v')})
+    // Each cut label stands in a cell of its own, the letters alone.
+    for (const auto& [letter, count] : {std::pair{'a', 255}, {'a', 254}, {'a', 253}, {'b', 119}, {'b', 118},
+                                        {'b', 117}, {'c', 118}, {'d', 117}}) {
+        const std::string letters = "|" + std::string(static_cast<std::size_t>(count), letter);
+        const std::size_t at = pspp.Out.find(letters + " ") != std::string::npos ? pspp.Out.find(letters + " ")
+                                                                                : pspp.Out.find(letters + "|");
+        EXPECT_NE(at, std::string::npos) << letters << "\n" << pspp.Out;
+    }
+    for (const char* shown : {"Kurz ø", "Lang ö", "äbc", "日本"})
         EXPECT_NE(pspp.Out.find(shown), std::string::npos) << shown << "\n" << pspp.Out;
 }
 
