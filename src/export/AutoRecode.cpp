@@ -1,5 +1,6 @@
 #include "export/AutoRecode.h"
 
+#include "foundation/CharacterCuts.h"
 #include "foundation/Unicode.h"
 
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include "export/MissingAsRead.h"
 #include "export/ValueLabels.h"
+#include "foundation/CharacterCuts.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"

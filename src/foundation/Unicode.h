@@ -57,10 +57,6 @@ std::string UTF8ToWindows1252(std::string_view text);
 std::size_t UTF8PrefixLength(std::string_view text, std::size_t limit);
 // The first Limit bytes of a UTF-8 text, never ending inside a character.
 std::string CutUTF8(std::string_view text, std::size_t limit);
-// The length in bytes of the first Count characters of Text, a byte that
-// starts no well-formed character counting as one: the bytes that make Count
-// bytes of a single-byte encoding, which writes one byte for each of them.
-std::size_t UTF8CharactersLength(std::string_view text, std::size_t count);
 // The code point of the UTF-8 character at text[pos], moving pos past it;
 // U+FFFD, one byte on, for a byte that starts no well-formed character.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);

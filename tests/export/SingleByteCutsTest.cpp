@@ -31,7 +31,10 @@ void WriteStudy(const std::string& path) {
     auto note = std::make_shared<TDynamicStringVariable>(1, u"note");
     note->StartColumn = 1;
     note->Width = 10;
-    note->SetValues({"éééééééééé", "ääääääääääää", "a\xC2\x85" "b\xC2\x90" "c"});
+    note->SetValues({"éééééééééé", "ääääääääääää",
+                     "a\xC2\x85"
+                     "b\xC2\x90"
+                     "c"});
     dataset.Add(note);
 
     auto city = std::make_shared<TFixedStringVariable>(2, u"city", 5);
@@ -111,8 +114,9 @@ TEST_F(SingleByteCuts, PortableFileCutsItsStandInsAndWritesQuestionMarks) {
     const std::string por = Export("por", "cuts.por");
     const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(por) + " -");
     ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out;
-    for (const std::string row : {"\"eeeeeeeeee\",\"?????\",\"" + std::string(255, 'q') + "\"\n",
-                                  std::string("\"aeaeaeaeae\",\"Koeln\",\"\"\n"), std::string("\"a?b?c\",\"EUR\",\"\"\n")})
+    for (const std::string row :
+         {"\"eeeeeeeeee\",\"?????\",\"" + std::string(255, 'q') + "\"\n",
+          std::string("\"aeaeaeaeae\",\"Koeln\",\"\"\n"), std::string("\"a?b?c\",\"EUR\",\"\"\n")})
         EXPECT_NE(readstat.Out.find(row), std::string::npos) << row << "\n" << readstat.Out.substr(0, 1000);
     const TCommandRun foreign = Run("Rscript", R"(
 d <- foreign::read.spss(commandArgs(TRUE)[1], to.data.frame = TRUE)

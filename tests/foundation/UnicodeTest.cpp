@@ -1,3 +1,4 @@
+#include "foundation/CharacterCuts.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
 
@@ -239,7 +240,7 @@ TEST(TextEncodingRule, CutsNeverSplitACharacter) {
 // A cut in characters takes as many bytes as the single-byte conversion turns
 // into that many: a stray byte counts as the one "?" it becomes.
 TEST(TextEncodingRule, CharacterCutsMatchTheSingleByteConversion) {
-    const std::string text = "a\xC3\xB8\xF0\x9F\x98\x80\xFF\xE6\x97\xA5";  // a ø 😀 stray 日
+    const std::string text = "a\xC3\xB8\xF0\x9F\x98\x80\xFF\xE6\x97\xA5"; // a ø 😀 stray 日
     const std::pair<std::size_t, std::size_t> cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 7}, {4, 8}, {5, 11}, {9, 11}};
     for (const auto& [count, bytes] : cases) {
         EXPECT_EQ(Unicode::UTF8CharactersLength(text, count), bytes) << count;

@@ -278,8 +278,8 @@ TEST(SpssIO, AnnouncedCasesGoStraightIntoTheFile) {
 }
 
 std::size_t OpenDescriptors() {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // A sync that fails at the close fails the file with its cause, and neither
@@ -326,9 +326,9 @@ TEST(SpssIO, LabelsEndOnACharacterAndLongStringsKeepTheirValueLabels) {
     ASSERT_EQ(spssSetVarCValueLabel(h, "s10", "äbc", straddling('c', 120, "日").c_str()), SPSS_OK);
     ASSERT_EQ(spssSetVarCValueLabel(h, "s10", "xyz", "Kurz ø"), SPSS_OK);
     ASSERT_EQ(spssSetVarName(h, "s300", 300), SPSS_OK);
-    ASSERT_EQ(spssSetVarCValueLabel(h, "s300", ("ø" + std::string(200, 'v')).c_str(),
-                                    straddling('d', 120, "😀").c_str()),
-              SPSS_OK);
+    ASSERT_EQ(
+        spssSetVarCValueLabel(h, "s300", ("ø" + std::string(200, 'v')).c_str(), straddling('d', 120, "😀").c_str()),
+        SPSS_OK);
     ASSERT_EQ(spssSetVarCValueLabel(h, "s300", "日本", "Lang ö"), SPSS_OK);
     ASSERT_EQ(spssCommitHeader(h), SPSS_OK);
     double s10 = 0, s300 = 0;
@@ -351,23 +351,22 @@ for (v in names(d)) {
 )");
     const TCommandRun haven = RunPeer("Rscript " + ShellQuoted(script) + " " + ShellQuoted(target));
     ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
-    for (const char* line : {"l0 TRUE 255 119 7 Zwei ø 2 \n", "l1 TRUE 254 118 7 Zwei ø 2 \n",
-                             "l2 TRUE 253 117 7 Zwei ø 2 \n", "s10 TRUE  118 7 Kurz ø xyz \n",
-                             "s300 TRUE  117 7 Lang ö 日本 \n"})
+    for (const char* line :
+         {"l0 TRUE 255 119 7 Zwei ø 2 \n", "l1 TRUE 254 118 7 Zwei ø 2 \n", "l2 TRUE 253 117 7 Zwei ø 2 \n",
+          "s10 TRUE  118 7 Kurz ø xyz \n", "s300 TRUE  117 7 Lang ö 日本 \n"})
         EXPECT_NE(haven.Out.find(line), std::string::npos) << line << "\n" << haven.Out;
 
-    const std::string syntax = folder.Write(
-        "labels.sps", "GET FILE='" + target + "'.\nDISPLAY DICTIONARY.\nLIST.\n");
+    const std::string syntax = folder.Write("labels.sps", "GET FILE='" + target + "'.\nDISPLAY DICTIONARY.\nLIST.\n");
     const TCommandRun pspp = RunPeer("pspp -O box=ascii -O width=400 " + ShellQuoted(syntax));
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
     EXPECT_TRUE(Unicode::IsValidUTF8(pspp.Out)) << pspp.Out;
     // Each cut label stands in a cell of its own, the letters alone.
-    for (const auto& [letter, count] : {std::pair{'a', 255}, {'a', 254}, {'a', 253}, {'b', 119}, {'b', 118},
-                                        {'b', 117}, {'c', 118}, {'d', 117}}) {
+    for (const auto& [letter, count] :
+         {std::pair{'a', 255}, {'a', 254}, {'a', 253}, {'b', 119}, {'b', 118}, {'b', 117}, {'c', 118}, {'d', 117}}) {
         const std::string letters = "|" + std::string(static_cast<std::size_t>(count), letter);
         const std::size_t at = pspp.Out.find(letters + " ") != std::string::npos ? pspp.Out.find(letters + " ")
-                                                                                : pspp.Out.find(letters + "|");
+                                                                                 : pspp.Out.find(letters + "|");
         EXPECT_NE(at, std::string::npos) << letters << "\n" << pspp.Out;
     }
     for (const char* shown : {"Kurz ø", "Lang ö", "äbc", "日本"})
