@@ -3,6 +3,7 @@
 #include "foundation/DataBuffer.h"
 #include "foundation/Shell.h"
 #include "foundation/StopRequest.h"
+#include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
 #include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
@@ -26,14 +27,6 @@ constexpr int MinVarRecordSize = 160;
 // Records per buffer of the variable index: at the largest record size a run
 // stays far below 2 GiB.
 constexpr int RecordsPerRun = 4096;
-
-// Variable names are unique without regard to the case of ASCII letters only.
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 } // namespace
 
