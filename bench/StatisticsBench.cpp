@@ -7,6 +7,11 @@
 // then the pass runs. BM_CachedRequest: a repeated request to a warm cache.
 // BM_StatisticsPage: the statistics page of that variable, 1,000 rows with
 // counts, weighted counts and bars, from a warm cache.
+// BM_StudyStatistics: the statistics of every variable of a study of
+// 1,000,000 cases x 8 variables, through a fresh cache, as study-dump --stats
+// computes them: integers, values near 1e12 and 1e18 and fractions, three of
+// them weighted by fractional weights. BM_StudyDumpStats: study-dump --stats
+// itself over that study, its JSON thrown away.
 
 #include "BenchFile.h"
 
@@ -23,7 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,5 +108,58 @@ void BM_StatisticsPage(benchmark::State& state) {
     state.counters["rows"] = double(cache.GetStatistics(BenchStudy(), ValueID).Categories.Frequencies.size());
 }
 BENCHMARK(BM_StatisticsPage)->Unit(benchmark::kMillisecond);
+
+constexpr int StudyVarCount = 8;
+
+const std::string& StudyPath() {
+    static const std::string path = [] {
+        static const TBenchFile file("stats-study.Dravono");
+        StudyWriter::TStudy writer;
+        StudyWriter::TDataset& dataset = writer.Datasets.emplace_back();
+        dataset.CaseCount = CaseCount;
+        // A variable weighted by the Var elements given, or unweighted.
+        auto add = [&](std::uint32_t id, const char16_t* name, const std::string& weighting,
+                       std::function<double(std::uint32_t)> values) {
+            auto variable = std::make_shared<StudyWriter::TNumericVariable>(id, name);
+            variable->Values = std::move(values);
+            if (!weighting.empty())
+                variable->ExtendedInfo = StudyWriter::XmlBlock("<ExtVarInf><Weighting><Vars>" + weighting +
+                                                               "</Vars></Weighting></ExtVarInf>");
+            dataset.Add(variable);
+        };
+        const std::string byW1 = R"(<Var ID="7"/>)";
+        add(1, u"Byte", "", [](std::uint32_t i) { return double((i * 31u + 7u) % 200u + 1u); });
+        add(2, u"Code", byW1 + R"(<Var ID="8"/>)", [](std::uint32_t i) { return double((i * 7919u) % 1000); });
+        add(3, u"Near1e12", byW1, [](std::uint32_t i) { return 1e12 + 1 + i % 3; });
+        add(4, u"Near1e18", byW1, [](std::uint32_t i) { return 1e18 + 128 * (1 + i % 3); });
+        add(5, u"Fraction", "", [](std::uint32_t i) { return i * 0.001; });
+        add(6, u"Signed", "", [](std::uint32_t i) { return (i % 2 ? -1.0 : 1.0) * (i % 1001); });
+        add(7, u"W1", "", [](std::uint32_t i) { return std::array{0.3, 0.7, 1.1}[i % 3]; });
+        add(8, u"W2", "", [](std::uint32_t i) { return double(1 + i % 3); });
+        StudyWriter::Write(writer, file.Path);
+        return file.Path;
+    }();
+    return path;
+}
+
+void BM_StudyStatistics(benchmark::State& state) {
+    Memory::TSafePointer<Dravono::TStudy> study;
+    study.SetPointer(new Dravono::TStudy(FileUtils::TFileName(StudyPath()), true));
+    for (auto _ : state) {
+        BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
+        for (int id = 1; id <= StudyVarCount; ++id)
+            benchmark::DoNotOptimize(&cache.GetStatistics(study, id));
+    }
+}
+BENCHMARK(BM_StudyStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_StudyDumpStats(benchmark::State& state) {
+    const std::string command =
+        std::string("'") + DRAVONO_BIN_DIR + "/study-dump' --stats '" + StudyPath() + "' >/dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("study-dump failed");
+}
+BENCHMARK(BM_StudyDumpStats)->Unit(benchmark::kMillisecond);
 
 } // namespace

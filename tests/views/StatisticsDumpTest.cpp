@@ -1,12 +1,16 @@
-// study-dump --stats against an independent computation: pandas reads the
+// study-dump --stats against independent computations: pandas reads the
 // case values that study-dump --cases prints and computes the frequencies,
-// means and standard deviations, plain and weighted, itself.
+// means and standard deviations, plain and weighted, itself; exact fractions
+// of the stored doubles check the figures of a million cases at magnitudes up
+// to 1e18 with fractional weights.
 
 #include "StatisticsFixture.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 namespace {
@@ -94,7 +98,115 @@ check('S', series('S'), ['XX'], weights('W1'))
 print('\n'.join(problems) if problems else 'OK')
 )PY";
 
+// The cases repeat with a period of 21; the script reads one period of case
+// values from the dump and weighs each by how often it occurs, so that its
+// figures are exact fractions of the stored doubles. Prints OK or each fault.
+const char* const ExactCheck = R"PY(
+import json, re, sys
+from fractions import Fraction as F
+
+text = open(sys.argv[1]).read()
+d = json.loads(text)['datasets'][0]
+period = 21
+times = [len(range(r, d['caseCount'], period)) for r in range(period)]
+v = {x['name']: x for x in d['variables']}
+weights = v['W']['values']
+problems = []
+
+def close(what, got, want, rel):
+    if got is None or abs(F(got) - want) > abs(want) * F(rel):
+        problems.append('%s: dumped %r, exact %.17g' % (what, got, float(want)))
+
+def check(name, missing):
+    s = v[name]['statistics']
+    cases = [(x, F(w) if w is not None and w > 0 else F(0), t)
+             for x, w, t in zip(v[name]['values'], weights, times)]
+    valid = [(F(x), w, t) for x, w, t in cases if x is not None and x not in missing]
+    n = sum(t for x, w, t in valid)
+    wn = sum(w * t for x, w, t in valid)
+    mean = sum(x * t for x, w, t in valid) / n
+    wmean = sum(x * w * t for x, w, t in valid) / wn
+    var = sum((x - mean) ** 2 * t for x, w, t in valid) / (n - 1)
+    wvar = sum((x - wmean) ** 2 * w * t for x, w, t in valid) / (wn - 1)
+    if s['valid'] != n or s['totalN'] != sum(times):
+        problems.append('%s: valid %r, totalN %r' % (name, s['valid'], s['totalN']))
+    close(name + ' weightedValid', s['weightedValid'], wn, 1e-15)
+    if not missing and s['totalWN'] != s['weightedValid']:
+        problems.append('%s: totalWN %r, weightedValid %r' % (name, s['totalWN'], s['weightedValid']))
+    close(name + ' mean', s['mean'], mean, 1e-15)
+    close(name + ' weightedMean', s['weightedMean'], wmean, 1e-15)
+    # Squares: the standard deviations within 1e-12 relative.
+    close(name + ' stdDev', s['stdDev'] and s['stdDev'] ** 2, var, 2e-12)
+    close(name + ' weightedStdDev', s['weightedStdDev'] and s['weightedStdDev'] ** 2, wvar, 2e-12)
+    for key in ('mean', 'weightedMean'):
+        if not s['min'] <= s[key] <= s['max']:
+            problems.append('%s: %s %r outside %r..%r' % (name, key, s[key], s['min'], s['max']))
+
+for name in ('Near1e12', 'Near1e15', 'Near1e16', 'Near1e18', 'Spread'):
+    check(name, [])
+check('Small', [F(9)])
+# Whole counts are written as whole numbers.
+for key in ('valid', 'totalN'):
+    if not re.search('"%s": %d,' % (key, d['caseCount']), text):
+        problems.append('no whole %s' % key)
+print('\n'.join(problems) if problems else 'OK')
+)PY";
+
 } // namespace
+
+TEST_F(StatisticsTest, DumpedFiguresEqualExactFractionsAtAnyMagnitudeWithFractionalWeights) {
+    const std::uint32_t caseCount = 1000000;
+    TWriterStudy study = OneDataset(caseCount);
+    const struct {
+        const char16_t* Name;
+        std::function<double(std::uint32_t)> Values;
+    } variables[] = {
+        {u"W",
+         [](std::uint32_t i) {
+             return std::array{0.3, 0.7, 1.1}[i % 3];
+         }},
+        {u"Near1e12", [](std::uint32_t i) { return 1e12 + 1 + i % 3; }},
+        {u"Near1e15", [](std::uint32_t i) { return 1e15 + 1 + i % 3; }},
+        {u"Near1e16", [](std::uint32_t i) { return 1e16 + 2 * (1 + i % 3); }},
+        {u"Near1e18", [](std::uint32_t i) { return 1e18 + 128 * (1 + i % 3); }},
+        // Values far apart, and fractions of both signs with missing values.
+        {u"Spread", [](std::uint32_t i) { return i % 7 * 1e17 + 0.1 * (i % 3); }},
+        {u"Small", [](std::uint32_t i) { return std::array{-0.25, -0.15, -0.05, 0.05, 0.15, 9.0, SM}[i % 7]; }},
+    };
+    for (std::uint32_t id = 1; id <= std::size(variables); ++id) {
+        auto& variable = Data(study).Add(Numeric(id, variables[id - 1].Name));
+        variable.Values = variables[id - 1].Values;
+        if (id > 1)
+            variable.ExtendedInfo = ExtInfo({1});
+        if (id == std::size(variables))
+            variable.Missing[0] = {StudyWriter::MISSING_DISCRETE, 9};
+    }
+    Write(study);
+
+    TCommandRun dump = RunCommandLine(ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/study-dump") +
+                                      " --cases 21 --stats " + ShellQuoted(MPath));
+    ASSERT_EQ(dump.ExitCode, 0) << dump.Out.substr(0, 1000);
+    std::string data = MFolder.Write("dump.json", dump.Out);
+    std::string script = MFolder.Write("exact.py", ExactCheck);
+    TCommandRun check = RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(data));
+    EXPECT_EQ(check.ExitCode, 0);
+    EXPECT_EQ(check.Out, "OK\n");
+}
+
+// The study fails while the dump is under way (the second variable's weight
+// variable is a text); nothing of the dump reaches standard output.
+TEST_F(StatisticsTest, RefusedStudyLeavesStandardOutputEmpty) {
+    TWriterStudy study = OneDataset(3);
+    AddNumeric(study, 1, {1, 2, 3});
+    AddNumeric(study, 2, {1, 2, 3}).ExtendedInfo = ExtInfo({500});
+    Data(study).Add(DynamicString(500, u"S"));
+    Write(study);
+
+    TCommandRun dump = RunTool(MFolder, "study-dump", {"--cases", "3", "--stats", MPath});
+    EXPECT_EQ(dump.ExitCode, 2);
+    EXPECT_EQ(dump.Out, "");
+    EXPECT_EQ(dump.Err, "The weighting variable '500' must be a numeric variable.\n");
+}
 
 TEST_F(StatisticsTest, DumpedStatisticsEqualWhatPandasComputesFromTheCaseValues) {
     const std::uint32_t caseCount = 300;

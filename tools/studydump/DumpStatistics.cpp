@@ -88,7 +88,8 @@ void DumpStatistics(TJsonWriter& json, Memory::TSafePointer<Dravono::TStudy> Stu
         if (row.Missing || row.N == -1)
             json.Null();
         else
-            json.Number(DravonoPublisher::SharePercent(row, summary.Valid, summary.WeightedValid, weightedShares));
+            json.Number(DravonoPublisher::SharePercent(row, summary.Valid, static_cast<double>(summary.WeightedValid),
+                                                       weightedShares));
         json.EndObject();
     }
     json.EndArray();

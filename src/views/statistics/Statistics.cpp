@@ -1,4 +1,5 @@
 #include "views/statistics/Statistics.h"
+#include "views/statistics/SummaryPass.h"
 
 #include "foundation/SeededHash.h"
 #include "foundation/Shell.h"
@@ -21,10 +22,17 @@
 namespace Statistics {
 namespace {
 
-// The tally of one distinct value.
+// The tally of one distinct value: a count, exact in a double, and a weight
+// total kept compensated until the rows are built.
 struct TFrequency {
     double N = 0;
-    double WN = 0;
+    TWeightTotal WN;
+
+    void Count(double W, bool Weighted) {
+        N += 1;
+        if (Weighted && W != 0)
+            WN.Add(W);
+    }
 };
 
 template <class TKey>
@@ -51,9 +59,7 @@ public:
         if (MOverflowed)
             return;
         auto [entry, inserted] = MCounts.try_emplace(Key);
-        entry->second.N += 1;
-        if (Weighted)
-            entry->second.WN += W;
+        entry->second.Count(W, Weighted);
         if (inserted && MCounts.size() > MaxDistinctValues) {
             MCounts.clear();
             MOverflowed = true;
@@ -94,9 +100,7 @@ public:
             *slot = {Key, {}, true};
             ++MUsed;
         }
-        slot->Frequency.N += 1;
-        if (Weighted)
-            slot->Frequency.WN += W;
+        slot->Frequency.Count(W, Weighted);
     }
 
     TCounts<double> Ordered() const {
@@ -152,31 +156,23 @@ void CheckWeights(const TVar& Variable, const std::vector<double>* Weights) {
         DRV_ASSERT(Variable.GetDataset().CaseCount()==(int)Weights->size());
 }
 
-// A summary whose weighted figures start at 0 in a weighted pass.
-TSummaryStatistics StartSummary(bool Weighted, bool HasMissingValues) {
-    TSummaryStatistics summary;
-    if (Weighted) {
-        summary.WeightedValid = 0;
-        if (HasMissingValues)
-            summary.WeightedInvalid = 0;
-    }
-    return summary;
-}
-
+// The totals of the counted values; the weight total is the compensated sum
+// of the rows' compensated sums, rounded once.
 template <class TKey>
 void SetTotals(TCategoryStatistics& Table, const TCounts<TKey>& Counts, bool Weighted) {
-    double n = 0, wn = 0;
+    double n = 0;
+    TWeightTotal wn;
     for (const auto& [key, frequency] : Counts) {
         n += frequency.N;
-        wn += frequency.WN;
+        wn.Add(frequency.WN);
     }
     Table.TotalN = n;
-    Table.TotalWN = Weighted ? wn : -1;
+    Table.TotalWN = Weighted ? static_cast<double>(wn.Value()) : -1;
 }
 
 void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, bool Weighted) {
     Row.N = Frequency.N;
-    Row.WN = Weighted ? Frequency.WN : -1;
+    Row.WN = Weighted ? static_cast<double>(Frequency.WN.Value()) : -1;
 }
 
 // A documented category in category order: its value as a key, and its label.
@@ -264,48 +260,6 @@ void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F V
     }
 }
 
-// Counts one case that holds a value as valid or invalid, plainly and by its weight.
-void CountCase(TSummaryStatistics& Summary, bool Missing, double W, bool Weighted) {
-    if (Missing) {
-        Summary.Invalid += 1;
-        if (Weighted)
-            Summary.WeightedInvalid += W;
-    } else {
-        Summary.Valid += 1;
-        if (Weighted)
-            Summary.WeightedValid += W;
-    }
-}
-
-void AddValid(TSummaryStatistics& Summary, double Value, double W, bool Weighted) {
-    const TExtended v = Value;
-    const TExtended w = W;
-    if (Summary.Valid == 0) {
-        Summary.Min = Summary.Max = Value;
-        Summary.Sum = v;
-        Summary.SumOfSquares = v * v;
-        if (Weighted) {
-            Summary.WeightedSum = w * v;
-            Summary.WeightedSumOfSquares = (w * v) * v;
-        }
-    } else {
-        if (Summary.Min >= Value)
-            Summary.Min = Value;
-        if (Value >= Summary.Max)
-            Summary.Max = Value;
-        Summary.Sum += v;
-        Summary.SumOfSquares += v * v;
-        if (Weighted) {
-            Summary.WeightedSum += w * v;
-            Summary.WeightedSumOfSquares += (w * v) * v;
-        }
-    }
-    CountCase(Summary, false, W, Weighted);
-    Summary.Moments.Add(v, 1);
-    if (Weighted)
-        Summary.WeightedMoments.Add(v, w);
-}
-
 } // namespace
 
 TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std::vector<double>* Weights,
@@ -314,7 +268,7 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     CheckWeights(Variable, Weights);
     const bool weighted = Weights != nullptr;
     TStatistics result;
-    result.Summary = StartSummary(weighted, true);
+    TSummaryPass summary(weighted, true);
 
     std::vector<TCategoryKey<double>> categories;
     const Dravono::TCategories& documented = Variable.GetCategories();
@@ -334,27 +288,23 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     TTally<double> tally;
     TCounts<double> categoryCounts;
 
-    TSummaryStatistics& summary = result.Summary;
     ForEachNumericCase(Variable, caseCount, [&](int Index, double Value) {
         // NaN and infinities are no values: they count as system-missing.
         if (!std::isfinite(Value))
             Value = SysMissing;
         const double w = CaseWeight(Weights, Index);
         if (scaleRule) {
-            if (categoryValues.count(Value)) {
-                TFrequency& frequency = categoryCounts[Value];
-                frequency.N += 1;
-                if (weighted)
-                    frequency.WN += w;
-            }
+            if (categoryValues.count(Value))
+                categoryCounts[Value].Count(w, weighted);
         } else {
             tally.Count(Value, w, weighted);
         }
         if (Variable.IsMissing(Value))
-            CountCase(summary, true, w, weighted);
+            summary.AddMissing(w);
         else
-            AddValid(summary, Value, w, weighted);
+            summary.AddValue(Value, w);
     });
+    result.Summary = summary.Finish();
 
     BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, weighted,
                       [&](double Value, const TUnicode& Label) {
@@ -372,8 +322,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
     CheckWeights(Variable, Weights);
     const bool weighted = Weights != nullptr;
     TStatistics result;
-    result.Summary = StartSummary(weighted, true);
-    TSummaryStatistics& summary = result.Summary;
+    TSummaryPass summary(weighted, true);
 
     TTally<std::string> tally;
     for (int i = 0; i < caseCount; ++i) {
@@ -382,8 +331,12 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
             continue;
         const double w = CaseWeight(Weights, i);
         tally.Count(text, w, weighted);
-        CountCase(summary, Variable.IsMissing(text), w, weighted);
+        if (Variable.IsMissing(text))
+            summary.AddMissing(w);
+        else
+            summary.AddValid(w);
     }
+    result.Summary = summary.Finish();
 
     std::vector<TCategoryKey<std::string>> categories;
     const Dravono::TCategories& documented = Variable.GetCategories();
@@ -406,8 +359,7 @@ TStatistics CalculateStatistics(const Dravono::TDynamicStringVar& Variable, cons
     CheckWeights(Variable, Weights);
     const bool weighted = Weights != nullptr;
     TStatistics result;
-    result.Summary = StartSummary(weighted, false);
-    TSummaryStatistics& summary = result.Summary;
+    TSummaryPass summary(weighted, false);
 
     TTally<TUnicode, TUnicodeHash> tally;
     for (int i = 0; i < caseCount; ++i) {
@@ -416,8 +368,9 @@ TStatistics CalculateStatistics(const Dravono::TDynamicStringVar& Variable, cons
             continue;
         const double w = CaseWeight(Weights, i);
         tally.Count(text, w, weighted);
-        CountCase(summary, false, w, weighted);
+        summary.AddValid(w);
     }
+    result.Summary = summary.Finish();
     AppendFrequencies(result.Categories, tally.Ordered(), weighted, [](const TUnicode& Text) { return Text; });
     return result;
 }
@@ -427,8 +380,7 @@ TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::ve
     CheckWeights(Variable, Weights);
     const bool weighted = Weights != nullptr;
     TStatistics result;
-    result.Summary = StartSummary(weighted, false);
-    TSummaryStatistics& summary = result.Summary;
+    TSummaryPass summary(weighted, false);
 
     TTally<Utils::TDate, TDateHash> tally;
     for (int i = 0; i < caseCount; ++i) {
@@ -437,16 +389,9 @@ TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::ve
             continue;
         const double w = CaseWeight(Weights, i);
         tally.Count(date, w, weighted);
-        if (summary.Valid == 0) {
-            summary.MinDate = summary.MaxDate = date;
-        } else {
-            if (date < summary.MinDate)
-                summary.MinDate = date;
-            if (!(date < summary.MaxDate))
-                summary.MaxDate = date;
-        }
-        CountCase(summary, false, w, weighted);
+        summary.AddDate(date, w);
     }
+    result.Summary = summary.Finish();
     AppendFrequencies(result.Categories, tally.Ordered(), weighted,
                       [](const Utils::TDate& Date) { return TUnicode(Date.ToString()); });
     return result;

@@ -7,6 +7,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/Unicode.h"
+#include "views/statistics/ExtendedSum.h"
 
 #include <limits>
 #include <vector>
@@ -20,9 +21,6 @@ class TStatisticsOptions;
 } // namespace Dravono
 
 namespace Statistics {
-
-// Sums, means and deviations are carried in 80-bit extended precision.
-using TExtended = long double;
 
 // The system-missing value, also as an extended value.
 inline constexpr double SysMissing = std::numeric_limits<double>::max();
@@ -49,32 +47,14 @@ struct TCategoryStatistics {
     double TotalWN = -1;  // -1 also in an unweighted pass
 };
 
-// Running weighted mean and sum of squared deviations from it (West's update
-// of Welford's method). Its deviations equal sum(w*v*v) - sum(w*v)^2/sum(w)
-// in exact arithmetic without the cancellation of that formula, so values far
-// from zero keep their spread (1e12+1, 1e12+2, 1e12+3 deviate by 1, not 0).
-struct TMoments {
-    TExtended Weight = 0;
-    TExtended Mean = 0;
-    TExtended Deviations = 0;
-
-    void Add(TExtended Value, TExtended W) {
-        if (!(W > 0))
-            return;
-        Weight += W;
-        TExtended delta = Value - Mean;
-        Mean += delta * (W / Weight);
-        Deviations += W * delta * (Value - Mean);
-    }
-};
-
 // The summary of one variable. Weighted figures stay system-missing in an
-// unweighted pass.
+// unweighted pass. Counts are whole numbers, exact in a double; every sum,
+// weight totals included, is extended.
 struct TSummaryStatistics {
     double Valid = 0;
-    double WeightedValid = SysMissing;
+    TExtended WeightedValid = ExtendedSysMissing;
     double Invalid = 0;  // cases holding a missing value (numeric and fixed-string variables)
-    double WeightedInvalid = SysMissing;
+    TExtended WeightedInvalid = ExtendedSysMissing;
     double Min = SysMissing;  // numeric variables
     double Max = SysMissing;
     Utils::TDate MinDate;  // date variables
@@ -83,12 +63,15 @@ struct TSummaryStatistics {
     TExtended WeightedSum = ExtendedSysMissing;
     TExtended SumOfSquares = ExtendedSysMissing;
     TExtended WeightedSumOfSquares = ExtendedSysMissing;
-    // The spread of the valid values, plain (weight 1 each) and weighted,
-    // from which the standard deviations are taken.
-    TMoments Moments;
-    TMoments WeightedMoments;
+    // The sum of the squared deviations of the valid values from their mean,
+    // plain and with each times its weight: what SumOfSquares - Sum * Sum / n
+    // is in exact arithmetic, taken where that formula would cancel the
+    // digits of values far from zero. The standard deviations come from it.
+    TExtended Deviations = ExtendedSysMissing;
+    TExtended WeightedDeviations = ExtendedSysMissing;
 
-    // Mean of the valid values; system-missing without any.
+    // Mean of the valid values, never outside Min..Max; system-missing
+    // without any.
     TExtended GetMean() const;
     TExtended GetWeightedMean() const;
     // Sample standard deviation (n - 1); system-missing below 2 valid cases.

@@ -128,7 +128,8 @@ void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool 
             Page << Spacer << "\n" << RightNowrapCell << "<b>WN</b></td>\n";
         Page << Spacer << "\n" << Spacer << "\n" << "</tr>\n";
         for (const TCategoryFrequency& row : Rows)
-            WriteFrequencyRow(Page, row, Summary.Valid, Summary.WeightedValid, Weighted, true, false);
+            WriteFrequencyRow(Page, row, Summary.Valid, static_cast<double>(Summary.WeightedValid), Weighted, true,
+                              false);
     } else {
         // The heading row stays open; the rows follow at once.
         const bool missingColumn = HasMissingCategory(Rows);
@@ -167,8 +168,9 @@ void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summ
     const double weightedMean = static_cast<double>(Summary.GetWeightedMean());
     const double stdDev = static_cast<double>(Summary.GetStdDev());
     const double weightedStdDev = static_cast<double>(Summary.GetWeightedStdDev());
+    const double weightedValid = static_cast<double>(Summary.WeightedValid);
     const bool showWeightedValid =
-        HasWeights && Options.GetWeighted() && !IsSysMissing(Summary.WeightedValid) && Options.GetValid();
+        HasWeights && Options.GetWeighted() && !IsSysMissing(weightedValid) && Options.GetValid();
     const bool showMean = Options.GetMean() && !IsSysMissing(mean);
     const bool showWeightedMean = Options.GetMeanWeighted() && HasWeights && !IsSysMissing(weightedMean);
     const bool showStdDev = Options.GetStdDev() && !IsSysMissing(stdDev);
@@ -183,7 +185,7 @@ void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summ
     if (!IsSysMissing(Summary.Valid) && Options.GetValid()) {
         Page << "<tr><td nowrap>Valid</td>" << Spacer << RightCell << F3(Summary.Valid) << "</td>";
         if (showWeightedValid)
-            Page << Spacer << RightCell << F3(Summary.WeightedValid) << "</td>";
+            Page << Spacer << RightCell << F3(weightedValid) << "</td>";
         Page << "</tr>\n";
     }
     WriteExtremeRow(Page, "Min", Options.GetMin(), Summary.Min, Summary.MinDate);

@@ -3,36 +3,43 @@
 #include "study/variables/Missing.h"
 #include "study/variables/StatisticsOptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Statistics {
 namespace {
 
-TExtended Mean(double N, TExtended Sum) {
-    if (N == 0 || IsSysMissing(N) || IsMissingValue(Sum))
+// Sum / N, held within Min..Max: the sum is all but exact, and the clamp
+// keeps the last rounding of the quotient from leaving the values' range.
+TExtended Mean(TExtended N, TExtended Sum, double Min, double Max) {
+    if (N == 0 || IsMissingValue(N) || IsMissingValue(Sum))
         return ExtendedSysMissing;
-    return Sum / N;
+    const TExtended mean = Sum / N;
+    if (IsSysMissing(Min) || IsSysMissing(Max))
+        return mean;
+    return std::clamp<TExtended>(mean, Min, Max);
 }
 
-// The sample standard deviation over n cases (n - 1 in the divisor). The
-// deviations come from the running moments, which hold in one value what
-// SumOfSquares - Sum * Sum / n gives in exact arithmetic.
-TExtended StdDev(double N, TExtended Sum, TExtended SumOfSquares, const TMoments& Moments) {
-    if (!(N >= 2) || IsSysMissing(N) || IsMissingValue(Sum) || IsMissingValue(SumOfSquares))
+// The sample standard deviation over a weight total of N (N - 1 in the
+// divisor) from the squared deviations of the values from their mean, which
+// hold what SumOfSquares - Sum * Sum / N gives in exact arithmetic.
+TExtended StdDev(TExtended N, TExtended Sum, TExtended SumOfSquares, TExtended Deviations) {
+    if (!(N >= 2) || IsMissingValue(N) || IsMissingValue(Sum) || IsMissingValue(SumOfSquares) ||
+        IsMissingValue(Deviations))
         return ExtendedSysMissing;
-    return std::sqrt(std::fabs(Moments.Deviations / (static_cast<TExtended>(N) - 1)));
+    return std::sqrt(std::fabs(Deviations / (N - 1)));
 }
 
 } // namespace
 
-TExtended TSummaryStatistics::GetMean() const { return Mean(Valid, Sum); }
+TExtended TSummaryStatistics::GetMean() const { return Mean(Valid, Sum, Min, Max); }
 
-TExtended TSummaryStatistics::GetWeightedMean() const { return Mean(WeightedValid, WeightedSum); }
+TExtended TSummaryStatistics::GetWeightedMean() const { return Mean(WeightedValid, WeightedSum, Min, Max); }
 
-TExtended TSummaryStatistics::GetStdDev() const { return StdDev(Valid, Sum, SumOfSquares, Moments); }
+TExtended TSummaryStatistics::GetStdDev() const { return StdDev(Valid, Sum, SumOfSquares, Deviations); }
 
 TExtended TSummaryStatistics::GetWeightedStdDev() const {
-    return StdDev(WeightedValid, WeightedSum, WeightedSumOfSquares, WeightedMoments);
+    return StdDev(WeightedValid, WeightedSum, WeightedSumOfSquares, WeightedDeviations);
 }
 
 bool HasSummaryStatistics(const TSummaryStatistics& Summary, const Dravono::TStatisticsOptions& Options) {
