@@ -143,8 +143,12 @@ void TJsonWriter::Number(double value) {
         MText += "null";
         return;
     }
+    // Whole numbers, counts above all, are written out in full (1000000, not
+    // 1e+06) as far as a double holds every whole number.
+    const bool whole = std::trunc(value) == value && std::fabs(value) < 9007199254740992.0;
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                        : std::to_chars(buffer, buffer + sizeof buffer, value);
     MText.append(buffer, result.ptr);
 }
 

@@ -7,8 +7,9 @@
 namespace StudyDump {
 
 // Writes JSON text with two spaces of indentation per level. Numbers are
-// written in the "C" form whatever the locale; texts that are not valid
-// UTF-8 get U+FFFD for each bad byte.
+// written in the "C" form whatever the locale, whole numbers below 2^53 with
+// all their digits; texts that are not valid UTF-8 get U+FFFD for each bad
+// byte.
 class TJsonWriter {
 public:
     void BeginObject();

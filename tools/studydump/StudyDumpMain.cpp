@@ -15,7 +15,9 @@
 // The file goes through the reader's checks first (exists, not in use, is a
 // study, status not INVALID, compatible version) and is then opened read-only
 // through Dravono::TStudy. A refused file prints the reader's message on
-// standard error and exits with code 2; wrong arguments exit with code 1.
+// standard error and exits with code 2, with nothing on standard output, also
+// when the study fails while the dump is under way; wrong arguments exit with
+// code 1.
 
 #include "export/staging/PrivateFolder.h"
 #include "foundation/DataBuffer.h"
@@ -34,16 +36,19 @@
 #include "studydump/DumpStatistics.h"
 #include "studydump/DumpVariable.h"
 #include "studydump/Json.h"
+#include "studydump/OutputSpool.h"
 #include "templates/StudyReading.h"
 #include "views/statistics/BufferedStatistics.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -119,7 +124,15 @@ std::string DatasetName(const Dravono::TDataset& dataset) {
     return description->GetElement("FileName")->GetText().GetValue();
 }
 
-std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& options) {
+// Hands the text written so far to the spool.
+void Hold(TJsonWriter& json, StudyDump::TOutputSpool& spool) {
+    if (!spool.Append(json.TakeText()))
+        throw std::runtime_error(std::string("Cannot hold the dump in a temporary file: ") +
+                                 std::strerror(spool.Error()));
+}
+
+// The whole JSON text goes into the spool; nothing is written out here.
+void Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& options, StudyDump::TOutputSpool& spool) {
     const Dravono::TStudy& study = *pointer;
     // The statistics come from a cache of the study, as in the reader.
     BufferedStatistics::TBufferedStatistics cache{Memory::TShared<Progress::TProgress>()};
@@ -167,9 +180,8 @@ std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& 
                         StudyDump::DumpGrid(out, dataset, v, options.Grid);
                 };
             StudyDump::DumpVariable(json, variable, options.Cases, options.Docs, extra);
-            // Written as it goes: memory follows one variable, not the study.
-            const std::string piece = json.TakeText();
-            std::fwrite(piece.data(), 1, piece.size(), stdout);
+            // Held as it goes: memory follows one variable, not the study.
+            Hold(json, spool);
         }
         json.EndArray();
         if (options.Docs) {
@@ -210,7 +222,7 @@ std::string Dump(Memory::TSafePointer<Dravono::TStudy> pointer, const TOptions& 
         json.EndObject();
     }
     json.EndObject();
-    return json.Text();
+    Hold(json, spool);
 }
 
 } // namespace
@@ -240,9 +252,16 @@ int main(int argc, char** argv) {
         Templates::TReadStudy read = Templates::ReadWholeStudy(file);
         Memory::TSafePointer<Dravono::TStudy> study;
         study.SetPointer(read.Study.release());
-        std::string text = Dump(study, options);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+        // Standard output gets the dump only once it is whole: a study that
+        // fails half-way leaves it empty.
+        StudyDump::TOutputSpool spool;
+        Dump(study, options, spool);
+        if (spool.WriteOut(stdout))
+            return 0;
+        if (spool.Error())
+            std::fprintf(stderr, "Cannot read back the dump from its temporary file: %s\n",
+                         std::strerror(spool.Error()));
+        return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("Not enough memory to dump the study.\n", stderr);
         return 2;
