@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 const std::string FontLine = "<font face=\"Arial Unicode MS, VERDANA, ARIAL, HELVETICA\" size=-2>\n";
@@ -205,4 +207,25 @@ TEST(WideToHTMLTest, EscapesMarkupAndWritesEveryCharacterAbove127AsAReference) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(DravonoPublisher::WideToHTML(c.Text), c.Html);
+}
+
+// 100,000 cases of 1e12 + 1, 2, 3 weighted 0.3, 0.7 and 1.1: the figures the
+// page prints are the exact ones rounded (weighted mean 1000000000002.380952...,
+// weighted standard deviation 0.7222..., plain 0.81650...).
+TEST_F(StatisticsPageTest, SummaryShowsTheExactFiguresOfValuesFarFromZeroWithFractionalWeights) {
+    TWriterStudy study = OneDataset(100000);
+    AddNumeric(study, 1, {}).Values = [](std::uint32_t i) { return 1e12 + 1 + i % 3; };
+    AddNumeric(study, 2, {}).Values = [](std::uint32_t i) { return std::array{0.3, 0.7, 1.1}[i % 3]; };
+    Data(study).Variables[0]->ExtendedInfo = ExtInfo({2});
+    Open(study);
+    const std::string page = Page(1);
+    const std::string cell = "<td align=\"right\">";
+    EXPECT_NE(page.find("<tr><td nowrap>Valid</td><td>&nbsp;&nbsp;</td>" + cell + "100000</td>" +
+                        "<td>&nbsp;&nbsp;</td>" + cell + "69999.6</td></tr>\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(cell + "1000000000002</td>\n<td>&nbsp;&nbsp;</td>" + cell + "1000000000002.38</td>\n"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(cell + "0.817</td>\n<td>&nbsp;&nbsp;</td>" + cell + "0.722</td>\n"), std::string::npos) << page;
 }
