@@ -259,8 +259,7 @@ int main(int argc, char** argv) {
         if (spool.WriteOut(stdout))
             return 0;
         if (spool.Error())
-            std::fprintf(stderr, "Cannot read back the dump from its temporary file: %s\n",
-                         std::strerror(spool.Error()));
+            std::fprintf(stderr, "Cannot pass the dump through its temporary file: %s\n", std::strerror(spool.Error()));
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("Not enough memory to dump the study.\n", stderr);
