@@ -7,6 +7,18 @@
 //
 // Counter: peak_rss_growth_MB how far the peak resident size rose while the
 // writer ran.
+//
+// BM_NamesAndLabels: the per-variable work of each writer (name repair and
+// numbering, label tables, dictionaries, headers) on studies of 20 cases,
+// study-writer's hostile kinds plain-names, labelled-names (one value label
+// each, names that meet once cut to 8 characters) and meeting-names (names
+// that meet without regard to case once repaired), at 10,000 and 20,000
+// variables. Each time is the median of three runs, taken in turns with the
+// others. Counters: growth the time at 20,000 over the time at 10,000 (at
+// most 2.2); vs_plain the time at 20,000 over that of plain-names (at most 2
+// for every kind: no names or labels make a writer slower than plain ones);
+// vs_sav the time at 20,000 over that of the .sav writer on the same study
+// (dta8 and dta7 of labelled-names at most 2).
 
 #include "ProcStatus.h"
 #include "BenchFile.h"
@@ -19,9 +31,12 @@
 #include "study/Dataset.h"
 #include "study/Study.h"
 #include "studywriter/Fixtures.h"
+#include "studywriter/HostileStudies.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
@@ -32,13 +47,11 @@ namespace {
 
 constexpr std::uint32_t Cases = 2000;
 
-// The KVTstat copy of the 2,000 x Variables study, made on first use.
+// The KVTstat copy of a study, made on first use.
 struct TWideCopy {
-    explicit TWideCopy(std::uint32_t variables)
-        : Study("wide-" + std::to_string(variables) + ".Dravono"),
-          Copy("wide-" + std::to_string(variables) + ".KVTstat") {
-        // Columns set: the fixed-format writers need the source layout.
-        StudyWriter::Write(StudyWriter::LargeStudy(Cases, variables, true), Study.Path);
+    TWideCopy(const std::string& name, const StudyWriter::TStudy& written)
+        : Study(name + ".Dravono"), Copy(name + ".KVTstat") {
+        StudyWriter::Write(written, Study.Path);
         Dravono::TStudy study(FileUtils::TFileName(Study.Path), true);
         Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
         if (!DravonoConvert::ExportKVTstat(study, study.GetDatasetAtIndex(0).GetID(), FileUtils::TFileName(Copy.Path),
@@ -53,8 +66,20 @@ struct TWideCopy {
 const std::string& CopyOf(std::uint32_t variables) {
     static std::map<std::uint32_t, std::unique_ptr<TWideCopy>> copies;
     auto& copy = copies[variables];
+    // Columns set: the fixed-format writers need the source layout.
     if (!copy)
-        copy = std::make_unique<TWideCopy>(variables);
+        copy = std::make_unique<TWideCopy>("wide-" + std::to_string(variables),
+                                           StudyWriter::LargeStudy(Cases, variables, true));
+    return copy->Copy.Path;
+}
+
+// The KVTstat copy of a hostile kind's study of Variables variables.
+const std::string& CopyOf(const std::string& kind, std::uint32_t variables) {
+    static std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<TWideCopy>> copies;
+    auto& copy = copies[{kind, variables}];
+    if (!copy)
+        copy = std::make_unique<TWideCopy>(kind + "-" + std::to_string(variables),
+                                           StudyWriter::HostileStudy(kind, variables / 20000.0));
     return copy->Copy.Path;
 }
 
@@ -94,5 +119,71 @@ void WideArguments(benchmark::internal::Benchmark* benchmark) {
                 benchmark->Args({type, variables});
 }
 BENCHMARK(BM_WideWriter)->Apply(WideArguments)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+const char* const NameKinds[] = {"plain-names", "labelled-names", "meeting-names"};
+
+// Seconds the writer of Type takes over the copy into a new folder; negative
+// when it fails.
+double WriterSeconds(DatasetIO::TExportType type, const std::string& copy, const std::filesystem::path& folder) {
+    const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(type);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FileUtils::TFileName target((folder / (std::string("names.") + format.Extension)).string());
+    KVTstat::TDataset dataset(FileUtils::TFileName(copy), true);
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<KVTstatExport::EXPORT> writer = DatasetIO::MakeWriter(type, target, &dataset, target);
+    const int code = writer->Run();
+    writer.reset();
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    return code == 0 ? taken.count() : -1;
+}
+
+void BM_NamesAndLabels(benchmark::State& state) {
+    const auto type = static_cast<DatasetIO::TExportType>(state.range(0));
+    const std::string kind = NameKinds[state.range(1)];
+    state.SetLabel(std::string(DatasetIO::GetExportFormat(type).Tag) + " " + kind);
+    // The four runs compared, taken in turns so that a busy spell of the host slows them alike.
+    struct TRun {
+        DatasetIO::TExportType Type;
+        const std::string& Copy;
+        std::vector<double> Seconds;
+    };
+    std::vector<TRun> runs = {{type, CopyOf(kind, 10000), {}},
+                              {type, CopyOf(kind, 20000), {}},
+                              {type, CopyOf("plain-names", 20000), {}},
+                              {DatasetIO::EXPORT_SPSS, CopyOf(kind, 20000), {}}};
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravono-bench-names-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round)
+            for (TRun& run : runs)
+                run.Seconds.push_back(WriterSeconds(run.Type, run.Copy, folder));
+    }
+    std::filesystem::remove_all(folder);
+    std::vector<double> medians;
+    for (TRun& run : runs) {
+        if (std::ranges::any_of(run.Seconds, [](double s) { return s < 0; })) {
+            state.SkipWithError("a writer failed");
+            return;
+        }
+        std::ranges::sort(run.Seconds);
+        medians.push_back(run.Seconds[run.Seconds.size() / 2]);
+    }
+    state.counters["ms_10k"] = medians[0] * 1000;
+    state.counters["ms_20k"] = medians[1] * 1000;
+    state.counters["growth"] = medians[1] / medians[0];
+    state.counters["vs_plain"] = medians[1] / medians[2];
+    state.counters["vs_sav"] = medians[1] / medians[3];
+}
+
+void NamesArguments(benchmark::internal::Benchmark* benchmark) {
+    for (int type = 0; type < DatasetIO::ExportTypeCount; ++type)
+        for (int kind = 0; kind < 3; ++kind)
+            // A dBase table cannot hold that many fields: its writer refuses the dataset.
+            if (type != DatasetIO::EXPORT_DBASE)
+                benchmark->Args({type, kind});
+    benchmark->ArgNames({"type", "kind"});
+}
+BENCHMARK(BM_NamesAndLabels)->Apply(NamesArguments)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

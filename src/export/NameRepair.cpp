@@ -1,10 +1,13 @@
 #include "export/NameRepair.h"
 
 #include "export/Export.h"
+#include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,8 @@ namespace {
 
 // The numbers the name rule tries; larger ones only where these are all taken.
 constexpr std::int64_t RuleAttempts = 99999;
+// The most digits a number takes: the largest fits into 64 bits.
+constexpr std::size_t MostDigits = 18;
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -24,8 +29,8 @@ bool IsIn(unsigned char c, const char* extra) { return c != 0 && extra && std::s
 
 // How many descriptions bear each name, regardless of case, and how many of
 // them are repaired already: whether a name is unique is one lookup, not a
-// comparison with every other description. Ordered, so that names from the
-// file cost a lookup no more than any others.
+// comparison with every other description. Keyed by file values: ordered
+// (CONTRIBUTING.md).
 class TNameCounts {
 public:
     // Counts the descriptions added since the last call.
@@ -62,41 +67,100 @@ private:
     std::uint32_t MCounted = 0;
 };
 
-// A number of a stem's numbering, with the length of the stem it keeps.
-struct TNumber {
-    std::int64_t K;
-    std::size_t Base;
-};
-
-// Where the numbering of a clashing name goes on. The numbers below Next were
+// The numbers of one count of digits that follow one prefix. A stem numbered
+// with k keeps its first characters as far as the digits of k leave room, so
+// every stem that keeps the same prefix there, in whatever case, tries the
+// same names: they share one numbering, and a number that one of them tried
+// is not tried again for another. The numbers from First up to Next were
 // tried: their names are borne by repaired descriptions, which keep them, or
 // by descriptions not yet repaired, which may give them up; a number whose
-// name was given up since waits in Retry. So no number is tried in vain twice,
-// whatever names the dataset holds. Base is the stem's length at Next - 1.
+// name was given up since waits in Retry.
 struct TNumbering {
     std::int64_t Next;
-    std::size_t Base;
-    std::map<std::int64_t, std::size_t> Retry; // number -> stem length
+    std::int64_t End; // the first number of more digits
+    std::set<std::int64_t> Retry;
 };
 
 // The numbers tried whose names descriptions not yet repaired bear, by the
 // name upper-cased: once no description bears it, they are tried again.
 class TWaitingNumbers {
 public:
-    void Wait(const std::string& name, TNumbering& numbering, TNumber number) {
-        MWaiting[UpperAscii(name)].push_back({&numbering, number});
+    void Wait(const std::string& name, TNumbering& numbering, std::int64_t number) {
+        MWaiting[UpperAscii(name)].emplace_back(&numbering, number);
     }
     void Freed(const std::string& upperName) {
         auto found = MWaiting.find(upperName);
         if (found == MWaiting.end())
             return;
         for (const auto& [numbering, number] : found->second)
-            numbering->Retry.emplace(number.K, number.Base);
+            numbering->Retry.insert(number);
         MWaiting.erase(found);
     }
 
 private:
-    std::map<std::string, std::vector<std::pair<TNumbering*, TNumber>>> MWaiting;
+    std::map<std::string, std::vector<std::pair<TNumbering*, std::int64_t>>> MWaiting;
+};
+
+// Gives clashing names the first number k = 1, 2, ... under which the name
+// is free: the name's first characters, as many as leave room for k within
+// MaxLength (one at least), followed by k.
+class TNumberer {
+public:
+    TNumberer(TNameCounts& names, std::uint32_t maxLength) : MNames(names), MMaxLength(maxLength) {}
+
+    void Renamed(const std::string& freed) {
+        if (!freed.empty())
+            MWaiting.Freed(freed);
+    }
+
+    // Numbers Desc, whose name clashes. Past the rule's last number the
+    // numbering goes on while a number leaves room for a character of the
+    // stem: a name left as it is would clash. So it ends unique unless every
+    // name of that form is taken (ten million of them at 8 characters); then
+    // the last name tried stays.
+    void Number(VarDesc& desc) {
+        const std::string stem = desc.Name;
+        std::int64_t first = 1;
+        for (std::size_t digits = 1; digits <= MostDigits; ++digits, first *= 10) {
+            if (first > RuleAttempts && digits >= MMaxLength)
+                return;
+            const auto room = std::max<std::int64_t>(1, std::int64_t(MMaxLength) - std::int64_t(digits));
+            const std::string prefix = stem.substr(0, std::min(stem.size(), static_cast<std::size_t>(room)));
+            TNumbering& numbering =
+                MNumberings.try_emplace({UpperAscii(prefix), digits}, TNumbering{first, first * 10, {}}).first->second;
+            while (!numbering.Retry.empty()) {
+                const std::int64_t k = *numbering.Retry.begin();
+                numbering.Retry.erase(numbering.Retry.begin());
+                if (IsFree(desc, prefix, numbering, k))
+                    return;
+            }
+            while (numbering.Next < numbering.End) {
+                Shell::CheckStop();
+                if (IsFree(desc, prefix, numbering, numbering.Next++))
+                    return;
+            }
+        }
+    }
+
+private:
+    // Gives Desc the name of number K; true when no other description bears it.
+    bool IsFree(VarDesc& desc, const std::string& prefix, TNumbering& numbering, std::int64_t k) {
+        std::string candidate = prefix + std::to_string(k);
+        if (candidate.size() > MMaxLength)
+            candidate.resize(MMaxLength);
+        MNames.Rename(desc, candidate);
+        if (MNames.IsUnique(desc.Name))
+            return true;
+        if (!MNames.IsFinal(desc.Name))
+            MWaiting.Wait(desc.Name, numbering, k);
+        return false;
+    }
+
+    TNameCounts& MNames;
+    const std::uint32_t MMaxLength;
+    // By the prefix upper-cased and the count of digits.
+    std::map<std::pair<std::string, std::size_t>, TNumbering> MNumberings;
+    TWaitingNumbers MWaiting;
 };
 
 } // namespace
@@ -105,9 +169,9 @@ void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxL
                     const char* otherExtra, char firstReplacement, char otherReplacement) {
     const std::uint32_t count = exporter.VarCount();
     TNameCounts names;
-    std::map<std::string, TNumbering> numberings; // by the name before numbering
-    TWaitingNumbers waiting;
+    TNumberer numberer(names, maxLength);
     for (std::uint32_t i = 1; i <= count; ++i) {
+        Shell::CheckStop();
         if (exporter.SetCurrent(i) != 0)
             break;
         names.CountNew(exporter);
@@ -127,46 +191,9 @@ void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxL
         }
         if (name.size() > maxLength)
             name.resize(maxLength);
-        if (const std::string freed = names.Rename(desc, name); !freed.empty())
-            waiting.Freed(freed);
-
-        if (!names.IsUnique(desc.Name)) {
-            // Each number gives the stem (its first Base characters, Base
-            // shrinking so that the number fits) followed by the number; the
-            // first number whose name is free wins.
-            const std::string stem = desc.Name;
-            TNumbering& numbering = numberings.try_emplace(stem, TNumbering{1, stem.size(), {}}).first->second;
-            const auto isFree = [&](TNumber number) {
-                std::string candidate = stem.substr(0, number.Base) + std::to_string(number.K);
-                if (candidate.size() > maxLength)
-                    candidate.resize(maxLength);
-                names.Rename(desc, candidate);
-                if (names.IsUnique(desc.Name))
-                    return true;
-                if (!names.IsFinal(desc.Name))
-                    waiting.Wait(desc.Name, numbering, number);
-                return false;
-            };
-            bool found = false;
-            while (!found && !numbering.Retry.empty()) {
-                const TNumber number{numbering.Retry.begin()->first, numbering.Retry.begin()->second};
-                numbering.Retry.erase(numbering.Retry.begin());
-                found = isFree(number);
-            }
-            for (std::int64_t k = numbering.Next; !found; ++k) {
-                const std::string suffix = std::to_string(k);
-                // Past the rule's last number the numbering goes on while a
-                // number leaves room for a character of the stem: a name
-                // left as it is would clash. So it ends unique unless every
-                // name of that form is taken (ten million of them at 8 characters).
-                if (k > RuleAttempts && suffix.size() >= maxLength)
-                    break;
-                if (suffix.size() + numbering.Base - 1 >= maxLength && numbering.Base > 1)
-                    --numbering.Base;
-                numbering.Next = k + 1;
-                found = isFree({k, numbering.Base});
-            }
-        }
+        numberer.Renamed(names.Rename(desc, name));
+        if (!names.IsUnique(desc.Name))
+            numberer.Number(desc);
         names.Finish(desc);
     }
 }

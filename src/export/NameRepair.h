@@ -22,6 +22,8 @@ using TReservedWordTest = bool (*)(const char* name);
 //    number fits into MaxLength; numbers beyond 99999 only where all below
 //    are taken, so that the names stay unique.
 // A name is tested against descriptions not yet repaired as they stand.
+// The cost per description is bounded whatever the names; a request to stop
+// ends the repair with Shell::TStopRequest.
 void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxLength, const char* firstExtra,
                     const char* otherExtra, char firstReplacement, char otherReplacement);
 

@@ -74,8 +74,8 @@ private:
     std::uint32_t MCurrent = 0;
     bool MAutoCreate = false;
     std::int32_t MCaseCount = 0;
-    // Upper-cased, asked once per variable; ordered, so that names from the
-    // file cost a lookup no more than any others.
+    // Upper-cased, asked once per variable. Keyed by file values: ordered
+    // (CONTRIBUTING.md).
     std::set<std::string> MUsedNames;
     std::size_t MNextNumber = 1; // where the search for a free "V" number goes on
 };

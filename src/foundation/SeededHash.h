@@ -11,9 +11,10 @@
 
 namespace Utils {
 
-// Hashes keyed with a secret drawn once per process. Every table keyed by
-// values read from a file hashes through them: a file cannot know which of
-// its values share a bucket, so crafted keys cost what plain ones do.
+// Hashes keyed with a secret drawn once per process. A hash table keyed by
+// values read from a file hashes through them (CONTRIBUTING.md, "Tables keyed
+// by file values"): a file cannot know which of its values share a bucket, so
+// crafted keys cost what plain ones do.
 // Texts: SipHash-1-3 of the bytes.
 std::uint64_t SeededHash(const void* Data, std::size_t Size);
 // 64-bit values: two keyed multiply-and-fold rounds, cheap enough for a

@@ -47,11 +47,12 @@ std::vector<std::string> InUpperCase(std::vector<std::string> names) {
 
 class NameClash : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StudyWriter::TStudy study = StudyWriter::LargeStudy(2, static_cast<std::uint32_t>(StudyNames.size()), true);
-        for (std::size_t i = 0; i < StudyNames.size(); ++i) {
+    void SetUp() override { WriteStudy(StudyNames); }
+    void WriteStudy(const std::vector<std::u16string>& names) {
+        StudyWriter::TStudy study = StudyWriter::LargeStudy(2, static_cast<std::uint32_t>(names.size()), true);
+        for (std::size_t i = 0; i < names.size(); ++i) {
             auto& variable = static_cast<StudyWriter::TNumericVariable&>(*study.Datasets[0].Variables[i]);
-            variable.Name = StudyNames[i];
+            variable.Name = names[i];
             const auto k = static_cast<double>(i + 1);
             variable.Values = [k](std::uint32_t c) { return 10 * k + c; };
         }
@@ -139,6 +140,28 @@ TEST_F(NameClash, StataAndDBaseFilesShowEachVariableUnderItsOwnName) {
     for (std::size_t k = 1; k <= StudyNames.size(); ++k)
         fields.push_back("V" + std::to_string(k));
     EXPECT_EQ(R("suppressMessages(library(foreign))\nd <- read.dbf(commandArgs(TRUE)[1])", dbf), Shown(fields));
+}
+
+// Names that meet only once repaired: the same letters in other cases, "."
+// for "_", names of one prefix of 8 characters, and the string types that
+// Stata reserves like its other words.
+TEST_F(NameClash, NamesThatMeetOnceRepairedStandApart) {
+    WriteStudy({u"a_b.c_d", u"A.b_c.d", u"a.B.c.D", u"A_b_c_d", u"item000000_a", u"item000001_a", u"item000100_a",
+                u"str1", u"STRL", u"Str244", u"str245"});
+    const std::vector<std::string> stata = {"a_b_c_d1",     "A_b_c_d2",     "a_B_c_D3", "A_b_c_d",
+                                            "item000000_a", "item000001_a", "item000100_a", "_str1",
+                                            "_STRL",        "_Str244",      "str245"};
+    EXPECT_EQ(Readstat(Export("sav", "sav")),
+              Shown({"a_b_c_d1", "A_b_c_d2", "a_B_c_D3", "A_b_c_d", "item000000_a", "item000001_a", "item000100_a",
+                     "str1", "STRL", "Str244", "str245"}));
+    EXPECT_EQ(Readstat(Export("por", "por")), Shown({"A_B_C_D1", "A_B_C_D2", "A_B_C_D3", "A_B_C_D", "ITEM0000",
+                                                      "ITEM0001", "ITEM0002", "STR1", "STRL", "STR244", "STR245"}));
+    for (const std::string type : {"dta8", "dta7"}) {
+        const std::string dta = Export(type, "dta");
+        EXPECT_EQ(Readstat(dta), Shown(stata)) << type;
+        EXPECT_EQ(R("suppressMessages(library(haven))\nd <- read_dta(commandArgs(TRUE)[1])", dta), Shown(stata))
+            << type;
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "export/spss/SpssNames.h"
 #include "export/stata/StataMissing.h"
 #include "export/stata/StataNames.h"
+#include "foundation/StopRequest.h"
+#include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +17,9 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <cstdio>
 #include <random>
+#include <set>
 #include <strings.h>
 
 using namespace KVTstatExport;
@@ -80,6 +84,7 @@ TEST(NameRepair, NamesBecomeLegalAndUniqueForTheirFormat) {
         {FixedFormat, {"", "", "", "ab"}, {"v1", "v2", "v3", "ab"}},
         {FixedFormat, {"V1", "v1"}, {"V11", "v1"}},
         {Stata, {"_all", "if", "e", "1st", "x-y", "byte2"}, {"__all", "_if", "_e", "_st", "x_y", "byte2"}},
+        {Stata, {"str1", "STR244", "strL", "str245", "str01"}, {"_str1", "_STR244", "_strL", "str245", "str01"}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Repaired(c.rule, c.names), c.repaired) << c.rule.format << ": " << ::testing::PrintToString(c.names);
@@ -163,14 +168,100 @@ TEST(NameRepair, ClashingStemsGetTheNumbersOfTheRuleOneByOne) {
     }
 }
 
+namespace {
+
+// The letters a to g joined by "." or "_", the case of each letter and the
+// choice of each separator taken from the bits of I: names that differ
+// without regard to case and meet once "." becomes "_".
+std::string MeetingName(unsigned i) {
+    std::string name;
+    for (unsigned j = 0; j < 7; ++j) {
+        if (j > 0)
+            name += (i >> (j - 1)) & 1 ? '.' : '_';
+        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
+    }
+    return name;
+}
+
+std::string Item(unsigned i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "item%06u_a", i);
+    return name;
+}
+
+} // namespace
+
+// Names that meet only once repaired: the same letters in other cases with
+// "." where others have "_", names of one prefix of 8 characters, and names
+// that the numbering gives, some of them reserved words (Stata's str1 is, so
+// its name is given up again). Each rule numbers them as it states, one by
+// one, and no two come out alike.
+TEST(NameRepair, NamesThatMeetOnceRepairedAreNumberedByTheRule) {
+    std::vector<std::string> meeting, prefixes, mixed;
+    for (unsigned i = 0; i < 64; ++i)
+        meeting.push_back(MeetingName(i * 3));
+    for (unsigned i = 0; i < 90; ++i)
+        prefixes.push_back(Item(i * 7));
+    for (unsigned i = 0; i < 40; ++i) {
+        mixed.push_back(MeetingName(i));
+        mixed.push_back(Item(i * 13));
+    }
+    for (const char* name : {"str", "STR", "str1", "Str2", "Str", "str3", "a_b_c_d1", "A.b_c_d2", "item0001"})
+        mixed.push_back(name);
+    for (const auto& [what, names] : {std::pair{"meeting", meeting}, {"prefixes", prefixes}, {"mixed", mixed}}) {
+        for (const TRule* rule : {&SpssSystemFile, &SpssPortable, &Stata, &FixedFormat}) {
+            const std::vector<std::string> repaired = Repaired(*rule, names);
+            EXPECT_EQ(repaired, RepairedOneByOne(*rule, names)) << what << ", " << rule->format;
+            std::set<std::string> distinct;
+            for (const std::string& name : repaired)
+                distinct.insert(UpperAscii(name));
+            EXPECT_EQ(distinct.size(), names.size()) << what << ", " << rule->format;
+        }
+    }
+}
+
+namespace {
+
+int ReservedWordTests = 0;
+
+// Asks for a stop while the third name is tested.
+bool StopAtTheThirdName(const char*) {
+    if (++ReservedWordTests == 3)
+        Shell::RequestStop();
+    return false;
+}
+
+} // namespace
+
+// A request to stop ends the repair before the next name: the names after it
+// stay as they were.
+TEST(NameRepair, AStopEndsTheRepairBeforeTheNextName) {
+    const TRule stopping{"stopping", StopAtTheThirdName, 8, "_", "_", '_', '_'};
+    TDatasetFile data(0, {NumVar("v1"), NumVar("v2"), NumVar("v3"), NumVar("v4"), NumVar("v5")});
+    TRecordingWriter writer(*data);
+    writer.OnFixVarNames = [&](TRecordingWriter& w) {
+        for (std::uint32_t n = 1; n <= w.DescCount(); ++n)
+            w.Desc(n).SetName("a.b" + std::to_string(n));
+        MakeNamesLegal(w, stopping.test, stopping.maxLength, stopping.firstExtra, stopping.otherExtra,
+                       stopping.firstReplacement, stopping.otherReplacement);
+    };
+    ReservedWordTests = 0;
+    EXPECT_THROW(writer.Run(), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    EXPECT_EQ(ReservedWordTests, 3);
+    EXPECT_EQ(writer.Desc(3).Name, "a_b3");
+    EXPECT_EQ(writer.Desc(4).Name, "a.b4");
+    EXPECT_TRUE(writer.HeaderDescs.empty());
+}
+
 TEST(ReservedWords, WholeNamesWithoutRegardToCase) {
     for (const char* word : {"with", "WITH", "With", "all", "to", "Ne"})
         EXPECT_TRUE(IsSpssReservedWord(word)) << word;
     for (const char* word : {"", "withx", "_all", "byte", "T"})
         EXPECT_FALSE(IsSpssReservedWord(word)) << word;
-    for (const char* word : {"with", "WITH", "_ALL", "e", "E", "_skip", "Using"})
+    for (const char* word : {"with", "WITH", "_ALL", "e", "E", "_skip", "Using", "str1", "STR9", "Str244", "strL", "STRl"})
         EXPECT_TRUE(IsStataReservedWord(word)) << word;
-    for (const char* word : {"", "all", "by", "ee", "to"})
+    for (const char* word : {"", "all", "by", "ee", "to", "str", "str0", "str01", "str245", "str1x", "strLL", "s1"})
         EXPECT_FALSE(IsStataReservedWord(word)) << word;
 }
 

@@ -122,7 +122,7 @@ void WriteSeedCorpus(const std::string& folder) {
     const auto seedScale = [](const std::string& kind) {
         if (kind == "deep-xml" || kind == "chain")
             return 0.05;
-        if (kind == "many-variables" || kind == "colliding-ids")
+        if (kind == "many-variables" || kind == "colliding-ids" || kind.ends_with("-names"))
             return 0.001;
         return kind == "big-docs" ? 0.0001 : 1.0;
     };

@@ -1,9 +1,12 @@
 #include "studywriter/HostileStudies.h"
 
 #include "studywriter/Fixtures.h"
+#include "studywriter/Kinds.h"
 #include "studywriter/Resources.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace StudyWriter {
@@ -90,12 +93,46 @@ TStudy CollidingIDs(std::uint32_t varCount) {
     return study;
 }
 
+// The variables of LargeStudy (20 cases, with columns) named Name(i) for i
+// from 0, each with one value label when Labelled.
+TStudy NamedVariables(std::uint32_t varCount, const std::function<std::string(std::uint32_t)>& name, bool labelled) {
+    TStudy study = LargeStudy(20, varCount, true);
+    const TBlock label = XmlBlock(R"(<Categories><Category Value="1" Label="Yes"/></Categories>)");
+    std::uint32_t i = 0;
+    for (auto& variable : study.Datasets[0].Variables) {
+        const std::string text = name(i++);
+        variable->Name = std::u16string(text.begin(), text.end());
+        if (labelled)
+            variable->Categories = label;
+    }
+    return study;
+}
+
+// The letters a to p joined by 15 separators; bit j of I sets the case of
+// letter j and makes separator j "." instead of "_".
+std::string MeetingName(std::uint32_t i) {
+    std::string name;
+    for (std::uint32_t j = 0; j < 16; ++j) {
+        if (j > 0)
+            name += (i >> (j - 1)) & 1 ? '.' : '_';
+        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
+    }
+    return name;
+}
+
+std::string Numbered(const char* format, std::uint32_t i) {
+    char name[40];
+    std::snprintf(name, sizeof name, format, i);
+    return name;
+}
+
 } // namespace
 
 const std::vector<std::string>& HostileKinds() {
     static const std::vector<std::string> kinds = {"deep-xml",   "shared-groups",  "shared-resources",
                                                    "chain",      "many-cases",     "too-many-cases",
-                                                   "many-variables", "big-docs",   "colliding-ids"};
+                                                   "many-variables", "big-docs",   "colliding-ids",
+                                                   "meeting-names",  "plain-names", "labelled-names"};
     return kinds;
 }
 
@@ -127,6 +164,14 @@ TStudy HostileStudy(const std::string& kind, double scale) {
         return LargeStudy(3, Scaled(1000000, scale, 10));
     if (kind == "colliding-ids")
         return CollidingIDs(Scaled(100000, scale, 10));
+    if (kind == "meeting-names")
+        return NamedVariables(Scaled(20000, scale, 10), MeetingName, false);
+    if (kind == "plain-names")
+        return NamedVariables(
+            Scaled(20000, scale, 10), [](std::uint32_t i) { return Numbered("v%07u_abcdefghijklmnopqrstuv", i); }, false);
+    if (kind == "labelled-names")
+        return NamedVariables(
+            Scaled(20000, scale, 10), [](std::uint32_t i) { return Numbered("item%06u_answer", i); }, true);
     if (kind == "big-docs") {
         // Nearly one letter only compresses to an eighth, so the file stays
         // small while the text that it unpacks to is large.

@@ -26,6 +26,14 @@ namespace StudyWriter {
 //   colliding-ids     100,000 one-byte variables of 3 cases whose IDs are
 //                     r + k x 107,897 for a few r: the same study as
 //                     many-variables at scale 0.1 but for the numbering
+//   meeting-names     20,000 numeric variables of 20 cases (with columns)
+//                     whose names differ without regard to case only by
+//                     "." or "_" between their letters a_b.C_d...: once "."
+//                     becomes "_", they are one name in 20,000 cases
+//   plain-names       the same with names of the same length, v0000000_...,
+//                     that differ in their first 8 characters
+//   labelled-names    the same with names item000000_answer, ..., which
+//                     meet once cut to 8 characters, and one value label each
 const std::vector<std::string>& HostileKinds();
 
 // The study of a kind; EWriterError for an unknown kind. A smaller scale

@@ -117,7 +117,7 @@ private:
     std::vector<TSavVariable> MVariables;
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.
-    // Ordered, so that names from the file cost a lookup no more than others.
+    // Keyed by file values: ordered (CONTRIBUTING.md).
     std::map<std::string, std::size_t> MIndex;
     // Per variable whether it is a string, beside the dictionary and in a
     // bit each: the case calls ask it for every value, and a wide dictionary

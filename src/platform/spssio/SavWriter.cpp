@@ -1,8 +1,10 @@
 #include "platform/spssio/SavWriter.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
+#include "platform/spssio/NameSeries.h"
 #include "platform/spssio/SegmentNames.h"
 #include "platform/spssio/SpssIO.h"
 
@@ -170,35 +172,30 @@ std::size_t LabelCount(const TSavVariable& variable) {
 // The short names a variable record may take when the first 8 bytes of its
 // name are taken: "V", the variable number below 100000, "_" and a letter
 // from A (the first, which files written before had); then, should all 26 be
-// taken, names of a series of its own.
+// taken, the names "V0000000", "V0000001", ... of a series shared by all
+// variables, so that no name of it is tried twice.
 class TFallbackNames {
 public:
     std::string Next(std::size_t number, int attempt) {
         if (attempt < 26)
             return "V" + std::to_string(number % 100000) + "_" + static_cast<char>('A' + attempt);
-        static const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        // Shared by all variables, so that no number of the series is tried twice.
-        std::string name = "V0000000";
-        std::uint64_t n = MSeries++;
-        for (std::size_t i = 7; i >= 1; --i, n /= 36)
-            name[i] = Digits[n % 36];
-        return name;
+        return MSeries.Next();
     }
 
 private:
-    std::uint64_t MSeries = 0;
+    TNameSeries MSeries{"V"};
 };
 
 // Variable record names unique among themselves without regard to case, each
 // the first 8 bytes of its name in upper case where that is free, else the
-// first free fallback. Ordered, so that names from the file cost a lookup no
-// more than any others.
+// first free fallback. Keyed by file values: ordered (CONTRIBUTING.md).
 std::vector<std::string> ShortNames(const std::vector<TSavVariable>& variables) {
     std::vector<std::string> names;
     names.reserve(variables.size());
     std::set<std::string> used;
     TFallbackNames fallbacks;
     for (std::size_t i = 0; i < variables.size(); ++i) {
+        Shell::CheckStop();
         std::string name = UpperAscii(variables[i].Name.substr(0, 8));
         for (int attempt = 0; used.count(name); ++attempt)
             name = fallbacks.Next(i + 1, attempt);

@@ -1,5 +1,7 @@
 #include "platform/spssio/SegmentNames.h"
 
+#include "platform/spssio/NameSeries.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -10,14 +12,10 @@ namespace {
 
 std::string Text(const TRecordName& name) { return std::string(name.Bytes.data(), name.Bytes.size()); }
 
-// A name of the form "SEG" and five base-36 digits that no record has.
-std::string FreshName(std::set<std::string>& used, unsigned& counter) {
-    static const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The next name of the series that no record has.
+std::string FreshName(std::set<std::string>& used, TNameSeries& series) {
     for (;;) {
-        std::string name = "SEG00000";
-        unsigned n = counter++;
-        for (int i = 7; i >= 3; --i, n /= 36)
-            name[static_cast<std::size_t>(i)] = Digits[n % 36];
+        std::string name = series.Next();
         if (used.insert(name).second)
             return name;
     }
@@ -32,13 +30,13 @@ void RenameRepeatedSegments(std::vector<TRecordName>& names) {
         used.insert(Text(name));
         ++uses[Text(name)];
     }
-    unsigned counter = 0;
+    TNameSeries series("SEG");
     for (TRecordName& name : names) {
         int& left = uses[Text(name)];
         if (!name.LaterSegment || left < 2)
             continue;
         --left;
-        const std::string fresh = FreshName(used, counter);
+        const std::string fresh = FreshName(used, series);
         std::copy(fresh.begin(), fresh.end(), name.Bytes.begin());
     }
 }

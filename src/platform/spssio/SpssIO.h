@@ -14,7 +14,9 @@
 // it and renamed into place at the close: a failed or discarded file leaves no
 // target and an old one untouched.
 // spssCloseWrite ends with Shell::TStopRequest when a stop is requested while
-// it copies spooled cases; the file is then discarded like a failed one.
+// it copies spooled cases, and spssCommitHeader and spssCloseWrite while they
+// give the variable records their short names; the file is then discarded
+// like a failed one.
 //
 // Handles are valid on the thread that opened them; different handles may be
 // used on different threads.
