@@ -1,8 +1,10 @@
-// Names made unique for a format of 8 characters, over datasets of 20,000
-// and 40,000 variables whose names are plain, all one name, or chosen so
-// that half of them bear the numbers the other half would be given. Names
-// from a file must cost no more than plain ones: each kind takes about twice
-// as long at 40,000 variables as at 20,000, and the kinds take alike.
+// Names made unique for a format of 8 characters (32 for the meeting kind),
+// over datasets of 20,000 and 40,000 variables whose names are plain, all
+// one name, chosen so that half of them bear the numbers the other half
+// would be given, one name in as many cases once "." becomes "_" (a_b.C_d...
+// and A.b_c_D...), or one prefix of 8 characters (item000000_answer, ...).
+// Names from a file must cost no more than plain ones: each kind takes about
+// twice as long at 40,000 variables as at 20,000, and the kinds take alike.
 //
 // Both the repair of the writers (MakeNamesLegal) and the names that the
 // descriptions get from the dataset (VarCollection) are timed.
@@ -15,12 +17,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum TKind { PLAIN, ONE_NAME, BLOCKED };
+enum TKind { PLAIN, ONE_NAME, BLOCKED, MEETING, PREFIX };
+
+// Bit j of I sets the case of letter j and makes separator j "." or "_".
+std::string MeetingName(std::size_t i) {
+    std::string name;
+    for (std::size_t j = 0; j < 16; ++j) {
+        if (j > 0)
+            name += (i >> (j - 1)) & 1 ? '.' : '_';
+        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
+    }
+    return name;
+}
+
+std::string PrefixName(std::size_t i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "item%06zu_answer", i);
+    return name;
+}
 
 std::vector<std::string> Names(TKind kind, std::size_t count) {
     std::vector<std::string> names;
@@ -30,6 +50,8 @@ std::vector<std::string> Names(TKind kind, std::size_t count) {
         case ONE_NAME: names.push_back("x"); break;
         // "x" first, then "x1", "x2", ...: every "x" meets the numbers taken.
         case BLOCKED: names.push_back(i < count / 2 ? "x" : "x" + std::to_string(i - count / 2 + 1)); break;
+        case MEETING: names.push_back(MeetingName(i)); break;
+        case PREFIX: names.push_back(PrefixName(i)); break;
         }
     }
     return names;
@@ -37,8 +59,8 @@ std::vector<std::string> Names(TKind kind, std::size_t count) {
 
 class TNamingWriter : public KVTstatExport::EXPORT {
 public:
-    TNamingWriter(KVTstat::TDataset& dataset, std::vector<std::string> names)
-        : EXPORT("null", &dataset, 0, "", ""), MNames(std::move(names)) {}
+    TNamingWriter(KVTstat::TDataset& dataset, std::vector<std::string> names, std::uint32_t length)
+        : EXPORT("null", &dataset, 0, "", ""), MNames(std::move(names)), MLength(length) {}
     ~TNamingWriter() override { RunIfNotRun(); }
 
 protected:
@@ -48,7 +70,7 @@ protected:
     void FixVarNames() override {
         for (std::uint32_t n = 1; n <= DescCount(); ++n)
             Desc(n).SetName(MNames[n - 1]);
-        KVTstatExport::MakeNamesLegal(*this, nullptr, 8, "_", "_", '_', '_');
+        KVTstatExport::MakeNamesLegal(*this, nullptr, MLength, "_", "_", '_', '_');
     }
     int WriteNumeric(int, double, bool) override { return 0; }
     int WriteString(int, const char*, bool) override { return 0; }
@@ -56,6 +78,7 @@ protected:
 
 private:
     std::vector<std::string> MNames;
+    std::uint32_t MLength;
 };
 
 void BM_MakeNamesLegal(benchmark::State& state) {
@@ -64,11 +87,12 @@ void BM_MakeNamesLegal(benchmark::State& state) {
     KVTstat::TDataset dataset(file.Path, 1);
     dataset.AddVariables(KVTstat::TNewVarInfoList(count), false);
     const std::vector<std::string> names = Names(static_cast<TKind>(state.range(0)), count);
+    const std::uint32_t length = state.range(0) == MEETING ? 32 : 8;
     // Untimed: the first run over a dataset reads its variables, which would
     // outweigh the names.
-    TNamingWriter(dataset, names).Run();
+    TNamingWriter(dataset, names, length).Run();
     for (auto _ : state) {
-        TNamingWriter writer(dataset, names);
+        TNamingWriter writer(dataset, names, length);
         if (writer.Run() != 0)
             state.SkipWithError("the run failed");
     }
@@ -91,7 +115,7 @@ void BM_VarCollectionNames(benchmark::State& state) {
 }
 
 void Kinds(benchmark::internal::Benchmark* b) {
-    for (int kind : {PLAIN, ONE_NAME, BLOCKED})
+    for (int kind : {PLAIN, ONE_NAME, BLOCKED, MEETING, PREFIX})
         for (int count : {20000, 40000})
             b->Args({kind, count});
     b->ArgNames({"kind", "variables"});

@@ -35,8 +35,10 @@ class TNameCounts {
 public:
     // Counts the descriptions added since the last call.
     void CountNew(const EXPORT& exporter) {
-        for (; MCounted < exporter.DescCount(); ++MCounted)
+        for (; MCounted < exporter.DescCount(); ++MCounted) {
+            Shell::CheckStop();
             ++MCounts[UpperAscii(exporter.Desc(MCounted + 1).Name)].All;
+        }
     }
     bool IsUnique(const std::string& name) const { return MCounts.at(UpperAscii(name)).All == 1; }
     // A repaired description bears the name: it is never free again.

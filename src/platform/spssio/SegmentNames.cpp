@@ -1,5 +1,6 @@
 #include "platform/spssio/SegmentNames.h"
 
+#include "foundation/StopRequest.h"
 #include "platform/spssio/NameSeries.h"
 
 #include <map>
@@ -27,11 +28,13 @@ void RenameRepeatedSegments(std::vector<TRecordName>& names) {
     std::set<std::string> used;
     std::map<std::string, int> uses; // how often each name is still to come
     for (const TRecordName& name : names) {
+        Shell::CheckStop();
         used.insert(Text(name));
         ++uses[Text(name)];
     }
     TNameSeries series("SEG");
     for (TRecordName& name : names) {
+        Shell::CheckStop();
         int& left = uses[Text(name)];
         if (!name.LaterSegment || left < 2)
             continue;

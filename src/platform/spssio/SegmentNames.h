@@ -18,7 +18,8 @@ struct TRecordName {
 // readers refuse or rename. This gives every repeated segment name, but the
 // last of its kind, a new one of the form "SEG" and five base-36 digits that
 // no record uses. The first segment's name is the variable's, which other
-// records name, and never changes.
+// records name, and never changes. Ends with Shell::TStopRequest at a
+// request to stop.
 void RenameRepeatedSegments(std::vector<TRecordName>& names);
 
 } // namespace spssio
