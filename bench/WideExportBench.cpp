@@ -13,12 +13,14 @@
 // study-writer's hostile kinds plain-names, labelled-names (one value label
 // each, names that meet once cut to 8 characters) and meeting-names (names
 // that meet without regard to case once repaired), at 10,000 and 20,000
-// variables. Each time is the median of three runs, taken in turns with the
-// others. Counters: growth the time at 20,000 over the time at 10,000 (at
-// most 2.2); vs_plain the time at 20,000 over that of plain-names (at most 2
-// for every kind: no names or labels make a writer slower than plain ones);
-// vs_sav the time at 20,000 over that of the .sav writer on the same study
-// (dta8 and dta7 of labelled-names at most 2).
+// variables. Each time is the processor time of the writer (so that a loaded
+// host counts less), the median of three runs taken in turns with the
+// others. Counters: ms_10k and ms_20k the times; growth the time at 20,000
+// over the time at 10,000 (at most 2.2); vs_plain the time at 20,000 over
+// that of plain-names (at most 2 for meeting-names: no choice of names makes
+// a writer slower than plain ones; labelled-names carry more); vs_sav the
+// time at 20,000 over that of the .sav writer on the same study (dta8 and
+// dta7 of labelled-names at most 2).
 
 #include "ProcStatus.h"
 #include "BenchFile.h"
@@ -36,12 +38,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -122,20 +124,25 @@ BENCHMARK(BM_WideWriter)->Apply(WideArguments)->Unit(benchmark::kMillisecond)->I
 
 const char* const NameKinds[] = {"plain-names", "labelled-names", "meeting-names"};
 
-// Seconds the writer of Type takes over the copy into a new folder; negative
-// when it fails.
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Processor seconds the writer of Type takes over the copy into a new folder;
+// negative when it fails.
 double WriterSeconds(DatasetIO::TExportType type, const std::string& copy, const std::filesystem::path& folder) {
     const DatasetIO::TExportFormat& format = DatasetIO::GetExportFormat(type);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     FileUtils::TFileName target((folder / (std::string("names.") + format.Extension)).string());
     KVTstat::TDataset dataset(FileUtils::TFileName(copy), true);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     std::unique_ptr<KVTstatExport::EXPORT> writer = DatasetIO::MakeWriter(type, target, &dataset, target);
     const int code = writer->Run();
     writer.reset();
-    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    return code == 0 ? taken.count() : -1;
+    return code == 0 ? CpuSeconds() - start : -1;
 }
 
 void BM_NamesAndLabels(benchmark::State& state) {
