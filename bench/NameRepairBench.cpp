@@ -8,6 +8,14 @@
 //
 // Both the repair of the writers (MakeNamesLegal) and the names that the
 // descriptions get from the dataset (VarCollection) are timed.
+//
+// BM_NameRepairStop: how soon the repair answers a request to stop at
+// 1,000,000 variables of plain or meeting names. The repair is timed once
+// whole, then a stop is requested at nine points spread over it, one run
+// each; the wall time from the request to the end of the run (the repair
+// ends with Shell::TStopRequest) is the latency, counted only for runs that
+// the request ended inside the repair. It should stay well under 0.2 s.
+// Counters: repair_s the whole repair; max_latency_ms, stopped (of 9).
 #include "BenchFile.h"
 #include "export/Export.h"
 #include "export/NameRepair.h"
@@ -15,7 +23,13 @@
 #include "kvtstat/Dataset.h"
 #include "kvtstat/variables/NewVarInfo.h"
 
+#include "foundation/StopRequest.h"
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <string>
@@ -57,8 +71,13 @@ std::vector<std::string> Names(TKind kind, std::size_t count) {
     return names;
 }
 
+using TClock = std::chrono::steady_clock;
+
 class TNamingWriter : public KVTstatExport::EXPORT {
 public:
+    TClock::time_point RepairStart, RepairEnd;
+    std::atomic<bool> Repairing{false};
+
     TNamingWriter(KVTstat::TDataset& dataset, std::vector<std::string> names, std::uint32_t length)
         : EXPORT("null", &dataset, 0, "", ""), MNames(std::move(names)), MLength(length) {}
     ~TNamingWriter() override { RunIfNotRun(); }
@@ -70,7 +89,11 @@ protected:
     void FixVarNames() override {
         for (std::uint32_t n = 1; n <= DescCount(); ++n)
             Desc(n).SetName(MNames[n - 1]);
+        RepairStart = TClock::now();
+        Repairing = true;
         KVTstatExport::MakeNamesLegal(*this, nullptr, MLength, "_", "_", '_', '_');
+        Repairing = false;
+        RepairEnd = TClock::now();
     }
     int WriteNumeric(int, double, bool) override { return 0; }
     int WriteString(int, const char*, bool) override { return 0; }
@@ -98,6 +121,54 @@ void BM_MakeNamesLegal(benchmark::State& state) {
     }
 }
 
+void BM_NameRepairStop(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(1));
+    const TBenchFile file("names-stop.KVTstat");
+    KVTstat::TDataset dataset(file.Path, 1);
+    dataset.AddVariables(KVTstat::TNewVarInfoList(count), false);
+    const std::vector<std::string> names = Names(static_cast<TKind>(state.range(0)), count);
+    const std::uint32_t length = state.range(0) == MEETING ? 32 : 8;
+    std::chrono::duration<double> repair{};
+    double worst = 0;
+    int stopped = 0;
+    for (auto _ : state) {
+        {
+            TNamingWriter whole(dataset, names, length);
+            whole.Run();
+            repair = whole.RepairEnd - whole.RepairStart;
+        }
+        for (int point = 1; point <= 9; ++point) {
+            TNamingWriter writer(dataset, names, length);
+            std::atomic<bool> done{false};
+            TClock::time_point requested{};
+            std::thread stopper([&] {
+                while (!writer.Repairing && !done)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(repair * point / 10);
+                requested = TClock::now();
+                Shell::RequestStop();
+            });
+            bool ended = false;
+            try {
+                writer.Run();
+            } catch (const Shell::TStopRequest&) {
+                ended = writer.Repairing;
+            }
+            const TClock::time_point end = TClock::now();
+            done = true;
+            stopper.join();
+            Shell::ClearStopRequest();
+            if (ended) {
+                ++stopped;
+                worst = std::max(worst, std::chrono::duration<double, std::milli>(end - requested).count());
+            }
+        }
+    }
+    state.counters["repair_s"] = repair.count();
+    state.counters["max_latency_ms"] = worst;
+    state.counters["stopped"] = stopped;
+}
+
 // The descriptions' own names: illegal names fall back on "V" and a number,
 // which the blocked kind's names "V..." hold.
 void BM_VarCollectionNames(benchmark::State& state) {
@@ -123,5 +194,12 @@ void Kinds(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MakeNamesLegal)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_VarCollectionNames)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_NameRepairStop)
+    ->Args({PLAIN, 1000000})
+    ->Args({MEETING, 1000000})
+    ->ArgNames({"kind", "variables"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

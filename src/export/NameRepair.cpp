@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,22 +30,39 @@ bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsIn(unsigned char c, const char* extra) { return c != 0 && extra && std::strchr(extra, c) != nullptr; }
 
+// The tables of one repair take their memory from one arena of the repair:
+// a repair that a stop ends gives back a million entries at once, not one by
+// one. Keyed by file values: ordered (CONTRIBUTING.md).
+using TText = std::pmr::string;
+template <class TValue>
+using TTextMap = std::pmr::map<TText, TValue, std::less<>>;
+
+// The entry of Key, made when there is none.
+template <class TValue>
+TValue& Entry(TTextMap<TValue>& map, std::string_view key) {
+    auto found = map.find(key);
+    if (found == map.end())
+        found = map.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
+    return found->second;
+}
+
 // How many descriptions bear each name, regardless of case, and how many of
 // them are repaired already: whether a name is unique is one lookup, not a
-// comparison with every other description. Keyed by file values: ordered
-// (CONTRIBUTING.md).
+// comparison with every other description.
 class TNameCounts {
 public:
+    explicit TNameCounts(std::pmr::memory_resource& arena) : MCounts(&arena) {}
+
     // Counts the descriptions added since the last call.
     void CountNew(const EXPORT& exporter) {
         for (; MCounted < exporter.DescCount(); ++MCounted) {
             Shell::CheckStop();
-            ++MCounts[UpperAscii(exporter.Desc(MCounted + 1).Name)].All;
+            ++Entry(MCounts, UpperAscii(exporter.Desc(MCounted + 1).Name)).All;
         }
     }
-    bool IsUnique(const std::string& name) const { return MCounts.at(UpperAscii(name)).All == 1; }
+    bool IsUnique(const std::string& name) const { return Of(name).All == 1; }
     // A repaired description bears the name: it is never free again.
-    bool IsFinal(const std::string& name) const { return MCounts.at(UpperAscii(name)).Final > 0; }
+    bool IsFinal(const std::string& name) const { return Of(name).Final > 0; }
     // Renames the description; answers the name it left, upper-cased, when
     // no description bears that any more, else an empty text.
     std::string Rename(VarDesc& desc, const std::string& name) {
@@ -51,21 +71,24 @@ public:
         std::string taken = UpperAscii(desc.Name);
         if (taken == left)
             return {};
-        ++MCounts[taken].All;
-        auto old = MCounts.find(left);
+        ++Entry(MCounts, taken).All;
+        auto old = MCounts.find(std::string_view(left));
         if (--old->second.All > 0)
             return {};
         MCounts.erase(old);
         return left;
     }
-    void Finish(const VarDesc& desc) { ++MCounts[UpperAscii(desc.Name)].Final; }
+    void Finish(const VarDesc& desc) { ++Entry(MCounts, UpperAscii(desc.Name)).Final; }
 
 private:
     struct TCount {
         int All = 0;
         int Final = 0;
     };
-    std::map<std::string, TCount> MCounts;
+    // The count of a name that some description bears.
+    const TCount& Of(const std::string& name) const { return MCounts.find(std::string_view(UpperAscii(name)))->second; }
+
+    TTextMap<TCount> MCounts;
     std::uint32_t MCounted = 0;
 };
 
@@ -78,8 +101,8 @@ private:
 // by descriptions not yet repaired, which may give them up; a number whose
 // name was given up since waits in Retry.
 struct TNumbering {
-    std::int64_t Next;
-    std::int64_t End; // the first number of more digits
+    std::int64_t Next = 0;
+    std::int64_t End = 0; // the first number of more digits
     std::set<std::int64_t> Retry;
 };
 
@@ -87,11 +110,13 @@ struct TNumbering {
 // name upper-cased: once no description bears it, they are tried again.
 class TWaitingNumbers {
 public:
+    explicit TWaitingNumbers(std::pmr::memory_resource& arena) : MWaiting(&arena) {}
+
     void Wait(const std::string& name, TNumbering& numbering, std::int64_t number) {
-        MWaiting[UpperAscii(name)].emplace_back(&numbering, number);
+        Entry(MWaiting, UpperAscii(name)).emplace_back(&numbering, number);
     }
     void Freed(const std::string& upperName) {
-        auto found = MWaiting.find(upperName);
+        auto found = MWaiting.find(std::string_view(upperName));
         if (found == MWaiting.end())
             return;
         for (const auto& [numbering, number] : found->second)
@@ -100,7 +125,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::vector<std::pair<TNumbering*, std::int64_t>>> MWaiting;
+    TTextMap<std::pmr::vector<std::pair<TNumbering*, std::int64_t>>> MWaiting;
 };
 
 // Gives clashing names the first number k = 1, 2, ... under which the name
@@ -108,7 +133,8 @@ private:
 // MaxLength (one at least), followed by k.
 class TNumberer {
 public:
-    TNumberer(TNameCounts& names, std::uint32_t maxLength) : MNames(names), MMaxLength(maxLength) {}
+    TNumberer(TNameCounts& names, std::uint32_t maxLength, std::pmr::memory_resource& arena)
+        : MNames(names), MMaxLength(maxLength), MNumberings(&arena), MWaiting(arena) {}
 
     void Renamed(const std::string& freed) {
         if (!freed.empty())
@@ -128,8 +154,11 @@ public:
                 return;
             const auto room = std::max<std::int64_t>(1, std::int64_t(MMaxLength) - std::int64_t(digits));
             const std::string prefix = stem.substr(0, std::min(stem.size(), static_cast<std::size_t>(room)));
-            TNumbering& numbering =
-                MNumberings.try_emplace({UpperAscii(prefix), digits}, TNumbering{first, first * 10, {}}).first->second;
+            TNumbering& numbering = Entry(MNumberings, static_cast<char>('A' + digits) + UpperAscii(prefix));
+            if (numbering.End == 0) {
+                numbering.Next = first;
+                numbering.End = first * 10;
+            }
             while (!numbering.Retry.empty()) {
                 const std::int64_t k = *numbering.Retry.begin();
                 numbering.Retry.erase(numbering.Retry.begin());
@@ -160,8 +189,8 @@ private:
 
     TNameCounts& MNames;
     const std::uint32_t MMaxLength;
-    // By the prefix upper-cased and the count of digits.
-    std::map<std::pair<std::string, std::size_t>, TNumbering> MNumberings;
+    // By a letter for the count of digits and the prefix upper-cased.
+    TTextMap<TNumbering> MNumberings;
     TWaitingNumbers MWaiting;
 };
 
@@ -170,8 +199,9 @@ private:
 void MakeNamesLegal(EXPORT& exporter, TReservedWordTest test, std::uint32_t maxLength, const char* firstExtra,
                     const char* otherExtra, char firstReplacement, char otherReplacement) {
     const std::uint32_t count = exporter.VarCount();
-    TNameCounts names;
-    TNumberer numberer(names, maxLength);
+    std::pmr::monotonic_buffer_resource arena;
+    TNameCounts names(arena);
+    TNumberer numberer(names, maxLength, arena);
     for (std::uint32_t i = 1; i <= count; ++i) {
         Shell::CheckStop();
         if (exporter.SetCurrent(i) != 0)
