@@ -95,11 +95,10 @@ private:
 // The numbers of one count of digits that follow one prefix. A stem numbered
 // with k keeps its first characters as far as the digits of k leave room, so
 // every stem that keeps the same prefix there, in whatever case, tries the
-// same names: they share one numbering, and a number that one of them tried
-// is not tried again for another. The numbers from First up to Next were
-// tried: their names are borne by repaired descriptions, which keep them, or
-// by descriptions not yet repaired, which may give them up; a number whose
-// name was given up since waits in Retry.
+// same names: they share one numbering. The numbers of the count below Next
+// were tried: their names are borne by repaired descriptions, which keep
+// them, or by descriptions not yet repaired, which may give them up. A number
+// whose name was given up since waits in Retry; no other is tried twice.
 struct TNumbering {
     std::int64_t Next = 0;
     std::int64_t End = 0; // the first number of more digits
