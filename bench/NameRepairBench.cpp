@@ -15,7 +15,9 @@
 // each; the wall time from the request to the end of the run (the repair
 // ends with Shell::TStopRequest) is the latency, counted only for runs that
 // the request ended inside the repair. It should stay well under 0.2 s.
-// Counters: repair_s the whole repair; max_latency_ms, stopped (of 9).
+// Counters: repair_s the whole repair; max_latency_ms, and max_cpu_latency_ms
+// the processor time the repair's thread spent in that span (a loaded host
+// makes the wall time longer); stopped (of 9).
 #include "BenchFile.h"
 #include "export/Export.h"
 #include "export/NameRepair.h"
@@ -30,6 +32,9 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <pthread.h>
+#include <time.h>
 
 #include <cstdio>
 #include <string>
@@ -129,7 +134,15 @@ void BM_NameRepairStop(benchmark::State& state) {
     const std::vector<std::string> names = Names(static_cast<TKind>(state.range(0)), count);
     const std::uint32_t length = state.range(0) == MEETING ? 32 : 8;
     std::chrono::duration<double> repair{};
+    clockid_t repairClock{};
+    ::pthread_getcpuclockid(::pthread_self(), &repairClock);
+    const auto cpuMs = [](clockid_t clock) {
+        timespec now{};
+        ::clock_gettime(clock, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     double worst = 0;
+    double worstCpu = 0;
     int stopped = 0;
     for (auto _ : state) {
         {
@@ -141,11 +154,13 @@ void BM_NameRepairStop(benchmark::State& state) {
             TNamingWriter writer(dataset, names, length);
             std::atomic<bool> done{false};
             TClock::time_point requested{};
+            double requestedCpu = 0;
             std::thread stopper([&] {
                 while (!writer.Repairing && !done)
                     std::this_thread::yield();
                 std::this_thread::sleep_for(repair * point / 10);
                 requested = TClock::now();
+                requestedCpu = cpuMs(repairClock);
                 Shell::RequestStop();
             });
             bool ended = false;
@@ -155,17 +170,20 @@ void BM_NameRepairStop(benchmark::State& state) {
                 ended = writer.Repairing;
             }
             const TClock::time_point end = TClock::now();
+            const double endCpu = cpuMs(repairClock);
             done = true;
             stopper.join();
             Shell::ClearStopRequest();
             if (ended) {
                 ++stopped;
                 worst = std::max(worst, std::chrono::duration<double, std::milli>(end - requested).count());
+                worstCpu = std::max(worstCpu, endCpu - requestedCpu);
             }
         }
     }
     state.counters["repair_s"] = repair.count();
     state.counters["max_latency_ms"] = worst;
+    state.counters["max_cpu_latency_ms"] = worstCpu;
     state.counters["stopped"] = stopped;
 }
 

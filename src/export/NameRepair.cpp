@@ -159,6 +159,7 @@ public:
                 numbering.End = first * 10;
             }
             while (!numbering.Retry.empty()) {
+                Shell::CheckStop();
                 const std::int64_t k = *numbering.Retry.begin();
                 numbering.Retry.erase(numbering.Retry.begin());
                 if (IsFree(desc, prefix, numbering, k))
