@@ -24,6 +24,7 @@
 #include "export/VarCollection.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/variables/NewVarInfo.h"
+#include "studywriter/HostileStudies.h"
 
 #include "foundation/StopRequest.h"
 
@@ -44,17 +45,6 @@ namespace {
 
 enum TKind { PLAIN, ONE_NAME, BLOCKED, MEETING, PREFIX };
 
-// Bit j of I sets the case of letter j and makes separator j "." or "_".
-std::string MeetingName(std::size_t i) {
-    std::string name;
-    for (std::size_t j = 0; j < 16; ++j) {
-        if (j > 0)
-            name += (i >> (j - 1)) & 1 ? '.' : '_';
-        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
-    }
-    return name;
-}
-
 std::string PrefixName(std::size_t i) {
     char name[32];
     std::snprintf(name, sizeof name, "item%06zu_answer", i);
@@ -69,7 +59,7 @@ std::vector<std::string> Names(TKind kind, std::size_t count) {
         case ONE_NAME: names.push_back("x"); break;
         // "x" first, then "x1", "x2", ...: every "x" meets the numbers taken.
         case BLOCKED: names.push_back(i < count / 2 ? "x" : "x" + std::to_string(i - count / 2 + 1)); break;
-        case MEETING: names.push_back(MeetingName(i)); break;
+        case MEETING: names.push_back(StudyWriter::MeetingName(static_cast<std::uint32_t>(i))); break;
         case PREFIX: names.push_back(PrefixName(i)); break;
         }
     }

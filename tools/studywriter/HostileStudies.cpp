@@ -108,18 +108,6 @@ TStudy NamedVariables(std::uint32_t varCount, const std::function<std::string(st
     return study;
 }
 
-// The letters a to p joined by 15 separators; bit j of I sets the case of
-// letter j and makes separator j "." instead of "_".
-std::string MeetingName(std::uint32_t i) {
-    std::string name;
-    for (std::uint32_t j = 0; j < 16; ++j) {
-        if (j > 0)
-            name += (i >> (j - 1)) & 1 ? '.' : '_';
-        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
-    }
-    return name;
-}
-
 std::string Numbered(const char* format, std::uint32_t i) {
     char name[40];
     std::snprintf(name, sizeof name, format, i);
@@ -134,6 +122,16 @@ const std::vector<std::string>& HostileKinds() {
                                                    "many-variables", "big-docs",   "colliding-ids",
                                                    "meeting-names",  "plain-names", "labelled-names"};
     return kinds;
+}
+
+std::string MeetingName(std::uint32_t i) {
+    std::string name;
+    for (std::uint32_t j = 0; j < 16; ++j) {
+        if (j > 0)
+            name += (i >> (j - 1)) & 1 ? '.' : '_';
+        name += static_cast<char>(((i >> j) & 1 ? 'A' : 'a') + j);
+    }
+    return name;
 }
 
 TStudy HostileStudy(const std::string& kind, double scale) {

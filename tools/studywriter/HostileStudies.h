@@ -36,6 +36,11 @@ namespace StudyWriter {
 //                     meet once cut to 8 characters, and one value label each
 const std::vector<std::string>& HostileKinds();
 
+// Name I of the meeting-names study: the letters a to p joined by 15
+// separators, bit j of I setting the case of letter j and making separator j
+// "." instead of "_".
+std::string MeetingName(std::uint32_t i);
+
 // The study of a kind; EWriterError for an unknown kind. A smaller scale
 // (from 0 to 1) shrinks the sizes, for seed corpora and quick runs.
 TStudy HostileStudy(const std::string& kind, double scale = 1.0);
