@@ -90,6 +90,10 @@ public:
     std::int32_t Flags() const { return MFlags; }
     // The target file first, then every further file the writer created.
     const std::vector<FileUtils::TFileName>& OutputFiles() const { return MOutputFiles; }
+    // Where a writer keeps temporary files of its own while it writes (the
+    // folder of the export's temporary copy); empty: beside the target.
+    void SetTemporaryFolder(const std::string& folder) { MTemporaryFolder = folder; }
+    const std::string& TemporaryFolder() const { return MTemporaryFolder; }
     bool HasRun() const { return MHasRun; }
     // True once Run came back with 0: CloseOutput finished the files.
     bool Completed() const { return MCompleted; }
@@ -222,6 +226,7 @@ private:
     std::vector<double> MMaxes;
     std::vector<std::int32_t> MKinds;
     FileUtils::TFileName MTargetName;
+    std::string MTemporaryFolder;
     std::int32_t MFlags;
     bool MHasRun = false;
     bool MCompleted = false;

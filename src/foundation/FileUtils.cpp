@@ -247,6 +247,8 @@ mode_t CreationMask() {
     return mask;
 }
 
+mode_t NewFileMode(mode_t requested) { return requested & ~CreationMask(); }
+
 namespace {
 
 int WriteFileContent(const std::string& path, const std::string& bytes, int createFlags) {

@@ -56,6 +56,9 @@ std::string WriteFailureCause(int error);
 
 // The process's file-creation mask (umask), read without changing it.
 mode_t CreationMask();
+// The mode a new file takes when made with Requested (0666 for a file, 0777
+// for a folder): Requested less the creation mask, as open and mkdir give it.
+mode_t NewFileMode(mode_t requested = 0666);
 
 // Writes the bytes as the whole content of the file at the path, created with
 // mode 0666 less the creation mask, or truncated. Returns 0, or the error number of the failure; a

@@ -5,6 +5,8 @@
 #include "export/Export.h"
 #include "export/entry/ExportEntryPoints.h"
 #include "export/entry/FixedLayoutCheck.h"
+#include "export/staging/PrivateFolder.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ShellHooks.h"
@@ -27,7 +29,7 @@
 namespace {
 
 // How a writer fails when it closes its file.
-enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError };
+enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError, FullTemporaryFolder };
 
 // Writes one line per case with the first variable's value; answers a chosen
 // code or throws after opening its file.
@@ -61,6 +63,11 @@ protected:
                                                                           FileUtils::WriteFailureCause(ENOSPC) + "."));
         case TThrow::ExcInfo: throw KVTstatExport::ExcInfo(104, "Unknown variable name in variable selection syntax");
         case TThrow::ProgrammingError: throw std::logic_error("writer failed");
+        case TThrow::FullTemporaryFolder:
+            // Where its own temporary files went, one of this export's own.
+            if (TemporaryFolder().find("/.export-") == std::string::npos || !std::filesystem::is_directory(TemporaryFolder()))
+                return 1;
+            return Failure(9, DatasetIO::TemporaryFolderMessage(TemporaryFolder(), ENOSPC));
         }
         return MCode;
     }
@@ -143,6 +150,19 @@ TEST_F(EntryPointsTest, AWriterExceptionOfTheSystemIsAMessageNamingTheTarget) {
               (std::vector<std::string>{prefix + "Could not write the file " + MFolder.Path("out.lines") +
                                             ": Not enough free disk space.",
                                         prefix + "Unknown variable name in variable selection syntax."}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
+}
+
+// A writer keeps its temporary files (the .sav spool) where the temporary
+// copy goes, in a folder of the export's own; a message about it names the
+// temporary folder the user knows.
+TEST_F(EntryPointsTest, AWritersTemporaryFilesGoWhereTheCopyGoes) {
+    EXPECT_FALSE(Export(0, TThrow::FullTemporaryFolder));
+    EXPECT_EQ(MMessages.Shown, std::vector<std::string>{"Export: Export failed. The export routine returned the "
+                                                        "following error:\nUnable to write into the temporary "
+                                                        "folder \"" +
+                                                        DatasetIO::FolderOf(FileUtils::TFileName(MFolder.Path("x"))) +
+                                                        "\": Not enough free disk space."});
     EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
 }
 

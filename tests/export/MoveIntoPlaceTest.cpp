@@ -685,4 +685,60 @@ TEST(PrivateFolder, ASignalRemovesEveryFolderHoweverManyExist) {
     EXPECT_TRUE(fs::is_empty(folder.Path("")));
 }
 
+// A signal right after any store to the record by which the signal clean-up
+// finds a private folder (made, handed a journal, keeping an old file that
+// could not go back, given up, reused) never removes the kept old file, and
+// removes everything else.
+TEST(PrivateFolder, ASignalAtAnyStoreOfItsRecordNeverRemovesAKeptOldFile) {
+    static int storesLeft = 0;
+    bool everyStore = false;
+    for (int store = 1; store <= 40 && !everyStore; ++store) {
+        SCOPED_TRACE("signal after store " + std::to_string(store));
+        TTempFolder folder;
+        // Every name the old file could go back to is taken.
+        folder.Write("x.dat", "another export's x.dat");
+        folder.Write("x.dat.previous", "taken");
+        for (int number = 2; number <= 99; ++number)
+            folder.Write("x.dat.previous." + std::to_string(number), "taken");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DatasetIO::InstallStagingCleanup();
+            storesLeft = store;
+            DatasetIO::SetRegistrationProbe([] {
+                if (--storesLeft == 0)
+                    ::raise(SIGTERM);
+            });
+            {
+                DatasetIO::TPrivateFolder staging(folder.Path(""));
+                DatasetIO::TMoveJournal journal;
+                journal.Entries.push_back({staging.Entry("x.dat"), folder.Path("x.dat"),
+                                           staging.Entry(".previous/x.dat"), 0, 0});
+                staging.SetJournal(&journal);
+                fs::create_directory(staging.Entry(".previous"));
+                std::ofstream(staging.Entry(".previous/x.dat")) << "old x.dat";
+                std::ofstream(folder.Path("set aside")) << "";
+                staging.PutBack(journal);
+                staging.SetJournal(nullptr);
+            }
+            // The next folder takes the same record.
+            { DatasetIO::TPrivateFolder next(folder.Path("")); }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        everyStore = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(everyStore || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)) << status;
+        std::vector<std::string> kept, others;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Path("")))
+            if (entry.path().string().find("/.export-") != std::string::npos && entry.is_regular_file())
+                (entry.path().filename() == "x.dat" ? kept : others).push_back(entry.path().string());
+        // Once the old file was set aside, it stays.
+        ASSERT_EQ(kept.size(), fs::exists(folder.Path("set aside")) ? 1u : 0u);
+        if (!kept.empty())
+            EXPECT_EQ(TTempFolder::Read(kept[0]), "old x.dat");
+        EXPECT_TRUE(others.empty()) << others[0];
+    }
+    EXPECT_TRUE(everyStore) << "a signal was raised after every store";
+}
+
 } // namespace

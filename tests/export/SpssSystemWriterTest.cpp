@@ -12,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,11 +154,16 @@ TEST(SpssSystemWriter, ADatasetWithoutCasesGivesTheDictionaryAlone) {
 
 TEST(SpssSystemWriter, AnUnwritableTargetFailsWithoutOutput) {
     TSurvey survey;
-    for (const std::string& target : {survey.Folder.Path("missing/survey.sav"), survey.Folder.Path("")}) {
+    // The file is named with the cause.
+    const std::pair<std::string, const char*> targets[] = {
+        {survey.Folder.Path("missing/survey.sav"), "No such file or directory"},
+        {survey.Folder.Path(""), "Is a directory"},
+    };
+    for (const auto& [target, cause] : targets) {
         KVTstatExport::EXPORT_SPSS writer(target, survey.Dataset.get(), 0, "", "");
         const int code = writer.Run();
-        EXPECT_NE(code, 0) << target;
-        EXPECT_EQ(writer.ResultText(code), spssio::spssStatusText(code)) << target;
+        EXPECT_EQ(code, spssio::SPSS_FILE_OPEN_ERROR) << target;
+        EXPECT_EQ(writer.ResultText(code), "The SPSS file " + target + " cannot be created: " + cause);
         EXPECT_TRUE(writer.OutputFiles().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(survey.Folder.Path("missing")));
@@ -214,6 +221,46 @@ TEST(SpssSystemWriter, AFailedCloseLeavesTheOldFileUntouched) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Folder.Path("")),
                             std::filesystem::directory_iterator()),
               2); // the dataset and the old target
+}
+
+// The cases wait in the spool in the export's temporary folder; a full one
+// fails the export naming that folder and the cause, never the target's
+// disk, which has room, and the old target stays. The folder is a small
+// disk filled up, in a mount namespace of the test's own.
+TEST(SpssSystemWriter, AFullTemporaryFolderIsNamedWithTheCause) {
+    TSurvey survey;
+    const std::string sav = survey.Folder.Path("old.sav");
+    Write("old content", sav);
+    const std::string disk = survey.Folder.Path("tmp");
+    std::filesystem::create_directory(disk);
+    const std::string result = survey.Folder.Path("result");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+            ::_exit(77);
+        {
+            std::ofstream fill(disk + "/fill", std::ios::binary);
+            const std::string page(4096, 'x');
+            for (int i = 0; i < 16 && fill; ++i)
+                fill << page << std::flush;
+        }
+        KVTstatExport::EXPORT_SPSS writer(sav, survey.Dataset.get(), 0, "", "");
+        writer.SetTemporaryFolder(disk);
+        const int code = writer.Run();
+        std::ofstream(result) << code << "\n" << writer.ResultText(code);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mounts here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(TTempFolder::Read(result), std::to_string(spssio::SPSS_TEMP_FILE_ERROR) +
+                                             "\nUnable to write into the temporary folder \"" + disk +
+                                             "\": Not enough free disk space");
+    EXPECT_EQ(TTempFolder::Read(sav), "old content");
 }
 
 // The whole path from a study: copy, writer, command.

@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 using namespace spssio;
 
@@ -301,6 +303,33 @@ TEST(SpssIO, AFailedSyncClosesTheFileAndLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("")));
 }
 
+// The spool goes into the folder it is given, whatever TMPDIR says; a folder
+// that takes no file fails the open with its own status and the cause, and
+// leaves nothing beside the target.
+TEST(SpssIO, TheSpoolGoesIntoTheFolderItIsGiven) {
+    TTempFolder folder;
+    std::filesystem::create_directory(folder.Path("spool"));
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", folder.Path("missing").c_str(), 1);
+    int h = 0;
+    EXPECT_EQ(spssOpenWrite(folder.Path("out.sav").c_str(), &h, folder.Path("spool").c_str()), SPSS_OK);
+    EXPECT_EQ(spssDiscardWrite(h), SPSS_OK);
+    EXPECT_EQ(spssOpenWrite(folder.Path("out.sav").c_str(), &h, folder.Path("missing").c_str()), SPSS_TEMP_FILE_ERROR);
+    EXPECT_EQ(spssLastWriteError(), ENOENT);
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(std::vector<std::string>{"spool"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("spool")));
+}
+
 // Labels cut to the file's 256 bytes (variable labels) and 120 bytes (value
 // labels) end on a character: "ä", "日" and an emoji each straddle the limit.
 // The value labels of an A10 and an A300 variable stand in the record of long
@@ -380,8 +409,11 @@ TEST(CaseSpool, NumbersAndStringsComeBackUnchanged) {
     const double numbers[] = {0.0, -0.0, 1, -1, 63, 64, -64, -65, 127, 128, 1e9, -3e9, 36028797018963967.0,
                               36028797018963968.0, -36028797018963968.0, 1.0 / 3, -DBL_MAX, DBL_MAX,
                               std::nextafter(-DBL_MAX, 0.0), 4.9e-324, 1e300};
+    TTempFolder folder;
     spssio::TCaseSpool spool;
-    ASSERT_TRUE(spool.Open());
+    ASSERT_TRUE(spool.Open(folder.Path("")));
+    // The file has no name from the start: nothing is left to remove.
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("")));
     // Enough rounds to cross the buffer size several times.
     for (int round = 0; round < 30000; ++round) {
         for (double number : numbers)

@@ -14,8 +14,9 @@
 //   DRAVONO_SHIM_CLOCK=SECONDS      time() answers this moment, so that runs a minute apart
 //                                   write the same time stamps
 //
-// A step is a rename, link or unlink that names a path inside a private
-// folder (".export-"), counted from 1 across all threads.
+// A step is a rename, link, unlink or rmdir that names a path inside a
+// private folder (".export-"), or an unlinkat in a folder there (the
+// clean-up of a private folder), counted from 1 across all threads.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -39,6 +40,21 @@ bool Set(const char* name) {
 }
 
 bool Private(const char* path) { return path && std::strstr(path, "/.export-"); }
+
+// Whether Name in the open folder Dir is inside a private folder. Safe in a
+// signal handler: the folder's path is read from /proc, into a fixed buffer.
+bool PrivateAt(int dir, const char* name) {
+    if (dir == AT_FDCWD || (name && name[0] == '/'))
+        return Private(name) || (name && std::strncmp(name, ".export-", 8) == 0);
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    char folder[4096];
+    const ssize_t length = ::readlink(link, folder, sizeof folder - 1);
+    if (length <= 0)
+        return false;
+    folder[length] = '\0';
+    return Private(folder) || std::strncmp(name, ".export-", 8) == 0;
+}
 
 template <typename F>
 F Next(const char* name) {
@@ -70,6 +86,8 @@ TReal<int (*)(const char*, const char*)> RealRename{"rename"};
 TReal<int (*)(const char*, const char*)> RealLink{"link"};
 TReal<int (*)(int, const char*, int, const char*, int)> RealLinkat{"linkat"};
 TReal<int (*)(const char*)> RealUnlink{"unlink"};
+TReal<int (*)(int, const char*, int)> RealUnlinkat{"unlinkat"};
+TReal<int (*)(const char*)> RealRmdir{"rmdir"};
 TReal<std::time_t (*)(std::time_t*)> RealTime{"time"};
 
 __attribute__((constructor)) void LookUpRealFunctions() {
@@ -79,6 +97,8 @@ __attribute__((constructor)) void LookUpRealFunctions() {
     *RealLink;
     *RealLinkat;
     *RealUnlink;
+    *RealUnlinkat;
+    *RealRmdir;
     *RealTime;
 }
 
@@ -165,6 +185,14 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
 
 int unlink(const char* path) {
     return Step("unlink", Private(path), [&] { return (*RealUnlink)(path); });
+}
+
+int unlinkat(int dir, const char* name, int flags) {
+    return Step("unlinkat", PrivateAt(dir, name), [&] { return (*RealUnlinkat)(dir, name, flags); });
+}
+
+int rmdir(const char* path) {
+    return Step("rmdir", Private(path), [&] { return (*RealRmdir)(path); });
 }
 
 std::time_t time(std::time_t* result) noexcept {

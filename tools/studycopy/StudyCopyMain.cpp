@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "study-copy: %s\n", result.Message.c_str());
             return 2;
         }
+        if (!result.Warning.empty())
+            std::fprintf(stderr, "study-copy: %s\n", result.Warning.c_str());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "study-copy: %s\n", StudyExport::FailureText(error, "copy the dataset").c_str());

@@ -1,5 +1,6 @@
 #include "studydump/DumpPages.h"
 
+#include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Process.h"
@@ -314,37 +315,56 @@ void WritePages(const FileUtils::TFileName& file, const std::string& into, const
 
 } // namespace
 
-std::string DumpPages(const FileUtils::TFileName& file, const std::string& folder) {
-    try {
-        // The pages are written into a private folder and take their place
-        // only when all of them are complete: a new folder is moved into
-        // place whole, into an existing one the pages move as an export's
-        // files do, all or none.
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) {
-            DatasetIO::TStagedOutput staged(FileUtils::TFileName(folder + "/index.json"));
-            WritePages(file, DatasetIO::FolderOf(staged.StagedTarget()), folder);
-            return staged.Commit();
+std::string DumpPages(const FileUtils::TFileName& file, const std::string& folder, std::string& warning) {
+    // The pages are written into a private folder and take their place only
+    // when all of them are complete: a new folder is moved into place whole,
+    // into an existing one the pages move as an export's files do, all or none.
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        try {
+            const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
+                FileUtils::TFileName(folder + "/index.json"), [&](const FileUtils::TFileName& staged, std::string&) {
+                    WritePages(file, DatasetIO::FolderOf(staged), folder);
+                    return true;
+                });
+            warning = result.Warning;
+            return result.Message;
+        } catch (const std::bad_alloc&) {
+            return "Not enough memory to write the pages.";
+        } catch (const std::exception& exception) {
+            return exception.what();
         }
+    }
+    std::unique_ptr<DatasetIO::TPrivateFolder> staging;
+    std::string failure;
+    try {
         std::string parent = std::filesystem::path(folder).lexically_normal().parent_path().string();
-        DatasetIO::TPrivateFolder staging(parent.empty() ? std::string(".") : parent);
-        WritePages(file, staging.Path(), folder);
+        staging = std::make_unique<DatasetIO::TPrivateFolder>(parent.empty() ? std::string(".") : parent);
+        WritePages(file, staging->Path(), folder);
         // The pages are there to be shared: the folder takes the mode mkdir
         // gives, not the private folder's 0700, just before it takes its name.
-        int failure = 0;
-        if (::chmod(staging.Path().c_str(), 0777 & ~FileUtils::CreationMask()) != 0)
-            failure = errno;
-        if (failure == 0)
-            failure = DatasetIO::MoveNoReplace(staging.Path().c_str(), folder.c_str());
-        if (failure != 0)
-            return "Cannot create the folder \"" + folder + "\": " + DatasetIO::MoveFailureCause(failure);
-        staging.Forget();
-        return "";
+        int moved = 0;
+        if (::chmod(staging->Path().c_str(), FileUtils::NewFileMode(0777)) != 0)
+            moved = errno;
+        if (moved == 0)
+            moved = DatasetIO::MoveNoReplace(staging->Path().c_str(), folder.c_str());
+        if (moved == 0) {
+            staging->Forget();
+            return "";
+        }
+        failure = "Cannot create the folder \"" + folder + "\": " + DatasetIO::MoveFailureCause(moved);
     } catch (const std::bad_alloc&) {
-        return "Not enough memory to write the pages.";
-    } catch (const std::exception& error) {
-        return error.what();
+        failure = "Not enough memory to write the pages.";
+    } catch (const std::exception& exception) {
+        failure = exception.what();
     }
+    // What a failure leaves behind is named with it.
+    DatasetIO::TStagedResult result;
+    result.Outcome = DatasetIO::TStagedResult::WriteFailed;
+    result.Message = failure;
+    if (staging)
+        result.AddLeftBehind(staging->Remove());
+    return result.Message;
 }
 
 } // namespace StudyDump

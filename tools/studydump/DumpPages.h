@@ -12,7 +12,8 @@ namespace StudyDump {
 
 // Opens the study read-only and writes its pages into the folder, which is
 // created when missing. The index is written last, so a folder without it
-// was not written completely. Returns "" on success, else the error message.
-std::string DumpPages(const FileUtils::TFileName& study, const std::string& folder);
+// was not written completely. Returns "" on success, else the error message;
+// Warning says what a successful dump's clean-up left behind ("" for nothing).
+std::string DumpPages(const FileUtils::TFileName& study, const std::string& folder, std::string& warning);
 
 } // namespace StudyDump

@@ -242,9 +242,13 @@ int main(int argc, char** argv) {
             // An interrupted dump leaves neither its private folder nor a mix of pages.
             DatasetIO::InstallStagingCleanup();
             Templates::ReadWholeStudy(file);
-            std::string failure = StudyDump::DumpPages(file, options.Pages);
-            if (failure.empty())
+            std::string warning;
+            std::string failure = StudyDump::DumpPages(file, options.Pages, warning);
+            if (failure.empty()) {
+                if (!warning.empty())
+                    std::fprintf(stderr, "%s\n", warning.c_str());
                 return 0;
+            }
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 2;
         }

@@ -26,4 +26,8 @@ int Usage();
 // returns 2.
 int Refuse(const std::string& message);
 
+// Prints a warning of a finished export (what its clean-up left behind) on
+// standard error as Refuse does; nothing for an empty one.
+void Warn(const std::string& warning);
+
 } // namespace StudyExport

@@ -2,7 +2,7 @@
 #include "export/entry/StagedExport.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/Exceptions.h"
-#include "foundation/FileUtils.h"
+#include "foundation/FileName.h"
 #include "foundation/ProgramIdentity.h"
 #include "study/variables/VarGroups.h"
 #include "studyexport/Commands.h"
@@ -14,8 +14,9 @@ namespace StudyExport {
 
 // Writes the study's DDI document as the reader's Export DDI command does,
 // with the reader's name and version, after dropping the group definitions
-// that no group uses; an existing output file is refused rather than replaced.
-// The document is written beside OUTPUT and takes its name only when complete.
+// that no group uses. The document is written beside OUTPUT and takes its
+// name only when complete: an existing OUTPUT is replaced, as the reader's
+// command does after asking, and stays as it was on any failure.
 int RunDdi(const TArguments& arguments) {
     if (arguments.size() != 2 || arguments[0].empty() || arguments[1].empty())
         return Usage();
@@ -29,8 +30,6 @@ int RunDdi(const TArguments& arguments) {
         return Refuse(message);
     try {
         const FileUtils::TFileName target(output);
-        if (FileUtils::FileExists(target))
-            return Refuse("The file '" + output + "' already exists.");
         // As the reader does before its export: groups no one uses are not written.
         study->GetVarGroups().RemoveUnreferencedVarGroupDefs();
         DDI::TParams params;
@@ -38,15 +37,14 @@ int RunDdi(const TArguments& arguments) {
         params.ProgramVersion = Identity::ProgramVersion;
         params.Progress = study->GetProgress();
         // Each dataset's file is named with the extension the reader gives it.
-        const DatasetIO::TStagedResult result = DatasetIO::WriteStaged(
-            target,
-            [&](const FileUtils::TFileName& staged, std::string&) {
+        const DatasetIO::TStagedResult result =
+            DatasetIO::WriteStaged(target, [&](const FileUtils::TFileName& staged, std::string&) {
                 DDI::GenerateDDIDoc(*study, "KVTstat", params, staged);
                 return true;
-            },
-            {}, false);
+            });
         if (!result.Succeeded())
             return Refuse(result.Message);
+        Warn(result.Warning);
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "write the DDI document"));
     }

@@ -68,7 +68,10 @@ int RunDublinCore(const TArguments& arguments) {
                     ExportDublinCore(study, staged);
                 return true;
             });
-        return result.Succeeded() ? 0 : Refuse(result.Message);
+        if (!result.Succeeded())
+            return Refuse(result.Message);
+        Warn(result.Warning);
+        return 0;
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "write the Dublin Core document"));
     }

@@ -33,6 +33,11 @@ int Refuse(const std::string& message) {
     return 2;
 }
 
+void Warn(const std::string& warning) {
+    if (!warning.empty())
+        std::fprintf(stderr, "study-export: %s\n", warning.c_str());
+}
+
 } // namespace StudyExport
 
 int main(int argc, char** argv) {

@@ -46,15 +46,15 @@ const TExportFormat Formats[ExportTypeCount] = {
     {EXPORT_DELIMITED_TEXT, "Delimited Text (*.txt)", "txt", "txt", false},
 };
 
-// Why no file can be made in Folder: the system's words for a folder made
-// there now, or empty when one can be made after all.
-std::string FolderFailureCause(const std::string& folder) {
+// Why no file can be made in Folder: the error of a folder made there now,
+// or 0 when one can be made after all.
+int FolderFailure(const std::string& folder) {
     std::string probe = folder + "/.export-XXXXXX";
     if (::mkdtemp(probe.data()) != nullptr) {
         ::rmdir(probe.c_str());
-        return {};
+        return 0;
     }
-    return FileUtils::WriteFailureCause(errno);
+    return errno;
 }
 
 // The private folder for the temporary copy in Folder. A folder that takes
@@ -64,23 +64,33 @@ std::unique_ptr<TPrivateFolder> MakeCopyFolder(const std::string& folder) {
     try {
         return std::make_unique<TPrivateFolder>(folder);
     } catch (const EStagingError&) {
-        const std::string cause = FolderFailureCause(folder);
-        throw EStagingError(EXCEPTION_INFO("DatasetIO::ExportDataset", "Unable to write into the temporary folder \"" +
-                                                                           folder + "\"" +
-                                                                           (cause.empty() ? "" : ": " + cause) + "."));
+        throw EStagingError(
+            EXCEPTION_INFO("DatasetIO::ExportDataset", TemporaryFolderMessage(folder, FolderFailure(folder)) + "."));
     }
 }
 
-// Runs the writer; Text receives the words of a nonzero code. What a failed
-// writer leaves goes with the staging folder.
+// Runs the writer, which keeps its own temporary files in TempFolder; Text
+// receives the words of a nonzero code. What a failed writer leaves goes with
+// the staging folder.
 int RunWriter(const TWriterFactory& makeWriter, const FileUtils::TFileName& target, KVTstat::TDataset& dataset,
-              std::string& text) {
+              const std::string& tempFolder, std::string& text) {
     std::unique_ptr<KVTstatExport::EXPORT> writer = makeWriter(target, &dataset);
+    writer->SetTemporaryFolder(tempFolder);
     const int code = writer->Run();
     if (code != 0)
         text = writer->ResultText(code);
     writer.reset();
     return code;
+}
+
+// Shows a staged export's failure as an error, or what its clean-up left
+// behind as a warning; true for a success.
+bool ShowStagedResult(const TStagedResult& result) {
+    if (!result.Message.empty())
+        ShowErrorMessage(result.Message, Caption);
+    else if (!result.Warning.empty())
+        ShowWarningMessage(result.Warning, Caption);
+    return result.Succeeded();
 }
 
 } // namespace
@@ -137,18 +147,18 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
                 const FileUtils::TFileName& tempDirectory) {
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
     target.SetExtension(extension);
-    return RunStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
-        if (study.GetDataset(datasetID).VarCount() == 0) {
-            message = NoVariablesMessage;
-            return false;
-        }
-        int code;
-        std::string text;
-        {
-            // The copy goes into a folder of this export's own, so that no
-            // other export can take its name or remove it.
-            const std::string tempFolder = FolderOf(tempDirectory);
-            const std::unique_ptr<TPrivateFolder> copyFolder = MakeCopyFolder(tempFolder);
+    // The temporary copy, and every temporary file of the writer, go into a
+    // folder of this export's own, so that no other export can take their
+    // names or remove them. It goes once the files are in place.
+    const std::string tempFolder = FolderOf(tempDirectory);
+    std::unique_ptr<TPrivateFolder> copyFolder;
+    TStagedResult result =
+        WriteStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
+            if (study.GetDataset(datasetID).VarCount() == 0) {
+                message = NoVariablesMessage;
+                return false;
+            }
+            copyFolder = MakeCopyFolder(tempFolder);
             const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder->Entry("x")));
             Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
             if (!DravonoConvert::ExportKVTstat(study, datasetID, temp, progress)) {
@@ -159,13 +169,20 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
             }
             if (owner)
                 owner->reset();
-            KVTstat::TDataset dataset(temp, true);
-            code = RunWriter(makeWriter, staged, dataset, text);
-        }
-        if (code != 0)
-            message = ExportErrorMessage(code, text);
-        return code == 0;
-    });
+            std::string text;
+            int code;
+            {
+                KVTstat::TDataset dataset(temp, true);
+                code = RunWriter(makeWriter, staged, dataset, copyFolder->Path(), text);
+            }
+            if (code != 0)
+                // The writer's own temporary files are named by the folder the user knows.
+                message = ExportErrorMessage(code, NameFinalFiles(text, temp, FileUtils::TFileName(tempDirectory)));
+            return code == 0;
+        }, ExportExceptionMessage);
+    if (copyFolder)
+        result.AddLeftBehind(copyFolder->Remove());
+    return ShowStagedResult(result);
 }
 
 } // namespace
@@ -195,10 +212,7 @@ std::string ExportExceptionMessage(const std::string& words) {
 }
 
 bool RunStaged(const FileUtils::TFileName& target, const TStagedWork& write) {
-    const TStagedResult result = WriteStaged(target, write, ExportExceptionMessage);
-    if (!result.Message.empty())
-        ShowErrorMessage(result.Message, Caption);
-    return result.Succeeded();
+    return ShowStagedResult(WriteStaged(target, write, ExportExceptionMessage));
 }
 
 #define DATASET_EXPORT(Function, Type)                                                                          \

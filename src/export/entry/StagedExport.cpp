@@ -42,12 +42,21 @@ std::string NameFinalFiles(const std::string& text, const FileUtils::TFileName& 
     return ReplaceAll(named, stagedFolder.substr(0, stagedFolder.size() - 1), FolderOf(target));
 }
 
+void TStagedResult::AddLeftBehind(const std::string& text) {
+    if (text.empty())
+        return;
+    std::string& told = Succeeded() ? Warning : Message;
+    if (told.empty() && Succeeded())
+        told = "The export is complete.";
+    told += (told.empty() ? "" : " ") + text;
+}
+
 TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork& work, const TExplainFailure& explain,
                           bool replace) {
     TStagedResult result;
+    std::string leftBehind;
     try {
         TStagedOutput staged(target);
-        auto named = [&](const std::string& text) { return NameFinalFiles(text, staged.StagedTarget(), target); };
         bool written = false;
         try {
             written = work(staged.StagedTarget(), result.Message);
@@ -55,20 +64,23 @@ TStagedResult WriteStaged(const FileUtils::TFileName& target, const TStagedWork&
             const std::string words = ReportableFailure(std::current_exception());
             result.Message = explain ? explain(words) : words;
         }
-        if (!written) {
+        if (written) {
+            // A stop requested while the work ended leaves the user's files as they were.
+            Shell::CheckStop();
+            // The commit names the files where they stand, a kept old file too.
+            result.Message = staged.Commit(replace);
+            if (!result.Message.empty())
+                result.Outcome = TStagedResult::PlaceFailed;
+        } else {
             result.Outcome = TStagedResult::WriteFailed;
-            result.Message = named(result.Message);
-            return result;
+            result.Message = NameFinalFiles(result.Message, staged.StagedTarget(), target);
         }
-        // A stop requested while the work ended leaves the user's files as they were.
-        Shell::CheckStop();
-        // The commit names the files where they stand, a kept old file too.
-        result.Message = staged.Commit(replace);
+        leftBehind = staged.Remove();
     } catch (const EStagingError& error) {
+        result.Outcome = TStagedResult::PlaceFailed;
         result.Message = error.what();
     }
-    if (!result.Message.empty())
-        result.Outcome = TStagedResult::PlaceFailed;
+    result.AddLeftBehind(leftBehind);
     return result;
 }
 

@@ -19,10 +19,16 @@ struct TStagedResult {
     enum TOutcome { Done, WriteFailed, PlaceFailed };
     TOutcome Outcome = Done;
     // For the user; empty on success, and when the work failed after telling
-    // the user itself.
+    // the user itself. A failure's message ends with what its clean-up left.
     std::string Message;
+    // For a success whose clean-up left a file or folder behind: a warning
+    // that says the export is complete and what is left, where and why.
+    std::string Warning;
 
     bool Succeeded() const { return Outcome == Done; }
+    // Adds what a clean-up could not remove (LeftBehindMessage), "" for
+    // nothing: to the message of a failure, or to the warning of a success.
+    void AddLeftBehind(const std::string& text);
 };
 
 // The work of an export: writes under the staged name. False when it failed;

@@ -26,9 +26,6 @@ std::string Base30(std::uint64_t value) {
     return text;
 }
 
-// 0666 less the process's file-creation mask.
-mode_t NewFileMode() { return 0666 & ~FileUtils::CreationMask(); }
-
 int WriteError(int error) {
     return FileUtils::IsDiskFull(error) ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;
 }
@@ -138,7 +135,7 @@ int PORT_SKRIVER::Open() {
         MTemporary.clear();
         return CannotOpen;
     }
-    if (::fchmod(fd, NewFileMode()) != 0 || !(MFile = ::fdopen(fd, "wb"))) {
+    if (::fchmod(fd, FileUtils::NewFileMode()) != 0 || !(MFile = ::fdopen(fd, "wb"))) {
         ::close(fd);
         return CannotOpen;
     }

@@ -4,6 +4,8 @@
 #include "export/NameRepair.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
+#include "export/staging/PrivateFolder.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
@@ -44,10 +46,18 @@ EXPORT_SPSS::~EXPORT_SPSS() {
 }
 
 int EXPORT_SPSS::Failed(int status) {
-    // A file that cannot be written is named, with the cause.
-    if (status == SPSS_FILE_WRITE_ERROR && spssLastWriteError() != 0)
-        return Failure(status, "The SPSS file " + TargetName().GetFullName() +
-                                   " cannot be written: " + FileUtils::WriteFailureCause(spssLastWriteError()));
+    // A file that cannot be made or written is named, with the cause; the
+    // spool, by the temporary folder it is in.
+    if (const int error = spssLastWriteError()) {
+        const std::string cause = FileUtils::WriteFailureCause(error);
+        const std::string& target = TargetName().GetFullName();
+        if (status == SPSS_FILE_OPEN_ERROR)
+            return Failure(status, "The SPSS file " + target + " cannot be created: " + cause);
+        if (status == SPSS_FILE_WRITE_ERROR)
+            return Failure(status, "The SPSS file " + target + " cannot be written: " + cause);
+        if (status == SPSS_TEMP_FILE_ERROR)
+            return Failure(status, DatasetIO::TemporaryFolderMessage(SpoolFolder(), error));
+    }
     // The library's own words: its statuses are not the general error codes.
     // A refused dictionary entry names its variable.
     std::string text = spssStatusText(status);
@@ -56,11 +66,15 @@ int EXPORT_SPSS::Failed(int status) {
     return Failure(status, text);
 }
 
+std::string EXPORT_SPSS::SpoolFolder() const {
+    return TemporaryFolder().empty() ? DatasetIO::FolderOf(TargetName()) : TemporaryFolder();
+}
+
 void EXPORT_SPSS::Reset() { MMinMaxWanted = false; }
 
 int EXPORT_SPSS::OpenOutput() {
     int file = 0;
-    if (int status = Record(spssOpenWrite(TargetName().c_str(), &file)))
+    if (int status = Record(spssOpenWrite(TargetName().c_str(), &file, SpoolFolder().c_str())))
         return status;
     MFile = file;
     return Record(spssHostSysmisVal(&MSysmis));

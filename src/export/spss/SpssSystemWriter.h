@@ -52,6 +52,8 @@ private:
     }
     // The failure of Status, with its message.
     int Failed(int status);
+    // Where the library spools the cases: the temporary folder, else the target's.
+    std::string SpoolFolder() const;
 
     int MLastStatus = 0;
     const VarDesc* MDefining = nullptr; // the variable whose dictionary entry is being written

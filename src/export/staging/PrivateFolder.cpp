@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -17,15 +18,22 @@ namespace DatasetIO {
 
 // The folders a signal must remove, in a list that only grows: the handler
 // walks it without allocating or locking. A node is claimed by its state,
-// then filled, then marked ready; the handler reads only ready nodes. Nodes
-// are reused, never freed, so the list is as long as the most folders that
-// ever existed at once.
+// then filled, then marked for removal; the handler reads only nodes so
+// marked. Nodes are reused, never freed, so the list is as long as the most
+// folders that ever existed at once.
 struct TFolderRegistration {
-    std::atomic<int> State{0}; // 0 free, 1 being filled or emptied, 2 ready
+    // What a signal does with the folder. One atomic, so that the handler
+    // never sees half of a change: a folder is never found both to be removed
+    // and no longer keeping its set-aside files.
+    enum TState : int {
+        Free,                 // no folder
+        Busy,                 // being filled or given up: left alone
+        Remove,               // removed whole
+        RemoveAllButSetAside, // an old file waits in the set-aside folder, which stays
+    };
+    std::atomic<int> State{Free};
     std::string Path;
     std::atomic<const TMoveJournal*> Journal{nullptr};
-    // An old file waits in the set-aside folder: that folder stays.
-    std::atomic<bool> KeepSetAside{false};
     TFolderRegistration* Next = nullptr;
 };
 
@@ -42,35 +50,54 @@ std::atomic<TNode*> Nodes{nullptr};
 std::atomic<bool> Placed{false};
 std::atomic<bool> ExitOnceInPlace{false};
 
+std::atomic<void (*)()> Probe{nullptr};
+
+// Called after every store to a node, so that a test can signal there.
+void Stored() {
+    if (void (*probe)() = Probe.load())
+        probe();
+}
+
+template <typename T, typename V>
+void Store(std::atomic<T>& field, V value) {
+    field.store(value);
+    Stored();
+}
+
 TNode* Register(const std::string& path) {
     for (TNode* node = Nodes.load(); node; node = node->Next) {
-        int free = 0;
-        if (node->State.compare_exchange_strong(free, 1)) {
+        int free = TNode::Free;
+        if (node->State.compare_exchange_strong(free, TNode::Busy)) {
+            Stored();
             try {
                 node->Path = path;
             } catch (...) {
-                node->State.store(0);
+                Store(node->State, TNode::Free);
                 throw;
             }
-            node->State.store(2);
+            Store(node->Journal, nullptr);
+            Store(node->State, TNode::Remove);
             return node;
         }
     }
     auto* node = new TNode;
     node->Path = path;
-    node->State.store(2);
+    node->State.store(TNode::Remove);
     node->Next = Nodes.load();
     while (!Nodes.compare_exchange_weak(node->Next, node)) {
     }
+    Stored();
     return node;
 }
 
+// The folder is left alone first, then the node emptied: a signal at any
+// moment sees it as it was or not at all.
 void Unregister(TNode* node) {
     if (!node)
         return;
-    node->Journal.store(nullptr);
-    node->KeepSetAside.store(false);
-    node->State.store(0);
+    Store(node->State, TNode::Busy);
+    Store(node->Journal, nullptr);
+    Store(node->State, TNode::Free);
 }
 
 // Blocks the signals that remove private folders while it exists, so that a
@@ -93,12 +120,60 @@ private:
     sigset_t MPrevious;
 };
 
+// A removal under way: the path of the entry at hand, built in place as the
+// walk goes down, and the first entry that stayed with its error. Fixed
+// buffers, so that a signal handler can use it.
+class TRemoval {
+public:
+    explicit TRemoval(const char* path) noexcept { Enter(path); }
+
+    const char* Path() const noexcept { return MPath; }
+    // Path + "/" + Name until the matching Leave; false (and nothing added)
+    // when the path would not fit.
+    bool Enter(const char* name) noexcept {
+        const std::size_t length = std::strlen(name);
+        const std::size_t slash = MLength > 0 ? 1 : 0;
+        if (MLength + slash + length >= sizeof MPath)
+            return false;
+        MMarks[MDepth++ % MaxDepth] = MLength;
+        if (slash)
+            MPath[MLength++] = '/';
+        std::memcpy(MPath + MLength, name, length + 1);
+        MLength += length;
+        return true;
+    }
+    void Leave() noexcept {
+        MLength = MMarks[--MDepth % MaxDepth];
+        MPath[MLength] = '\0';
+    }
+    // The entry at hand stays, because of Error; the first one is kept.
+    void Stayed(int error) noexcept {
+        if (MError != 0)
+            return;
+        MError = error;
+        std::memcpy(MFailed, MPath, MLength + 1);
+    }
+    int Error() const noexcept { return MError; }
+    const char* Failed() const noexcept { return MFailed; }
+
+private:
+    static constexpr std::size_t MaxDepth = 8;
+    char MPath[PATH_MAX] = {};
+    char MFailed[PATH_MAX] = {};
+    std::size_t MLength = 0;
+    std::size_t MMarks[MaxDepth] = {};
+    std::size_t MDepth = 0;
+    int MError = 0;
+};
+
 // Removes the entries of the open folder Dir but the one named Keep (none when
-// null); subfolders to a small depth.
-void RemoveEntries(int dir, int depth, const char* keep = nullptr) noexcept {
+// null); subfolders to a small depth. Removal names the folder.
+void RemoveEntries(int dir, TRemoval& removal, int depth, const char* keep = nullptr) noexcept {
     alignas(8) char buffer[4096];
     for (;;) {
         const long read = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (read < 0)
+            removal.Stayed(errno);
         if (read <= 0)
             return;
         for (long offset = 0; offset < read;) {
@@ -116,36 +191,76 @@ void RemoveEntries(int dir, int depth, const char* keep = nullptr) noexcept {
                 continue;
             if (keep && std::strcmp(name, keep) == 0)
                 continue;
-            if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR || depth <= 0)
-                continue;
-            const int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0) {
-                RemoveEntries(sub, depth - 1);
-                ::close(sub);
+            const bool named = removal.Enter(name);
+            if (::unlinkat(dir, name, 0) != 0) {
+                if (errno != EISDIR || depth <= 0) {
+                    removal.Stayed(errno == EISDIR ? ENOTEMPTY : errno);
+                } else {
+                    const int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                    if (sub >= 0) {
+                        RemoveEntries(sub, removal, depth - 1);
+                        ::close(sub);
+                    }
+                    if (::unlinkat(dir, name, AT_REMOVEDIR) != 0)
+                        removal.Stayed(errno);
+                }
             }
-            ::unlinkat(dir, name, AT_REMOVEDIR);
+            if (named)
+                removal.Leave();
         }
     }
 }
 
-// Everything in the folder but the set-aside files.
-void EmptyAllButSetAside(const char* path) noexcept {
-    const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0)
+// Removes the folder of Removal and everything below it without following
+// links; Removal then tells what stayed. Safe in a signal handler.
+void RemoveTree(TRemoval& removal) noexcept {
+    const int dir = ::open(removal.Path(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        if (errno != ENOENT && ::unlink(removal.Path()) != 0 && errno != ENOENT)
+            removal.Stayed(errno);
         return;
-    RemoveEntries(dir, 4, SetAsideFolder);
+    }
+    RemoveEntries(dir, removal, 4);
+    ::close(dir);
+    if (::rmdir(removal.Path()) != 0)
+        removal.Stayed(errno);
+}
+
+// Everything in the folder of Removal but the set-aside files.
+void EmptyAllButSetAside(TRemoval& removal) noexcept {
+    const int dir = ::open(removal.Path(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        removal.Stayed(errno);
+        return;
+    }
+    RemoveEntries(dir, removal, 4, SetAsideFolder);
     ::close(dir);
 }
 
-// Writes "program: Message" on standard error without allocating.
-void TellFromHandler(const TMoveEntry& entry, const char* keptAt, int error, void*) {
+// LeftBehindMessage, without allocating.
+void LeftBehindText(TFixedText& text, const char* folder, const char* entry, int error) noexcept {
+    text.Add("The folder \"").Add(folder).Add("\" is left behind: ");
+    if (std::strcmp(entry, folder) == 0)
+        text.Add("it");
+    else
+        text.Add("\"").Add(entry).Add("\"");
+    text.Add(" could not be removed (").Add(MoveFailureCause(error)).Add(").");
+}
+
+// Writes "program: " and the text of Tell on standard error without allocating.
+template <typename TTell>
+void WriteFromHandler(TTell tell) noexcept {
     TFixedText text;
     text.Add(program_invocation_short_name).Add(": ");
-    KeptMessage(text, entry.Final.c_str(), keptAt, error);
+    tell(text);
     text.Add("\n");
     const int saved = errno;
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.Text(), text.Size());
     errno = saved;
+}
+
+void TellFromHandler(const TMoveEntry& entry, const char* keptAt, int error, void*) {
+    WriteFromHandler([&](TFixedText& text) { KeptMessage(text, entry.Final.c_str(), keptAt, error); });
 }
 
 // Old files that a commit has set aside go back before anything is removed,
@@ -153,19 +268,26 @@ void TellFromHandler(const TMoveEntry& entry, const char* keptAt, int error, voi
 void RemoveOnSignal(int signal) {
     bool placed = Placed.load();
     for (TNode* node = Nodes.load(); node; node = node->Next) {
-        if (node->State.load() != 2)
+        const int state = node->State.load();
+        if (state != TNode::Remove && state != TNode::RemoveAllButSetAside)
             continue;
-        bool keep = node->KeepSetAside.load();
+        bool keep = state == TNode::RemoveAllButSetAside;
         if (const TMoveJournal* journal = node->Journal.load()) {
             if (journal->Done.load() || AllInPlace(*journal))
                 placed = true;
             else if (UndoMoves(*journal, TellFromHandler) > 0)
                 keep = true;
         }
+        TRemoval removal(node->Path.c_str());
         if (keep)
-            EmptyAllButSetAside(node->Path.c_str());
+            EmptyAllButSetAside(removal);
         else
-            RemoveTree(node->Path.c_str());
+            RemoveTree(removal);
+        // Nothing stays without a word.
+        if (removal.Error() != 0)
+            WriteFromHandler([&](TFixedText& text) {
+                LeftBehindText(text, node->Path.c_str(), removal.Failed(), removal.Error());
+            });
     }
     if (placed && ExitOnceInPlace.load())
         ::_exit(0);
@@ -192,18 +314,20 @@ std::string FolderMessage(const std::string& folder, int error) {
     return "Unable to write into the folder \"" + folder + "\". " + MoveFailureCause(error) + ".";
 }
 
+std::string TemporaryFolderMessage(const std::string& folder, int error) {
+    return "Unable to write into the temporary folder \"" + folder + "\"" +
+           (error == 0 ? std::string() : std::string(": ") + MoveFailureCause(error));
+}
+
+std::string LeftBehindMessage(const std::string& folder, const std::string& entry, int error) {
+    TFixedText text;
+    LeftBehindText(text, folder.c_str(), entry.c_str(), error);
+    return text.Text();
+}
+
 void NoteFilesInPlace() { Placed.store(true); }
 
-void RemoveTree(const char* path) noexcept {
-    const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) {
-        ::unlink(path);
-        return;
-    }
-    RemoveEntries(dir, 4);
-    ::close(dir);
-    ::rmdir(path);
-}
+void SetRegistrationProbe(void (*probe)()) { Probe.store(probe); }
 
 void InstallStagingCleanup(TSignalAfterPlacing after) {
     ExitOnceInPlace.store(after == TSignalAfterPlacing::ExitSuccess);
@@ -233,7 +357,8 @@ TPrivateFolder::TPrivateFolder(const std::string& parent) {
                 MPath = buffer.data();
                 MNode = Register(MPath);
             } catch (...) {
-                RemoveTree(buffer.data());
+                TRemoval removal(buffer.data());
+                RemoveTree(removal);
                 throw;
             }
         } else {
@@ -245,11 +370,26 @@ TPrivateFolder::TPrivateFolder(const std::string& parent) {
 }
 
 TPrivateFolder::~TPrivateFolder() {
+    try {
+        Remove();
+    } catch (...) {
+        // Only the message could not be made; the folder went or stays as Remove left it.
+    }
+}
+
+std::string TPrivateFolder::Remove() {
+    if (MPath.empty())
+        return {};
+    TRemoval removal(MPath.c_str());
     if (MKeepSetAside)
-        EmptyAllButSetAside(MPath.c_str());
-    else if (!MPath.empty())
-        RemoveTree(MPath.c_str());
+        EmptyAllButSetAside(removal);
+    else
+        RemoveTree(removal);
     Unregister(MNode);
+    MNode = nullptr;
+    const std::string path = std::move(MPath);
+    MPath.clear();
+    return removal.Error() == 0 ? std::string() : LeftBehindMessage(path, removal.Failed(), removal.Error());
 }
 
 std::string TPrivateFolder::PutBack(const TMoveJournal& journal) {
@@ -260,7 +400,7 @@ std::string TPrivateFolder::PutBack(const TMoveJournal& journal) {
     if (UndoMoves(journal, TellInText, &messages) > 0) {
         MKeepSetAside = true;
         if (MNode)
-            MNode->KeepSetAside.store(true);
+            Store(MNode->State, TNode::RemoveAllButSetAside);
     }
     return messages;
 }
@@ -273,7 +413,7 @@ void TPrivateFolder::Forget() {
 
 void TPrivateFolder::SetJournal(const TMoveJournal* journal) {
     if (MNode)
-        MNode->Journal.store(journal);
+        Store(MNode->Journal, journal);
 }
 
 std::string TPrivateFolder::Entry(const std::string& name) const { return MPath + "/" + name; }

@@ -14,12 +14,14 @@ struct TFolderRegistration;
 
 // A folder of one export's own: made with a random name (mkdtemp, mode 0700)
 // inside Parent, so that no other process can plant a link in it or take a
-// name in it, and removed with everything in it when the object goes. While it
-// exists, SIGINT, SIGTERM and SIGHUP remove it too (see InstallStagingCleanup).
+// name in it, and removed with everything in it by Remove or when the object
+// goes. While it exists, SIGINT, SIGTERM and SIGHUP remove it too (see
+// InstallStagingCleanup).
 class TPrivateFolder {
 public:
     // Raises EStagingError with the folder message when Parent cannot take it.
     explicit TPrivateFolder(const std::string& parent);
+    // Removes the folder as Remove does; what stays goes unreported.
     ~TPrivateFolder();
     TPrivateFolder(const TPrivateFolder&) = delete;
     TPrivateFolder& operator=(const TPrivateFolder&) = delete;
@@ -39,6 +41,13 @@ public:
     // "" when all did.
     std::string PutBack(const TMoveJournal& journal);
 
+    // Removes the folder with everything in it, but the set-aside folder once
+    // PutBack kept an old file there. "" when nothing else stays; else the
+    // message that names the folder left behind, the first entry in it that
+    // could not be removed, and the cause (LeftBehindMessage). Afterwards
+    // neither the object nor a signal removes anything.
+    std::string Remove();
+
     // For a folder that was moved away whole: from now on neither the object
     // nor a signal removes anything under its old name.
     void Forget();
@@ -56,9 +65,14 @@ inline constexpr const char* SetAsideFolder = ".previous";
 // write into, with the cause of Error (MoveFailureCause).
 std::string FolderMessage(const std::string& folder, int error);
 
-// Removes Path and everything below it without following links. Safe to call
-// from a signal handler.
-void RemoveTree(const char* path) noexcept;
+// "Unable to write into the temporary folder "F": Cause" (without a full
+// stop) for the folder of an export's temporary files; Error 0 gives no cause.
+std::string TemporaryFolderMessage(const std::string& folder, int error);
+
+// "The folder "F" is left behind: "P" could not be removed (Cause)." for a
+// private folder F that a clean-up could not remove because of the entry P in
+// it (F itself: "...: it could not be removed (Cause).").
+std::string LeftBehindMessage(const std::string& folder, const std::string& entry, int error);
 
 // What a signal does once a commit has put all its files in place: end the
 // program by the signal, or exit with code 0, since the outcome is the new
@@ -73,5 +87,11 @@ void InstallStagingCleanup(TSignalAfterPlacing after = TSignalAfterPlacing::EndB
 
 // Tells the signal clean-up that a commit has put every file in place.
 void NoteFilesInPlace();
+
+// For tests: Probe is called right after each store to the record by which
+// a signal finds a private folder (made, handed a journal, told to keep its
+// set-aside files, given up), so that a test can raise a signal between any
+// two of them. Null calls nothing.
+void SetRegistrationProbe(void (*probe)());
 
 } // namespace DatasetIO

@@ -30,6 +30,13 @@ public:
     // kept (UndoMoves), and it is never removed.
     std::string Commit(bool replace = true);
 
+    // Removes the staging folder with what is left in it (the old files a
+    // commit set aside, the files of a failed export); an old file that a
+    // failed commit could not put back stays (Commit's message names it).
+    // "" when nothing else stays, else the message naming what is left
+    // behind, where and why (TPrivateFolder::Remove).
+    std::string Remove() { return MFolder.Remove(); }
+
 private:
     std::string MTargetFolder;
     TPrivateFolder MFolder;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,12 +22,13 @@ TCaseSpool::~TCaseSpool() {
         ::close(MFd);
 }
 
-bool TCaseSpool::Open() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/spssio-cases-XXXXXX";
+bool TCaseSpool::Open(const std::string& folder) {
+    std::string path = (folder.empty() ? std::string(".") : folder) + "/spssio-cases-XXXXXX";
     MFd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (MFd < 0)
+    if (MFd < 0) {
+        MError = errno;
         return false;
+    }
     // Nothing to clean up later, whatever happens to the process.
     ::unlink(path.c_str());
     return true;
@@ -98,8 +98,12 @@ bool TCaseSpool::Flush() {
 }
 
 bool TCaseSpool::Rewind() {
-    if (MFd < 0 || MReading || !Flush() || ::lseek(MFd, 0, SEEK_SET) != 0)
+    if (MFd < 0 || MReading || !Flush())
         return false;
+    if (::lseek(MFd, 0, SEEK_SET) != 0) {
+        MError = errno;
+        return false;
+    }
     MReading = true;
     MUsed = MFilled = 0;
     MBuffer.resize(BufferSize);
@@ -150,8 +154,11 @@ bool TCaseSpool::Get(void* data, std::size_t size) {
             do
                 got = ::read(MFd, MBuffer.data(), MBuffer.size());
             while (got < 0 && errno == EINTR);
-            if (got <= 0)
+            if (got <= 0) {
+                // The spool ends only where its reader stops.
+                MError = got < 0 ? errno : EIO;
                 return false;
+            }
             MFilled = static_cast<std::size_t>(got);
             MUsed = 0;
         }

@@ -7,11 +7,11 @@
 
 namespace spssio {
 
-// An unlinked temporary file in TMPDIR (else /tmp) that holds case values in
-// the order they were appended, through a 1 MB buffer taken at the first
-// value, and reads them back from the start. Numbers take at most 9 bytes
-// (small integers one), strings 4 bytes of length plus their bytes. Every
-// operation answers false on a system error.
+// An unlinked temporary file in a folder the caller chooses that holds case
+// values in the order they were appended, through a 1 MB buffer taken at the
+// first value, and reads them back from the start. Numbers take at most 9
+// bytes (small integers one), strings 4 bytes of length plus their bytes.
+// Every operation answers false on a system error, and Error tells which.
 class TCaseSpool {
 public:
     TCaseSpool() = default;
@@ -19,12 +19,13 @@ public:
     TCaseSpool& operator=(const TCaseSpool&) = delete;
     ~TCaseSpool();
 
-    bool Open();
+    // Makes the file in Folder.
+    bool Open(const std::string& folder);
     bool PutNumber(double value);
     bool PutString(const std::string& text);
     // Writes out the buffer and moves to the first value.
     bool Rewind();
-    // The error number of the write or seek that failed, 0 when none did.
+    // The error number of the operation that failed, 0 when none did.
     int Error() const { return MError; }
     bool GetNumber(double& value);
     bool GetString(std::string& text);

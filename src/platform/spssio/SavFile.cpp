@@ -53,9 +53,6 @@ bool IsValidName(const char* name) {
     return true;
 }
 
-// 0666 less the process's file-creation mask.
-mode_t NewFileMode() { return 0666 & ~FileUtils::CreationMask(); }
-
 bool IsValidFormat(const TSavVariable& variable, int type, int decimals, int width) {
     if (variable.IsString())
         return type == SPSS_FMT_A && decimals == 0 && width >= 1 && width <= SPSS_MAX_STRING;
@@ -87,22 +84,31 @@ void TSavFile::RemoveTemporary() {
     MTemporary.clear();
 }
 
-int TSavFile::Open() {
+int TSavFile::Open(const std::string& tempFolder) {
     struct stat info {};
     // An existing target must be a regular file we may replace.
-    if (::stat(MTarget.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || ::access(MTarget.c_str(), W_OK) != 0))
-        return SPSS_FILE_OPEN_ERROR;
+    if (::stat(MTarget.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            MError = EISDIR;
+        else if (::access(MTarget.c_str(), W_OK) != 0)
+            MError = errno;
+        if (MError)
+            return SPSS_FILE_OPEN_ERROR;
+    }
     const std::size_t slash = MTarget.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : MTarget.substr(0, slash + 1);
     MTemporary = folder + "/.spssio-XXXXXX";
     MFd = ::mkostemp(MTemporary.data(), O_CLOEXEC);
-    if (MFd < 0) {
+    if (MFd < 0)
         MTemporary.clear();
-        return SPSS_FILE_OPEN_ERROR;
-    }
-    if (::fchmod(MFd, NewFileMode()) != 0 || !MSpool.Open()) {
+    if (MFd < 0 || ::fchmod(MFd, FileUtils::NewFileMode()) != 0) {
+        MError = errno;
         RemoveTemporary();
         return SPSS_FILE_OPEN_ERROR;
+    }
+    if (!MSpool.Open(tempFolder.empty() ? folder : tempFolder)) {
+        RemoveTemporary();
+        return SPSS_TEMP_FILE_ERROR;
     }
     return SPSS_OK;
 }
@@ -365,7 +371,7 @@ int TSavFile::CommitCase() {
         const bool ok =
             slot >= 0 ? MSpool.PutString(MStrings[static_cast<std::size_t>(slot)]) : MSpool.PutNumber(MNumbers[i]);
         if (!ok)
-            return MFailure = SPSS_FILE_WRITE_ERROR;
+            return MFailure = SPSS_TEMP_FILE_ERROR;
     }
     ClearCase();
     ++MCaseCount;
@@ -381,9 +387,7 @@ void TSavFile::ClearCase() {
 int TSavFile::WriteError() const {
     if (MError)
         return MError;
-    if (MWriter && MWriter->Error())
-        return MWriter->Error();
-    return MSpool.Error();
+    return MWriter ? MWriter->Error() : 0;
 }
 
 int TSavFile::Close() {
@@ -427,7 +431,7 @@ int TSavFile::WriteFile() {
     if (int status = BeginFile(MCaseCount))
         return status;
     if (MCaseCount > 0 && !MSpool.Rewind())
-        return SPSS_FILE_WRITE_ERROR;
+        return SPSS_TEMP_FILE_ERROR;
     for (std::int64_t row = 0; row < MCaseCount; ++row) {
         // The copy of a large spool takes as long as the cases took to come:
         // a request to stop is answered between rows, and the file's
@@ -438,7 +442,7 @@ int TSavFile::WriteFile() {
             const bool ok =
                 slot >= 0 ? MSpool.GetString(MStrings[static_cast<std::size_t>(slot)]) : MSpool.GetNumber(MNumbers[i]);
             if (!ok)
-                return SPSS_FILE_WRITE_ERROR;
+                return SPSS_TEMP_FILE_ERROR;
         }
         if (int status = WriteRow())
             return status;

@@ -32,7 +32,9 @@ public:
     // Removes the temporary target when the file was not written.
     ~TSavFile();
 
-    int Open();
+    // Opens the target's temporary file beside it and the spool in
+    // TempFolder (empty: the target's folder).
+    int Open(const std::string& tempFolder);
     int SetIdString(const char* id);
     int SetCompression(int compression);
     int SetCaseCount(std::int64_t count);
@@ -59,8 +61,10 @@ public:
     int SetString(double handle, const char* value);
     int CommitCase();
     int Close();
-    // The error number of the failed write behind SPSS_FILE_WRITE_ERROR; 0 when unknown.
+    // The error number behind SPSS_FILE_OPEN_ERROR or SPSS_FILE_WRITE_ERROR; 0 when unknown.
     int WriteError() const;
+    // The error number behind SPSS_TEMP_FILE_ERROR.
+    int SpoolError() const { return MSpool.Error(); }
 
 private:
     // A number's value when it has none.
@@ -113,7 +117,7 @@ private:
     double MNextHandle = std::numeric_limits<double>::quiet_NaN();
     std::size_t MNextIndex = 0;
     int MFailure = 0; // a write error that dooms the file
-    int MError = 0;   // errno of a failed sync, close or rename
+    int MError = 0;   // errno of a failed creation, sync, close or rename
     std::vector<TSavVariable> MVariables;
     // Index in MVariables by upper-cased name: dictionary calls name their
     // variable, and a wide dictionary must not search it at every call.

@@ -15,10 +15,12 @@ namespace {
 Platform::THandleTable<int, TSavFile> Files;
 thread_local int LastWriteError = 0;
 
-// Keeps the error number behind a write error for spssLastWriteError.
+// Keeps the error number behind a failure of a file for spssLastWriteError.
 int Noted(const TSavFile& file, int status) {
-    if (status == SPSS_FILE_WRITE_ERROR)
+    if (status == SPSS_FILE_OPEN_ERROR || status == SPSS_FILE_WRITE_ERROR)
         LastWriteError = file.WriteError();
+    else if (status == SPSS_TEMP_FILE_ERROR)
+        LastWriteError = file.SpoolError();
     return status;
 }
 
@@ -56,15 +58,16 @@ const char* spssStatusText(int status) {
     case SPSS_NULL_ARGUMENT: return "Missing argument";
     case SPSS_NOT_COMPLETED: return "The SPSS file was not completed";
     case SPSS_INVALID_CASE_COUNT: return "Not the announced number of SPSS cases";
+    case SPSS_TEMP_FILE_ERROR: return "The temporary file of the SPSS cases cannot be written";
     default: return "Unknown SPSS file error";
     }
 }
 
-int spssOpenWrite(const char* fileName, int* handle) {
+int spssOpenWrite(const char* fileName, int* handle, const char* tempFolder) {
     if (!fileName || !handle || !*fileName)
         return SPSS_NULL_ARGUMENT;
     auto file = std::make_unique<TSavFile>(fileName);
-    if (int status = file->Open())
+    if (int status = Noted(*file, file->Open(tempFolder ? tempFolder : "")))
         return status;
     *handle = Files.Add(std::move(file));
     return SPSS_OK;

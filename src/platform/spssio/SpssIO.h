@@ -8,7 +8,8 @@
 // Texts are UTF-8 and the file says so. A string variable is declared with its
 // width in bytes; a longer value, value label value or missing value widens the
 // variable to its byte length (up to 32767), so that no UTF-8 text is cut.
-// Cases are spooled to an unlinked temporary file (TMPDIR) until the close, unless
+// Cases are spooled to an unlinked temporary file (in the folder spssOpenWrite
+// is given) until the close, unless
 // their number was announced and no string can widen any more: then they go
 // straight into the file. The target is written through a temporary file beside
 // it and renamed into place at the close: a failed or discarded file leaves no
@@ -24,7 +25,7 @@ namespace spssio {
 
 enum TStatus : int {
     SPSS_OK = 0,
-    SPSS_FILE_OPEN_ERROR = 1,     // target or spool file cannot be created
+    SPSS_FILE_OPEN_ERROR = 1,     // the target's temporary file cannot be created
     SPSS_FILE_WRITE_ERROR = 2,    // writing, flushing or renaming failed
     SPSS_INVALID_HANDLE = 3,      // no open file of that handle
     SPSS_INVALID_VARNAME = 4,     // empty, too long, bad character or reserved word
@@ -46,6 +47,7 @@ enum TStatus : int {
     SPSS_NULL_ARGUMENT = 20,
     SPSS_NOT_COMPLETED = 21,      // the file was discarded, not written
     SPSS_INVALID_CASE_COUNT = 22, // a negative count, or not the announced number of cases
+    SPSS_TEMP_FILE_ERROR = 23,    // the spool of the cases cannot be created, written or read
 };
 
 // Format types of the print and write format calls.
@@ -61,7 +63,9 @@ constexpr int SPSS_MAX_STRING = 32767;
 // A short message for a status, e.g. for an error dialog.
 const char* spssStatusText(int status);
 
-int spssOpenWrite(const char* fileName, int* handle);
+// The cases that must wait for the close are spooled into TempFolder; null
+// or empty: the target's folder.
+int spssOpenWrite(const char* fileName, int* handle, const char* tempFolder = nullptr);
 // The system-missing value; SPSS_OK.
 int spssHostSysmisVal(double* missing);
 // LOWEST and HIGHEST, for open missing-value ranges; SPSS_OK.
@@ -109,8 +113,9 @@ int spssCloseWrite(int handle);
 // Releases the handle and removes everything written so far; the target is
 // not touched.
 int spssDiscardWrite(int handle);
-// The error number (errno) behind the last SPSS_FILE_WRITE_ERROR of this
-// thread, 0 when unknown: tells a full disk from other write failures.
+// The error number (errno) behind the last SPSS_FILE_OPEN_ERROR,
+// SPSS_FILE_WRITE_ERROR or SPSS_TEMP_FILE_ERROR of this thread, 0 when
+// unknown: tells a full disk from other failures.
 int spssLastWriteError();
 
 } // namespace spssio

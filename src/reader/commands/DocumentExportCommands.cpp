@@ -87,8 +87,12 @@ void RunDocumentExport(QWidget* parent, const TDocumentExport& job) {
             Dialogs().ShowMessage(parent, TMessageKind::Error, error.what(), job.Title);
             return;
         }
-        if (result.Succeeded())
+        // A success whose clean-up left something behind says what and where.
+        if (result.Succeeded()) {
+            if (!result.Warning.empty())
+                Dialogs().ShowMessage(parent, TMessageKind::Warning, result.Warning, job.Title);
             return;
+        }
         // A document that could not be written ends the command; a file that
         // cannot be replaced lets the user choose another.
         if (result.Outcome == DatasetIO::TStagedResult::WriteFailed) {
