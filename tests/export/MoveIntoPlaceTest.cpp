@@ -219,6 +219,7 @@ std::vector<TExport> Exports() {
         {"dta8", {"study-export", "dta8", "out/x", "STUDY"}, OldFiles({"x.dta"})},
         {"txt", {"study-export", "txt", "out/x", "STUDY"}, OldFiles({"x.txt"})},
         {"ddi", {"study-export", "--ddi", "out/x.xml", "DOCS"}, OldFiles({"keep"})},
+        {"ddi over an old file", {"study-export", "--ddi", "out/x.xml", "DOCS"}, OldFiles({"x.xml"})},
         {"dublin core", {"study-export", "--dublin-core", "out/x.rdf", "DOCS"}, OldFiles({"keep"})},
         {"study-copy", {"study-copy", "STUDY", "1", "out/copy.KVTstat"}, OldFiles({"keep"})},
         {"pages into a folder",
@@ -233,6 +234,31 @@ bool HasPrivateFolder(const TFiles& files) {
         if (name.find(".export-") != std::string::npos)
             return true;
     return false;
+}
+
+// Files without the private folders that Message names as left behind (a
+// clean-up that failed), as the user who read it sees what the export made;
+// an old file the message says is kept there stays. Count adds the folders.
+TFiles WithoutLeftBehind(const TFiles& files, const std::string& message, std::size_t* count = nullptr) {
+    const std::string opening = "The folder \"", closing = "\" is left behind";
+    std::vector<std::string> folders;
+    for (std::size_t at = 0; (at = message.find(closing, at)) != std::string::npos; at += closing.size()) {
+        const std::size_t start = message.rfind(opening, at);
+        const std::string path = message.substr(start + opening.size(), at - start - opening.size());
+        folders.push_back(path.substr(path.find_last_of('/') + 1));
+    }
+    if (count)
+        *count += folders.size();
+    TFiles kept;
+    for (const auto& [name, content] : files) {
+        const std::string path = "/" + name + "/";
+        const bool inside = std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+            return path.find("/" + folder + "/") != std::string::npos;
+        });
+        if (!inside || message.find("/" + name + "\".") != std::string::npos)
+            kept[name] = content;
+    }
+    return kept;
 }
 
 // Whether a private folder stands below Folder at this moment, while a tool
@@ -328,8 +354,8 @@ TEST_F(MoveIntoPlace, EveryExportWorksWhereRenameFlagsOrLinksAreRefused) {
         EXPECT_GT(c.Out.size(), c.Job->Old.count("keep"));
         // The fallback that ran where a move must not replace: a link where
         // rename flags are refused, a plain rename where links are refused too.
-        const bool noReplace = c.Job->Old.size() > 1 || c.Job->Name == "kvf96 into a new name" ||
-                               c.Job->Name == "ddi" || c.Job->Name == "study-copy";
+        const bool noReplace =
+            c.Job->Old.size() > 1 || c.Job->Name == "kvf96 into a new name" || c.Job->Name == "study-copy";
         if (c.System->Environment.size() == 1 && noReplace) {
             EXPECT_NE(c.Log.find(" link 0"), std::string::npos) << c.Log;
         }
@@ -373,6 +399,7 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
                 cases.push_back({r, step, signal, {}, {}, {}});
     }
     const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    std::size_t leftBehind = 0;
     RunAll(cases.size(), [&](std::size_t i) {
         TCase& c = cases[i];
         const TExport& job = jobs[c.Reference % jobs.size()];
@@ -390,22 +417,27 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         const TExport& job = jobs[c.Reference % jobs.size()];
         SCOPED_TRACE(std::string(FileSystems[c.Reference / jobs.size()].Name) + ": " + job.Name +
                      (c.Signal ? ", signal" : ", failure") + " at step " + std::to_string(c.Step));
+        // A clean-up that fails leaves its folder, and says which, where and why.
+        const TFiles out = WithoutLeftBehind(c.Out, c.Result.Error, &leftBehind);
+        EXPECT_FALSE(HasPrivateFolder(out)) << c.Result.Error;
         if (c.Signal) {
             // Once every file is in place, study-export has done its work.
-            const bool placed = job.Command[0] == "study-export" && c.Out == references[c.Reference].New;
+            const bool placed = job.Command[0] == "study-export" && out == references[c.Reference].New;
             EXPECT_EQ(c.Result.Code, placed ? 0 : 128 + signals[c.Step % 3]) << c.Result.Error;
         } else {
             EXPECT_TRUE(c.Result.Code == 0 || c.Result.Code == 2) << c.Result.Code << c.Result.Error;
         }
         if (c.Result.Code == 0) {
-            EXPECT_EQ(c.Out, references[c.Reference].New);
+            EXPECT_EQ(out, references[c.Reference].New);
         } else if (c.Result.Code == 2) {
-            EXPECT_EQ(c.Out, job.Old) << c.Result.Error;
+            EXPECT_EQ(out, job.Old) << c.Result.Error;
         } else {
-            EXPECT_TRUE(c.Out == job.Old || c.Out == references[c.Reference].New) << c.Out.size();
+            EXPECT_TRUE(out == job.Old || out == references[c.Reference].New) << out.size();
         }
         EXPECT_TRUE(c.Temp.empty());
     }
+    // The sweep reaches the clean-ups that fail.
+    EXPECT_GT(leftBehind, 0u);
 }
 
 // The words a message gives for the errors the sweeps inject.
@@ -464,7 +496,7 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
         c.Out = work.Out();
         c.Temp = work.Temp();
     });
-    std::size_t kept = 0;
+    std::size_t kept = 0, leftBehind = 0;
     for (const TCase& c : cases) {
         const TExport& job = jobs[c.Reference % jobs.size()];
         const TFiles& fresh = references[c.Reference].New;
@@ -472,7 +504,9 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
                      planNames[c.Plan] + " at step " + std::to_string(c.Step) + ", " + Cause(c.Error) + "\n" +
                      c.Result.Error);
         EXPECT_TRUE(c.Temp.empty());
-        if (c.Out == fresh) {
+        // What a failed clean-up left, the message names.
+        const TFiles out = WithoutLeftBehind(c.Out, c.Result.Error, &leftBehind);
+        if (out == fresh) {
             // All new files in place: a success, also for a signal that
             // came after the last move, except where study-dump has ended.
             EXPECT_TRUE(c.Result.Code == 0 || (job.Command[0] == "study-dump" && c.Result.Code > 128)) << c.Result.Code;
@@ -481,7 +515,7 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
         EXPECT_EQ(c.Result.Code, c.Plan == SignalThenFailure ? 128 + signals[c.Step % 3] : 2);
         // Every old file at its name, or where the message says; nothing new.
         std::map<std::string, std::string> byContent;
-        for (const auto& [name, content] : c.Out)
+        for (const auto& [name, content] : out)
             byContent[content] = name;
         for (const auto& [name, content] : job.Old) {
             ASSERT_TRUE(byContent.count(content)) << name << " is lost";
@@ -492,7 +526,7 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
             EXPECT_NE(c.Result.Error.find(" could not be put back"), std::string::npos);
             EXPECT_NE(c.Result.Error.find("/" + at + "\""), std::string::npos) << at;
         }
-        EXPECT_EQ(c.Out.size(), job.Old.size()) << "only the old files";
+        EXPECT_EQ(out.size(), job.Old.size()) << "only the old files";
         // A refused move gives its cause.
         const std::string refused = "Was unable to overwrite the file \"";
         if (const std::size_t at = c.Result.Error.find(refused); at != std::string::npos) {
@@ -503,6 +537,7 @@ TEST_F(MoveIntoPlace, NoSignalOrFailedStepEverLosesAnOldFile) {
     }
     // The sweep reaches the double faults it is for.
     EXPECT_GT(kept, 0u);
+    EXPECT_GT(leftBehind, 0u);
 }
 
 // A signal from outside while the files are still being written, at a
