@@ -1,5 +1,5 @@
-// study-export --ddi run as a command: the document it writes and how it
-// refuses.
+// study-export --ddi run as a command: the document it writes, what it
+// replaces and how it refuses.
 
 #include "DdiFixture.h"
 
@@ -57,8 +57,8 @@ TEST_F(DdiCommandTest, RefusalsExitWithTheirCodeAndMessage) {
         {"--ddi " + DdiTest::Quote(Output) + " " + DdiTest::Quote(MFolder.Path("none.Dravono")), 2,
          "study-export: Cannot find the file \"" + MFolder.Path("none.Dravono") + "\"."},
         {"--ddi " + DdiTest::Quote(Output) + " " + DdiTest::Quote(existing), 2, "is not a Dravono study."},
-        {"--ddi " + DdiTest::Quote(existing) + " " + study, 2,
-         "study-export: The file '" + existing + "' already exists."},
+        {"--ddi " + DdiTest::Quote(existing) + " " + DdiTest::Quote(MFolder.Path("none.Dravono")), 2,
+         "study-export: Cannot find the file \"" + MFolder.Path("none.Dravono") + "\"."},
         {"--ddi " + DdiTest::Quote(MFolder.Path("missing/out.xml")) + " " + study, 2,
          "study-export: Unable to write into the folder \"" + MFolder.Path("missing") + "\"."},
     };
@@ -69,4 +69,19 @@ TEST_F(DdiCommandTest, RefusalsExitWithTheirCodeAndMessage) {
         EXPECT_FALSE(std::filesystem::exists(Output)) << c.Arguments;
     }
     EXPECT_EQ(TTempFolder::Read(existing), "keep");
+}
+
+// An existing output is replaced, as the reader's command replaces it once the
+// user agrees and as the dataset and Dublin Core exports do: by a complete
+// document only (a refusal leaves it as it was, see above).
+TEST_F(DdiCommandTest, AnExistingOutputIsReplacedByTheDocument) {
+    const std::string existing = MFolder.Write("existing.xml", "keep");
+    const TRun run = RunExport(MFolder, "--ddi " + DdiTest::Quote(existing) + " " + DdiTest::Quote(MPath));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::string text = TTempFolder::Read(existing);
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u) << text;
+    EXPECT_NE(text.find("<codeBook"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("")))
+        EXPECT_EQ(entry.path().filename().string().find(".export-"), std::string::npos) << entry.path();
 }

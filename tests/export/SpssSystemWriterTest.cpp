@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -261,6 +262,37 @@ TEST(SpssSystemWriter, AFullTemporaryFolderIsNamedWithTheCause) {
                                              "\nUnable to write into the temporary folder \"" + disk +
                                              "\": Not enough free disk space");
     EXPECT_EQ(TTempFolder::Read(sav), "old content");
+}
+
+// study-export keeps every temporary file beside OUTPUT, the .sav spool
+// included: a TMPDIR that names no folder, with or without TMP set, changes
+// nothing, as for every other type.
+TEST(SpssSystemWriter, StudyExportWritesASavWhateverTheTemporaryFolderVariablesSay) {
+    TTempFolder folder;
+    const std::string study = folder.Path("kinds.Dravono");
+    StudyWriter::Write(StudyWriter::VariableKindsStudy(), study);
+    std::filesystem::create_directory(folder.Path("tmp"));
+    const std::vector<std::vector<std::pair<const char*, std::string>>> environments = {
+        {{"TMPDIR", "/nonexistent"}},
+        {{"TMPDIR", "/nonexistent"}, {"TMP", folder.Path("tmp")}},
+    };
+    for (const auto& environment : environments) {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        for (const auto& [name, value] : environment) {
+            const char* before = std::getenv(name);
+            saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            ::setenv(name, value.c_str(), 1);
+        }
+        const TCommandRun run = RunTool(folder, "study-export", {"sav", folder.Path("kinds"), study});
+        for (const auto& [name, value] : saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(folder.Path("kinds.sav")));
+        EXPECT_NE(readstat.Out.find("Rows: 7"), std::string::npos) << readstat.Out;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path("tmp")));
+        std::filesystem::remove(folder.Path("kinds.sav"));
+    }
 }
 
 // The whole path from a study: copy, writer, command.
