@@ -29,7 +29,7 @@
 namespace {
 
 // How a writer fails when it closes its file.
-enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError, FullTemporaryFolder };
+enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError, FullTemporaryFolder, LeavesTemporaryFiles };
 
 // Writes one line per case with the first variable's value; answers a chosen
 // code or throws after opening its file.
@@ -68,6 +68,10 @@ protected:
             if (TemporaryFolder().find("/.export-") == std::string::npos || !std::filesystem::is_directory(TemporaryFolder()))
                 return 1;
             return Failure(9, DatasetIO::TemporaryFolderMessage(TemporaryFolder(), ENOSPC));
+        case TThrow::LeavesTemporaryFiles:
+            // Nested deeper than the clean-up goes.
+            std::filesystem::create_directories(TemporaryFolder() + "/a/b/c/d/e/f");
+            break;
         }
         return MCode;
     }
@@ -164,6 +168,18 @@ TEST_F(EntryPointsTest, AWritersTemporaryFilesGoWhereTheCopyGoes) {
                                                         DatasetIO::FolderOf(FileUtils::TFileName(MFolder.Path("x"))) +
                                                         "\": Not enough free disk space."});
     EXPECT_EQ(Files(), (std::vector<std::string>{"survey.Dravono"}));
+}
+
+// A clean-up that fails once the files are in place leaves the export a
+// success, with one warning that says what is left, where and why.
+TEST_F(EntryPointsTest, WhatTheCleanUpLeavesIsOneWarningOfASuccess) {
+    EXPECT_TRUE(Export(0, TThrow::LeavesTemporaryFiles));
+    ASSERT_EQ(MMessages.Shown.size(), 1u);
+    const std::string folder = DatasetIO::FolderOf(FileUtils::TFileName(MFolder.Path("x"))) + "/.export-";
+    const std::string& shown = MMessages.Shown[0];
+    EXPECT_EQ(shown.rfind("Export: The export is complete. The folder \"" + folder, 0), 0u) << shown;
+    EXPECT_NE(shown.find("/a/b/c/d/e\" could not be removed (Directory not empty)."), std::string::npos) << shown;
+    EXPECT_EQ(TTempFolder::Read(MFolder.Path("out.lines")), "1\n2\n3\n4\n1\n1.79769e+308\n2\n");
 }
 
 // A programming error stays one: it passes on to the crash report.

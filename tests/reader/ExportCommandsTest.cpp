@@ -331,6 +331,17 @@ TEST_F(ExportCommandsTest, TheTemporaryCopyGoesToTheTemporaryFolderAndNeverToThe
     EXPECT_TRUE(MExport.Messages.empty()) << MExport.Messages[0].Text;
     EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.txt"}));
     EXPECT_TRUE(FolderEntries(MFolder.Path("tmp")).empty());
+    // The .sav export holds its cases back in the same folder, TMP before
+    // a TMPDIR that names none.
+    SetEnvironment("TMPDIR", MFolder.Path("gone"));
+    SetEnvironment("TMP", MFolder.Path("tmp"));
+    Answer(Out("cases"), 1);
+    Reader::ExportDatasetCommand(nullptr, *study, id);
+    EXPECT_TRUE(MExport.Messages.empty()) << MExport.Messages[0].Text;
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.sav", "cases.txt"}));
+    EXPECT_TRUE(FolderEntries(MFolder.Path("tmp")).empty());
+    std::filesystem::remove(Out("cases.sav"));
+    unsetenv("TMP");
 
     // A temporary folder that takes no file is one message naming it and the
     // cause; the old file stays and the reader goes on.

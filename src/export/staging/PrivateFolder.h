@@ -81,8 +81,9 @@ enum class TSignalAfterPlacing { EndBySignal, ExitSuccess };
 
 // Makes SIGINT, SIGTERM and SIGHUP remove every private folder that exists at
 // that moment before the process ends by the signal; a commit under way is
-// undone first unless all its files are in place. For command-line tools;
-// the reader handles those signals itself.
+// undone first unless all its files are in place, and what cannot be removed
+// is named on standard error (LeftBehindMessage). For command-line tools; the
+// reader handles those signals itself.
 void InstallStagingCleanup(TSignalAfterPlacing after = TSignalAfterPlacing::EndBySignal);
 
 // Tells the signal clean-up that a commit has put every file in place.
