@@ -65,7 +65,8 @@ protected:
         case TThrow::ProgrammingError: throw std::logic_error("writer failed");
         case TThrow::FullTemporaryFolder:
             // Where its own temporary files went, one of this export's own.
-            if (TemporaryFolder().find("/.export-") == std::string::npos || !std::filesystem::is_directory(TemporaryFolder()))
+            if (TemporaryFolder().find("/.export-") == std::string::npos ||
+                !std::filesystem::is_directory(TemporaryFolder()))
                 return 1;
             return Failure(9, DatasetIO::TemporaryFolderMessage(TemporaryFolder(), ENOSPC));
         case TThrow::LeavesTemporaryFiles:

@@ -746,8 +746,8 @@ TEST(PrivateFolder, ASignalAtAnyStoreOfItsRecordNeverRemovesAKeptOldFile) {
             {
                 DatasetIO::TPrivateFolder staging(folder.Path(""));
                 DatasetIO::TMoveJournal journal;
-                journal.Entries.push_back({staging.Entry("x.dat"), folder.Path("x.dat"),
-                                           staging.Entry(".previous/x.dat"), 0, 0});
+                journal.Entries.push_back(
+                    {staging.Entry("x.dat"), folder.Path("x.dat"), staging.Entry(".previous/x.dat"), 0, 0});
                 staging.SetJournal(&journal);
                 fs::create_directory(staging.Entry(".previous"));
                 std::ofstream(staging.Entry(".previous/x.dat")) << "old x.dat";

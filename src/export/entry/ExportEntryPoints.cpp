@@ -152,8 +152,9 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
     // names or remove them. It goes once the files are in place.
     const std::string tempFolder = FolderOf(tempDirectory);
     std::unique_ptr<TPrivateFolder> copyFolder;
-    TStagedResult result =
-        WriteStaged(target, [&](const FileUtils::TFileName& staged, std::string& message) {
+    TStagedResult result = WriteStaged(
+        target,
+        [&](const FileUtils::TFileName& staged, std::string& message) {
             if (study.GetDataset(datasetID).VarCount() == 0) {
                 message = NoVariablesMessage;
                 return false;
@@ -179,7 +180,8 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
                 // The writer's own temporary files are named by the folder the user knows.
                 message = ExportErrorMessage(code, NameFinalFiles(text, temp, FileUtils::TFileName(tempDirectory)));
             return code == 0;
-        }, ExportExceptionMessage);
+        },
+        ExportExceptionMessage);
     if (copyFolder)
         result.AddLeftBehind(copyFolder->Remove());
     return ShowStagedResult(result);

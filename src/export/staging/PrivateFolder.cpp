@@ -285,9 +285,8 @@ void RemoveOnSignal(int signal) {
             RemoveTree(removal);
         // Nothing stays without a word.
         if (removal.Error() != 0)
-            WriteFromHandler([&](TFixedText& text) {
-                LeftBehindText(text, node->Path.c_str(), removal.Failed(), removal.Error());
-            });
+            WriteFromHandler(
+                [&](TFixedText& text) { LeftBehindText(text, node->Path.c_str(), removal.Failed(), removal.Error()); });
     }
     if (placed && ExitOnceInPlace.load())
         ::_exit(0);
