@@ -1,6 +1,5 @@
 #include "export/AutoRecode.h"
 
-#include "foundation/CharacterCuts.h"
 #include "foundation/Unicode.h"
 
 #include <vector>

@@ -6,7 +6,6 @@
 
 #include "export/MissingAsRead.h"
 #include "export/ValueLabels.h"
-#include "foundation/CharacterCuts.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
@@ -542,7 +541,9 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
     case KVTstat::TVariable::FIXED_STRING: {
         auto* fixed = MDataset->GetFixedStringVariable(index);
         desc.Kind = VarDesc::SHORT_STRING;
-        const int length = fixed->GetLength();
+        // Widths count the bytes of the output's encoding: one a character in
+        // the single-byte outputs, in the others as many as UTF-8 needs.
+        const int length = MSingleByteTexts ? fixed->GetLength() : fixed->GetBytes();
         if (!KVTstat::IsIntNotSet(length) && length > 8)
             desc.SetWidth(static_cast<std::uint32_t>(length));
         desc.Categories = fixed->GetCategories();

@@ -224,7 +224,7 @@ bool IsValidUTF8(std::string_view text) {
 }
 
 std::string ValidUTF8(std::string text) {
-    if (IsValidUTF8(text))
+    if (IsValidUTF8(text) && text.find('\0') == std::string::npos)
         return text;
     std::string result;
     result.reserve(text.size() + 8);
@@ -232,13 +232,30 @@ std::string ValidUTF8(std::string text) {
     const unsigned char* end = p + text.size();
     char32_t code;
     while (p < end) {
-        const std::size_t length = WellFormedLength(p, end, code);
+        const std::size_t length = *p == 0 ? 0 : WellFormedLength(p, end, code);
         if (length == 0) {
             result += Replacement;
             ++p;
         } else {
             result.append(reinterpret_cast<const char*>(p), length);
             p += length;
+        }
+    }
+    return result;
+}
+
+std::string UTF16ToUTF8(std::u16string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t unit = text[i];
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            AppendUTF8(result, unit);
+        } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            AppendUTF8(result, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            result += Replacement;
         }
     }
     return result;
@@ -294,6 +311,39 @@ std::size_t UTF8PrefixLength(std::string_view text, std::size_t limit) {
 
 std::string CutUTF8(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, UTF8PrefixLength(text, limit)));
+}
+
+std::size_t UTF8CharactersLength(std::string_view text, std::size_t count) {
+    if (text.size() <= count)
+        return text.size();
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n)
+        NextCodePoint(text, pos);
+    return pos;
+}
+
+std::size_t UTF16UnitsLength(std::string_view text, std::size_t units) {
+    // No character takes more units than bytes.
+    if (text.size() <= units)
+        return text.size();
+    std::size_t pos = 0;
+    std::size_t used = 0;
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        const std::size_t width = NextCodePoint(text, next) > 0xFFFF ? 2 : 1;
+        if (used + width > units)
+            break;
+        used += width;
+        pos = next;
+    }
+    return pos;
+}
+
+std::size_t UTF16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < text.size();)
+        units += NextCodePoint(text, pos) > 0xFFFF ? 2 : 1;
+    return units;
 }
 
 } // namespace Unicode

@@ -44,19 +44,34 @@ std::string UTF8ToAnsi(const std::string& text);
 
 // True when Text is well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF).
 bool IsValidUTF8(std::string_view text);
-// Text as well-formed UTF-8: every byte that starts no well-formed character becomes U+FFFD.
+// Text as the study model holds it: well-formed UTF-8 without NUL. Every byte
+// that starts no well-formed character, and every NUL, becomes U+FFFD, so that
+// no output that stops at a NUL ends the text early.
 std::string ValidUTF8(std::string text);
+// UTF-16 as UTF-8, surrogate pairs joined; U+FFFD for a surrogate without its partner.
+std::string UTF16ToUTF8(std::u16string_view text);
 // Windows-1252 bytes as UTF-8, each byte one character (the five bytes the
 // code page leaves undefined as U+0081 ..., as Windows maps them).
 std::string Windows1252ToUTF8(std::string_view text);
 // UTF-8 as Windows-1252: one '?' for every character the code page lacks and
 // for every byte that starts no well-formed character.
 std::string UTF8ToWindows1252(std::string_view text);
-// The length of the longest prefix of Text of at most Limit bytes that does
-// not end inside a UTF-8 character.
+
+// The cuts. Each gives the bytes of a prefix of a UTF-8 Text that never ends
+// inside a character; a byte that starts no well-formed character counts as one.
+
+// The longest prefix of at most Limit bytes.
 std::size_t UTF8PrefixLength(std::string_view text, std::size_t limit);
 // The first Limit bytes of a UTF-8 text, never ending inside a character.
 std::string CutUTF8(std::string_view text, std::size_t limit);
+// The first Count characters: the bytes that a single-byte encoding turns
+// into Count bytes, since it writes one byte (the character or "?") for each.
+std::size_t UTF8CharactersLength(std::string_view text, std::size_t count);
+// The longest prefix of at most Units UTF-16 units, a character beyond U+FFFF
+// taking two: the measure of a text's length in characters.
+std::size_t UTF16UnitsLength(std::string_view text, std::size_t units);
+// The length of a UTF-8 text in UTF-16 units.
+std::size_t UTF16Length(std::string_view text);
 // The code point of the UTF-8 character at text[pos], moving pos past it;
 // U+FFFD, one byte on, for a byte that starts no well-formed character.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);

@@ -173,7 +173,7 @@ std::string TDataBuffer::ReadString(std::int64_t position, std::int64_t length) 
     return std::string(begin, end);
 }
 
-int TDataBuffer::WriteString(std::int64_t position, std::int64_t length, const std::string& text) {
+int TDataBuffer::WriteString(std::int64_t position, std::int64_t length, std::string_view text) {
     CheckRange(position, length);
     char* field = MData.data() + position;
     std::memset(field, 0, static_cast<std::size_t>(length));

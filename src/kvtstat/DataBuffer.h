@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FileUtils {
@@ -61,7 +62,7 @@ public:
     // The bytes of a Length-byte field up to its first zero byte.
     std::string ReadString(std::int64_t position, std::int64_t length) const;
     // Zero-fills the field and copies at most Length bytes of the text; returns the bytes copied.
-    int WriteString(std::int64_t position, std::int64_t length, const std::string& text);
+    int WriteString(std::int64_t position, std::int64_t length, std::string_view text);
 
     // Dates take 4 bytes: day, month (255 when not set), year as u16 (65535 when not set).
     TDate ReadDate(std::int64_t position) const;

@@ -46,10 +46,7 @@ std::int64_t TDatasetImpl::CaseDataSize(const TDataBuffer& record, std::int64_t 
     const int type = record.Read_uint8(Format::RecDataType);
     switch (type) {
     case UINT4: return (capacity + 1) / 2;
-    case FIXED_STRING: {
-        int length = record.Read_uint8(Format::RecFixedStringLength);
-        return capacity * (length == 0 ? 8 : length);
-    }
+    case FIXED_STRING: return capacity * FixedStringBytes(record);
     default: return capacity * GetDataTypeWidth(type);
     }
 }
@@ -101,6 +98,9 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
             InvalidOp("Kind(" + std::to_string(info.Kind) + ") of a new variable out of bounds.");
         if (info.Kind == TNewVarInfo::FixedString && (info.FixedStringLength < 1 || info.FixedStringLength > 255))
             InvalidOp("FixedStringLength(" + std::to_string(info.FixedStringLength) + ") out of bounds.");
+        if (info.Kind == TNewVarInfo::FixedString && info.FixedStringBytes != 0 &&
+            (info.FixedStringBytes < info.FixedStringLength || info.FixedStringBytes > 4 * info.FixedStringLength))
+            InvalidOp("FixedStringBytes(" + std::to_string(info.FixedStringBytes) + ") out of bounds.");
         int base = 0;
         const int type = ChooseDataType(info, base);
         // A made-up name is unique among the dataset's variables and the whole list.
@@ -124,6 +124,10 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
                 record->Write_float8(offset, SysMiss());
         } else if (type == FIXED_STRING) {
             record->Write_uint8(Format::RecFixedStringLength, info.FixedStringLength);
+            // A record whose values take one byte a character keeps the field 0.
+            const int bytes = info.FixedStringBytes == 0 ? 4 * info.FixedStringLength : info.FixedStringBytes;
+            if (bytes != info.FixedStringLength)
+                record->Write_uint16(Format::RecFixedStringBytes, bytes);
         } else if (type == DATE) {
             record->WriteDate(Format::RecMin, TDate());
             record->WriteDate(Format::RecMax, TDate());

@@ -88,7 +88,9 @@ inline constexpr int RecRecord = 103;
 inline constexpr int RecStartPos = 107;
 inline constexpr int RecWidth = 111;
 inline constexpr int RecExtendedVarInfo = 115;
-inline constexpr int RecReserved = 119;
+// Bytes each value of a fixed string takes (uint16); 0 when that is its length.
+inline constexpr int RecFixedStringBytes = 119;
+inline constexpr int RecReserved = 121;
 inline constexpr int RecFixedStringLength = 127;
 
 // Address table: a count, then 15-byte entries (ID, u48 position, size, deleted mark).

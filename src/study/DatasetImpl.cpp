@@ -155,7 +155,7 @@ void TDatasetImpl::CheckNames() const {
     Utils::THashSet<std::string> names;
     names.reserve(static_cast<std::size_t>(VarCount()));
     for (int i = 0; i < VarCount(); ++i) {
-        std::string key = UpperAscii(Unicode::WideToUTF8(GetVarIndexRecord(i).ReadWCStr(63, 32)));
+        std::string key = UpperAscii(Unicode::UTF16ToUTF8(GetVarIndexRecord(i).ReadWCStr(63, 32)));
         if (!names.insert(key).second)
             Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
     }

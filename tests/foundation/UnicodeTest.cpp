@@ -1,4 +1,3 @@
-#include "foundation/CharacterCuts.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
 

@@ -17,9 +17,7 @@
 #include "study/Study.h"
 #include "studyexport/StudyOpening.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -31,10 +29,8 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    char* end = nullptr;
-    errno = 0;
-    long id = std::strtol(argv[2], &end, 10);
-    if (errno || *end || end == argv[2] || id < 0 || id > 2147483647L) {
+    long id = 0;
+    if (!StudyExport::ParseDatasetID(argv[2], id)) {
         std::fputs("study-copy: DATASET must be a dataset ID\n", stderr);
         return 1;
     }

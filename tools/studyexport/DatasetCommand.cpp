@@ -6,8 +6,6 @@
 #include "studyexport/Commands.h"
 #include "studyexport/StudyOpening.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
 
 namespace StudyExport {
@@ -18,12 +16,8 @@ namespace {
 const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const TArguments& arguments) {
     if (arguments.size() < 3)
         return study.DatasetCount() > 0 ? &study.GetDatasetAtIndex(0) : nullptr;
-    char* end = nullptr;
-    errno = 0;
-    long id = std::strtol(arguments[2].c_str(), &end, 10);
-    if (errno || *end || end == arguments[2].c_str())
-        return nullptr;
-    return FindDataset(study, id);
+    long id = 0;
+    return ParseDatasetID(arguments[2], id) ? FindDataset(study, id) : nullptr;
 }
 
 } // namespace

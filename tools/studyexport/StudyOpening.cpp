@@ -7,6 +7,9 @@
 #include "study/OpenChecks.h"
 #include "templates/StudyReading.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <new>
 
 namespace StudyExport {
@@ -39,6 +42,13 @@ const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id) {
         if (study.GetDatasetAtIndex(i).GetID() == id)
             return &study.GetDatasetAtIndex(i);
     return nullptr;
+}
+
+bool ParseDatasetID(const std::string& text, long& id) {
+    char* end = nullptr;
+    errno = 0;
+    id = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && end != text.c_str() && id >= INT_MIN && id <= INT_MAX;
 }
 
 } // namespace StudyExport

@@ -21,4 +21,9 @@ std::string FailureText(const std::exception& error, const std::string& task);
 // The study's dataset with that ID, or null.
 const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id);
 
+// A dataset ID as study-dump prints it: a decimal number in the range of an
+// int, negative ones included (the file's IDs from 2^31 on read as negative).
+// False when Text is no such number.
+bool ParseDatasetID(const std::string& text, long& id);
+
 } // namespace StudyExport

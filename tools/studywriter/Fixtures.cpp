@@ -108,13 +108,20 @@ void WriteSeedCorpus(const std::string& folder) {
     dataset.CaseCapacity = 10;
     dataset.VarRecordSize = 200;
     dataset.ExtendedInfo = XmlBlock("ExtDatasetInfo");
+    // In columns of their own, so that the fixed-column exports take them too.
+    std::uint32_t column = 1;
     for (std::uint8_t type = 0; type <= 10; ++type) {
         if (type == 1)
             continue;
         std::string name = "t" + std::to_string(type);
-        dataset.Add(Numeric(100 + type, std::u16string(name.begin(), name.end()), type, {1, 0, SysMissing}));
+        auto& variable =
+            dataset.Add(Numeric(100 + type, std::u16string(name.begin(), name.end()), type, {1, 0, SysMissing}));
+        variable.StartColumn = column;
+        variable.Width = 2;
+        column += 2;
     }
-    wide.VarGroups = XmlBlock("VarGroups");
+    // Empty collections, as a study without groups or resources stores them.
+    wide.VarGroups = XmlBlock("VarGroups", "VarGroupDefs");
     wide.ExternalResources = XmlBlock("ExternalResources");
     Write(wide, path("data-types"));
 

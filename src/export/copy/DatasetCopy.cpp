@@ -171,8 +171,6 @@ KVTstat::TMissing ConvertMissing(const Dravono::TMissing& missing) {
 // A KVTstat dataset keeps 8 bytes of a string missing value; the UTF-8 text
 // is cut before a character that would not fit whole.
 constexpr std::size_t StoredMissingBytes = 8;
-// The longest fixed string a KVTstat dataset holds.
-constexpr std::size_t MaxFixedBytes = 255;
 
 KVTstat::TStringMissing ConvertStringMissing(const Dravono::TStringMissing& missing) {
     return KVTstat::TStringMissing(missing.Type == Dravono::TMissing::DISCRETE ? 1 : 0,
@@ -227,21 +225,12 @@ void CopyVariableDocumentation(const Dravono::TVariableDocumentation& from, KVTs
     to.SetNotes(ConvertLinkedText(from.GetNotes()));
 }
 
-// The KVTstat dataset keeps 255 characters of a category label (counted in
-// its UTF-16 units); a longer label is cut after the last whole character that fits.
+// The KVTstat dataset keeps 255 characters of a category label, counted in
+// UTF-16 units; a longer label is cut after the last whole character that fits.
 constexpr std::size_t MaxCategoryLabel = 255;
 
 std::string FittingCategoryLabel(const std::string& label) {
-    // No label has more units than bytes.
-    if (label.size() <= MaxCategoryLabel)
-        return label;
-    std::size_t end = 0;
-    for (std::size_t count = 0; end < label.size() && count < MaxCategoryLabel; ++count)
-        Unicode::NextCodePoint(label, end);
-    std::string cut = label.substr(0, end);
-    while (Unicode::UTF8ToWide(cut).size() > MaxCategoryLabel)
-        cut = Unicode::CutUTF8(cut, cut.size() - 1);
-    return cut;
+    return label.substr(0, Unicode::UTF16UnitsLength(label, MaxCategoryLabel));
 }
 
 // Categories first without parents, so that a parent later in the study's
@@ -345,25 +334,28 @@ void CopyDateVariable(const Dravono::TDateVar& from, KVTstat::TDateVariable& to)
     to.SetMax(ConvertDate(from.GetMax()));
 }
 
-KVTstat::TNewVarInfo NewVarInfo(int kind, const std::string& name, int length = 0) {
+KVTstat::TNewVarInfo NewVarInfo(int kind, const std::string& name) {
     KVTstat::TNewVarInfo info;
     info.Kind = kind;
     info.Name = name;
-    info.FixedStringLength = length;
     return info;
 }
 
-// The study's texts hold Length Windows-1252 bytes; as UTF-8 they may need
-// more, so the copy is as wide as its longest text, at most 255 bytes.
-int FixedStringCopyLength(const Dravono::TFixedStringVar& from, std::vector<std::string>& values) {
-    std::size_t length = static_cast<std::size_t>(from.GetLength());
+// The study's texts hold Length Windows-1252 characters, which the copy keeps
+// as they are. Their UTF-8 may need more bytes than characters: each value
+// takes as many bytes as the longest one needs.
+KVTstat::TNewVarInfo FixedStringVarInfo(const std::string& name, const Dravono::TFixedStringVar& from,
+                                        std::vector<std::string>& values) {
+    KVTstat::TNewVarInfo info(name, from.GetLength());
+    std::size_t bytes = static_cast<std::size_t>(info.FixedStringLength);
     DravonoImpl::TFixedStringVarImpl& variable = from.GetFixedStringImpl();
     KVTstatExport::ForEachCaseRun(from.GetDataset().CaseCount(), [&](int first, int last) {
         variable.GetData(first, last, values);
         for (const std::string& value : values)
-            length = std::max(length, std::min(value.size(), MaxFixedBytes));
+            bytes = std::max(bytes, value.size());
     });
-    return static_cast<int>(length);
+    info.FixedStringBytes = static_cast<int>(std::min<std::size_t>(bytes, 4 * std::size_t(info.FixedStringLength)));
+    return info;
 }
 
 // Numbers is a buffer kept from variable to variable, so that each run does not allocate and clear it anew.
@@ -394,9 +386,6 @@ int CopyValues(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& to,
         std::vector<std::string> values;
         KVTstatExport::ForEachCaseRun(caseCount, [&](int first, int last) {
             variable.GetData(first, last, values);
-            for (std::string& value : values)
-                if (value.size() > MaxFixedBytes)
-                    value = Unicode::CutUTF8(value, MaxFixedBytes);
             target->SetValues(first, values);
         });
         break;
@@ -493,8 +482,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::DynamicString, name));
             break;
         case Dravono::TVariable::FIXED_STRING:
-            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::FixedString, name,
-                                      FixedStringCopyLength(variable.As<Dravono::TFixedStringVar>(), texts)));
+            list.push_back(FixedStringVarInfo(name, variable.As<Dravono::TFixedStringVar>(), texts));
             break;
         case Dravono::TVariable::DATE:
             list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));

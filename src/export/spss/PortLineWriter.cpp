@@ -106,13 +106,16 @@ std::string PortableNumber(double value) {
     return text;
 }
 
-std::string PortableText(const std::string& text) {
+std::string PortableText(const std::string& text, std::size_t limit) {
     std::string result;
-    result.reserve(text.size());
+    result.reserve(std::min(text.size(), limit));
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = Unicode::NextCodePoint(text, pos);
-        result += c == 0xFFFD ? std::string("?") : StandIn(c);
+        const std::string standIn = c == 0xFFFD ? std::string("?") : StandIn(c);
+        if (result.size() + standIn.size() > limit)
+            break;
+        result += standIn;
     }
     return result;
 }

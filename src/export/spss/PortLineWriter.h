@@ -66,6 +66,8 @@ std::string PortableNumber(double value);
 // become blanks, other characters outside the set an ASCII stand-in ("e" for
 // "é", "ss" for "ß", "?" where none exists, also for U+0080 to U+009F and for
 // a byte that is not UTF-8).
-std::string PortableText(const std::string& text);
+// The text stops before a stand-in that would pass Limit characters: it is
+// cut after it was converted, never inside a character.
+std::string PortableText(const std::string& text, std::size_t limit = std::string::npos);
 
 } // namespace KVTstatExport

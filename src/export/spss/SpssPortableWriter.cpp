@@ -5,6 +5,7 @@
 #include "export/spss/SpssNames.h"
 #include "foundation/DateConversion.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
@@ -39,10 +40,10 @@ bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING |
 int StringWidth(const VarDesc& desc) { return static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, MaxText)); }
 
 
-// Text cut or padded with blanks to Width: readers take a string value as
-// wide as its variable.
+// Text in the portable set, cut or padded with blanks to Width: readers take
+// a string value as wide as its variable.
 std::string Fitted(const std::string& text, std::size_t width) {
-    std::string fitted = text.substr(0, width);
+    std::string fitted = PortableText(text, width);
     fitted.resize(width, ' ');
     return fitted;
 }
@@ -63,6 +64,25 @@ EXPORT_SPSSPORT::EXPORT_SPSSPORT(const std::string& targetName, KVTstat::TDatase
 EXPORT_SPSSPORT::~EXPORT_SPSSPORT() { RunIfNotRun(); }
 
 void EXPORT_SPSSPORT::Reset() { MMinMaxWanted = false; }
+
+// A fixed string holds its length in characters, and their stand-ins may
+// take more ("EUR" for "€"): its column is as wide as its longest value
+// needs, as far as the file allows.
+int EXPORT_SPSSPORT::PrepareVarDescs() {
+    const int code = EXPORT::PrepareVarDescs();
+    for (std::uint32_t n = 1; n <= DescCount() && code == 0; ++n) {
+        if (Kind(n) != KVTstat::TVariable::FIXED_STRING || !IsVarSelected(static_cast<int>(n)))
+            continue;
+        KVTstat::TFixedStringVariable* variable = Dataset()->GetFixedStringVariable(static_cast<int>(n) - 1);
+        std::size_t widest = Desc(n).Width;
+        for (int i = 0; i < Dataset()->CaseCount() && widest < MaxText; ++i) {
+            Shell::CheckStop();
+            widest = std::max(widest, PortableText(variable->GetValue(i), MaxText).size());
+        }
+        Desc(n).SetWidth(static_cast<std::uint32_t>(std::min(widest, MaxText)));
+    }
+    return code;
+}
 
 int EXPORT_SPSSPORT::OpenOutput() {
     MWriter = std::make_unique<PORT_SKRIVER>(TargetName().GetFullName());
@@ -162,10 +182,10 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
         MWriter->WriteInt(decimals);
     }
     EmitMissingValues(desc);
-    const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel());
+    const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel(), MaxText);
     if (!label.empty()) {
         MWriter->Put('C');
-        MWriter->WriteText(Unicode::CutUTF8(label, MaxText));
+        MWriter->WriteText(label);
     }
 }
 
@@ -177,7 +197,7 @@ void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
         const std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(StringWidth(desc)), ShortStringBytes);
         for (const std::string& text : missing.Strings) {
             MWriter->Put('8');
-            MWriter->WriteText(Fitted(PortableText(text), width));
+            MWriter->WriteText(Fitted(text, width));
         }
         return;
     }
@@ -224,8 +244,8 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
         if (numeric)
             MWriter->WriteNumber(category.GetNumericValue());
         else
-            MWriter->WriteText(Fitted(PortableText(category.GetValue()), desc.Width));
-        MWriter->WriteText(Unicode::CutUTF8(PortableText(category.GetLabel().GetValue()), MaxText));
+            MWriter->WriteText(Fitted(category.GetValue(), desc.Width));
+        MWriter->WriteText(PortableText(category.GetLabel().GetValue(), MaxText));
     }
 }
 
@@ -255,8 +275,8 @@ int EXPORT_SPSSPORT::WriteNumeric(int, double value, bool missing) {
 }
 
 int EXPORT_SPSSPORT::WriteString(int number, const char* text, bool) {
-    const std::string value = !text ? std::string() : PortableText(text);
-    MWriter->WriteText(Fitted(value, static_cast<std::size_t>(StringWidth(Desc(static_cast<std::uint32_t>(number))))));
+    MWriter->WriteText(
+        Fitted(text ? text : "", static_cast<std::size_t>(StringWidth(Desc(static_cast<std::uint32_t>(number))))));
     return 0;
 }
 

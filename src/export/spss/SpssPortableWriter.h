@@ -20,6 +20,7 @@ public:
 
 protected:
     void Reset() override;
+    int PrepareVarDescs() override;
     int DateWidth() override { return 11; }
     int OpenOutput() override;
     void FixVarNames() override;

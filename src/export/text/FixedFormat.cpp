@@ -32,11 +32,11 @@ EXPORT_FIXEDFORMAT::~EXPORT_FIXEDFORMAT() {
 
 int EXPORT_FIXEDFORMAT::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
-    // A fixed string declared narrower than its stored length would lose its values to "#".
+    // A fixed string declared narrower than its UTF-8 values would lose them to "#".
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         if (Kind(n) != KVTstat::TVariable::FIXED_STRING)
             continue;
-        const int length = Dataset()->GetFixedStringVariable(static_cast<int>(n) - 1)->GetLength();
+        const int length = Dataset()->GetFixedStringVariable(static_cast<int>(n) - 1)->GetBytes();
         if (length > 0 && static_cast<std::uint32_t>(length) > Desc(n).Width)
             Desc(n).SetWidth(static_cast<std::uint32_t>(length));
     }

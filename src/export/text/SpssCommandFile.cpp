@@ -13,8 +13,10 @@ namespace KVTstatExport {
 
 namespace {
 
-// SPSS keeps at most 8 bytes of a string missing value.
+// SPSS keeps at most 8 bytes of a string missing value, and 255 of a value
+// label, which its readers would otherwise cut wherever the bytes end.
 constexpr std::size_t StringMissingBytes = 8;
+constexpr std::size_t ValueLabelBytes = 255;
 
 std::string Quoted(const std::string& text) { return "'" + QuoteApostrophes(text) + "'"; }
 
@@ -120,7 +122,7 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
             std::string entry = desc.Name;
             for (int i = 0; i < categories.Count(); ++i) {
                 const KVTstat::TCategory& category = categories.Get(i);
-                const std::string label = Quoted(category.GetLabel().GetValue());
+                const std::string label = Quoted(Unicode::CutUTF8(category.GetLabel().GetValue(), ValueLabelBytes));
                 // A number as SPSS reads one, whatever its text in the study ("01", " 1").
                 const std::string value = numeric ? NumberText(category.GetNumericValue())
                                                   : Quoted(category.GetValue());

@@ -1,6 +1,7 @@
 #include "kvtstat/variables/Category.h"
 
 #include "foundation/Shell.h"
+#include "foundation/Unicode.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
@@ -135,7 +136,7 @@ TCategory::~TCategory() = default;
 
 void TCategory::SetLabel(const TUnicode& label) {
     MImpl->Read();
-    if (label.GetWide().size() > 255)
+    if (Unicode::UTF16Length(label.GetValue()) > 255)
         TCategoryImpl::InvalidOp("Label longer than 255 characters.");
     MImpl->MLabel = label;
     MImpl->DropElement();

@@ -2,6 +2,7 @@
 
 #include "foundation/File.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
@@ -22,6 +23,14 @@ const int MissingKindOffsets[3] = {Format::RecMissingKind1, Format::RecMissingKi
 
 } // namespace
 
+int FixedStringBytes(const TDataBuffer& record) {
+    const int bytes = record.Read_uint16(Format::RecFixedStringBytes);
+    if (bytes != 0)
+        return bytes;
+    const int length = record.Read_uint8(Format::RecFixedStringLength);
+    return length == 0 ? DefaultLength : length;
+}
+
 TFixedStringVariableImpl::TFixedStringVariableImpl(TDatasetImpl* dataset, int index)
     : ACategoryVariableImpl(dataset, index) {
     LoadDefinition();
@@ -36,7 +45,12 @@ TFixedStringVariableImpl::~TFixedStringVariableImpl() {
 }
 
 int TFixedStringVariableImpl::MissingLength() const {
-    return std::min(MLength, StoredMissingLength);
+    return std::min(MBytes, StoredMissingLength);
+}
+
+std::string_view TFixedStringVariableImpl::Fitted(std::string_view value, int bytes) const {
+    const std::string_view characters = value.substr(0, Unicode::UTF8CharactersLength(value, std::size_t(MLength)));
+    return characters.substr(0, Unicode::UTF8PrefixLength(characters, std::size_t(bytes)));
 }
 
 void TFixedStringVariableImpl::LoadDefinition() {
@@ -44,6 +58,7 @@ void TFixedStringVariableImpl::LoadDefinition() {
     MLength = record.Read_uint8(Format::RecFixedStringLength);
     if (MLength == 0)
         MLength = DefaultLength;
+    MBytes = FixedStringBytes(record);
     for (int i = 0; i < 3; ++i)
         MMissing[static_cast<std::size_t>(i)] =
             TStringMissing(CodeToStringMissing(record.Read_uint8(MissingKindOffsets[i])),
@@ -82,7 +97,7 @@ void TFixedStringVariableImpl::SetMissing(int index, const TStringMissing& missi
     TDataBuffer& record = Record();
     for (int i = 0; i < 3; ++i) {
         const TStringMissing& slot = slots[static_cast<std::size_t>(i)];
-        record.WriteString(MissingValueOffsets[i], MissingLength(), slot.Value);
+        record.WriteString(MissingValueOffsets[i], MissingLength(), Fitted(slot.Value, MissingLength()));
         record.Write_uint8(MissingKindOffsets[i], StringMissingToCode(slot.Kind));
     }
     MMissing = slots;
@@ -98,8 +113,8 @@ void TFixedStringVariableImpl::LoadCaseBlock(int index) {
     ReleaseCaseBlock();
     const int count = std::min(GetDataset()->CaseCount() - index, CaseBlockSize);
     MCaseBlock = std::make_unique<TDataBuffer>(GetDataset()->GetFile(),
-                                               DataBlockPosition() + std::int64_t(index) * MLength,
-                                               std::int64_t(count) * MLength);
+                                               DataBlockPosition() + std::int64_t(index) * MBytes,
+                                               std::int64_t(count) * MBytes);
     MBlockFirst = index;
     MBlockCount = count;
 }
@@ -108,7 +123,7 @@ void TFixedStringVariableImpl::FlushCaseBlock() {
     if (!MCaseBlock || !MBlockModified)
         return;
     CheckWritable();
-    if (!MCaseBlock->WriteToFile(GetDataset()->GetFile(), DataBlockPosition() + std::int64_t(MBlockFirst) * MLength))
+    if (!MCaseBlock->WriteToFile(GetDataset()->GetFile(), DataBlockPosition() + std::int64_t(MBlockFirst) * MBytes))
         OutOfDiskSpace();
     MBlockModified = false;
 }
@@ -123,7 +138,7 @@ std::string TFixedStringVariableImpl::GetValue(int index) {
     CheckCaseIndex(index);
     if (!MCaseBlock || index < MBlockFirst || index >= MBlockFirst + MBlockCount)
         LoadCaseBlock(index);
-    return MCaseBlock->ReadString(std::int64_t(index - MBlockFirst) * MLength, MLength);
+    return MCaseBlock->ReadString(std::int64_t(index - MBlockFirst) * MBytes, MBytes);
 }
 
 void TFixedStringVariableImpl::SetValue(int index, const std::string& value) {
@@ -131,7 +146,7 @@ void TFixedStringVariableImpl::SetValue(int index, const std::string& value) {
     CheckCaseIndex(index);
     if (!MCaseBlock || index < MBlockFirst || index >= MBlockFirst + MBlockCount)
         LoadCaseBlock(index);
-    MCaseBlock->WriteString(std::int64_t(index - MBlockFirst) * MLength, MLength, value);
+    MCaseBlock->WriteString(std::int64_t(index - MBlockFirst) * MBytes, MBytes, Fitted(value, MBytes));
     if (!MBlockModified) {
         MBlockModified = true;
         GetDataset()->NotifyDataPending();

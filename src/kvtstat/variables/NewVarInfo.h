@@ -28,8 +28,12 @@ struct TNewVarInfo {
     // Ends of the integer range; 2147483647 when not given.
     int Min = 2147483647;
     int Max = 2147483647;
-    // 1 to 255, fixed strings only.
+    // Fixed strings only: the characters of a value, 1 to 255, and the bytes
+    // each value takes in the file, from the length to 4 x the length: UTF-8
+    // needs up to 4 bytes a character. 0 takes 4 x the length, so that any
+    // text of Length characters fits.
     int FixedStringLength = 0;
+    int FixedStringBytes = 0;
 };
 
 using TNewVarInfoList = std::vector<TNewVarInfo>;

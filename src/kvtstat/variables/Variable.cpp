@@ -97,6 +97,7 @@ int TFixedStringVariable::SetIndex(int index) {
     return MFixed->SetIndex(index);
 }
 int TFixedStringVariable::GetLength() const { return MFixed->GetLength(); }
+int TFixedStringVariable::GetBytes() const { return MFixed->GetBytes(); }
 TCategories& TFixedStringVariable::GetCategories() { return MFixed->GetCategories(); }
 const TCategories& TFixedStringVariable::GetCategories() const { return MFixed->GetCategories(); }
 void TFixedStringVariable::SetMissing(int index, const TStringMissing& missing) { MFixed->SetMissing(index, missing); }

@@ -159,8 +159,10 @@ public:
 
     int SetIndex(int index) override;
 
-    // Bytes per value, 1 to 255.
+    // Characters per value, 1 to 255.
     int GetLength() const;
+    // Bytes each value takes in the file: its UTF-8 never needs more.
+    int GetBytes() const;
     void SetMissing(int index, const TStringMissing& missing);
     TStringMissing GetMissing(int index) const;
 

@@ -5,6 +5,7 @@
 #include "foundation/File.h"
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
+#include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
@@ -32,7 +33,8 @@ int TVariableImpl::GetIndex() const {
 void TVariableImpl::Initialize() {
     INVARIANT(!MIsVirtual, "Function cannot be used on virtual variables.", "TVariableImpl::Initialize");
     const TVarRecord record = MOwner->GetVarIndexRecord(GetIndex());
-    MName.AssignWide(record.ReadWCStr(63, 32));
+    // Read as every text of the study is: as well-formed UTF-8 (Unicode::ValidUTF8).
+    MName.Assign(Unicode::UTF16ToUTF8(record.ReadWCStr(63, 32)));
     CheckVarName(MName);
     MType = static_cast<Dravono::TVariable::TType>(record.Read_uint8(4));
     MRecord = static_cast<std::int32_t>(record.Read_uint32(141));
@@ -83,7 +85,8 @@ void TVariableImpl::LoadLabel() {
     }
     TStudyImpl& study = MOwner->GetStudy();
     FileUtils::TBlockInfo info = study.GetBlockInfo(MLabelID);
-    MLabel = std::make_unique<TUnicode>(study.GetFile().ReadString(info.GetPosition(), info.GetSize()));
+    MLabel = std::make_unique<TUnicode>(
+        Unicode::ValidUTF8(study.GetFile().ReadString(info.GetPosition(), info.GetSize())));
 }
 
 Dravono::TVariableDocumentation& TVariableImpl::GetDocumentation() {
