@@ -125,9 +125,8 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         } else if (type == FIXED_STRING) {
             record->Write_uint8(Format::RecFixedStringLength, info.FixedStringLength);
             // A record whose values take one byte a character keeps the field 0.
-            const int bytes = info.FixedStringBytes == 0 ? 4 * info.FixedStringLength : info.FixedStringBytes;
-            if (bytes != info.FixedStringLength)
-                record->Write_uint16(Format::RecFixedStringBytes, bytes);
+            if (info.FixedStringBytes != 0 && info.FixedStringBytes != info.FixedStringLength)
+                record->Write_uint16(Format::RecFixedStringBytes, info.FixedStringBytes);
         } else if (type == DATE) {
             record->WriteDate(Format::RecMin, TDate());
             record->WriteDate(Format::RecMax, TDate());

@@ -60,4 +60,44 @@ TEST(CopyTools, RefusalsExitWithTheirCodes) {
     EXPECT_FALSE(run.Err.empty());
 }
 
+// study-copy and study-export take a dataset by the ID study-dump prints,
+// also one the file stores from 2^31 on, which reads as negative.
+TEST(CopyTools, EveryPrintedDatasetIDIsTaken) {
+    TTempFolder folder;
+    StudyWriter::TStudy study = StudyWriter::SmallStudy();
+    study.Datasets[1].ID = 0xFFFFFFFFu;
+    StudyWriter::Write(study, folder.Path("ids.Dravono"));
+    const TCommandRun dump = RunTool(folder, "study-dump", {folder.Path("ids.Dravono")});
+    ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
+    EXPECT_NE(dump.Out.find("\"id\": -1,"), std::string::npos) << dump.Out.substr(0, 2000);
+
+    TCommandRun run = RunTool(folder, "study-copy", {folder.Path("ids.Dravono"), "-1", folder.Path("copy.KVTstat")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    run = RunTool(folder, "kvtstat-dump", {folder.Path("copy.KVTstat")});
+    EXPECT_NE(run.Out.find("\"caseCount\": 2"), std::string::npos) << run.Out.substr(0, 2000);
+    run = RunTool(folder, "study-export", {"txt", folder.Path("ids.txt"), folder.Path("ids.Dravono"), "-1"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    for (const char* id : {"2147483648", "x1", ""})
+        EXPECT_EQ(RunTool(folder, "study-copy", {folder.Path("ids.Dravono"), id, folder.Path("no.KVTstat")}).ExitCode,
+                  1)
+            << id;
+}
+
+// The seed of every numeric data type opens in every tool and exports in
+// every type, so that the fuzzer starts from a study the tools read whole.
+TEST(CopyTools, TheDataTypesSeedOpensAndExportsInEveryType) {
+    TTempFolder folder;
+    StudyWriter::WriteSeedCorpus(folder.Path(""));
+    const std::string seed = folder.Path("data-types.Dravono");
+    EXPECT_EQ(RunTool(folder, "study-dump", {"--stats", "--docs", "--grid", "3", seed}).ExitCode, 0);
+    EXPECT_EQ(RunTool(folder, "study-dump", {"--pages", folder.Path("pages"), seed}).ExitCode, 0);
+    EXPECT_EQ(RunTool(folder, "study-copy", {seed, "1", folder.Path("copy.KVTstat")}).ExitCode, 0);
+    EXPECT_EQ(RunTool(folder, "study-export", {"--ddi", folder.Path("seed.xml"), seed}).ExitCode, 0);
+    for (const std::string type :
+         {"sav", "por", "sps", "sas", "dat", "dta8", "dta7", "sta", "kvf96", "dbf", "dif", "txt"}) {
+        const TCommandRun run = RunTool(folder, "study-export", {type, folder.Path("seed-" + type), seed});
+        EXPECT_EQ(run.ExitCode, 0) << type << ": " << run.Err;
+    }
+}
+
 } // namespace

@@ -4,13 +4,9 @@
 // file cannot carry, U+0080 to U+009F and the five bytes Windows-1252 leaves
 // undefined among them, reads back as "?" in each. Read back by programs that
 // share no code with ours.
-#include "foundation/TempFolder.h"
+#include "PeerExports.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
-#include "support/Peer.h"
-#include "support/RunCommand.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,23 +47,10 @@ void WriteStudy(const std::string& path) {
     Write(study, path);
 }
 
-class SingleByteCuts : public ::testing::Test {
+class SingleByteCuts : public TPeerExports {
 protected:
-    void SetUp() override { WriteStudy(MFolder.Path("cuts.Dravono")); }
-
-    std::string Export(const std::string& type, const std::string& output) {
-        const TCommandRun run =
-            RunTool(MFolder, "study-export", {type, MFolder.Path(output), MFolder.Path("cuts.Dravono")});
-        EXPECT_EQ(run.ExitCode, 0) << type << ": " << run.Err;
-        return MFolder.Path(output);
-    }
-
-    TCommandRun Run(const std::string& program, const std::string& script, const std::string& argument) {
-        const std::string path = MFolder.Write("check", script);
-        return RunPeer(program + " " + ShellQuoted(path) + " " + ShellQuoted(argument));
-    }
-
-    TTempFolder MFolder;
+    SingleByteCuts() : TPeerExports("cuts.Dravono") {}
+    void SetUp() override { WriteStudy(Study()); }
 };
 
 // The first two columns as Windows-1252 readers show them.

@@ -3,13 +3,10 @@
 // study, 400 and 300 bytes of UTF-8), category labels of characters beyond
 // U+FFFF, and variable labels whose bytes are no UTF-8 or hold a NUL. Read
 // back by programs that share no code with ours.
+#include "PeerExports.h"
 #include "foundation/TempFolder.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
-#include "support/Peer.h"
-#include "support/RunCommand.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,24 +53,20 @@ void WriteStudy(const std::string& path) {
     Write(study, path);
 }
 
-class WholeTexts : public ::testing::Test {
+class WholeTexts : public TPeerExports {
 protected:
+    WholeTexts() : TPeerExports("texts.Dravono") {}
     void SetUp() override { WriteStudy(Study()); }
 
-    std::string Study() const { return MFolder.Path("texts.Dravono"); }
-
-    std::string Export(const std::string& type, const std::string& output) {
-        const TCommandRun run = RunTool(MFolder, "study-export", {type, MFolder.Path(output), Study()});
-        EXPECT_EQ(run.ExitCode, 0) << type << ": " << run.Err;
-        return MFolder.Path(output);
+    // Length and last character of each value label of "code", as haven reads
+    // the file with the call Read.
+    TCommandRun Labels(const std::string& read, const std::string& file) {
+        return Run("Rscript", "suppressMessages(library(haven))\nd <- " + read + R"(
+code <- d[[ncol(d)]]
+cat(sapply(names(attr(code, "labels")), function(l) paste0(nchar(l), ":", substr(l, nchar(l), nchar(l)))), "\n")
+)",
+                   file);
     }
-
-    TCommandRun Run(const std::string& program, const std::string& script, const std::string& argument) {
-        const std::string path = MFolder.Write("check", script);
-        return RunPeer(program + " " + ShellQuoted(path) + " " + ShellQuoted(argument));
-    }
-
-    TTempFolder MFolder;
 };
 
 // What each reader prints of the two fixed strings' first case: the count of
@@ -99,13 +92,15 @@ counts(d$e200[1], d$eur100[1])
         << "sav, readstat: " << readstat.Out;
     const std::string get = MFolder.Write("get.sps", "GET FILE='" + sav + "'.\nLIST.\n");
     const TCommandRun pspp = RunPeer("pspp -O width=700 " + ShellQuoted(get));
-    EXPECT_NE(pspp.Out.find(Repeat("é", 200) + "|" + Repeat("€", 100) + "|"), std::string::npos) << "sav, PSPP: " << pspp.Out;
+    EXPECT_NE(pspp.Out.find(Repeat("é", 200) + "|" + Repeat("€", 100) + "|"), std::string::npos)
+        << "sav, PSPP: " << pspp.Out;
 
     // The command file reads the data file in its UTF-8 columns.
     Export("sps", "texts.dat");
     const std::string include = MFolder.Write("run.sps", "INCLUDE FILE='" + MFolder.Path("texts.sps") + "'.\nLIST.\n");
     const TCommandRun syntax = RunPeer("pspp -O width=700 " + ShellQuoted(include));
-    EXPECT_NE(syntax.Out.find(Repeat("é", 200) + "|" + Repeat("€", 100) + "|"), std::string::npos) << "sps: " << syntax.Out;
+    EXPECT_NE(syntax.Out.find(Repeat("é", 200) + "|" + Repeat("€", 100) + "|"), std::string::npos)
+        << "sps: " << syntax.Out;
     EXPECT_EQ(syntax.Out.find("arning"), std::string::npos) << syntax.Out;
     Export("sas", "texts.dat");
     const std::string sas = TTempFolder::Read(MFolder.Path("texts.sas"));
@@ -132,7 +127,7 @@ print('é=%d €=%d' % (texts[0].count('é'), texts[1].count('€')))
 d <- foreign::read.dbf(commandArgs(TRUE)[1], as.is = TRUE)
 counts(iconv(d[[1]][1], "CP1252", "UTF-8"), iconv(d[[2]][1], "CP1252", "UTF-8"))
 )",
-                               Export("dbf", "texts.dbf"));
+                                Export("dbf", "texts.dbf"));
     EXPECT_NE(dbf.Out.find(Whole), std::string::npos) << "dbf: " << dbf.Out;
 
     // Stata 8 holds 244 characters of a string, Stata 7 128.
@@ -158,34 +153,19 @@ counts(d$e200[1], d$eur100[1])
 // A label keeps 255 UTF-16 units, a character beyond U+FFFF taking two; a
 // single-byte output writes one "?" for each character it cannot carry.
 TEST_F(WholeTexts, CategoryLabelsKeepTheirCharactersBeyondUFFFF) {
-    const std::string labels = R"(
-code <- d[[ncol(d)]]
-cat(sapply(names(attr(code, "labels")), function(l) paste0(nchar(l), ":", substr(l, nchar(l), nchar(l)))), "\n")
-)";
     // Stata 8 keeps 244 characters of a label, Stata 7 80.
     for (const auto& [type, shown] :
          {std::pair<std::string, std::string>("dta8", "100:? 220:? 244:ä"), {"dta7", "80:? 80:a 80:ä"}}) {
-        const TCommandRun stata = Run("Rscript", R"(
-suppressMessages(library(haven))
-d <- read_dta(commandArgs(TRUE)[1], encoding = "windows-1252")
-)" + labels,
-                                      Export(type, type + ".dta"));
+        const TCommandRun stata =
+            Labels("read_dta(commandArgs(TRUE)[1], encoding = \"windows-1252\")", Export(type, type + ".dta"));
         EXPECT_NE(stata.Out.find(shown), std::string::npos) << type << ": " << stata.Out;
     }
-    const TCommandRun portable = Run("Rscript", R"(
-suppressMessages(library(haven))
-d <- read_por(commandArgs(TRUE)[1])
-)" + labels,
-                                     Export("por", "texts.por"));
     // "ae" for "ä": 127 stand-ins fit in 255 characters, never half of one.
+    const TCommandRun portable = Labels("read_por(commandArgs(TRUE)[1])", Export("por", "texts.por"));
     EXPECT_NE(portable.Out.find("100:? 220:? 254:e"), std::string::npos) << "por: " << portable.Out;
 
     // The .sav keeps 120 bytes of a value label.
-    const TCommandRun sav = Run("Rscript", R"(
-suppressMessages(library(haven))
-d <- read_sav(commandArgs(TRUE)[1])
-)" + labels,
-                                Export("sav", "texts.sav"));
+    const TCommandRun sav = Labels("read_sav(commandArgs(TRUE)[1])", Export("sav", "texts.sav"));
     EXPECT_NE(sav.Out.find("30:\xF0\x9F\x98\x80 120:a 60:ä"), std::string::npos) << "sav: " << sav.Out;
     // The .sps holds 255 bytes of a value label, as its readers do.
     Export("sps", "texts.dat");
@@ -249,40 +229,43 @@ labels = [read(raw) for raw in open(sys.argv[1], 'rb').read().split(b'\n')[:-1]]
     const TCommandRun dump = RunTool(folder, "study-dump", {path});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
     folder.Write("dump.json", dump.Out);
-    const TCommandRun shown = RunPeer("/usr/bin/python3 -c " +
-                                      ShellQuoted("exec(open('" + expected + "').read())\n"
-                                                  "import json\n"
-                                                  "d = json.load(open(sys.argv[2], encoding='utf-8'))\n"
-                                                  "got = [v['label'] for v in d['datasets'][0]['variables']]\n"
-                                                  "print('dump', sum(a == b for a, b in zip(got, labels)), len(labels))") +
-                                      " " + ShellQuoted(folder.Path("mutants.bin")) + " " +
-                                      ShellQuoted(folder.Path("dump.json")));
+    const TCommandRun shown =
+        RunPeer("/usr/bin/python3 -c " +
+                ShellQuoted("exec(open('" + expected +
+                            "').read())\n"
+                            "import json\n"
+                            "d = json.load(open(sys.argv[2], encoding='utf-8'))\n"
+                            "got = [v['label'] for v in d['datasets'][0]['variables']]\n"
+                            "print('dump', sum(a == b for a, b in zip(got, labels)), len(labels))") +
+                " " + ShellQuoted(folder.Path("mutants.bin")) + " " + ShellQuoted(folder.Path("dump.json")));
     EXPECT_NE(shown.Out.find("dump 182 182"), std::string::npos) << shown.Out;
 
     // The .sav declares UTF-8: haven reads every label whole and valid.
     const TCommandRun exported = RunTool(folder, "study-export", {"sav", folder.Path("m.sav"), path});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
-    const TCommandRun haven = RunPeer(
-        "Rscript -e " +
-        ShellQuoted("suppressMessages(library(haven)); d <- read_sav(commandArgs(TRUE)[1]); "
-                    "l <- sapply(d, function(x) attr(x, 'label')); "
-                    "writeLines(c(sum(validUTF8(l)), l), file(commandArgs(TRUE)[2], encoding = 'UTF-8'))") +
-        " " + ShellQuoted(folder.Path("m.sav")) + " " + ShellQuoted(folder.Path("sav.txt")));
+    const TCommandRun haven =
+        RunPeer("Rscript -e " +
+                ShellQuoted("suppressMessages(library(haven)); d <- read_sav(commandArgs(TRUE)[1]); "
+                            "l <- sapply(d, function(x) attr(x, 'label')); "
+                            "writeLines(c(sum(validUTF8(l)), l), file(commandArgs(TRUE)[2], encoding = 'UTF-8'))") +
+                " " + ShellQuoted(folder.Path("m.sav")) + " " + ShellQuoted(folder.Path("sav.txt")));
     ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
     // The .sps says UTF-8 to PSPP; DDI is UTF-8 XML.
     ASSERT_EQ(RunTool(folder, "study-export", {"sps", folder.Path("m.dat"), path}).ExitCode, 0);
     ASSERT_EQ(RunTool(folder, "study-export", {"--ddi", folder.Path("m.xml"), path}).ExitCode, 0);
     const TCommandRun outputs = RunPeer(
         "/usr/bin/python3 -c " +
-        ShellQuoted("exec(open('" + expected + "').read())\n"
-                    "import xml.etree.ElementTree as ET\n"
-                    "sav = open(sys.argv[2], encoding='utf-8').read().split('\\n')\n"
-                    "print('sav', sav[0], sum(a == b for a, b in zip(sav[1:], labels)))\n"
-                    "sps = open(sys.argv[3], 'rb').read().decode('utf-8')\n"
-                    "print('sps', sum((\"'%s'\" % l.replace(\"'\", \"''\")) in sps for l in labels))\n"
-                    "ns = {'d': 'http://www.icpsr.umich.edu/DDI'}\n"
-                    "got = [v.findtext('d:labl', namespaces=ns) for v in ET.parse(sys.argv[4]).iter('{%s}var' % ns['d'])]\n"
-                    "print('ddi', sum(a == b for a, b in zip(got, labels)))") +
+        ShellQuoted(
+            "exec(open('" + expected +
+            "').read())\n"
+            "import xml.etree.ElementTree as ET\n"
+            "sav = open(sys.argv[2], encoding='utf-8').read().split('\\n')\n"
+            "print('sav', sav[0], sum(a == b for a, b in zip(sav[1:], labels)))\n"
+            "sps = open(sys.argv[3], 'rb').read().decode('utf-8')\n"
+            "print('sps', sum((\"'%s'\" % l.replace(\"'\", \"''\")) in sps for l in labels))\n"
+            "ns = {'d': 'http://www.icpsr.umich.edu/DDI'}\n"
+            "got = [v.findtext('d:labl', namespaces=ns) for v in ET.parse(sys.argv[4]).iter('{%s}var' % ns['d'])]\n"
+            "print('ddi', sum(a == b for a, b in zip(got, labels)))") +
         " " + ShellQuoted(folder.Path("mutants.bin")) + " " + ShellQuoted(folder.Path("sav.txt")) + " " +
         ShellQuoted(folder.Path("m.sps")) + " " + ShellQuoted(folder.Path("m.xml")));
     EXPECT_NE(outputs.Out.find("sav 182 182\nsps 182\nddi 182\n"), std::string::npos) << outputs.Out;

@@ -220,12 +220,16 @@ TEST(TextEncodingRule, InvalidUTF8BecomesReplacementCharacters) {
         {Bytes({0xC0, 0xAF}), "\xEF\xBF\xBD\xEF\xBF\xBD"},                    // overlong
         {Bytes({0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
         {Bytes({0xF4, 0x90, 0x80, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // beyond U+10FFFF
+        {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},  // a NUL would end the text in a C string
     };
     for (const auto& [text, valid] : cases) {
         EXPECT_EQ(Unicode::ValidUTF8(text), valid);
         EXPECT_TRUE(Unicode::IsValidUTF8(Unicode::ValidUTF8(text)));
     }
     EXPECT_EQ(Unicode::UTF8ToUTF16("\xC3\xB8\xF0\x9F\x98\x80\xFF"), u"\u00f8\U0001F600\uFFFD");
+    // UTF-16 (names in the study file) joins its pairs; a surrogate alone is no character.
+    EXPECT_EQ(Unicode::UTF16ToUTF8(u"\u00f8\U0001F600"), "\xC3\xB8\xF0\x9F\x98\x80");
+    EXPECT_EQ(Unicode::UTF16ToUTF8(std::u16string{u'a', 0xD83D, u'b', 0xDE00}), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
 TEST(TextEncodingRule, CutsNeverSplitACharacter) {
@@ -246,6 +250,16 @@ TEST(TextEncodingRule, CharacterCutsMatchTheSingleByteConversion) {
         EXPECT_EQ(Unicode::UTF8ToWindows1252(text.substr(0, bytes)), Unicode::UTF8ToWindows1252(text).substr(0, count))
             << count;
     }
+}
+
+// A length in characters counts UTF-16 units: two for a character beyond
+// U+FFFF, never one of them alone.
+TEST(TextEncodingRule, UTF16CutsKeepPairsWhole) {
+    const std::string text = "a\xC3\xB8\xF0\x9F\x98\x80" "b"; // a ø 😀 b: 1 + 1 + 2 + 1 units
+    EXPECT_EQ(Unicode::UTF16Length(text), 5u);
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {5, 8}, {9, 8}};
+    for (const auto& [units, bytes] : cases)
+        EXPECT_EQ(Unicode::UTF16UnitsLength(text, units), bytes) << units;
 }
 
 } // namespace

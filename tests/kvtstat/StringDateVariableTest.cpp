@@ -31,6 +31,33 @@ TEST(KVTstatFixedString, ValuesAreCutToTheLengthAndReadBack) {
               "Cannot modify a read-only dataset.");
 }
 
+// The length counts characters; each value takes the bytes its creator gave,
+// so that UTF-8 of that many characters fits. Neither cut ends inside a character.
+TEST(KVTstatFixedString, TheLengthCountsCharactersInTheBytesGiven) {
+    TTempFolder folder;
+    TNewVarInfo wide = FixedVar("wide", 3);
+    wide.FixedStringBytes = 9;
+    std::string path = MakeDataset(folder, "chars.KVTstat", 2, {wide, FixedVar("narrow", 3)});
+    const std::string euro = "\xE2\x82\xAC", e = "\xC3\xA9";
+    {
+        TDataset dataset(path, false);
+        dataset.GetFixedStringVariable(0)->SetValues({euro + euro + euro + euro, "a" + e});
+        dataset.GetFixedStringVariable(1)->SetValues({euro + euro, "ab" + e});
+        dataset.GetFixedStringVariable(0)->SetMissing(0, TStringMissing(DISCRETE, e + e + e + e));
+    }
+    EXPECT_EQ(StoredCaseData(path, 0).size(), 18u);
+    TDataset reopened(path, true);
+    const TFixedStringVariable& chars = *reopened.GetFixedStringVariable(0);
+    EXPECT_EQ(chars.GetLength(), 3);
+    EXPECT_EQ(chars.GetBytes(), 9);
+    EXPECT_EQ(chars.GetValue(0), euro + euro + euro);
+    EXPECT_EQ(chars.GetValue(1), "a" + e);
+    EXPECT_EQ(chars.GetMissing(0).Value, e + e + e); // the length holds three
+    EXPECT_EQ(reopened.GetFixedStringVariable(1)->GetBytes(), 3);
+    EXPECT_EQ(reopened.GetFixedStringVariable(1)->GetValue(0), euro);
+    EXPECT_EQ(reopened.GetFixedStringVariable(1)->GetValue(1), "ab");
+}
+
 TEST(KVTstatFixedString, MissingValuesAreTrimmedAndStoredInEightBytes) {
     TTempFolder folder;
     std::string path = MakeDataset(folder, "smissing.KVTstat", 0, {FixedVar("wide", 20), FixedVar("short", 3)});

@@ -104,6 +104,12 @@ TEST(KVTstatVariables, AddingChecksEverythingBeforeTheFileChanges) {
             {{FloatVar(std::string(33, 'x'))}, "Length of name exceeds the 32 characters limit."},
             {{FloatVar("ok"), FixedVar("f", 0)}, "FixedStringLength(0) out of bounds."},
             {{FixedVar("f", 256)}, "FixedStringLength(256) out of bounds."},
+            {{[] {
+                 TNewVarInfo info = FixedVar("f", 3);
+                 info.FixedStringBytes = 13;
+                 return info;
+             }()},
+             "FixedStringBytes(13) out of bounds."},
             {{TNewVarInfo(7, "k")}, "Kind(7) of a new variable out of bounds."},
         };
         for (const auto& c : cases)

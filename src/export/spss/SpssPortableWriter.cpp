@@ -39,7 +39,6 @@ bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING |
 
 int StringWidth(const VarDesc& desc) { return static_cast<int>(std::clamp<std::uint32_t>(desc.Width, 1, MaxText)); }
 
-
 // Text in the portable set, cut or padded with blanks to Width: readers take
 // a string value as wide as its variable.
 std::string Fitted(const std::string& text, std::size_t width) {

@@ -1,13 +1,13 @@
 #include "kvtstat/variables/Category.h"
 
 #include "foundation/Shell.h"
-#include "foundation/Unicode.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TypeConversion.h"
+#include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
-#include "kvtstat/variables/CategoryImpl.h"
 #include "kvtstat/Errors.h"
 #include "kvtstat/Module.h"
+#include "kvtstat/variables/CategoryImpl.h"
 
 #include <cmath>
 #include <limits>

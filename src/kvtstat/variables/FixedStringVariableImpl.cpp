@@ -44,9 +44,7 @@ TFixedStringVariableImpl::~TFixedStringVariableImpl() {
     }
 }
 
-int TFixedStringVariableImpl::MissingLength() const {
-    return std::min(MBytes, StoredMissingLength);
-}
+int TFixedStringVariableImpl::MissingLength() const { return std::min(MBytes, StoredMissingLength); }
 
 std::string_view TFixedStringVariableImpl::Fitted(std::string_view value, int bytes) const {
     const std::string_view characters = value.substr(0, Unicode::UTF8CharactersLength(value, std::size_t(MLength)));
@@ -112,9 +110,8 @@ void TFixedStringVariableImpl::SetMissing(int index, const TStringMissing& missi
 void TFixedStringVariableImpl::LoadCaseBlock(int index) {
     ReleaseCaseBlock();
     const int count = std::min(GetDataset()->CaseCount() - index, CaseBlockSize);
-    MCaseBlock = std::make_unique<TDataBuffer>(GetDataset()->GetFile(),
-                                               DataBlockPosition() + std::int64_t(index) * MBytes,
-                                               std::int64_t(count) * MBytes);
+    MCaseBlock = std::make_unique<TDataBuffer>(
+        GetDataset()->GetFile(), DataBlockPosition() + std::int64_t(index) * MBytes, std::int64_t(count) * MBytes);
     MBlockFirst = index;
     MBlockCount = count;
 }

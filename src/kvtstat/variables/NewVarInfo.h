@@ -29,9 +29,8 @@ struct TNewVarInfo {
     int Min = 2147483647;
     int Max = 2147483647;
     // Fixed strings only: the characters of a value, 1 to 255, and the bytes
-    // each value takes in the file, from the length to 4 x the length: UTF-8
-    // needs up to 4 bytes a character. 0 takes 4 x the length, so that any
-    // text of Length characters fits.
+    // each value takes in the file, from the length to 4 x the length (UTF-8
+    // needs up to 4 bytes a character); 0 for the length, one byte a character.
     int FixedStringLength = 0;
     int FixedStringBytes = 0;
 };

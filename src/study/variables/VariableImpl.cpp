@@ -9,11 +9,10 @@
 #include "foundation/XmlElement.h"
 #include "study/DatasetImpl.h"
 #include "study/Exceptions.h"
-#include "study/variables/ExtendedVarInfo.h"
 #include "study/StudyImpl.h"
+#include "study/variables/ExtendedVarInfo.h"
 #include "study/variables/VariableDocumentation.h"
 #include "study/variables/VariableDocumentationImpl.h"
-
 
 namespace DravonoImpl {
 
@@ -85,8 +84,8 @@ void TVariableImpl::LoadLabel() {
     }
     TStudyImpl& study = MOwner->GetStudy();
     FileUtils::TBlockInfo info = study.GetBlockInfo(MLabelID);
-    MLabel = std::make_unique<TUnicode>(
-        Unicode::ValidUTF8(study.GetFile().ReadString(info.GetPosition(), info.GetSize())));
+    MLabel =
+        std::make_unique<TUnicode>(Unicode::ValidUTF8(study.GetFile().ReadString(info.GetPosition(), info.GetSize())));
 }
 
 Dravono::TVariableDocumentation& TVariableImpl::GetDocumentation() {
