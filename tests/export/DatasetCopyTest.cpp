@@ -356,6 +356,6 @@ TEST(DatasetCopyLimits, WidthsLabelsAndLayoutsArriveAsTheDatasetCanHoldThem) {
     const std::string label = categories.Get(std::string("1")).GetLabel().GetValue();
     EXPECT_EQ(Unicode::UTF8ToUTF16(label).size(), 255u);
     EXPECT_EQ(label, longLabel.substr(0, label.size()));
-    // Characters beyond U+FFFF count as four units in a label: as many as fit.
-    EXPECT_EQ(categories.Get(std::string("2")).GetLabel().GetValue(), emoji.substr(0, 63 * 4));
+    // A character beyond U+FFFF counts as its two UTF-16 units: all 100 fit.
+    EXPECT_EQ(categories.Get(std::string("2")).GetLabel().GetValue(), emoji);
 }

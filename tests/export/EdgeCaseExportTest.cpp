@@ -132,13 +132,13 @@ TEST_F(EdgeCaseExport, SpsRunsInPsppWithFormatsItAccepts) {
                                   "'.\nDISPLAY DICTIONARY.\n"
                                   "DISPLAY LABELS.\nFORMATS Huge (E24.16).\nLIST Huge Gap.\n");
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-    // The two warnings: PSPP reads no subnormal number (4.9e-324, written as it
-    // is), and keeps 255 bytes of a label of 255 characters.
+    // The one warning: PSPP reads no subnormal number (4.9e-324, written as
+    // it is). A label of 255 characters comes cut to the 255 bytes PSPP keeps.
     std::size_t warnings = 0;
     for (std::size_t at = pspp.Out.find("arning"); at != std::string::npos; at = pspp.Out.find("arning", at + 1))
         ++warnings;
-    EXPECT_EQ(warnings, 2u) << pspp.Out;
-    ExpectAll(pspp.Out, {"Too-small number set to zero", "Truncating value label to 255 bytes"});
+    EXPECT_EQ(warnings, 1u) << pspp.Out;
+    ExpectAll(pspp.Out, {"Too-small number set to zero"});
     ExpectNone(pspp.Out, {"rror", "Odd code", "Five or more", "5+"});
     ExpectAll(pspp.Out,
               {PsppMissing[0], PsppMissing[1], "|Male", "|None", "F40.16", "A32767", "| 1.000000000000000E+308|  0|",
