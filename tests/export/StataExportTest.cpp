@@ -1,10 +1,10 @@
 // The Stata writers: the file core of releases 108, 110 and 113, and the
 // Stata 8 and Stata 7 exports, read back by haven, foreign, pandas and ReadStat.
+#include "export/stata/StataExport.h"
 #include "ExportFixture.h"
 #include "StataPeers.h"
 #include "export/stata/Stata7Export.h"
 #include "export/stata/StataDataset.h"
-#include "export/stata/StataExport.h"
 #include "kvtstat/variables/Categories.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
@@ -40,7 +40,8 @@ void AddCategory(KVTstat::TNumericVariable* variable, double value, const std::s
 
 // Runs a Stata writer of either kind over the dataset; its result code.
 // The code of the run; a failure must come with the writer's own words.
-template <class TWriter> int RunWriter(KVTstat::TDataset& dataset, const std::string& target, int version) {
+template <class TWriter>
+int RunWriter(KVTstat::TDataset& dataset, const std::string& target, int version) {
     TWriter writer(target, &dataset, version, 8, "", "");
     const int code = writer.Run();
     if (code != 0) {
@@ -52,8 +53,8 @@ template <class TWriter> int RunWriter(KVTstat::TDataset& dataset, const std::st
 TEST(StataFile, DayNumbersCountFrom1January1960) {
     const struct {
         int Day, Month, Year, Days;
-    } cases[] = {{1, 1, 1960, 0},      {2, 1, 1960, 1},     {1, 3, 1960, 60},  {31, 12, 1959, -1},
-                 {1, 3, 1961, 425},    {29, 2, 2000, 14669}, {1, 1, 1601, -131121}, {31, 12, 9999, 2936549}};
+    } cases[] = {{1, 1, 1960, 0},   {2, 1, 1960, 1},      {1, 3, 1960, 60},      {31, 12, 1959, -1},
+                 {1, 3, 1961, 425}, {29, 2, 2000, 14669}, {1, 1, 1601, -131121}, {31, 12, 9999, 2936549}};
     for (const auto& c : cases)
         EXPECT_EQ(Stata::StataDate(c.Day, c.Month, c.Year), c.Days) << c.Day << "." << c.Month << "." << c.Year;
 }
@@ -98,10 +99,10 @@ TEST(StataFile, EachReleaseCutsNamesAndLabelTextsAndNamesItsTables) {
         }
         TCommandRun run = HavenDump(folder, name);
         ASSERT_EQ(run.ExitCode, 0) << run.Out;
-        EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
-                                      std::string(c.NameLength, 'n') + "|%8.0f|L|-9=no answer;1=" +
-                                          std::string(c.LabelLength, 'y') + "|",
-                                      "b|%8.0f||1=one|"}))
+        EXPECT_EQ(Lines(run.Out),
+                  (std::vector<std::string>{std::string(c.NameLength, 'n') +
+                                                "|%8.0f|L|-9=no answer;1=" + std::string(c.LabelLength, 'y') + "|",
+                                            "b|%8.0f||1=one|"}))
             << c.Release;
         run = RunShell("readstat " + ShellQuoted(name));
         EXPECT_EQ(run.ExitCode, 0) << run.Out;
@@ -113,14 +114,57 @@ TEST(StataFile, EachReleaseCutsNamesAndLabelTextsAndNamesItsTables) {
     }
 }
 
+TEST(StataFile, ManyTablesEachFoundByItsNameWithoutRegardToCaseWithinTheNameWidth) {
+    constexpr std::uint32_t Count = 1500;
+    const auto table = [](std::uint32_t i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%05u", i);
+        return std::string(name);
+    };
+    for (const int version : {113, 7, 6}) {
+        SCOPED_TRACE(version);
+        TTempFolder folder;
+        const std::string name = folder.Path("out.dta");
+        {
+            std::unique_ptr<Stata::StataDataset> file =
+                version == 113 ? std::make_unique<Stata::StataDataset>(name, Count)
+                               : std::make_unique<Stata7::StataDataset>(name, Count, version);
+            const std::uint8_t byte = file->Release().NumericType('b');
+            const std::size_t width = file->NameLength();
+            ASSERT_EQ(file->SetCaseCount(0), 0);
+            for (std::uint32_t i = 1; i <= Count; ++i) {
+                ASSERT_EQ(file->SetVariable(i, byte, ("v" + std::to_string(i)).c_str(), "%8.0f", ""), 0);
+                ASSERT_EQ(file->AddValueLabel(i, table(i), {int(i % 100)}, {"Grüße " + std::to_string(i)}), 0);
+            }
+            // Names meet when they differ only in case or beyond the width a name has in the file.
+            EXPECT_EQ(file->AddLabelTable("T00007", {1}, {"one"}), 12);
+            EXPECT_EQ(file->AddValueLabel(7, "T01500", {1}, {"one"}), 12);
+            EXPECT_EQ(file->AddLabelTable(std::string(width, 'w') + "1", {1}, {"one"}), 0);
+            EXPECT_EQ(file->AddLabelTable(std::string(width, 'W') + "2", {1}, {"one"}), 12);
+            EXPECT_EQ(file->AddLabelTable(std::string(width - 1, 'W') + "2", {1}, {"one"}), 0);
+            EXPECT_EQ(file->Close(), 0);
+        }
+        // Each variable reads back with its own table.
+        std::vector<std::string> expected;
+        for (std::uint32_t i = 1; i <= Count; ++i)
+            expected.push_back("v" + std::to_string(i) + "|%8.0f||" + std::to_string(i % 100) + "=Grüße " +
+                               std::to_string(i) + "|");
+        TCommandRun run = HavenDump(folder, name);
+        ASSERT_EQ(run.ExitCode, 0) << run.Out;
+        EXPECT_EQ(Lines(run.Out), expected);
+        run = ReadStatCsv(name);
+        EXPECT_EQ(run.ExitCode, 0) << run.Out;
+    }
+}
+
 TEST(StataExport, StorageTypesFollowTheValuesAndLabelsAndNeverCutFractions) {
     struct TVar {
         std::string Name;
         std::vector<double> Values;
-        int Decimals;       // -1: not set
-        double Label;       // a category value, or SysMissValue for none
-        std::string Type8;  // foreign's type code of release 113
-        std::string Type7;  // and of release 110
+        int Decimals;      // -1: not set
+        double Label;      // a category value, or SysMissValue for none
+        std::string Type8; // foreign's type code of release 113
+        std::string Type7; // and of release 110
     };
     const double none = KVTstat::SysMissValue;
     const std::vector<TVar> vars = {
@@ -235,8 +279,8 @@ TEST(StataExport, ReportHoldsOnlyItsTitleWithoutMissingValues) {
 
 TEST(StataExport, NamesStringsAndDatesAsBothReleasesStoreThem) {
     for (bool stata8 : {true, false}) {
-        TDatasetFile data(3, {NumVar("Float"), NumVar("x.y#z"), TextVar("comment"), FixedVar("code", 4),
-                              DateVar("born")});
+        TDatasetFile data(3,
+                          {NumVar("Float"), NumVar("x.y#z"), TextVar("comment"), FixedVar("code", 4), DateVar("born")});
         data->GetNumericVariable(0)->SetValues({1, 2, 3});
         data->GetNumericVariable(1)->SetValues({1, 2, 3});
         data->GetVariable(2)->SetWidth(300);
@@ -254,14 +298,14 @@ TEST(StataExport, NamesStringsAndDatesAsBothReleasesStoreThem) {
         const std::string width = stata8 ? "244" : "128";
         TCommandRun run = HavenDump(data.Folder, target);
         ASSERT_EQ(run.ExitCode, 0) << run.Out;
-        EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
-                                      "_Float|%8.0f|||1,2,3",
-                                      "x_y_z|%8.0f|||1,2,3",
-                                      "comment|%-" + width + "s|||" + std::string(std::stoul(width), 'x') +
-                                          ",caf\xC3\xA9,",
-                                      "code|%-8s|||ab,,abcd",
-                                      "born|%dDmCY|||2001-02-03,1999-01-01,.",
-                                  }))
+        EXPECT_EQ(Lines(run.Out),
+                  (std::vector<std::string>{
+                      "_Float|%8.0f|||1,2,3",
+                      "x_y_z|%8.0f|||1,2,3",
+                      "comment|%-" + width + "s|||" + std::string(std::stoul(width), 'x') + ",caf\xC3\xA9,",
+                      "code|%-8s|||ab,,abcd",
+                      "born|%dDmCY|||2001-02-03,1999-01-01,.",
+                  }))
             << (stata8 ? "release 113" : "release 110");
         run = ForeignDump(data.Folder, target);
         ASSERT_EQ(run.ExitCode, 0) << run.Out;
@@ -272,7 +316,8 @@ TEST(StataExport, NamesStringsAndDatesAsBothReleasesStoreThem) {
 }
 
 // A writer that gets its numbers one call each, as every writer once did.
-template <class TWriter> class TPerValueWriter : public TWriter {
+template <class TWriter>
+class TPerValueWriter : public TWriter {
 public:
     TPerValueWriter(const std::string& target, KVTstat::TDataset* dataset, int version, std::int32_t flags,
                     const std::string& varSelection, const std::string& caseSelection)

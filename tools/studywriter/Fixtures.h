@@ -12,6 +12,14 @@ namespace StudyWriter {
 // other: the layout the fixed-column exports need.
 TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns = false);
 
+// Gives every variable of the study one value label: 1 "Grüße – one".
+void LabelEveryVariable(TStudy& study);
+
+// Lengthens every variable name shorter than Width characters to Width: the
+// name, "_" and letters, so that names stay distinct in their first 8 characters
+// as long as they were distinct in them before.
+void WidenNames(TStudy& study, std::uint32_t width);
+
 // Two datasets with numeric variables of several data types, labels,
 // documentation blocks and both embedded templates documents.
 TStudy SmallStudy();

@@ -86,4 +86,23 @@ TStudy VariableKindsStudy() {
     return study;
 }
 
+void LabelEveryVariable(TStudy& study) {
+    const TBlock categories = XmlBlock(R"(<Categories><Category Value="1" Label="Grüße – one"/></Categories>)");
+    for (TDataset& dataset : study.Datasets)
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
+            variable->Categories = categories;
+}
+
+void WidenNames(TStudy& study, std::uint32_t width) {
+    for (TDataset& dataset : study.Datasets)
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables) {
+            std::u16string& name = variable->Name;
+            if (name.size() >= width)
+                continue;
+            name += u'_';
+            while (name.size() < width)
+                name += static_cast<char16_t>(u'a' + name.size() % 26);
+        }
+}
+
 } // namespace StudyWriter

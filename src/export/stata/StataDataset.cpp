@@ -1,5 +1,6 @@
 #include "export/stata/StataDataset.h"
 
+#include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
 
 #include <algorithm>
@@ -211,7 +212,7 @@ int StataDataset::AddValueLabel(std::uint32_t n, const std::string& name, const 
     if (n < 1 || n > MNvar)
         return VariableOutOfRange;
     const std::string table = name.empty() ? "V" + std::to_string(n) : name.substr(0, NameLength());
-    if (FindTable(table))
+    if (MTableKeys.contains(TableKey(table)))
         return TableExists;
     MLabelNames[n - 1] = table;
     return AddLabelTable(table, values, texts);
@@ -222,7 +223,7 @@ int StataDataset::AddLabelTable(const std::string& name, const std::vector<std::
     if (MMode != 1)
         return NotWriting;
     const std::string table = name.substr(0, NameLength());
-    if (FindTable(table))
+    if (!MTableKeys.insert(TableKey(table)).second)
         return TableExists;
     TLabelTable entry{table, values, {}};
     entry.Values.resize(std::min(values.size(), texts.size()));
@@ -232,19 +233,7 @@ int StataDataset::AddLabelTable(const std::string& name, const std::vector<std::
     return OK;
 }
 
-StataDataset::TLabelTable* StataDataset::FindTable(const std::string& name) {
-    auto upper = [this](std::string text) {
-        text.resize(std::min<std::size_t>(text.size(), NameLength()));
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string wanted = upper(name);
-    for (TLabelTable& table : MTables)
-        if (upper(table.Name) == wanted)
-            return &table;
-    return nullptr;
-}
+std::string StataDataset::TableKey(const std::string& name) const { return UpperAscii(name.substr(0, NameLength())); }
 
 int StataDataset::SetCaseCount(std::uint32_t count) {
     if (MMode != 1)
@@ -359,9 +348,8 @@ void StataDataset::PutText(const std::string& text, std::size_t width) {
 }
 
 void StataDataset::WriteFileHeader() {
-    const std::uint8_t head[4] = {MRelease->Release, std::endian::native == std::endian::big ? std::uint8_t(1)
-                                                                                                : std::uint8_t(2),
-                                  1, 0};
+    const std::uint8_t head[4] = {MRelease->Release,
+                                  std::endian::native == std::endian::big ? std::uint8_t(1) : std::uint8_t(2), 1, 0};
     PutAt(0, head, sizeof head);
     const std::uint16_t nvar = static_cast<std::uint16_t>(MNvar);
     Put(&nvar, sizeof nvar);

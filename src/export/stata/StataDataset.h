@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/SeededHash.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,7 +196,8 @@ private:
     void WriteVariableLabels();
     void WriteExpansionFields();
     void WriteLabelTable(const TLabelTable& table);
-    TLabelTable* FindTable(const std::string& name);
+    // Table names meet in the file's name width without regard to case.
+    std::string TableKey(const std::string& name) const;
     void Put(const void* data, std::size_t size);
     void NoteWriteFailure();
     void PutAt(std::uint64_t position, const void* data, std::size_t size);
@@ -215,6 +218,7 @@ private:
     bool MCaseCountSet = false;
     std::uint32_t MCaseCount = 0;
     std::vector<TLabelTable> MTables;
+    Utils::THashSet<std::string> MTableKeys; // TableKey of every table in MTables
     static constexpr std::size_t BufferSize = 1 << 20;
     std::unique_ptr<char[]> MBuffer; // the stream's buffer, kept until it is closed
     std::FILE* MFile = nullptr;

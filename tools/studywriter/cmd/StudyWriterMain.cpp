@@ -1,10 +1,13 @@
 // study-writer: writes study files for benchmarks, the fuzz seed corpus and
 // manual checks.
 //
-//   study-writer large FILE [--cases N] [--vars M] [--columns]
+//   study-writer large FILE [--cases N] [--vars M] [--columns] [--labels]
+//                           [--name-width W]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value; with --columns each variable
-//       has a fixed-column layout of width 3, one after the other
+//       has a fixed-column layout of width 3, one after the other; with
+//       --labels each variable has one value label; with --name-width the
+//       names V1, V2, ... are lengthened to W characters
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
@@ -26,7 +29,7 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns]\n"
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--name-width W]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
                "       study-writer edge FILE\n"
@@ -53,12 +56,12 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         if (command == "large") {
-            std::uint32_t cases = 1000000, vars = 100;
-            bool columns = false;
+            std::uint32_t cases = 1000000, vars = 100, nameWidth = 0;
+            bool columns = false, labels = false;
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
-                if (option == "--columns") {
-                    columns = true;
+                if (option == "--columns" || option == "--labels") {
+                    (option == "--columns" ? columns : labels) = true;
                     continue;
                 }
                 if (i + 1 >= argc)
@@ -67,10 +70,16 @@ int main(int argc, char** argv) {
                     ++i;
                 else if (option == "--vars" && ParseCount(argv[i + 1], vars))
                     ++i;
+                else if (option == "--name-width" && ParseCount(argv[i + 1], nameWidth))
+                    ++i;
                 else
                     return Usage();
             }
-            StudyWriter::Write(StudyWriter::LargeStudy(cases, vars, columns), argv[2]);
+            StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars, columns);
+            if (labels)
+                StudyWriter::LabelEveryVariable(study);
+            StudyWriter::WidenNames(study, nameWidth);
+            StudyWriter::Write(study, argv[2]);
             return 0;
         }
         if (command == "sample" && argc == 3) {
