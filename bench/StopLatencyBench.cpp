@@ -1,28 +1,28 @@
-// How soon each dataset writer answers a request to stop: on a wide dataset
-// (2,000 cases x 20,000 numeric variables and a text, which makes the .sav
-// library spool its cases), each writer is run once whole to learn how long it
-// takes, then stopped at nine points spread over that time, one run each. The
-// processor time the writer spends from the request to its end
-// (Shell::TStopRequest, its files removed) is the latency, so that a loaded
-// machine does not count; the writers check the request per case, per
-// variable and in their longer loops after the cases, so it should stay well
-// under 0.2 s wherever the request lands. dBase, whose tables take at most
-// 2,046 fields, refuses the dataset and is skipped.
+// How soon the reader's dataset export answers a request to stop, whatever
+// it is doing: a study of 10^6 numeric variables (names of 24 characters,
+// which the 8-character types repair, and one value label each) and a few
+// cases, so that the per-variable phases (the copy, the descriptions, name
+// repair, headers, dictionaries and label tables) take most of the time.
+// Each type is run once whole through the export entry point, as the reader
+// runs it, to learn how long it takes; then it is run again and stopped at
+// points spread over that time, one run per point, so that every phase longer
+// than a step is hit. The latency is the wall time from the request to the
+// end of the run: whatever the export then does, blocking I/O included,
+// counts. Only runs that the request ended (Shell::TStopRequest) count; a run
+// that ended before the request came, or refused the dataset, is no latency.
+// Every type should stay under 0.2 s wherever the request lands. The types
+// whose files hold fewer variables (Stata, Statistica, KVTstat, dBase) refuse
+// the dataset once its variables are described; they are stopped before that.
 //
-// Counters: run_s the whole writer's time; max_latency_ms and mean_latency_ms
-// over the nine stops.
+// Counters: run_s the whole export's time; stops the runs the request ended;
+// max_latency_ms and mean_latency_ms over them.
 
 #include "BenchFile.h"
-#include "export/Export.h"
-#include "export/copy/DatasetCopy.h"
 #include "export/entry/ExportEntryPoints.h"
 #include "foundation/FileName.h"
-#include "foundation/Progress.h"
 #include "foundation/StopRequest.h"
-#include "kvtstat/Dataset.h"
 #include "study/Study.h"
 #include "studywriter/Fixtures.h"
-#include "studywriter/Kinds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,65 +30,49 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <stdexcept>
+#include <memory>
 #include <thread>
-
-#include <pthread.h>
-#include <time.h>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr std::uint32_t Cases = 2000;
-constexpr std::uint32_t Variables = 20000;
+constexpr std::uint32_t Cases = 2;
+constexpr std::uint32_t Variables = 1000000;
+constexpr std::uint32_t NameWidth = 24;
+// Stops per type, spread over the time of a whole run.
+constexpr int Points = 4;
 
-// The KVTstat copy of the wide study, made on first use.
-const std::string& WideCopy() {
-    static TBenchFile study("stop-wide.Dravono");
-    static TBenchFile copy("stop-wide.KVTstat");
-    static bool made = false;
-    if (!made) {
+// The wide study, written and opened on first use.
+const Dravono::TStudy& WideStudy() {
+    static TBenchFile file("stop-wide.Dravono");
+    static std::unique_ptr<Dravono::TStudy> study;
+    if (!study) {
+        // Columns set: the fixed-column types need the source layout.
         StudyWriter::TStudy written = StudyWriter::LargeStudy(Cases, Variables, true);
-        auto& text = written.Datasets[0].Add(
-            std::make_shared<StudyWriter::TDynamicStringVariable>(Variables + 1, u"remark"));
-        text.Values = [](std::uint32_t i) { return "remark " + std::to_string(i); };
-        text.StartColumn = 1 + 3 * Variables;
-        text.Width = 20;
-        StudyWriter::Write(written, study.Path);
-        Dravono::TStudy opened(FileUtils::TFileName(study.Path), true);
-        Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-        if (!DravonoConvert::ExportKVTstat(opened, 1, FileUtils::TFileName(copy.Path), progress))
-            throw std::runtime_error("the copy failed");
-        std::filesystem::remove(study.Path);
-        made = true;
+        StudyWriter::LabelEveryVariable(written);
+        StudyWriter::WidenNames(written, NameWidth);
+        StudyWriter::Write(written, file.Path);
+        study = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(file.Path), true);
     }
-    return copy.Path;
+    return *study;
 }
 
-double CpuSeconds(clockid_t clock) {
-    timespec now{};
-    if (::clock_gettime(clock, &now) != 0)
-        return 0;
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+// How a run ended.
+enum class TEnd { Finished, Stopped };
 
-// Runs the writer of Type into Folder; true when it ran to its end, false
-// when a stop ended it.
-bool RunWriter(DatasetIO::TExportType type, const std::filesystem::path& folder) {
+TEnd RunExport(DatasetIO::TExportType type, const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const FileUtils::TFileName target(
-        (folder / (std::string("wide.") + DatasetIO::GetExportFormat(type).Extension)).string());
-    KVTstat::TDataset dataset(FileUtils::TFileName(WideCopy()), true);
+    std::filesystem::create_directories(folder / "out");
+    std::filesystem::create_directories(folder / "tmp");
     try {
-        std::unique_ptr<KVTstatExport::EXPORT> writer = DatasetIO::MakeWriter(type, target, &dataset, target);
-        if (writer->Run() != 0)
-            throw std::runtime_error("the writer failed");
+        // A refusal (too many variables for the type) answers false: it finished.
+        DatasetIO::ExportDataset(type, WideStudy(), 1, FileUtils::TFileName((folder / "out" / "wide").string()),
+                                 FileUtils::TFileName((folder / "tmp").string() + "/"));
     } catch (const Shell::TStopRequest&) {
-        return false;
+        return TEnd::Stopped;
     }
-    return true;
+    return TEnd::Finished;
 }
 
 void BM_StopLatency(benchmark::State& state) {
@@ -96,40 +80,29 @@ void BM_StopLatency(benchmark::State& state) {
     state.SetLabel(DatasetIO::GetExportFormat(type).Tag);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("dravono-bench-stop-" + std::to_string(::getpid()));
-    WideCopy();
+    WideStudy();
     double run = 0, worst = 0, sum = 0;
     int stops = 0;
     for (auto _ : state) {
+        Shell::ClearStopRequest();
         const TClock::time_point start = TClock::now();
-        try {
-            RunWriter(type, folder);
-        } catch (const std::runtime_error&) {
-            // A dBase table takes at most 2,046 fields.
-            state.SkipWithError("the writer refuses the wide dataset");
-            break;
-        }
+        RunExport(type, folder);
         run = std::chrono::duration<double>(TClock::now() - start).count();
-        for (int point = 1; point <= 9; ++point) {
+        for (int point = 1; point <= Points; ++point) {
             Shell::ClearStopRequest();
-            // Times on the writer thread's own clock: the work it does, whatever else the machine runs.
-            std::promise<clockid_t> clock;
-            std::promise<double> ended;
-            std::thread writer([&] {
-                clockid_t own;
-                ::pthread_getcpuclockid(::pthread_self(), &own);
-                clock.set_value(own);
-                RunWriter(type, folder);
-                ended.set_value(CpuSeconds(own));
+            std::promise<std::pair<TEnd, TClock::time_point>> ended;
+            std::thread exporter([&] {
+                const TEnd end = RunExport(type, folder);
+                ended.set_value({end, TClock::now()});
             });
-            const clockid_t writerClock = clock.get_future().get();
-            std::this_thread::sleep_for(std::chrono::duration<double>(run * point / 10));
-            const double requested = CpuSeconds(writerClock);
+            std::this_thread::sleep_for(std::chrono::duration<double>(run * point / (Points + 1)));
+            const TClock::time_point requested = TClock::now();
             Shell::RequestStop();
-            const double end = ended.get_future().get();
-            writer.join();
-            if (end < requested || requested == 0)
-                continue; // ended before the request
-            const double latency = 1000 * (end - requested);
+            const auto [end, at] = ended.get_future().get();
+            exporter.join();
+            if (end != TEnd::Stopped)
+                continue;
+            const double latency = 1000 * std::chrono::duration<double>(at - requested).count();
             worst = std::max(worst, latency);
             sum += latency;
             ++stops;
@@ -138,6 +111,7 @@ void BM_StopLatency(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
     state.counters["run_s"] = run;
+    state.counters["stops"] = stops;
     state.counters["max_latency_ms"] = worst;
     state.counters["mean_latency_ms"] = stops ? sum / stops : 0;
 }

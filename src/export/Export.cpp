@@ -189,6 +189,26 @@ int EXPORT::Failure(int code, const std::string& text) {
     return code;
 }
 
+namespace {
+
+std::string TargetFailureText(const std::string& format, const FileUtils::TFileName& target, const char* doing,
+                              int error) {
+    if (error == 0)
+        return "The " + format + " file cannot be " + doing;
+    return "The " + format + " file " + target.GetFullName() + " cannot be " + doing + ": " +
+           FileUtils::WriteFailureCause(error);
+}
+
+} // namespace
+
+int EXPORT::CreateFailure(const std::string& format, int error) {
+    return Failure(1, TargetFailureText(format, MTargetName, "created", error));
+}
+
+int EXPORT::WriteFailure(const std::string& format, int error) {
+    return Failure(1, TargetFailureText(format, MTargetName, "written", error));
+}
+
 std::string EXPORT::ResultText(std::int32_t code) const {
     if (code != 0 && code == MFailureCode)
         return MFailureText;
@@ -274,6 +294,7 @@ int EXPORT::WriteCases() {
     // instead of one call with its checks per value.
     std::vector<KVTstat::TNumericVariable*> numeric;
     for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         const int index = static_cast<int>(n) - 1;
@@ -579,6 +600,7 @@ int EXPORT::NumericDecimals(KVTstat::TNumericVariable* variable) {
 
 void EXPORT::AdjustWidths() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         VarDesc& desc = Desc(n);
         if (desc.Kind != VarDesc::NUMERIC)
             continue;

@@ -165,6 +165,11 @@ protected:
     // For a writer whose result codes mean something of their own: records the
     // words of Code for ResultText and returns Code (0 records nothing).
     int Failure(int code, const std::string& text);
+    // Code 1 for the target that the writer's file library could not create
+    // or write: "The <Format> file cannot be created" ("... written"), with
+    // the target's name and the cause when the error number Error is known.
+    int CreateFailure(const std::string& format, int error);
+    int WriteFailure(const std::string& format, int error);
 
     // For derived destructors: runs the export when Run was never called. An
     // exception is recorded in the trace, never thrown out of the destructor.

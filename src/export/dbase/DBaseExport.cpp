@@ -1,6 +1,7 @@
 #include "export/dbase/DBaseExport.h"
 
 #include "export/text/NumberText.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 
@@ -59,6 +60,7 @@ EXPORT_DBASE::~EXPORT_DBASE() {
 
 void EXPORT_DBASE::FitNumericWidths() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         VarDesc& desc = Desc(n);
         if (desc.Kind != VarDesc::NUMERIC)
             continue;
@@ -76,6 +78,7 @@ int EXPORT_DBASE::OpenOutput() {
     std::uint32_t fields = 0;
     MRecordLength = 1;
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         ++fields;
@@ -110,6 +113,7 @@ int EXPORT_DBASE::WriteHeader() {
     // The language driver: texts are in Windows-1252.
     out[29] = static_cast<char>(LanguageDriverWindows1252);
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         const VarDesc& desc = Desc(n);

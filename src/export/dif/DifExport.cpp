@@ -1,6 +1,7 @@
 #include "export/dif/DifExport.h"
 
 #include "export/text/NumberText.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 
@@ -59,6 +60,7 @@ int EXPORT_DIF::WriteHeader() {
     Item("VECTORS", "0," + std::to_string(SelectedVarCount()), "\"\"");
     Item("TUPLES", "0," + std::to_string(SelectedCaseCount() + (headerTuple ? 1 : 0)), "\"\"");
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);
@@ -86,6 +88,7 @@ int EXPORT_DIF::AfterHeader() {
         return MOut.Check();
     BeginCase();
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);

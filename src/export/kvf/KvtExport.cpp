@@ -3,9 +3,10 @@
 #include "export/CaseBatch.h"
 #include "export/NumericScan.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/Dataset.h"
-#include "kvtstat/variables/Variable.h"
 #include "kvtstat/Date.h"
+#include "kvtstat/variables/Variable.h"
 
 #include <algorithm>
 
@@ -70,6 +71,7 @@ int EXPORT_KVT::OpenOutput() {
     std::sort(MFractional.begin(), MFractional.end());
     std::uint64_t bytes = SYSFILEINDEX::Size + 4 * cases + 1;
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);
@@ -119,6 +121,7 @@ int EXPORT_KVT::WriteHeader() {
     MSet->ReserveColumn(0, 4, static_cast<std::uint32_t>(cases), 0);
 
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         const std::uint32_t p = MPositions[n];
         if (p == 0)
             continue;

@@ -30,10 +30,8 @@ constexpr int FormatA = 1, FormatF = 5, FormatEDATE = 38;
 const char* const SplashStrings[] = {
     "\xC1\xE2\xC3\xC9\xC9\x40\xE2\xD7\xE2\xE2\x40\xD7\xD6\xD9\xE3\x40\xC6\xC9\xD3\xC5"
     "\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40\x40",
-    "ASCII SPSS PORT FILE                    ",
-    "00000-0000-0000-0000--------------------",
-    "!3#))0303300/240&),%00000000000000000000",
-    "0200002'220'&)3000#000000000000000000000"};
+    "ASCII SPSS PORT FILE                    ", "00000-0000-0000-0000--------------------",
+    "!3#))0303300/240&),%00000000000000000000", "0200002'220'&)3000#000000000000000000000"};
 
 bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING; }
 
@@ -92,9 +90,11 @@ int EXPORT_SPSSPORT::OpenOutput() {
 // regardless of case.
 void EXPORT_SPSSPORT::FixVarNames() {
     MakeNamesLegal(*this, IsSpssReservedWord, 8, "@", "@$", '@', '_');
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         for (char& c : Desc(n).Name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
 }
 
 int EXPORT_SPSSPORT::WriteHeader() {
@@ -103,12 +103,16 @@ int EXPORT_SPSSPORT::WriteHeader() {
     EmitVersionAndDate();
     EmitProduct();
     EmitVariableCount();
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (IsVarSelected(static_cast<int>(n)))
             EmitVariable(n);
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+    }
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (IsVarSelected(static_cast<int>(n)))
             EmitValueLabels(Desc(n));
+    }
     return 0;
 }
 
@@ -136,8 +140,10 @@ void EXPORT_SPSSPORT::EmitVersionAndDate() {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     GetFileDateTime(year, month, day, hour, minute, second);
     char date[32], time[32];
-    std::snprintf(date, sizeof date, "%04u%02u%02u", unsigned(year) % 10000, unsigned(month) % 100, unsigned(day) % 100);
-    std::snprintf(time, sizeof time, "%02u%02u%02u", unsigned(hour) % 100, unsigned(minute) % 100, unsigned(second) % 100);
+    std::snprintf(date, sizeof date, "%04u%02u%02u", unsigned(year) % 10000, unsigned(month) % 100,
+                  unsigned(day) % 100);
+    std::snprintf(time, sizeof time, "%02u%02u%02u", unsigned(hour) % 100, unsigned(minute) % 100,
+                  unsigned(second) % 100);
     MWriter->SetLengthPrefix(true);
     MWriter->WriteText(date);
     MWriter->WriteText(time);
@@ -214,8 +220,7 @@ void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
         MWriter->Put('9');
         MWriter->WriteNumber(missing.High);
         break;
-    default:
-        break;
+    default: break;
     }
     for (double value : missing.Values) {
         MWriter->Put('8');
@@ -283,8 +288,8 @@ int EXPORT_SPSSPORT::WriteDate(int number, const KVTstat::TDate& date) {
     if (!date.HasYear())
         return WriteNumeric(number, 0, true);
     const int year = date.GetYear();
-    const int days = DaysSinceGregorianStart(year, GetDayOfYear(year, date.HasMonth() ? date.GetMonth() : 1,
-                                                                 date.HasDay() ? date.GetDay() : 1));
+    const int days = DaysSinceGregorianStart(
+        year, GetDayOfYear(year, date.HasMonth() ? date.GetMonth() : 1, date.HasDay() ? date.GetDay() : 1));
     // Midnight of the day: a date carries no time of day.
     return WriteNumeric(number, double(days) * 86400.0, false);
 }

@@ -7,6 +7,7 @@
 #include "export/staging/PrivateFolder.h"
 #include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
@@ -86,6 +87,7 @@ int EXPORT_SPSS::WriteHeader() {
     if (int status = EmitFileHeader())
         return status;
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         MDefining = &Desc(n);
@@ -155,8 +157,8 @@ int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
         for (const std::string& text : missing.Strings)
             values.push_back(Unicode::CutUTF8(text, ShortStringBytes));
         values.resize(3);
-        return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()),
-                                               values[0].c_str(), values[1].c_str(), values[2].c_str()));
+        return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()), values[0].c_str(),
+                                               values[1].c_str(), values[2].c_str()));
     }
     double lowest = 0, highest = 0;
     spssLowHighVal(&lowest, &highest);
@@ -208,6 +210,7 @@ int EXPORT_SPSS::AfterHeader() {
         return status;
     MVarHandles.assign(DescCount() + 1, 0.0);
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         if (int status = Record(spssGetVarHandle(MFile, Desc(n).Name.c_str(), &MVarHandles[n])))
@@ -218,7 +221,8 @@ int EXPORT_SPSS::AfterHeader() {
 }
 
 int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
-    return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
+    return Record(
+        spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
 }
 
 // The numbers of a case in one loop, each still set by its own library call:
@@ -248,8 +252,8 @@ int EXPORT_SPSS::WriteString(int number, const char* text, bool) {
 int EXPORT_SPSS::WriteDate(int number, const KVTstat::TDate& date) {
     double value = MSysmis;
     if (date.HasYear())
-        Record(spssConvertDate(date.HasDay() ? date.GetDay() : 1, date.HasMonth() ? date.GetMonth() : 1,
-                               date.GetYear(), &value));
+        Record(spssConvertDate(date.HasDay() ? date.GetDay() : 1, date.HasMonth() ? date.GetMonth() : 1, date.GetYear(),
+                               &value));
     return Record(spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), value));
 }
 

@@ -1,13 +1,14 @@
 #include "export/stata/Stata7Export.h"
 
+#include "foundation/StopRequest.h"
 #include "kvtstat/variables/Categories.h"
 
 #include <cmath>
 
 namespace KVTstatExport {
 
-EXPORT_STATA7::EXPORT_STATA7(const std::string& targetName, KVTstat::TDataset* dataset, int release,
-                             std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
+EXPORT_STATA7::EXPORT_STATA7(const std::string& targetName, KVTstat::TDataset* dataset, int release, std::int32_t flags,
+                             const std::string& varSelection, const std::string& caseSelection)
     : AStataWriter(targetName, dataset, flags, varSelection, caseSelection), MRelease(release) {}
 
 EXPORT_STATA7::~EXPORT_STATA7() { RunIfNotRun(); }
@@ -31,6 +32,7 @@ char EXPORT_STATA7::NumericKind(std::uint32_t number, const VarDesc& desc) {
 int EXPORT_STATA7::WriteHeader() {
     const Stata::TStataRelease& release = MFile->Release();
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);

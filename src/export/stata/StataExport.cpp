@@ -3,6 +3,7 @@
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/variables/Categories.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@
 
 namespace KVTstatExport {
 
-EXPORT_STATA::EXPORT_STATA(const std::string& targetName, KVTstat::TDataset* dataset, int version,
-                           std::int32_t flags, const std::string& varSelection, const std::string& caseSelection)
+EXPORT_STATA::EXPORT_STATA(const std::string& targetName, KVTstat::TDataset* dataset, int version, std::int32_t flags,
+                           const std::string& varSelection, const std::string& caseSelection)
     : AStataWriter(targetName, dataset, flags, varSelection, caseSelection), MVersion(version) {
     MRangeSkipsUserMissing = true;
 }
@@ -26,6 +27,7 @@ int EXPORT_STATA::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
     MRecodes.assign(DescCount(), AZmissing());
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         const VarDesc& desc = Desc(n);
         const std::vector<KVTstat::TMissing>& missing = desc.Missing.Values;
         // Most variables of a wide dataset have no definitions: their categories are not copied.
@@ -93,12 +95,12 @@ void EXPORT_STATA::DefineValueLabels(std::uint32_t position, const VarDesc& desc
 
 int EXPORT_STATA::WriteHeader() {
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);
         const VarDesc& desc = CurrentDesc();
-        std::uint8_t type =
-            desc.Kind == VarDesc::NUMERIC ? NumericType(n, desc) : NonNumericType(desc);
+        std::uint8_t type = desc.Kind == VarDesc::NUMERIC ? NumericType(n, desc) : NonNumericType(desc);
         MRecodes[n - 1].SetStorageType(type);
         const std::uint32_t position = Position(static_cast<int>(n));
         const std::string format = DisplayFormat(desc, MFile->Release().StringWidth(type));
@@ -115,6 +117,7 @@ int EXPORT_STATA::WriteReport() {
     reportName.SetExtension("missRecode");
     std::string text = "Recoding of missing values exported to Stata\n\n";
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         const AZmissing& table = MRecodes[n - 1];
         if (!IsVarSelected(static_cast<int>(n)) || table.Count() == 0)
             continue;

@@ -38,24 +38,12 @@ AStataWriter::~AStataWriter() {
 
 int AStataWriter::FileFailure(int error) {
     switch (MLastResult) {
-    case Stata::StataDataset::WriteFailed:
-        if (error == 0)
-            break;
-        return Failure(1, "The Stata file " + TargetName().GetFullName() +
-                              " cannot be written: " + FileUtils::WriteFailureCause(error));
-    case Stata::StataDataset::NotWriting: return CreateFailure();
+    case Stata::StataDataset::WriteFailed: return WriteFailure("Stata", error);
+    case Stata::StataDataset::NotWriting: return CreateFailure("Stata", error);
     case Stata::StataDataset::VariableUndefined: return Failure(1, UndefinedVariableText());
     default: break;
     }
     return Failure(1, Stata::StataDataset::ResultText(MLastResult));
-}
-
-int AStataWriter::CreateFailure() {
-    const int error = MFile ? MFile->WriteError() : 0;
-    if (error == 0)
-        return Failure(1, Stata::StataDataset::ResultText(Stata::StataDataset::NotWriting));
-    return Failure(1, "The Stata file " + TargetName().GetFullName() +
-                          " cannot be created: " + FileUtils::WriteFailureCause(error));
 }
 
 std::string AStataWriter::UndefinedVariableText() const {
@@ -74,7 +62,7 @@ int AStataWriter::OpenOutput() {
                               " variables; the dataset has " + std::to_string(variables));
     MFile = CreateFile();
     if (!MFile || !MFile->IsWriting())
-        return CreateFailure();
+        return CreateFailure("Stata", MFile ? MFile->WriteError() : 0);
     MOutputFiles.push_back(TargetName());
     MPositions.assign(VarCount() + 1, 0);
     std::uint32_t next = 0;

@@ -66,10 +66,8 @@ protected:
     std::uint8_t NonNumericType(const VarDesc& desc) const;
 
     // Code 1 with the words of the file writer's last result, for ResultText;
-    // Error is the error number of a failed write (0 unknown).
+    // Error is the error number of the failed creation or write (0 unknown).
     int FileFailure(int error);
-    // Code 1 with the cause of a file that could not be created.
-    int CreateFailure();
     // Names the variable that has no storage type or name in the file.
     std::string UndefinedVariableText() const;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/DateConversion.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Categories.h"
@@ -12,15 +13,10 @@ namespace KVTstatExport {
 
 namespace {
 
-// The file library's failures in words of their own: the general text of code 1 says nothing.
-const char* const CannotWrite = "The Statistica file cannot be written";
-
 constexpr std::int32_t DateFlag = 1;
 constexpr std::int32_t DateFormat = 7;
 
-bool IsString(const VarDesc& desc) {
-    return desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING;
-}
+bool IsString(const VarDesc& desc) { return desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING; }
 
 } // namespace
 
@@ -51,15 +47,7 @@ void EXPORT_STATISTICA::PrepareDesc(VarDesc& desc) {
     desc.ComputeMissingCode();
 }
 
-int EXPORT_STATISTICA::WriteFailure() {
-    const int error = StaDev::StaLastWriteError();
-    if (error == 0)
-        return Failure(1, CannotWrite);
-    return Failure(1, "The Statistica file " + TargetName().GetFullName() +
-                          " cannot be written: " + FileUtils::WriteFailureCause(error));
-}
-
-int EXPORT_STATISTICA::CreateFailure(std::uint32_t variables, std::uint32_t cases) {
+int EXPORT_STATISTICA::RefusalFailure(std::uint32_t variables, std::uint32_t cases) {
     switch (StaDev::StaLastCreateFailure()) {
     case StaDev::StaNoVariables: return Failure(1, "A Statistica file needs at least one variable");
     case StaDev::StaTooManyVariables:
@@ -68,19 +56,15 @@ int EXPORT_STATISTICA::CreateFailure(std::uint32_t variables, std::uint32_t case
     case StaDev::StaTooLarge:
         return Failure(1, "A Statistica file holds at most 4 GiB; the values of the dataset need " +
                               std::to_string(std::uint64_t(variables) * cases * sizeof(double)) + " bytes");
-    default: break;
+    default: return CreateFailure("Statistica", StaDev::StaLastWriteError());
     }
-    const int error = StaDev::StaLastWriteError();
-    if (error == 0)
-        return Failure(1, "The Statistica file cannot be created");
-    return Failure(1, "The Statistica file " + TargetName().GetFullName() +
-                          " cannot be created: " + FileUtils::WriteFailureCause(error));
 }
 
 int EXPORT_STATISTICA::OpenOutput() {
     MColumns.assign(VarCount() + 1, 0);
     std::uint32_t next = 0;
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         MColumns[n] = ++next;
@@ -90,13 +74,13 @@ int EXPORT_STATISTICA::OpenOutput() {
     const std::uint32_t cases = static_cast<std::uint32_t>(SelectedCaseCount());
     MFile = StaDev::StaCreateFile(next, std::max<std::uint32_t>(cases, 1), TargetName().GetFullName().c_str());
     if (MFile == 0)
-        return CreateFailure(next, cases);
+        return RefusalFailure(next, cases);
     MOutputFiles.push_back(TargetName());
     // Without cases the file holds one case of missing-data codes.
     if (cases == 0)
         for (std::uint32_t n = 1; n <= VarCount(); ++n)
             if (MColumns[n] != 0 && StaDev::StaSetData(MFile, MColumns[n], 1, Desc(n).MissingCode) != 1)
-                return WriteFailure();
+                return WriteFailure("Statistica", StaDev::StaLastWriteError());
     return 0;
 }
 
@@ -115,6 +99,7 @@ void EXPORT_STATISTICA::WriteValueLabels(std::uint32_t column, const VarDesc& de
 
 int EXPORT_STATISTICA::WriteHeader() {
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         const std::uint32_t c = MColumns[n];
         if (c == 0)
             continue;
@@ -152,7 +137,7 @@ int EXPORT_STATISTICA::WriteNumeric(int number, double value, bool missing) {
     if (isMissing)
         value = desc.MissingCode;
     MStatus = StaDev::StaSetData(MFile, MColumns[static_cast<std::size_t>(number)], MCase, value);
-    return MStatus == 1 ? 0 : WriteFailure();
+    return MStatus == 1 ? 0 : WriteFailure("Statistica", StaDev::StaLastWriteError());
 }
 
 int EXPORT_STATISTICA::WriteString(int, const char*, bool) {
@@ -170,7 +155,7 @@ int EXPORT_STATISTICA::WriteDate(int number, const KVTstat::TDate& date) {
 int EXPORT_STATISTICA::CloseOutput() {
     MStatus = StaDev::StaCloseFile(MFile);
     MFile = 0;
-    return MStatus == 1 ? 0 : WriteFailure();
+    return MStatus == 1 ? 0 : WriteFailure("Statistica", StaDev::StaLastWriteError());
 }
 
 } // namespace KVTstatExport

@@ -37,11 +37,9 @@ private:
     // Prepares the description's missing-data code and, for a string, its code labels.
     void PrepareDesc(VarDesc& desc);
     void WriteValueLabels(std::uint32_t column, const VarDesc& desc);
-    // Code 1 for a value or the close that the library could not write, naming
-    // the file and the cause where the library knows it.
-    int WriteFailure();
-    // Code 1 for a file the library did not create, with the library's reason.
-    int CreateFailure(std::uint32_t variables, std::uint32_t cases);
+    // Code 1 for a file the library did not create: its reason when it refused
+    // the dataset, else the general failure of the creation.
+    int RefusalFailure(std::uint32_t variables, std::uint32_t cases);
 
     StaDev::THandle MFile = 0;
     std::int16_t MStatus = 1;

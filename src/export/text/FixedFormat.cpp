@@ -5,6 +5,7 @@
 #include "export/text/NumberText.h"
 #include "export/text/SasProgram.h"
 #include "export/text/SpssCommandFile.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Date.h"
 #include "kvtstat/variables/Variable.h"
@@ -34,6 +35,7 @@ int EXPORT_FIXEDFORMAT::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
     // A fixed string declared narrower than its UTF-8 values would lose them to "#".
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (Kind(n) != KVTstat::TVariable::FIXED_STRING)
             continue;
         const int length = Dataset()->GetFixedStringVariable(static_cast<int>(n) - 1)->GetBytes();
@@ -56,6 +58,7 @@ void EXPORT_FIXEDFORMAT::LayOutColumns() {
     MRecordsPerCase = 1;
     MRecordLength = 0;
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         VarDesc& desc = Desc(n);

@@ -2,9 +2,10 @@
 
 #include "export/Export.h"
 #include "export/OutputFile.h"
+#include "export/ValueLabels.h"
 #include "export/text/NumberText.h"
 #include "export/text/SpssCommandFile.h"
-#include "export/ValueLabels.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 
 #include <cctype>
@@ -86,6 +87,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     std::vector<std::uint32_t> reading; // the selected variables that are not fillers
     std::vector<SMRCont> recodes(exporter.DescCount() + 1);
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        Shell::CheckStop();
         if (!exporter.IsVarSelected(static_cast<int>(n)) || IsFillerName(exporter.Desc(n).Name))
             continue;
         reading.push_back(n);
@@ -96,6 +98,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += "LIBNAME OUT " + Quoted(directory) + ";\n";
     out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
     for (std::uint32_t n : reading) {
+        Shell::CheckStop();
         const VarDesc& desc = exporter.Desc(n);
         KVTstat::TCategories categories = desc.GetCategories();
         if (categories.Count() == 0)
@@ -129,6 +132,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += " INPUT\n";
     std::size_t items = 0;
     for (std::uint32_t n : reading) {
+        Shell::CheckStop();
         const VarDesc& desc = exporter.Desc(n);
         out += "  " + desc.Name + " ";
         if (desc.Kind == VarDesc::DATE) {
@@ -145,16 +149,20 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     }
     out += " ;\n\n";
     for (std::uint32_t n : reading) {
+        Shell::CheckStop();
         const VarDesc& desc = exporter.Desc(n);
         if (desc.GetCategories().Count() > 0)
             out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
                    FormatName(n) + ". ;\n";
     }
     out += "  LABEL\n";
-    for (std::uint32_t n : reading)
+    for (std::uint32_t n : reading) {
+        Shell::CheckStop();
         out += "    " + exporter.Desc(n).Name + "=" + Quoted(exporter.Desc(n).Label) + "\n";
+    }
     out += "  ;\n";
     for (std::uint32_t n : reading) {
+        Shell::CheckStop();
         const std::string& name = exporter.Desc(n).Name;
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +

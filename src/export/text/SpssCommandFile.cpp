@@ -4,6 +4,7 @@
 #include "export/OutputFile.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/text/NumberText.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ std::string DataList(EXPORT& exporter, const std::string& dataFile, int records)
     std::string line;
     int entries = 0;
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        Shell::CheckStop();
         if (!exporter.IsVarSelected(static_cast<int>(n)))
             continue;
         exporter.SetCurrent(n);
@@ -105,6 +107,7 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
 
     std::vector<std::string> formats, labels, valueLabels, missings;
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        Shell::CheckStop();
         if (!exporter.IsVarSelected(static_cast<int>(n)))
             continue;
         exporter.SetCurrent(n);
@@ -124,8 +127,8 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
                 const KVTstat::TCategory& category = categories.Get(i);
                 const std::string label = Quoted(Unicode::CutUTF8(category.GetLabel().GetValue(), ValueLabelBytes));
                 // A number as SPSS reads one, whatever its text in the study ("01", " 1").
-                const std::string value = numeric ? NumberText(category.GetNumericValue())
-                                                  : Quoted(category.GetValue());
+                const std::string value =
+                    numeric ? NumberText(category.GetNumericValue()) : Quoted(category.GetValue());
                 entry += "\n     " + value + "  " + label;
             }
             valueLabels.push_back(entry);

@@ -2,6 +2,7 @@
 
 #include "export/CaseBatch.h"
 #include "export/text/NumberText.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/Date.h"
 
 #include <algorithm>
@@ -32,9 +33,11 @@ void EXPORT_TEXTDATA::Reset() { MMinMaxWanted = false; }
 int EXPORT_TEXTDATA::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
     // Dynamic strings reach the writer whole: the text has no columns to keep.
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         if (Desc(n).Kind == VarDesc::LONG_STRING)
             Desc(n).Width = std::numeric_limits<std::uint32_t>::max();
+    }
     // A line of numbers only takes a case's numbers at once, in one loop over
     // the case batch; a line with other fields keeps them in variable order.
     MNumericCases = true;
@@ -61,6 +64,7 @@ void EXPORT_TEXTDATA::PutField(const char* text, std::size_t length) {
 
 int EXPORT_TEXTDATA::WriteHeaderLine(bool labels) {
     for (std::uint32_t n = 1; n <= VarCount(); ++n) {
+        Shell::CheckStop();
         if (!IsVarSelected(static_cast<int>(n)))
             continue;
         SetCurrent(n);

@@ -360,6 +360,7 @@ void TSavWriter::EmitVariableRecords(const std::vector<TSavVariable>& variables,
     };
     std::size_t next = 0; // in names
     for (const TSavVariable& variable : variables) {
+        Shell::CheckStop();
         const auto width = static_cast<std::uint32_t>(variable.Width);
         const std::int32_t type = static_cast<std::int32_t>(std::min<std::size_t>(width, LongestShortString));
         const std::int32_t missing = MissingCount(variable);
@@ -408,6 +409,7 @@ void TSavWriter::EmitVariableRecords(const std::vector<TSavVariable>& variables,
 void TSavWriter::EmitValueLabelRecords(const std::vector<TSavVariable>& variables) {
     std::size_t offset = 0; // of the variable in a row
     for (const TSavVariable& variable : variables) {
+        Shell::CheckStop();
         const std::size_t storage = StorageWidth(static_cast<std::uint32_t>(variable.Width));
         const std::size_t index = offset / 8 + 1;
         offset += storage;
@@ -461,6 +463,7 @@ void TSavWriter::EmitVariableDisplayRecord(const std::vector<TSavVariable>& vari
     const std::int32_t header[] = {InfoRecord, VariableDisplay, 4, static_cast<std::int32_t>(3 * segments)};
     Put(header, sizeof header);
     for (const TSavVariable& variable : variables) {
+        Shell::CheckStop();
         const std::int32_t measure = variable.Measure >= 1 && variable.Measure <= 3 ? variable.Measure : 0;
         const std::int32_t left = 0, right = 1;
         const std::int32_t fields[] = {measure, DisplayWidth(variable), variable.IsString() ? left : right};
@@ -478,6 +481,7 @@ void TSavWriter::EmitLongVariableNamesRecord(const std::vector<TSavVariable>& va
     const std::int32_t header[] = {InfoRecord, LongVariableNames, 1, static_cast<std::int32_t>(bytes - 1)};
     Put(header, sizeof header);
     for (std::size_t i = 0; i < variables.size(); ++i) {
+        Shell::CheckStop();
         if (i > 0)
             Put("\t", 1);
         Put(shortNames[i].data(), shortNames[i].size());
