@@ -7,8 +7,7 @@
 
 namespace KVTstat {
 
-TDataset::TDataset(const FileUtils::TFileName& name, bool readOnly)
-    : MImpl(new TDatasetImpl(this, name, readOnly)) {}
+TDataset::TDataset(const FileUtils::TFileName& name, bool readOnly) : MImpl(new TDatasetImpl(this, name, readOnly)) {}
 
 TDataset::TDataset(const FileUtils::TFileName& name, int type) : MImpl(new TDatasetImpl(this, name, type)) {}
 
@@ -20,6 +19,7 @@ TDataset::~TDataset() noexcept(false) {
 }
 
 bool TDataset::Save() { return MImpl->Save(); }
+void TDataset::Abandon() { MImpl->Abandon(); }
 int TDataset::GetType() const { return MImpl->GetType(); }
 bool TDataset::IsReadOnly() const { return MImpl->IsReadOnly(); }
 FileUtils::TFileTime TDataset::GetLastWriteTime() const { return MImpl->GetLastWriteTime(); }
@@ -60,9 +60,7 @@ void TDataset::SettleVariable(int index) { MImpl->SettleVariable(index); }
 bool TDataset::IsNumericVariable(int index) const { return MImpl->IsNumericVariable(index); }
 bool TDataset::IsNumericVariable(const std::string& name) const { return MImpl->IsNumericVariable(name); }
 TNumericVariable* TDataset::GetNumericVariable(int index) const { return MImpl->GetNumericVariable(index); }
-TFixedStringVariable* TDataset::GetFixedStringVariable(int index) const {
-    return MImpl->GetFixedStringVariable(index);
-}
+TFixedStringVariable* TDataset::GetFixedStringVariable(int index) const { return MImpl->GetFixedStringVariable(index); }
 TDynamicStringVariable* TDataset::GetDynamicStringVariable(int index) const {
     return MImpl->GetDynamicStringVariable(index);
 }

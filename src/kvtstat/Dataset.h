@@ -40,6 +40,9 @@ public:
 
     // The two-phase save; false when the file could not take it.
     bool Save();
+    // For a file that is deleted after this object: its destruction then saves
+    // nothing, and the file is left incomplete.
+    void Abandon();
     int GetType() const;
     bool IsReadOnly() const;
     FileUtils::TFileTime GetLastWriteTime() const;

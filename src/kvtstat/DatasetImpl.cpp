@@ -7,23 +7,23 @@
 #include "foundation/Tracker.h"
 #include "foundation/XmlElement.h"
 #include "kvtstat/AddressTable.h"
-#include "kvtstat/docs/Citation.h"
 #include "kvtstat/Codes.h"
 #include "kvtstat/DataBuffer.h"
-#include "kvtstat/docs/DocumentDescription.h"
-#include "kvtstat/docs/DocumentDescriptionImpl.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/variables/ExtendedDatasetInfo.h"
 #include "kvtstat/FileProbes.h"
 #include "kvtstat/Module.h"
-#include "kvtstat/docs/ProductionStatement.h"
 #include "kvtstat/StoredXml.h"
+#include "kvtstat/docs/Citation.h"
+#include "kvtstat/docs/DocumentDescription.h"
+#include "kvtstat/docs/DocumentDescriptionImpl.h"
 #include "kvtstat/docs/FileDescription.h"
 #include "kvtstat/docs/FileDescriptionImpl.h"
 #include "kvtstat/docs/OtherMaterials.h"
 #include "kvtstat/docs/OtherMaterialsImpl.h"
+#include "kvtstat/docs/ProductionStatement.h"
 #include "kvtstat/docs/StudyDescription.h"
 #include "kvtstat/docs/StudyDescriptionImpl.h"
+#include "kvtstat/variables/ExtendedDatasetInfo.h"
 #include "kvtstat/variables/VarGroups.h"
 #include "kvtstat/variables/VarGroupsImpl.h"
 
@@ -140,7 +140,7 @@ TDatasetImpl::~TDatasetImpl() noexcept(false) {
     TRACK("TDatasetImpl::~TDatasetImpl");
     bool saved = true;
     std::exception_ptr failure;
-    if (!MReadOnly && MFile) {
+    if (!MReadOnly && !MAbandoned && MFile) {
         try {
             saved = Save();
         } catch (...) {
@@ -180,13 +180,9 @@ void TDatasetImpl::InvalidOp(const std::string& message) {
     KVTSTAT_RAISE(EDatasetError, "TDatasetImpl::InvalidOp", message);
 }
 
-std::string TDatasetImpl::QuotedName() const {
-    return "\"" + MFileName.GetFullName() + "\"";
-}
+std::string TDatasetImpl::QuotedName() const { return "\"" + MFileName.GetFullName() + "\""; }
 
-FileUtils::TFileTime TDatasetImpl::GetLastWriteTime() const {
-    return MFile->GetLastWriteTime();
-}
+FileUtils::TFileTime TDatasetImpl::GetLastWriteTime() const { return MFile->GetLastWriteTime(); }
 
 void TDatasetImpl::WriteFilePreamble() {
     TDataBuffer leadIn(Format::LeadInSize);
@@ -325,9 +321,7 @@ bool TDatasetImpl::UpgradeFormat() {
 
 // ---------------------------------------------------------------- state and update mode
 
-bool TDatasetImpl::WriteHeader() {
-    return MHeader->WriteToFile(*MFile, Format::HeaderPosition);
-}
+bool TDatasetImpl::WriteHeader() { return MHeader->WriteToFile(*MFile, Format::HeaderPosition); }
 
 bool TDatasetImpl::WriteState() {
     MHeader->Write_uint8(Format::HdrState, IsValidState(MState) ? MState : Updating);
@@ -400,9 +394,7 @@ bool TDatasetImpl::ReserveInUpdate(const std::function<bool()>& reserve) {
     return true;
 }
 
-bool TDatasetImpl::IsUpdating() const {
-    return MAddressTable->IsUpdating();
-}
+bool TDatasetImpl::IsUpdating() const { return MAddressTable->IsUpdating(); }
 
 void TDatasetImpl::EraseDeletedBlocks() {
     if (IsUpdating()) {
@@ -446,9 +438,8 @@ void TDatasetImpl::NotifyDataPending() {
 
 void TDatasetImpl::NotifyDocumentationPending() {
     MModified = true;
-    int target = (MState == ValuesModified || MState == ValuesAndDocumentationModified)
-                     ? ValuesAndDocumentationModified
-                     : DocumentationModified;
+    int target = (MState == ValuesModified || MState == ValuesAndDocumentationModified) ? ValuesAndDocumentationModified
+                                                                                        : DocumentationModified;
     if (MState != target && MState != Updating)
         SetState(target);
 }
@@ -668,7 +659,8 @@ std::unique_ptr<XML::TElement> TDatasetImpl::ReadDocumentationBlock(int id) {
 
 void TDatasetImpl::LoadDocumentDescription() {
     INVARIANT(!MDocumentDescription, "MDocumentDescription==NULL", "TDatasetImpl::LoadDocumentDescription");
-    LoadDocumentationPart<TDocumentDescription, TDocumentDescriptionImpl>(MDocumentDescription, MDocumentDescriptionBlock);
+    LoadDocumentationPart<TDocumentDescription, TDocumentDescriptionImpl>(MDocumentDescription,
+                                                                          MDocumentDescriptionBlock);
 }
 
 void TDatasetImpl::LoadStudyDescription() {
@@ -783,9 +775,7 @@ std::string TDatasetImpl::GetCaseDocumentation(int index) {
 
 // Nothing in this system adds, changes or removes entries of the table, so
 // its block and the text blocks stay as they are.
-bool TDatasetImpl::CreateNewCaseDocumentationBlock() {
-    return true;
-}
+bool TDatasetImpl::CreateNewCaseDocumentationBlock() { return true; }
 
 bool TDatasetImpl::SaveCaseDocumentationBlock() {
     MCaseDocumentationModified = false;
@@ -854,9 +844,9 @@ bool TDatasetImpl::AreAllInEntryMode() const {
 void TDatasetImpl::SaveVariableIndex(int index) {
     CheckWritable();
     CheckVariableIndex(index);
-    INVARIANT(MVariableIndicesID > 0, "The dataset has a variable-definition block.", "TDatasetImpl::SaveVariableIndex");
-    std::int64_t position =
-        MAddressTable->GetBlockPosition(MVariableIndicesID) + std::int64_t(index) * MVarRecordSize;
+    INVARIANT(MVariableIndicesID > 0, "The dataset has a variable-definition block.",
+              "TDatasetImpl::SaveVariableIndex");
+    std::int64_t position = MAddressTable->GetBlockPosition(MVariableIndicesID) + std::int64_t(index) * MVarRecordSize;
     if (!MVariableIndices[static_cast<std::size_t>(index)]->WriteToFile(*MFile, position))
         OutOfDiskSpace();
 }

@@ -69,6 +69,7 @@ public:
     int GetType() const { return MType; }
     int GetVersion() const { return MVersion; }
     bool IsReadOnly() const { return MReadOnly; }
+    void Abandon() { MAbandoned = true; }
     bool IsModified() const { return MModified; }
     int GetState() const { return MState; }
     FileUtils::TFileTime GetLastWriteTime() const;
@@ -274,6 +275,7 @@ private:
     int MState = Clean;
     int MSavedState = Clean;
     bool MReadOnly = false;
+    bool MAbandoned = false; // thrown away: destruction saves nothing
     bool MModified = false;
     // A save failed after the file's layout had started to change.
     bool MFailed = false;

@@ -1,13 +1,14 @@
 #include "export/copy/DatasetCopy.h"
 
-#include "export/copy/DocumentationCopy.h"
-#include "export/copy/VarGroupsCopy.h"
 #include "export/CaseRuns.h"
 #include "export/MissingAsRead.h"
+#include "export/copy/DocumentationCopy.h"
+#include "export/copy/VarGroupsCopy.h"
 #include "foundation/Date.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "foundation/Unicode.h"
 #include "kvtstat/Dataset.h"
@@ -88,9 +89,8 @@ public:
                 const __m128d value = _mm_loadu_pd(values.data() + i);
                 const __m128d missing = _mm_cmpeq_pd(value, sysMiss);
                 // NaN fails every comparison; within the range the truncation is exact.
-                const __m128d whole =
-                    _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(value, lowest), _mm_cmplt_pd(value, beyond)),
-                               _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(value)), value));
+                const __m128d whole = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(value, lowest), _mm_cmplt_pd(value, beyond)),
+                                                 _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(value)), value));
                 if (_mm_movemask_pd(_mm_or_pd(missing, whole)) != 3)
                     break;
                 // A missing value counts as no value: +inf for the minimum, -inf for the maximum.
@@ -148,9 +148,7 @@ private:
     double MMax = 0;
 };
 
-std::string AnsiName(const Dravono::TVariable& variable) {
-    return Unicode::UTF8ToAnsi(variable.GetName().GetValue());
-}
+std::string AnsiName(const Dravono::TVariable& variable) { return Unicode::UTF8ToAnsi(variable.GetName().GetValue()); }
 
 std::set<std::string> VarIDsToNames(const std::set<int>& ids, const Dravono::TDataset& dataset) {
     std::set<std::string> names;
@@ -159,9 +157,7 @@ std::set<std::string> VarIDsToNames(const std::set<int>& ids, const Dravono::TDa
     return names;
 }
 
-int ConvertMeasure(int measure) {
-    return measure == 0 || measure == 2 || measure == 3 ? measure : 1;
-}
+int ConvertMeasure(int measure) { return measure == 0 || measure == 2 || measure == 3 ? measure : 1; }
 
 KVTstat::TMissing ConvertMissing(const Dravono::TMissing& missing) {
     int kind = missing.Type >= 1 && missing.Type <= 4 ? missing.Type : 0;
@@ -431,18 +427,12 @@ KVTstat::TNewVarInfo ScanNumericVarInfo(DravonoImpl::TNumericVarImpl& variable, 
 
 void CopyMetadata(const Dravono::TVarInUse& from, int index, KVTstat::TDataset& to, int textWidth) {
     switch (from->GetType()) {
-    case Dravono::TVariable::DYNAMIC_STRING:
-        CopyVariableInfo(*from, *to.GetVariable(index), textWidth);
-        break;
+    case Dravono::TVariable::DYNAMIC_STRING: CopyVariableInfo(*from, *to.GetVariable(index), textWidth); break;
     case Dravono::TVariable::FIXED_STRING:
         CopyFixedStringVariable(from.As<Dravono::TFixedStringVar>(), *to.GetFixedStringVariable(index));
         break;
-    case Dravono::TVariable::DATE:
-        CopyDateVariable(from.As<Dravono::TDateVar>(), *to.GetDateVariable(index));
-        break;
-    default:
-        CopyNumericVariable(from.As<Dravono::TNumericVar>(), *to.GetNumericVariable(index));
-        break;
+    case Dravono::TVariable::DATE: CopyDateVariable(from.As<Dravono::TDateVar>(), *to.GetDateVariable(index)); break;
+    default: CopyNumericVariable(from.As<Dravono::TNumericVar>(), *to.GetNumericVariable(index)); break;
     }
 }
 
@@ -484,9 +474,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         case Dravono::TVariable::FIXED_STRING:
             list.push_back(FixedStringVarInfo(name, variable.As<Dravono::TFixedStringVar>(), texts));
             break;
-        case Dravono::TVariable::DATE:
-            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name));
-            break;
+        case Dravono::TVariable::DATE: list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name)); break;
         default: {
             KVTstat::TNewVarInfo info =
                 ScanNumericVarInfo(variable.As<Dravono::TNumericVar>().GetNumericImpl(), from.CaseCount(), numbers);
@@ -579,6 +567,12 @@ bool ExportKVTstat(const Dravono::TStudy& study, int datasetID, const FileUtils:
         delete copy.release();
     } catch (const KVTstat::EOutOfDiskSpace&) {
         complete = false;
+    } catch (const Shell::TStopRequest&) {
+        // The copy is deleted with the export's temporary folder: saving every
+        // variable on the way out would only make the stop late.
+        if (copy)
+            copy->Abandon();
+        throw;
     }
     if (!complete) {
         try {
