@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
@@ -245,7 +246,8 @@ TEST_F(DataGridTest, ARequestToStopEndsTheFittingAndTheGridWorksAfterwards) {
     tab.resize(700, 600);
     tab.show();
     Shell::RequestStop();
-    EXPECT_THROW(tab.UpdateDataView(MSources, 1, 3), Shell::TStopRequest);
+    // Fitting runs from paints and scrolls too: a stop ends it and throws nowhere.
+    EXPECT_NO_THROW(tab.UpdateDataView(MSources, 1, 3));
     Shell::ClearStopRequest();
 
     // The grid follows the cells again, and the next fill fits the columns.
@@ -254,6 +256,42 @@ TEST_F(DataGridTest, ARequestToStopEndsTheFittingAndTheGridWorksAfterwards) {
     tab.UpdateDataView(MSources, 1, 3);
     EXPECT_GE(tab.DataView->columnWidth(2), QFontMetrics(tab.DataView->font()).horizontalAdvance("Alpha Beta") + 8);
     EXPECT_EQ(tab.GetSelectedCol(), 3);
+}
+
+// Columns that come into view while a stop is requested (the program is about
+// to close) are painted as they are and fitted once the stop is gone: none is
+// taken for fitted without its width.
+TEST_F(DataGridTest, WhileAStopIsRequestedScrollsAndPaintsThrowNothingAndFitNothing) {
+    StudyWriter::Write(WideStudy(), MFolder.Path("wide.Dravono"));
+    Memory::TSafePointer<Dravono::TStudy> study;
+    study.SetPointer(new Dravono::TStudy(FileUtils::TFileName(MFolder.Path("wide.Dravono")), true));
+    TDataViewSources sources = MSources;
+    sources.Study = study;
+    TDataViewTab tab;
+    tab.resize(900, 600);
+    tab.show();
+    tab.UpdateDataView(sources, 1, 1);
+    QApplication::processEvents();
+    TDataGridView& grid = *tab.DataView;
+
+    Shell::RequestStop();
+    EXPECT_NO_THROW(grid.horizontalScrollBar()->setValue(2000));
+    const int first = grid.columnAt(0);
+    ASSERT_GE(first, 1900);
+    EXPECT_EQ(grid.columnWidth(first), TDataGridView::MinimumColumnWidth) << "not fitted while stopping";
+    // The paint that finds unfitted columns in view still draws the cells.
+    const QImage painted = grid.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            dark += qGray(painted.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50) << "the cells' texts are painted";
+    Shell::ClearStopRequest();
+
+    grid.viewport()->update();
+    QApplication::processEvents();
+    ExpectColumnsInViewFitted(grid, study->GetDataset(1));
+    tab.DataModel->SetDataset(nullptr);
 }
 
 TEST_F(DataGridTest, PanelFollowsTheGrid) {

@@ -142,11 +142,11 @@ void TDataGridView::FitColumns(int first, int step, int room) {
 }
 
 bool TDataGridView::FitColumn(int column) {
-    if (column < 0 || column >= int(MFitted.size()) || MFitted[column])
+    // A study with many value labels takes a while: a request to stop ends
+    // it. Fitting runs from paints and scrolls too, so the stop never throws:
+    // the column stays unfitted, and the close follows from the signal.
+    if (column < 0 || column >= int(MFitted.size()) || MFitted[column] || Shell::StopRequested())
         return false;
-    // A study with many value labels takes a while: a request to stop ends it.
-    Shell::CheckStop();
-    MFitted[column] = true;
     const Dravono::TDataset& dataset = *MModel->GetDataset();
     // Besides the padding, the style's own text margins of headers and cells.
     const int headerMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
@@ -165,11 +165,13 @@ bool TDataGridView::FitColumn(int column) {
         categories = &dataset.GetFixedStringVarAtIndex(column).GetCategories();
     if (categories)
         for (int c = 0; c < categories->Count(); ++c) {
-            Shell::CheckStop();
+            if (Shell::StopRequested())
+                return false;
             width = fit(width, categories->Get(c).GetLabel().GetValue(), cells, cellMargins);
         }
     for (const std::string& text : RangeTexts(dataset, column, MModel->GetDecimalSeparator()))
         width = fit(width, text, cells, cellMargins);
+    MFitted[column] = true;
     if (width == columnWidth(column))
         return false;
     setColumnWidth(column, width);

@@ -42,6 +42,9 @@ public:
     // Fits the columns in view that were not fitted yet, and widens the
     // numeric and date columns in view to the values of the rows in view.
     // Answers whether a column changed.
+    //
+    // Fitting runs from paints and scrolls and never throws: a request to
+    // stop ends it, and the columns it did not reach stay unfitted.
     bool FitShownColumns();
     // Scrolls the column (a variable index) fully into view, as far as it
     // fits, and keeps it there while the columns coming into view widen.

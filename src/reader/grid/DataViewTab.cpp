@@ -91,7 +91,7 @@ void TDataViewTab::UpdateDataView(const TDataViewSources& sources, int32_t datas
         MDataViewDatasetID != 0 ? &MSources.Study->GetDataset(MDataViewDatasetID) : nullptr;
     int column = 0;
     {
-        // Also where a request to stop ends the fitting.
+        // Rolled back on every way out.
         const QScopedValueRollback<bool> updating(MUpdatingDataView, true);
         DataModel->SetSelectedColumn(-1);
         DataModel->SetDataset(dataset);
