@@ -3,6 +3,7 @@
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsLock.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -13,9 +14,7 @@
 
 namespace Reader {
 
-TReopenList::TReopenList(const std::string& key, const std::string& prefix) : MKey(key), MPrefix(prefix) {
-    Load();
-}
+TReopenList::TReopenList(const std::string& key, const std::string& prefix) : MKey(key), MPrefix(prefix) { Load(); }
 
 void TReopenList::RemoveEqual(const std::string& entry) {
     MEntries.erase(std::remove(MEntries.begin(), MEntries.end(), entry), MEntries.end());
@@ -26,20 +25,32 @@ void TReopenList::Changed() {
         OnChange(*this);
 }
 
+void TReopenList::Update(const std::function<void()>& change) {
+    // Other readers save their lists too: the change is made to the list the
+    // settings hold now, and no other reader writes in between. Once a save
+    // has failed, the settings no longer hold this list: then it is the base.
+    Settings::TSettingsLock lock(MKey);
+    if (MSaved)
+        Load();
+    change();
+    MSaved = Save();
+}
+
 void TReopenList::Add(const std::string& entry) {
     TRACK("TReopenList::Add");
-    RemoveEqual(entry);
-    MEntries.insert(MEntries.begin(), entry);
-    if (MEntries.size() > static_cast<std::size_t>(Maximum))
-        MEntries.resize(Maximum);
-    Save();
+    Update([&] {
+        RemoveEqual(entry);
+        MEntries.insert(MEntries.begin(), entry);
+        if (MEntries.size() > static_cast<std::size_t>(Maximum))
+            MEntries.resize(Maximum);
+    });
     Changed();
 }
 
 void TReopenList::Remove(int position) {
     TRACK("TReopenList::Remove");
-    RemoveEqual(Get(position));
-    Save();
+    const std::string entry = Get(position);
+    Update([&] { RemoveEqual(entry); });
     Changed();
 }
 
@@ -59,9 +70,13 @@ void TReopenList::Load() {
     Settings::TRegistry registry;
     registry.OpenKey(MKey, true);
     for (int n = 0; n < ReadCount; ++n) {
-        std::optional<std::string> value = registry.ReadString(MPrefix + std::to_string(n));
-        if (!value)
+        const std::string name = MPrefix + std::to_string(n);
+        if (!registry.ValueExists(name))
             break;
+        // A value that is no text (written by another program) is left out alone.
+        std::optional<std::string> value = registry.ReadString(name);
+        if (!value)
+            continue;
         RemoveEqual(*value);
         MEntries.insert(MEntries.begin(), *value);
         if (MEntries.size() > static_cast<std::size_t>(Maximum))
@@ -70,16 +85,22 @@ void TReopenList::Load() {
     std::reverse(MEntries.begin(), MEntries.end());
 }
 
-void TReopenList::Save() const {
+bool TReopenList::Save() const {
     TRACK("TReopenList::Save");
-    // The settings are written when the registry goes; a file that cannot be
-    // written keeps the list of this run only.
     Settings::TRegistry registry;
-    registry.OpenKey(MKey, true);
+    if (!registry.OpenKey(MKey, true))
+        return false;
     for (std::size_t i = 0; i < MEntries.size(); ++i)
         registry.WriteString(MPrefix + std::to_string(i), MEntries[i]);
     for (int n = Count(); n < ReadCount; ++n)
         registry.DeleteValue(MPrefix + std::to_string(n));
+    // A file that cannot be written keeps the list of this run only.
+    try {
+        registry.CloseKey();
+        return true;
+    } catch (const Settings::ESettingsError&) {
+        return false;
+    }
 }
 
 void TReopenList::FillMenu(const std::function<void(int)>& onClick, QMenu* menu, const std::string& shortcut) const {

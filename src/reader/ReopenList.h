@@ -20,10 +20,14 @@ public:
     // Loads the list from the key.
     TReopenList(const std::string& key, const std::string& prefix);
 
-    // Moves the entry to the top (entries compare byte for byte), drops what
-    // goes beyond the maximum, saves and fires OnChange.
+    // Add and Remove change the list as the settings hold it at that moment
+    // (what another reader saved meanwhile is kept), under a lock that keeps
+    // other readers out until the list is saved; then they fire OnChange.
+
+    // Moves the entry to the top (entries compare byte for byte) and drops
+    // what goes beyond the maximum.
     void Add(const std::string& entry);
-    // Removes every entry equal to the one at the position, saves and fires OnChange.
+    // Removes every entry equal to the one at the position.
     void Remove(int position);
     // 0 <= position < Count(), else a failed assertion.
     std::string Get(int position) const;
@@ -31,11 +35,12 @@ public:
 
     // Replaces the entries from the settings: values prefix + 0, 1, ... up to
     // the first missing one; a later copy of a text wins over an earlier one.
-    // A value that is not text counts as missing.
+    // A value that is not text is skipped.
     void Load();
     // Writes the entries as prefix + position and deletes the values behind
     // them, so that a shortened list does not come back on the next load.
-    void Save() const;
+    // False when the settings file could not take them.
+    bool Save() const;
 
     // One item per entry, "&<position> <entry>", the first with the shortcut;
     // the menu is disabled when the list is empty. Clicking an item calls the
@@ -49,7 +54,11 @@ private:
     std::string MPrefix;
     std::vector<std::string> MEntries;
 
+    // Whether the last save reached the settings.
+    bool MSaved = true;
+
     void RemoveEqual(const std::string& entry);
+    void Update(const std::function<void()>& change);
     void Changed();
 };
 

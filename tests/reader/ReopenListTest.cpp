@@ -5,6 +5,7 @@
 #include "reader/GlobalsModule.h"
 #include "reader/ReopenList.h"
 #include "reader/ReopenListNotifier.h"
+#include "support/RunCommand.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,9 +16,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -111,6 +117,80 @@ TEST_F(ReopenListTest, RemovingEntriesAlsoRemovesThemFromTheSettings) {
     TCatchFailedChecks catcher;
     EXPECT_NE(FailedCheckText([&] { list.Get(0); }).find("Index<Count()"), std::string::npos);
     EXPECT_NE(FailedCheckText([&] { list.Get(-1); }).find("Index>=0"), std::string::npos);
+}
+
+TEST_F(ReopenListTest, AnEntryThatIsNoTextIsSkippedAlone) {
+    // Written by another program: a byte array where a path belongs.
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini",
+                  "[File%20History]\nH0=@ByteArray(\\0\\x1)\nH1=/data/b.Dravono\nH2=/data/c.Dravono\n");
+    Reader::TReopenList list(HistoryKey, "H");
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"/data/b.Dravono", "/data/c.Dravono"}));
+    list.Add("/data/d.Dravono");
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/d.Dravono", "/data/b.Dravono", "/data/c.Dravono"}));
+}
+
+// Two readers that started with the same list (empty here) and open a study
+// each: every change is made to the list as the settings hold it then, so
+// neither reader's entry is lost, whichever saves last.
+TEST_F(ReopenListTest, ReadersThatChangeTheListInTurnKeepEachOthersEntries) {
+    Reader::TReopenList first(HistoryKey, "H"), second(HistoryKey, "H");
+    first.Add("/data/first.Dravono");
+    second.Add("/data/second.Dravono");
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/second.Dravono", "/data/first.Dravono"}));
+    first.Add("/data/third.Dravono");
+    EXPECT_EQ(Entries(first),
+              (std::vector<std::string>{"/data/third.Dravono", "/data/second.Dravono", "/data/first.Dravono"}));
+    second.Remove(1); // its own list still holds first.Dravono there
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/third.Dravono", "/data/second.Dravono"}));
+    // Ten at most, the newest first, also when the other reader's entries fill it.
+    for (int i = 0; i < 12; ++i)
+        (i % 2 ? first : second).Add("/data/study" + std::to_string(i) + ".Dravono");
+    EXPECT_EQ(Stored().size(), 10u);
+    EXPECT_EQ(Stored().front(), "/data/study11.Dravono");
+    EXPECT_EQ(Stored().back(), "/data/study2.Dravono");
+}
+
+// Set in the copies of the test program that play readers started at once:
+// the settings folder, the reader's number and the file whose existence starts them.
+const char* const ConcurrentChildVariable = "DRAVONO_REOPEN_LIST_CHILD";
+constexpr int ConcurrentReaders = 5;
+
+TEST_F(ReopenListTest, ReadersThatChangeTheListAtOnceLoseNoEntry) {
+    if (const char* child = std::getenv(ConcurrentChildVariable)) {
+        std::istringstream in(child);
+        std::string config, number, go;
+        std::getline(in, config, '|');
+        std::getline(in, number, '|');
+        std::getline(in, go, '|');
+        SetEnvironment("XDG_CONFIG_HOME", config);
+        while (!std::filesystem::exists(go))
+            std::this_thread::yield();
+        // Two studies each, as a reader that opens one and then another.
+        Reader::TReopenList list(HistoryKey, "H");
+        for (int study = 0; study < 2; ++study)
+            list.Add("/data/reader" + number + "-" + std::to_string(study) + ".Dravono");
+        return;
+    }
+    const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "." +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string go = MFolder.Path("go");
+    std::string script;
+    for (int reader = 0; reader < ConcurrentReaders; ++reader)
+        script += std::string(ConcurrentChildVariable) + "=" +
+                  ShellQuoted(MFolder.Path("config") + "|" + std::to_string(reader) + "|" + go) + " " +
+                  ShellQuoted(self) + " --gtest_filter=" + name + " >/dev/null & ";
+    // All started before any of them begins.
+    script += "sleep 0.5; touch " + ShellQuoted(go) + "; wait";
+    ASSERT_EQ(RunCommandLine(script).ExitCode, 0);
+    std::vector<std::string> stored = Stored();
+    std::sort(stored.begin(), stored.end());
+    std::vector<std::string> expected;
+    for (int reader = 0; reader < ConcurrentReaders; ++reader)
+        for (int study = 0; study < 2; ++study)
+            expected.push_back("/data/reader" + std::to_string(reader) + "-" + std::to_string(study) + ".Dravono");
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_F(ReopenListTest, MenuHasOneNumberedItemPerEntryAndIsDisabledWhenEmpty) {

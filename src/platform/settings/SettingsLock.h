@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/CopyProtected.h"
+
+#include <string>
+
+namespace Settings {
+
+// Keeps other processes out of a read, change and write of the settings file
+// that holds a key path, for the life of the object: an open-file-description
+// lock on a file beside it ("<settings file>.update-lock"), which the system
+// lets go when its holder ends, however it ends. Qt's own lock of the file
+// guards only one write, not what was read before it.
+//
+// Another holder is waited for at most WaitMilliseconds. Without the lock (a
+// folder that takes no file, a holder that does not let go) the work goes on
+// unguarded, as a single program's would.
+class TSettingsLock : public TCopyProtected {
+public:
+    static constexpr int WaitMilliseconds = 3000;
+
+    explicit TSettingsLock(const std::string& keyPath);
+    ~TSettingsLock() override;
+
+    bool IsHeld() const { return MFd >= 0; }
+
+private:
+    int MFd = -1;
+};
+
+} // namespace Settings
