@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace Reader {
@@ -25,7 +27,56 @@ std::string Name(const QObject* component) { return component->objectName().toSt
 
 bool IsResizable(const QWidget* form) { return form->minimumSize() != form->maximumSize(); }
 
+// The screen under the middle of the bounds, else the primary screen. The
+// bounds may come from anywhere: they are added up in 64 bits.
+QScreen* ScreenOf(int left, int top, int width, int height) {
+    const qint64 x = qint64(left) + width / 2;
+    const qint64 y = qint64(top) + height / 2;
+    QScreen* screen = nullptr;
+    if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
+        screen = QGuiApplication::screenAt(QPoint(int(x), int(y)));
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Places a length at Start within the room [Low, Low + Room): as far as it
+// fits, else at Low.
+int Place(int start, int length, int low, int room) {
+    const qint64 last = qint64(low) + room - length;
+    return last <= low ? low : int(std::clamp<qint64>(start, low, last));
+}
+
+// The frame the window system draws around the window's inside; none before
+// the window is first shown.
+QMargins FrameOf(const QWidget* form) {
+    const QRect frame = form->frameGeometry(), inside = form->geometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
+}
+
 } // namespace
+
+QRect FittedBounds(const QWidget* form, int left, int top, int width, int height) {
+    QScreen* screen = ScreenOf(left, top, width, height);
+    const QRect area = screen ? screen->availableGeometry().marginsRemoved(FrameOf(form)) : QRect();
+    // Without a screen to fit into, the window stays as it is.
+    if (area.isEmpty())
+        return form->geometry();
+    if (IsResizable(form)) {
+        width = std::clamp(width, std::min(form->minimumWidth(), area.width()), area.width());
+        height = std::clamp(height, std::min(form->minimumHeight(), area.height()), area.height());
+    }
+    return QRect(Place(left, width, area.x(), area.width()), Place(top, height, area.y(), area.height()), width,
+                 height);
+}
+
+void FitIntoScreen(QWidget* form, int left, int top, int width, int height) {
+    const QRect fitted = FittedBounds(form, left, top, width, height);
+    // On a screen smaller than the window's minimum the minimum gives way.
+    if (IsResizable(form))
+        form->setMinimumSize(form->minimumSize().boundedTo(fitted.size()));
+    if (fitted != form->geometry())
+        form->setGeometry(fitted);
+}
 
 std::string ResolutionKeyName(const QObject* component) {
     QSize screen;
@@ -53,8 +104,8 @@ void TFormSaver::LoadComponent(Settings::TRegistry& registry, QObject* component
     std::optional<int> height = resizable ? registry.ReadInteger("Height") : std::nullopt;
     if (left || top || width || height) {
         QRect bounds = form->geometry();
-        form->setGeometry(left.value_or(bounds.x()), top.value_or(bounds.y()), width.value_or(bounds.width()),
-                          height.value_or(bounds.height()));
+        FitIntoScreen(form, left.value_or(bounds.x()), top.value_or(bounds.y()), width.value_or(bounds.width()),
+                      height.value_or(bounds.height()));
     }
     if (resizable)
         if (std::optional<bool> maximized = registry.ReadBool("Maximized"))
@@ -69,11 +120,15 @@ void TFormSaver::SaveComponent(Settings::TRegistry& registry, QObject* component
     bool resizable = IsResizable(form);
     Qt::WindowStates state = form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == Qt::WindowNoState) {
-        registry.WriteInteger("Left", form->geometry().x());
-        registry.WriteInteger("Top", form->geometry().y());
+        // A window the user moved partly off the screen is stored where it
+        // will come back whole.
+        const QRect shown = form->geometry();
+        const QRect bounds = FittedBounds(form, shown.x(), shown.y(), shown.width(), shown.height());
+        registry.WriteInteger("Left", bounds.x());
+        registry.WriteInteger("Top", bounds.y());
         if (resizable) {
-            registry.WriteInteger("Width", form->width());
-            registry.WriteInteger("Height", form->height());
+            registry.WriteInteger("Width", bounds.width());
+            registry.WriteInteger("Height", bounds.height());
         }
     }
     if (resizable)
@@ -143,6 +198,41 @@ bool TSplitterSaver::Handles(const QObject* component) const {
     return qobject_cast<const QSplitter*>(component) != nullptr;
 }
 
+namespace {
+
+const char* const LaidOutProperty = "dravonoSplitterLaidOut";
+
+// Marks a splitter once it has been shown at its size: before that, the
+// sizes of its widgets are only what it guessed without room of its own.
+class TLayoutWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* splitter = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && splitter->isVisible()) {
+            splitter->setProperty(LaidOutProperty, true);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The mark is false while the splitter is watched, true once laid out.
+void WatchLayout(QSplitter* splitter) {
+    if (splitter->property(LaidOutProperty).isValid())
+        return;
+    splitter->setProperty(LaidOutProperty, false);
+    splitter->installEventFilter(new TLayoutWatch(splitter));
+}
+
+bool WasLaidOut(const QSplitter* splitter) {
+    return splitter->isVisible() || splitter->property(LaidOutProperty).toBool();
+}
+
+} // namespace
+
 QWidget* TSplitterSaver::FindControl(const QSplitter* splitter) {
     if (splitter->count() < 2)
         return nullptr;
@@ -154,6 +244,7 @@ QWidget* TSplitterSaver::FindControl(const QSplitter* splitter) {
 
 void TSplitterSaver::LoadComponent(Settings::TRegistry& registry, QObject* component) {
     QSplitter* splitter = static_cast<QSplitter*>(component);
+    WatchLayout(splitter);
     QWidget* control = FindControl(splitter);
     if (!control || !registry.OpenKey(ResolutionKeyName(splitter), false))
         return;
@@ -176,7 +267,8 @@ void TSplitterSaver::LoadComponent(Settings::TRegistry& registry, QObject* compo
 
 void TSplitterSaver::SaveComponent(Settings::TRegistry& registry, QObject* component) {
     QSplitter* splitter = static_cast<QSplitter*>(component);
-    QWidget* control = FindControl(splitter);
+    // A splitter never shown has sized nothing: what is stored stays.
+    QWidget* control = WasLaidOut(splitter) ? FindControl(splitter) : nullptr;
     if (!control || !registry.OpenKey(ResolutionKeyName(splitter), true))
         return;
     if (splitter->orientation() == Qt::Horizontal)

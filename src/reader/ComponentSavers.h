@@ -2,6 +2,8 @@
 
 #include "reader/FormStateSaver.h"
 
+#include <QRect>
+
 class QSplitter;
 class QWidget;
 
@@ -11,9 +13,20 @@ namespace Reader {
 // primary screen's width "x" height ("MainForm at 1280x1024").
 std::string ResolutionKeyName(const QObject* component);
 
+// The bounds of a window's inside moved, and shrunk when it can be resized
+// (not below its minimum, unless the screen is smaller), so that the window
+// with its frame lies within the available area of the screen under its
+// middle, or of the primary screen when none is. Without any screen: the
+// window's bounds as they are.
+QRect FittedBounds(const QWidget* form, int left, int top, int width, int height);
+// Gives the window the fitted bounds; on a screen smaller than its minimum
+// size, the minimum gives way.
+void FitIntoScreen(QWidget* form, int left, int top, int width, int height);
+
 // A window: "Left", "Top" and, when it can be resized, "Width", "Height" and
 // "Maximized" below its resolution subkey. The bounds are those of the window's
-// inside, which, unlike its frame, are known before the window is first shown.
+// inside, which, unlike its frame, are known before the window is first shown;
+// they are fitted into the screen both when loaded and when saved.
 // A window is resizable unless its minimum and maximum sizes are equal.
 class TFormSaver : public TComponentSaver {
 public:

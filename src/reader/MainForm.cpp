@@ -4,6 +4,7 @@
 #include "foundation/Process.h"
 #include "foundation/Shell.h"
 #include "foundation/ShellHooks.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "platform/settings/Registry.h"
 #include "reader/AboutForm.h"
@@ -12,43 +13,44 @@
 #include "reader/Dialogs.h"
 #include "reader/FormStateSaver.h"
 #include "reader/GlobalsModule.h"
-#include "reader/grid/DataViewTab.h"
 #include "reader/Identity.h"
 #include "reader/Pictures.h"
 #include "reader/Program.h"
 #include "reader/RememberedDirectories.h"
 #include "reader/ReopenList.h"
 #include "reader/ReopenListNotifier.h"
+#include "reader/grid/DataViewTab.h"
 #include "study/Study.h"
 #include "templates/TemplateEditItems.h"
 #include "templates/TemplateItemsDesc.h"
 #include "templates/TemplateItemsDescIO.h"
+#include "templates/Templates.h"
 #include "templates/resdesc/ResDescTemplateEditItems.h"
 #include "templates/resdesc/ResDescTemplateItemsDesc.h"
 #include "templates/resdesc/ResDescTemplateItemsDescIO.h"
-#include "templates/Templates.h"
 #include "templates/resdesc/ResDescTemplates.h"
 #include "views/statistics/BufferedStatistics.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QApplication>
 #include <QGuiApplication>
-#include <QTextBrowser>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Reader {
@@ -67,6 +69,11 @@ QAction* MakeAction(QObject* owner, const char* name, const char* caption, const
     return action;
 }
 
+void WriteToStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
@@ -76,6 +83,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     resize(DesignWidth, DesignHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // A small screen takes the designed window too.
+    FitIntoScreen(this, x(), y(), DesignWidth, DesignHeight);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -109,9 +118,13 @@ TMainForm::~TMainForm() {
     try {
         FormStateSaver->Destroying();
     } catch (const Settings::ESettingsError& error) {
-        Reader::Dialogs().ShowMessage(nullptr, Reader::TMessageKind::Warning,
-                                      std::string("The window layout could not be saved.\n") + error.what(),
-                                      Identity::GetAppName());
+        const std::string text = std::string("The window layout could not be saved.\n") + error.what();
+        // Closed by the system (a signal): nobody may be there to answer a
+        // message, and the session waits for the program to end.
+        if (Shell::StopRequested())
+            WriteToStandardError("Warning: " + Identity::GetAppName() + ": " + text + "\n");
+        else
+            Reader::Dialogs().ShowMessage(nullptr, Reader::TMessageKind::Warning, text, Identity::GetAppName());
     }
     // No signal reaches the window while Qt takes its parts down.
     disconnect(qApp, nullptr, this, nullptr);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 using namespace Settings;
 
@@ -135,5 +137,12 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReported) {
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(ReaderKey, true));
     registry.WriteInteger("Left", 1);
-    EXPECT_THROW(registry.CloseKey(), ESettingsError);
+    try {
+        registry.CloseKey();
+        FAIL() << "saved where a file stands in the way";
+    } catch (const ESettingsError& error) {
+        // The file and the system's cause.
+        EXPECT_EQ(std::string(error.what()), "The settings could not be saved to \"" + IniFile() +
+                                                 "\": " + std::generic_category().message(ENOTDIR) + ".");
+    }
 }

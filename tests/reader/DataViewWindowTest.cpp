@@ -7,6 +7,7 @@
 
 #include "MainFormFixture.h"
 
+#include "platform/settings/Registry.h"
 #include "reader/BusyWork.h"
 #include "reader/MainForm.h"
 #include "reader/commands/ExportDatasetCommand.h"
@@ -40,8 +41,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include <cstdlib>
 #include <memory>
@@ -147,6 +148,25 @@ TEST_F(DataViewWindowTest, PanelLayoutIsKeptWithTheWindow) {
         tab.DataViewSplitter->setSizes({sizes[0] + sizes[1] - 240, 240});
         tab.VarInfoDDP->VarInfoPages->setCurrentWidget(tab.VarInfoDDP->VarInfoTab);
         QApplication::processEvents();
+    }
+    for (bool dataPageShown : {true, false}) {
+        // Closed without a variable selected, the data page shown once at the
+        // start (as closed before) or never: the stored height stays.
+        SCOPED_TRACE(dataPageShown ? "data page shown at the start" : "data page never shown");
+        {
+            auto form = std::make_unique<TMainForm>();
+            if (!dataPageShown)
+                form->InfoPages->setCurrentWidget(form->HTMLViewTab);
+            form->show();
+            EXPECT_TRUE(form->OpenStudy(FileUtils::TFileName(MFolder.Path("survey.Dravono"))));
+            QApplication::processEvents();
+        }
+        QObject named;
+        named.setObjectName("DataViewSplitter");
+        Settings::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(
+            std::string(TGlobalsModule::SettingsKey) + "MainForm\\" + ResolutionKeyName(&named), false));
+        EXPECT_EQ(registry.ReadInteger("ControlHeight"), 240);
     }
     auto form = OpenForm();
     SelectSex(*form);

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/StopRequest.h"
 #include "platform/settings/Registry.h"
 #include "reader/ComponentSavers.h"
 #include "reader/FormStateSaver.h"
@@ -19,19 +20,29 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <set>
+#include <system_error>
+
+// Bounds in test messages as x, y, width x height.
+void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height();
+}
 
 using namespace Reader;
 
@@ -99,9 +110,10 @@ TEST_F(MainFormTest, FrameMenusCommandsAndToolBar) {
 
     std::vector<std::string> toolBar;
     for (QAction* action : form.MainToolBar->actions())
-        toolBar.push_back(action->isSeparator() ? "-" : form.MainToolBar->widgetForAction(action)->objectName().toStdString());
-    EXPECT_EQ(toolBar, (std::vector<std::string>{"-", "OpenBtn", "-", "CopyBtn", "-", "ExportDatasetBtn", "-",
-                                                 "ExportDDIBtn"}));
+        toolBar.push_back(
+            action->isSeparator() ? "-" : form.MainToolBar->widgetForAction(action)->objectName().toStdString());
+    EXPECT_EQ(toolBar,
+              (std::vector<std::string>{"-", "OpenBtn", "-", "CopyBtn", "-", "ExportDatasetBtn", "-", "ExportDDIBtn"}));
     EXPECT_EQ(form.MainToolBar->widgetForAction(form.OpenAction)->size(), QSize(22, 23));
     EXPECT_TRUE(form.acceptDrops());
 }
@@ -221,11 +233,105 @@ TEST_F(MainFormTest, LayoutIsSavedWhenTheWindowGoesAndRestoredWhenItIsBuilt) {
     QObject named;
     named.setObjectName("MainForm");
     Settings::TRegistry registry;
-    EXPECT_TRUE(registry.KeyExists(std::string(TGlobalsModule::SettingsKey) + "MainForm\\" + ResolutionKeyName(&named)));
+    EXPECT_TRUE(
+        registry.KeyExists(std::string(TGlobalsModule::SettingsKey) + "MainForm\\" + ResolutionKeyName(&named)));
     TMainForm form;
     EXPECT_EQ(form.geometry(), QRect(30, 40, 700, 560));
     form.show();
     EXPECT_EQ(form.Splitter->sizes().first(), 320);
+}
+
+// Whatever bounds the settings hold (edited by hand, saved on a screen that
+// is gone), the window comes back whole within the screen's available area,
+// as large as it fits and never below its minimum; and it is stored so.
+TEST_F(MainFormTest, ARestoredWindowLiesWithinTheScreenAndIsStoredSo) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(area.width(), 755);
+    ASSERT_GE(area.height(), 607);
+    const int right = area.x() + area.width(), bottom = area.y() + area.height();
+    const struct {
+        const char* Case;
+        int Left, Top, Width, Height;
+        QRect Expected;
+    } cases[] = {
+        {"in the screen", area.x() + 40, area.y() + 50, 640, 480, QRect(area.x() + 40, area.y() + 50, 640, 480)},
+        {"far off and huge", -20000, -20000, 1000000000, 1000000000, area},
+        {"at the largest numbers", 2147483647, 2147483647, 2147483647, 2147483647, area},
+        {"past the right and bottom edges", right - 100, bottom - 100, 640, 480,
+         QRect(right - 640, bottom - 480, 640, 480)},
+        {"on a second screen to the right", right + 500, area.y() + 10, 700, 500,
+         QRect(right - 700, area.y() + 10, 700, 500)},
+        {"on a screen to the left and above", -1700, -900, 700, 500, QRect(area.x(), area.y(), 700, 500)},
+        {"below the minimum size", area.x() + 10, area.y() + 10, 100, -5,
+         QRect(area.x() + 10, area.y() + 10, 550, 462)},
+    };
+    const std::string key = std::string(TGlobalsModule::SettingsKey) + "MainForm\\";
+    QObject named;
+    named.setObjectName("MainForm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        {
+            Settings::TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(key + ResolutionKeyName(&named), true));
+            registry.WriteInteger("Left", c.Left);
+            registry.WriteInteger("Top", c.Top);
+            registry.WriteInteger("Width", c.Width);
+            registry.WriteInteger("Height", c.Height);
+        }
+        {
+            TMainForm form;
+            EXPECT_EQ(form.geometry(), c.Expected);
+            EXPECT_EQ(form.minimumSize(), QSize(550, 462));
+        }
+        Settings::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(key + ResolutionKeyName(&named), false));
+        EXPECT_EQ(QRect(*registry.ReadInteger("Left"), *registry.ReadInteger("Top"), *registry.ReadInteger("Width"),
+                        *registry.ReadInteger("Height")),
+                  c.Expected);
+    }
+
+    // Moved partly off the screen while open: stored where it comes back
+    // whole, with the frame it has now that it is shown.
+    int frameRight = 0;
+    {
+        TMainForm form;
+        form.show();
+        form.setGeometry(right - 300, area.y() + 20, 700, 500);
+        frameRight = form.frameGeometry().right() - form.geometry().right();
+    }
+    Settings::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key + ResolutionKeyName(&named), false));
+    EXPECT_EQ(registry.ReadInteger("Left"), right - frameRight - 700);
+    EXPECT_EQ(registry.ReadInteger("Top"), area.y() + 20);
+}
+
+// Settings that cannot be written (a file where their folder belongs): the
+// close box gets one message with the file and the cause; a close by a signal
+// gets none, only a line on standard error, and ends.
+TEST_F(MainFormTest, ALayoutThatCannotBeSavedIsOneMessageOrAtASignalALineOnStandardError) {
+    std::filesystem::create_directories(MFolder.Path("config"));
+    MFolder.Write("config/Dravono", "");
+    const std::string text = "The window layout could not be saved.\nThe settings could not be saved to \"" +
+                             SettingsFile() + "\": " + std::generic_category().message(ENOTDIR) + ".";
+    {
+        TMainForm form;
+        form.show();
+    }
+    ASSERT_EQ(MDialogs.Messages.size(), 1u);
+    EXPECT_EQ(MDialogs.Messages[0].Kind, TMessageKind::Warning);
+    EXPECT_EQ(MDialogs.Messages[0].Text, text);
+    EXPECT_EQ(MDialogs.Messages[0].Caption, Identity::GetAppName());
+
+    Shell::RequestStop();
+    ::testing::internal::CaptureStderr();
+    {
+        TMainForm form;
+        form.show();
+    }
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    Shell::ClearStopRequest();
+    EXPECT_EQ(MDialogs.Messages.size(), 1u);
+    EXPECT_NE(written.find(text), std::string::npos) << written;
 }
 
 TEST_F(MainFormTest, HoldsBothCataloguesAndFieldRegistries) {

@@ -1,11 +1,13 @@
 // Runs the built reader as a process and checks how it ends.
 #include "MainFormFixture.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/TempFolder.h"
 #include "reader/FatalErrors.h"
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/RunCommand.h"
 #include "support/StagedFiles.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,8 +23,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +39,9 @@ const std::string Program = DRAVONO_BIN_DIR "/DravonoDataReader";
 
 class TReaderProcess {
 public:
+    // Standard error goes to the file ErrorFile when one is named.
     TReaderProcess(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment) {
+                   const std::vector<std::string>& environment, const std::string& errorFile = "") {
         std::vector<std::string> all{program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -55,8 +61,14 @@ public:
         for (std::string& entry : env)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
-        if (posix_spawn(&MPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+        if (posix_spawn(&MPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             MPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~TReaderProcess() {
         if (MPid > 0 && !MStatus) {
@@ -112,9 +124,9 @@ std::vector<std::string> Environment(const TTempFolder& folder, const std::strin
 
 // An offscreen platform with one screen of that size.
 std::string ScreenOf(const TTempFolder& folder, int width, int height) {
-    std::string file = folder.Write("screen.json", "{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" +
-                                                       std::to_string(width) + ",\"height\":" +
-                                                       std::to_string(height) + ",\"logicalDpi\":96}]}");
+    std::string file = folder.Write(
+        "screen.json", "{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + std::to_string(width) +
+                           ",\"height\":" + std::to_string(height) + ",\"logicalDpi\":96}]}");
     return "offscreen:configfile=" + file;
 }
 
@@ -131,23 +143,149 @@ TEST(ProcessTest, ClosingTheMainWindowEndsWith0AndKeepsTheLayout) {
     EXPECT_NE(settings.find("Splitter%20at%20"), std::string::npos) << settings;
 }
 
+// A layout as a user leaves it on a 1024 x 768 screen, as its lines stand in
+// the settings file.
+const std::vector<std::string> StoredLayout = {
+    "InfoPages=HTMLViewTab",
+    "VarInfoPages=VarDocTab",
+    "MainForm%20at%201024x768\\Left=60",
+    "MainForm%20at%201024x768\\Top=40",
+    "MainForm%20at%201024x768\\Width=900",
+    "MainForm%20at%201024x768\\Height=680",
+    "MainForm%20at%201024x768\\Maximized=0",
+    "Splitter%20at%201024x768\\ControlWidth=333",
+    "DataViewSplitter%20at%201024x768\\ControlHeight=456",
+};
+
+void StoreLayout(const TTempFolder& folder) {
+    std::filesystem::create_directories(folder.Path("config/Dravono"));
+    std::string text = "[MainForm]\n";
+    for (const std::string& line : StoredLayout)
+        text += line + "\n";
+    folder.Write("config/Dravono/Data Reader.ini", text);
+}
+
 TEST(ProcessTest, ACloseRequestWhileAStudyOpensEndsWith0AndKeepsTheLayout) {
     // Wide enough that the requests land while it is read, while its tree of
     // 100,000 variables is built and once it is shown. Each request closes
     // the window as its close box does, at once (the bound only catches a
-    // reader that goes on with its work first).
+    // reader that goes on with its work first). Whatever was shown by then,
+    // the stored layout comes back as it was: the variable information panel
+    // was never shown, and the rest was not changed.
     TTempFolder folder;
     std::string study = folder.Path("wide.Dravono");
     StudyWriter::Write(StudyWriter::HostileStudy("many-variables", 0.1), study);
     for (int delay : {0, 150, 400, 1000, 2500}) {
         TTempFolder run;
-        TReaderProcess reader(Program, {"/NS", study}, Environment(run));
+        StoreLayout(run);
+        TReaderProcess reader(Program, {"/NS", study}, Environment(run, ScreenOf(run, 1024, 768)));
         ASSERT_TRUE(reader.Started());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         reader.RequestClose();
         EXPECT_EQ(reader.Wait(std::chrono::seconds(20)), 0) << "asked after " << delay << " ms";
         std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
-        EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << "asked after " << delay << " ms";
+        for (const std::string& line : StoredLayout)
+            EXPECT_NE(settings.find(line + "\n"), std::string::npos) << "asked after " << delay << " ms: " << line;
+    }
+}
+
+// The stored bounds of the main window, as Left, Top, Width, Height; empty
+// when one is missing.
+std::vector<int> StoredBounds(const std::string& settings, const std::string& resolution) {
+    std::vector<int> bounds;
+    for (const char* name : {"Left", "Top", "Width", "Height"}) {
+        const std::string key = "MainForm%20at%20" + resolution + "\\" + name + "=";
+        const std::size_t at = settings.find(key);
+        if (at == std::string::npos)
+            return {};
+        bounds.push_back(std::stoi(settings.substr(at + key.size())));
+    }
+    return bounds;
+}
+
+TEST(ProcessTest, OnASmallScreenTheWindowFitsAndIsStoredSo) {
+    // The designed 755 x 607 window on an 800 x 600 screen, and a screen lower
+    // than the window's minimum height of 462.
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{640, 400}}) {
+        const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(resolution);
+        TTempFolder folder;
+        TReaderProcess reader(Program, {"/NS"}, Environment(folder, ScreenOf(folder, width, height)));
+        ASSERT_TRUE(reader.Started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        reader.RequestClose();
+        EXPECT_EQ(reader.Wait(), 0);
+        const std::vector<int> bounds =
+            StoredBounds(TTempFolder::Read(folder.Path("config/Dravono/Data Reader.ini")), resolution);
+        ASSERT_EQ(bounds.size(), 4u);
+        EXPECT_GE(bounds[0], 0);
+        EXPECT_GE(bounds[1], 0);
+        EXPECT_LE(bounds[0] + bounds[2], width);
+        EXPECT_LE(bounds[1] + bounds[3], height);
+        EXPECT_GE(bounds[2], std::min(755, width - 10)) << "as wide as the screen lets it";
+    }
+}
+
+// Settings that cannot be written: a close by a signal says so on standard
+// error, with the file and the system's cause, and ends the reader without
+// waiting for anyone to answer a message.
+TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
+    // Without the rights a user has (as root, which writes anything), a
+    // read-only mount in a mount namespace of the reader's own stands in.
+    const bool root = ::geteuid() == 0;
+    if (root && RunCommandLine("unshare -m true").ExitCode != 0)
+        GTEST_SKIP() << "cannot make a read-only folder for root here";
+    const struct {
+        const char* Case;
+        bool ReadOnlyFile, ReadOnlyFolder, FolderIsAFile;
+    } cases[] = {{"read-only file", true, false, false},
+                 {"read-only folder", false, true, false},
+                 {"settings folder is a file", false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TTempFolder folder;
+        const std::string settingsFolder = folder.Path("config/Dravono");
+        const std::string settings = settingsFolder + "/Data Reader.ini";
+        std::string program = Program;
+        std::vector<std::string> arguments = {"/NS"};
+        int cause = ENOTDIR;
+        if (c.FolderIsAFile) {
+            std::filesystem::create_directories(folder.Path("config"));
+            folder.Write("config/Dravono", "");
+        } else {
+            std::filesystem::create_directories(settingsFolder);
+            folder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nInfoPages=HTMLViewTab\n");
+            const std::string target = c.ReadOnlyFile ? settings : settingsFolder;
+            if (root) {
+                arguments = {"-m",   "sh",    "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"",
+                             target, Program, "/NS"};
+                program = "/usr/bin/unshare";
+                cause = EROFS;
+            } else {
+                std::filesystem::permissions(target, c.ReadOnlyFile ? std::filesystem::perms(0444)
+                                                                    : std::filesystem::perms(0555));
+                cause = EACCES;
+            }
+        }
+        const std::string errors = folder.Path("stderr.txt");
+        {
+            TReaderProcess reader(program, arguments, Environment(folder), errors);
+            ASSERT_TRUE(reader.Started());
+            reader.RequestClose();
+            // A message waiting for an answer would keep it running for good.
+            EXPECT_EQ(reader.Wait(std::chrono::seconds(10)), 0);
+        }
+        const std::string text = TTempFolder::Read(errors);
+        EXPECT_NE(text.find("The window layout could not be saved."), std::string::npos) << text;
+        EXPECT_NE(text.find("The settings could not be saved to \"" + settings +
+                            "\": " + FileUtils::WriteFailureCause(cause) + "."),
+                  std::string::npos)
+            << text;
+        std::filesystem::permissions(c.FolderIsAFile ? folder.Path("config") : settingsFolder,
+                                     std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        if (c.ReadOnlyFile)
+            std::filesystem::permissions(settings, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
     }
 }
 

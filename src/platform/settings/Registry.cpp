@@ -1,5 +1,6 @@
 #include "platform/settings/Registry.h"
 
+#include "foundation/FileUtils.h"
 #include "platform/settings/RegistryKey.h"
 
 #include <QSettings>
@@ -8,7 +9,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cerrno>
 #include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Settings {
 namespace {
@@ -71,10 +77,8 @@ bool IsInteger(const QVariant& value) {
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -106,6 +110,52 @@ std::optional<int> IntegerValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QString)
         return ParseInteger(value.toString());
     return std::nullopt;
+}
+
+// The first error that writing the settings file meets now, found by doing
+// what writing it takes: a folder for it, the file opened for writing, and a
+// new file beside it with room for the settings (Qt writes a new copy and a
+// lock file there). 0 when every step works.
+int WriteError(const std::string& file) {
+    const std::string folder = file.substr(0, file.rfind('/'));
+    struct stat info;
+    // The folder, or the first of its parents that cannot be made.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (::stat(part.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            // A missing folder is made unless its parent refuses.
+            const std::string parent = part.substr(0, part.rfind('/'));
+            return ::access(parent.empty() ? "/" : parent.c_str(), W_OK | X_OK) != 0 ? errno : ENOENT;
+        }
+        if (!S_ISDIR(info.st_mode))
+            return ENOTDIR;
+        if (end == std::string::npos)
+            break;
+    }
+    const int existing = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (existing < 0 && errno != ENOENT)
+        return errno;
+    if (existing >= 0)
+        ::close(existing);
+    std::string probe = file + ".XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return errno;
+    const off_t room = (::stat(file.c_str(), &info) == 0 ? info.st_size : 0) + 4096;
+    const int error = ::posix_fallocate(fd, 0, room);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
+}
+
+// "The settings could not be saved to "<file>": <cause>."
+std::string SaveFailure(const QString& fileName) {
+    const std::string file = fileName.toStdString();
+    const int error = WriteError(file);
+    return "The settings could not be saved to \"" + file + "\"" +
+           (error != 0 ? ": " + FileUtils::WriteFailureCause(error) : std::string()) + ".";
 }
 
 } // namespace
@@ -171,9 +221,7 @@ void TRegistry::CloseKey() {
     MImpl->Current = TKeyPath();
     settings->sync();
     if (settings->status() == QSettings::AccessError)
-        throw ESettingsError(EXCEPTION_INFO("Settings::TRegistry::CloseKey",
-                                            "The settings could not be saved to \"" +
-                                                settings->fileName().toStdString() + "\"."));
+        throw ESettingsError(EXCEPTION_INFO("Settings::TRegistry::CloseKey", SaveFailure(settings->fileName())));
 }
 
 bool TRegistry::HasCurrentKey() const { return MImpl->Settings != nullptr; }
