@@ -233,14 +233,16 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
     // Without the rights a user has (as root, which writes anything), a
     // read-only mount in a mount namespace of the reader's own stands in.
     const bool root = ::geteuid() == 0;
-    if (root && RunCommandLine("unshare -m true").ExitCode != 0)
+    const std::string unshare = "/usr/bin/unshare";
+    if (root && RunCommandLine(unshare + " -m true").ExitCode != 0)
         GTEST_SKIP() << "cannot make a read-only folder for root here";
+    enum TBlock { ReadOnlyFile, ReadOnlyFolder, FolderIsAFile };
     const struct {
         const char* Case;
-        bool ReadOnlyFile, ReadOnlyFolder, FolderIsAFile;
-    } cases[] = {{"read-only file", true, false, false},
-                 {"read-only folder", false, true, false},
-                 {"settings folder is a file", false, false, true}};
+        TBlock Block;
+    } cases[] = {{"read-only file", ReadOnlyFile},
+                 {"read-only folder", ReadOnlyFolder},
+                 {"settings folder is a file", FolderIsAFile}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         TTempFolder folder;
@@ -249,21 +251,21 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
         std::string program = Program;
         std::vector<std::string> arguments = {"/NS"};
         int cause = ENOTDIR;
-        if (c.FolderIsAFile) {
+        if (c.Block == FolderIsAFile) {
             std::filesystem::create_directories(folder.Path("config"));
             folder.Write("config/Dravono", "");
         } else {
             std::filesystem::create_directories(settingsFolder);
             folder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nInfoPages=HTMLViewTab\n");
-            const std::string target = c.ReadOnlyFile ? settings : settingsFolder;
+            const std::string target = c.Block == ReadOnlyFile ? settings : settingsFolder;
             if (root) {
                 arguments = {"-m",   "sh",    "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"",
                              target, Program, "/NS"};
-                program = "/usr/bin/unshare";
+                program = unshare;
                 cause = EROFS;
             } else {
-                std::filesystem::permissions(target, c.ReadOnlyFile ? std::filesystem::perms(0444)
-                                                                    : std::filesystem::perms(0555));
+                std::filesystem::permissions(target, c.Block == ReadOnlyFile ? std::filesystem::perms(0444)
+                                                                             : std::filesystem::perms(0555));
                 cause = EACCES;
             }
         }
@@ -281,9 +283,9 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
                             "\": " + FileUtils::WriteFailureCause(cause) + "."),
                   std::string::npos)
             << text;
-        std::filesystem::permissions(c.FolderIsAFile ? folder.Path("config") : settingsFolder,
+        std::filesystem::permissions(c.Block == FolderIsAFile ? folder.Path("config") : settingsFolder,
                                      std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        if (c.ReadOnlyFile)
+        if (c.Block == ReadOnlyFile)
             std::filesystem::permissions(settings, std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
     }
