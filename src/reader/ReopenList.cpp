@@ -14,7 +14,9 @@
 
 namespace Reader {
 
-TReopenList::TReopenList(const std::string& key, const std::string& prefix) : MKey(key), MPrefix(prefix) { Load(); }
+TReopenList::TReopenList(const std::string& key, const std::string& prefix) : MKey(key), MPrefix(prefix) {
+    Load();
+}
 
 void TReopenList::RemoveEqual(const std::string& entry) {
     MEntries.erase(std::remove(MEntries.begin(), MEntries.end(), entry), MEntries.end());

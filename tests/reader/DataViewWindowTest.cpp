@@ -41,8 +41,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+#include <fstream>
 
 #include <cstdlib>
 #include <memory>

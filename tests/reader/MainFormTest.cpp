@@ -110,10 +110,9 @@ TEST_F(MainFormTest, FrameMenusCommandsAndToolBar) {
 
     std::vector<std::string> toolBar;
     for (QAction* action : form.MainToolBar->actions())
-        toolBar.push_back(
-            action->isSeparator() ? "-" : form.MainToolBar->widgetForAction(action)->objectName().toStdString());
-    EXPECT_EQ(toolBar,
-              (std::vector<std::string>{"-", "OpenBtn", "-", "CopyBtn", "-", "ExportDatasetBtn", "-", "ExportDDIBtn"}));
+        toolBar.push_back(action->isSeparator() ? "-" : form.MainToolBar->widgetForAction(action)->objectName().toStdString());
+    EXPECT_EQ(toolBar, (std::vector<std::string>{"-", "OpenBtn", "-", "CopyBtn", "-", "ExportDatasetBtn", "-",
+                                                 "ExportDDIBtn"}));
     EXPECT_EQ(form.MainToolBar->widgetForAction(form.OpenAction)->size(), QSize(22, 23));
     EXPECT_TRUE(form.acceptDrops());
 }

@@ -124,9 +124,9 @@ std::vector<std::string> Environment(const TTempFolder& folder, const std::strin
 
 // An offscreen platform with one screen of that size.
 std::string ScreenOf(const TTempFolder& folder, int width, int height) {
-    std::string file = folder.Write(
-        "screen.json", "{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + std::to_string(width) +
-                           ",\"height\":" + std::to_string(height) + ",\"logicalDpi\":96}]}");
+    std::string file = folder.Write("screen.json", "{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" +
+                                                       std::to_string(width) + ",\"height\":" +
+                                                       std::to_string(height) + ",\"logicalDpi\":96}]}");
     return "offscreen:configfile=" + file;
 }
 

@@ -176,14 +176,19 @@ TEST_F(ReopenListTest, ReadersThatChangeTheListAtOnceLoseNoEntry) {
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string go = MFolder.Path("go");
-    std::string script;
+    std::string script = "pids=; ";
     for (int reader = 0; reader < ConcurrentReaders; ++reader)
         script += std::string(ConcurrentChildVariable) + "=" +
                   ShellQuoted(MFolder.Path("config") + "|" + std::to_string(reader) + "|" + go) + " " +
-                  ShellQuoted(self) + " --gtest_filter=" + name + " >/dev/null & ";
-    // All started before any of them begins.
-    script += "sleep 0.5; touch " + ShellQuoted(go) + "; wait";
-    ASSERT_EQ(RunCommandLine(script).ExitCode, 0);
+                  ShellQuoted(self) + " --gtest_filter=" + name + " >" +
+                  ShellQuoted(MFolder.Path("reader" + std::to_string(reader) + ".txt")) + " 2>&1 & pids=\"$pids $!\"; ";
+    // All started before any of them begins; each must end well.
+    script +=
+        "sleep 0.5; touch " + ShellQuoted(go) + "; code=0; for p in $pids; do wait $p || code=1; done; exit $code";
+    const TCommandRun run = RunCommandLine(script);
+    for (int reader = 0; reader < ConcurrentReaders && run.ExitCode != 0; ++reader)
+        ADD_FAILURE() << TTempFolder::Read(MFolder.Path("reader" + std::to_string(reader) + ".txt"));
+    ASSERT_EQ(run.ExitCode, 0);
     std::vector<std::string> stored = Stored();
     std::sort(stored.begin(), stored.end());
     std::vector<std::string> expected;

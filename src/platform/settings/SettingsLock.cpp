@@ -17,10 +17,19 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
     const std::string file = SettingsFileName(keyPath);
     if (file.empty())
         return;
-    // The settings' folder may not be there before their first write.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
-    const int fd = ::open((file + ".update-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The settings' folder may not be there before their first write; another
+    // reader may be making it at the same moment.
+    const std::string name = file + ".update-lock";
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != ENOENT)
+            return;
+        if (fd < 0) {
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+        }
+    }
     if (fd < 0)
         return;
     struct flock lock {};
