@@ -181,8 +181,9 @@ TEST_F(StopRequestTest, EveryTypeStoppedWhileItWritesOrInItsHeaderKeepsTheOldFil
             EXPECT_TRUE(stopped);
             EXPECT_EQ(SnapshotDifference(before, FolderSnapshot(run.Path(""))), "");
             // Fixed-column data has no header: the first variable of the cases answers.
-            if (at == TStopAt::HeaderPass)
+            if (at == TStopAt::HeaderPass) {
                 EXPECT_EQ(pastHeader, type == DatasetIO::EXPORT_FIXED_ASCII);
+            }
 
             // Nothing of the stopped export is in the way of the next one.
             Shell::ClearStopRequest();

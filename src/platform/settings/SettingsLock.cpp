@@ -9,9 +9,32 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Settings {
+
+namespace {
+
+std::int64_t Milliseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+// Qt keeps each settings file parsed per process and reads it again only when
+// its size or its time stamp, in milliseconds, has changed. Two writes of one
+// size within a millisecond (or a clock tick of the file system) would leave
+// another reader's copy stale: every write under the lock gets a later time.
+void StampLaterThan(const std::string& file, std::int64_t before) {
+    struct stat now {};
+    if (before < 0 || ::stat(file.c_str(), &now) != 0 || Milliseconds(now.st_mtim) > before)
+        return;
+    const std::int64_t later = before + 1;
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(later / 1000), static_cast<long>(later % 1000) * 1000000}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+} // namespace
 
 TSettingsLock::TSettingsLock(const std::string& keyPath) {
     const std::string file = SettingsFileName(keyPath);
@@ -46,12 +69,18 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     MFd = fd;
+    MFile = file;
+    struct stat before {};
+    if (::stat(file.c_str(), &before) == 0)
+        MStamp = Milliseconds(before.st_mtim);
 }
 
 TSettingsLock::~TSettingsLock() {
     // Closing the only descriptor of the description lets the lock go.
-    if (MFd >= 0)
-        ::close(MFd);
+    if (MFd < 0)
+        return;
+    StampLaterThan(MFile, MStamp);
+    ::close(MFd);
 }
 
 } // namespace Settings

@@ -2,6 +2,7 @@
 
 #include "foundation/CopyProtected.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Settings {
@@ -14,7 +15,8 @@ namespace Settings {
 //
 // Another holder is waited for at most WaitMilliseconds. Without the lock (a
 // folder that takes no file, a holder that does not let go) the work goes on
-// unguarded, as a single program's would.
+// unguarded, as a single program's would. A file written under the lock is
+// left with a later time stamp than it had, so that every reader sees it changed.
 class TSettingsLock : public TCopyProtected {
 public:
     static constexpr int WaitMilliseconds = 3000;
@@ -26,6 +28,9 @@ public:
 
 private:
     int MFd = -1;
+    std::string MFile;
+    // The settings file's time stamp when the lock was taken, -1 for none.
+    std::int64_t MStamp = -1;
 };
 
 } // namespace Settings
