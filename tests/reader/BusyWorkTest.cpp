@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -14,7 +15,7 @@ namespace {
 
 TEST(BusyWork, TheWindowThreadGoesOnWhileTheWorkRunsBehindAModalBusyWindow) {
     TestApplication();
-    int ticks = 0;
+    std::atomic<int> ticks = 0;
     bool busyWindowModal = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -23,9 +24,13 @@ TEST(BusyWork, TheWindowThreadGoesOnWhileTheWorkRunsBehindAModalBusyWindow) {
     });
     timer.start(20);
     std::thread::id worker;
+    // The work lasts until the window thread has ticked five times, or ten
+    // seconds on a host too loaded to tick: a fixed time fails there.
     Reader::RunBusy([&] {
         worker = std::this_thread::get_id();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ticks < 5 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_GE(ticks, 5) << "the window thread stood still";
