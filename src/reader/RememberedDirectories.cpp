@@ -1,6 +1,7 @@
 #include "reader/RememberedDirectories.h"
 
 #include "foundation/Process.h"
+#include "foundation/TempFolder.h"
 #include "foundation/Tracker.h"
 #include "platform/settings/Registry.h"
 #include "reader/Dialogs.h"
@@ -113,28 +114,6 @@ std::string GetExportTag(int filterIndex) {
     return ExportTypes[filterIndex - 1].Tag;
 }
 
-FileUtils::TFileName GetTempDirectory() {
-    // Never the current folder: a program started from a launcher often has
-    // "/" there, which takes no file, and it is no folder the user chose.
-    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value)
-            continue;
-        std::error_code error;
-        const std::filesystem::path full = std::filesystem::absolute(value, error);
-        if (error)
-            continue;
-        try {
-            FileUtils::TFileName result;
-            result.SetDirectory(full.lexically_normal().string());
-            return result;
-        } catch (const FileUtils::EInvalidFileName&) {
-            // A folder the file names cannot hold is passed over like an unset variable.
-        }
-    }
-    FileUtils::TFileName result;
-    result.SetDirectory("/tmp");
-    return result;
-}
+FileUtils::TFileName GetTempDirectory() { return FileUtils::TempFolder(); }
 
 } // namespace Reader

@@ -35,9 +35,7 @@ int GetLastUsedExportFileTypeIndex();
 std::string GetExportExtension(int filterIndex);
 // The export type's tag of a filter index from 1 to 12, else empty.
 std::string GetExportTag(int filterIndex);
-// A file name with an empty name whose directory is the temporary folder:
-// TMP, else TEMP, else TMPDIR, made absolute, else /tmp; never the current
-// folder. An empty value, or one the file name refuses, counts as unset.
+// The user's temporary folder, as FileUtils::TempFolder finds it.
 FileUtils::TFileName GetTempDirectory();
 
 } // namespace Reader

@@ -1,10 +1,12 @@
 #include "studydump/OutputSpool.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/TempFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -33,8 +35,8 @@ bool TOutputSpool::Append(std::string Text) {
 // Moves the text held in memory to the temporary file, made on first use.
 bool TOutputSpool::Spill() {
     if (MFd < 0) {
-        const char* folder = std::getenv("TMPDIR");
-        std::string path = std::string(folder && *folder ? folder : "/tmp") + "/study-dump-XXXXXX";
+        std::string path =
+            (std::filesystem::path(FileUtils::TempFolder().GetDirectory()) / "study-dump-XXXXXX").string();
         MFd = ::mkostemp(path.data(), O_CLOEXEC);
         if (MFd < 0) {
             MError = errno;
