@@ -1,14 +1,25 @@
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryKey.h"
+#include "platform/settings/SettingsLock.h"
 
 #include "foundation/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Settings;
 
@@ -145,4 +156,96 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReported) {
         EXPECT_EQ(std::string(error.what()), "The settings could not be saved to \"" + IniFile() +
                                                  "\": " + std::generic_category().message(ENOTDIR) + ".");
     }
+}
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+std::chrono::milliseconds Since(TClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+}
+
+// Set in the copy of the test program that plays a reader stopped while it
+// holds the lock: the configuration folder.
+const char* const StoppedHolderVariable = "DRAVONO_STOPPED_LOCK_HOLDER";
+
+// A child process, killed and reaped when the test leaves it behind.
+struct TChild {
+    pid_t Pid = 0;
+    ~TChild() {
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
+} // namespace
+
+// A slow disk makes a reader hold the lock long (one write waits for the
+// disk); the others wait for it, however many seconds that takes.
+TEST_F(SettingsTest, ALockHolderAtWorkIsWaitedForLongerThanAStoppedOne) {
+    auto holder = std::make_unique<TSettingsLock>(ReaderKey);
+    ASSERT_TRUE(holder->IsHeld());
+    // The lock belongs to the opened file, not to the process: a thread plays the other reader.
+    bool held = false;
+    std::chrono::milliseconds waited{};
+    std::thread other([&] {
+        const TClock::time_point start = TClock::now();
+        TSettingsLock lock(ReaderKey);
+        held = lock.IsHeld();
+        waited = Since(start);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
+    holder.reset();
+    other.join();
+    EXPECT_TRUE(held);
+    EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
+}
+
+// A stopped reader never lets go: the others go on without the lock after a
+// short while, and take it again once the holder has ended.
+TEST_F(SettingsTest, AStoppedLockHolderDelaysTheOthersForAShortWhileOnly) {
+    if (const char* config = std::getenv(StoppedHolderVariable)) {
+        setenv("XDG_CONFIG_HOME", config, 1);
+        TSettingsLock lock(ReaderKey);
+        ASSERT_TRUE(lock.IsHeld());
+        ::raise(SIGSTOP);
+        return;
+    }
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = std::string("--gtest_filter=") +
+                         ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::vector<std::string> variables{std::string(StoppedHolderVariable) + "=" + MFolder.Path("config")};
+    for (char** variable = environ; *variable; ++variable)
+        variables.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    const std::string output = MFolder.Path("holder.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    TChild child;
+    const int spawned = ::posix_spawn(&child.Pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.Pid, &status, WUNTRACED), child.Pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << TTempFolder::Read(output);
+
+    const TClock::time_point start = TClock::now();
+    EXPECT_FALSE(TSettingsLock(ReaderKey).IsHeld());
+    EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
+    EXPECT_LT(Since(start).count(), TSettingsLock::WaitMilliseconds / 2);
+
+    ::kill(child.Pid, SIGCONT);
+    ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
+    child.Pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TTempFolder::Read(output);
+    EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
 }

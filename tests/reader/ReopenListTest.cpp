@@ -156,9 +156,9 @@ TEST_F(ReopenListTest, ReadersThatChangeTheListInTurnKeepEachOthersEntries) {
 const char* const ConcurrentChildVariable = "DRAVONO_REOPEN_LIST_CHILD";
 constexpr int ConcurrentReaders = 5;
 
-// Off in the suite: under heavy load one run in some dozens still loses an
-// entry, a fault not yet found; run it with --gtest_also_run_disabled_tests.
-TEST_F(ReopenListTest, DISABLED_ReadersThatChangeTheListAtOnceLoseNoEntry) {
+// Ten changes queue for the lock; on a loaded machine the last one waits for
+// seconds, and must still wait rather than write unguarded.
+TEST_F(ReopenListTest, ReadersThatChangeTheListAtOnceLoseNoEntry) {
     if (const char* child = std::getenv(ConcurrentChildVariable)) {
         std::istringstream in(child);
         std::string config, number, go;
@@ -182,7 +182,7 @@ TEST_F(ReopenListTest, DISABLED_ReadersThatChangeTheListAtOnceLoseNoEntry) {
     for (int reader = 0; reader < ConcurrentReaders; ++reader)
         script += std::string(ConcurrentChildVariable) + "=" +
                   ShellQuoted(MFolder.Path("config") + "|" + std::to_string(reader) + "|" + go) + " " +
-                  ShellQuoted(self) + " --gtest_also_run_disabled_tests --gtest_filter=" + name + " >" +
+                  ShellQuoted(self) + " --gtest_filter=" + name + " >" +
                   ShellQuoted(MFolder.Path("reader" + std::to_string(reader) + ".txt")) + " 2>&1 & pids=\"$pids $!\"; ";
     // All started before any of them begins; each must end well.
     script +=

@@ -13,13 +13,17 @@ namespace Settings {
 // lets go when its holder ends, however it ends. Qt's own lock of the file
 // guards only one write, not what was read before it.
 //
-// Another holder is waited for at most WaitMilliseconds. Without the lock (a
-// folder that takes no file, a holder that does not let go) the work goes on
-// unguarded, as a single program's would. A file written under the lock is
-// left with a later time stamp than it had, so that every reader sees it changed.
+// A holder that is at work is waited for, however slow the disk, up to
+// WaitMilliseconds in all; a holder that stands stopped (a stopped process
+// never lets go) only StoppedMilliseconds. The holder names its process in
+// the lock file for that. Without the lock (a folder that takes no file, a
+// holder that does not let go) the work goes on unguarded, as a single
+// program's would. A file written under the lock is left with a later time
+// stamp than it had, so that every reader sees it changed.
 class TSettingsLock : public TCopyProtected {
 public:
-    static constexpr int WaitMilliseconds = 3000;
+    static constexpr int WaitMilliseconds = 60000;
+    static constexpr int StoppedMilliseconds = 3000;
 
     explicit TSettingsLock(const std::string& keyPath);
     ~TSettingsLock() override;
