@@ -112,7 +112,8 @@ void WriteProdStmt(const TParams& params, XML::TElement& citation, const Dravono
     if (always) {
         XML::TElement* software = prodStmt->AddElement("software", params.ProgramName);
         software->AddAttribute("version", params.ProgramVersion.GetValue());
-        software->AddAttribute("date", Shell::BuildDateFromCompileDate(__DATE__));
+        software->AddAttribute("date", params.ProgramDate.empty() ? Shell::BuildDateFromCompileDate(__DATE__)
+                                                                  : params.ProgramDate);
     }
     WriteFundings(*prodStmt, production.GetFundings());
 }

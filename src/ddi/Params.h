@@ -6,6 +6,8 @@
 #include "foundation/Unicode.h"
 #include "study/Study.h"
 
+#include <string>
+
 namespace BufferedStatistics {
 class TBufferedStatistics;
 }
@@ -17,6 +19,9 @@ namespace DDI {
 struct TParams {
     TUnicode ProgramName;
     TUnicode ProgramVersion;
+    // The program's date (YYYY-MM-DD) as the document names it; empty for the
+    // day this program was built.
+    std::string ProgramDate;
     // Every "var" carries only its identifying attributes and its label.
     bool BriefVariables = false;
     // No indentation in the written document.

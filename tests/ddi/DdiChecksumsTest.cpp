@@ -87,6 +87,8 @@ TEST_F(DdiChecksumsTest, EveryLayoutWritesTheCommittedBytes) {
         Build(study);
         for (const TLayout& layout : layouts) {
             DDI::TParams params = Params();
+            // The documents must not change with the day the test is built.
+            params.ProgramDate = "2026-12-13";
             params.CompactXML = layout.Compact;
             params.BriefVariables = layout.Brief;
             const std::string path = MFolder.Path(std::string(name) + "-" + layout.Name + ".xml");
