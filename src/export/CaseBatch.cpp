@@ -1,5 +1,6 @@
 #include "export/CaseBatch.h"
 
+#include "foundation/StopRequest.h"
 #include "kvtstat/variables/Variable.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
     : MColumns(std::move(columns)), MCaseCount(caseCount) {
     MSlots.reserve(MColumns.size());
     for (const KVTstat::TNumericVariable* column : MColumns) {
+        Shell::CheckStop();
         const int type = column->GetDataType();
         MSlots.push_back({type, 0, MCaseBytes});
         if (MTypeRuns.empty() || MTypeRuns.back().DataType != type)
@@ -21,8 +23,10 @@ TCaseBatch::TCaseBatch(std::vector<KVTstat::TNumericVariable*> columns, int case
     MDecoded = numbers * MaxRunLength <= RunBytes;
     if (!MDecoded) {
         MStored.reserve(MColumns.size());
-        for (const KVTstat::TNumericVariable* column : MColumns)
+        for (const KVTstat::TNumericVariable* column : MColumns) {
+            Shell::CheckStop();
             MStored.push_back(column->GetStoredColumn());
+        }
         MColumns.clear();
         MColumns.shrink_to_fit();
         MBases.assign(MSlots.size(), 0);

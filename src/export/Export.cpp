@@ -332,12 +332,16 @@ int EXPORT::WriteCases() {
     // every handle the cases are not read through goes (on a read-only
     // dataset), and the batch takes its room.
     if (!batch.NeedsHandles())
-        for (std::uint32_t n = 1; n <= MVarCount; ++n)
+        for (std::uint32_t n = 1; n <= MVarCount; ++n) {
+            Shell::CheckStop();
             if (MKinds[n] == KVTstat::TVariable::NUMERIC || !IsVarSelected(static_cast<int>(n)))
                 MDataset->ReleaseVariable(static_cast<int>(n) - 1);
+        }
     MMayHaveMissing.assign(DescCount() + 1, 1);
-    for (std::uint32_t n = 1; n <= DescCount(); ++n)
+    for (std::uint32_t n = 1; n <= DescCount(); ++n) {
+        Shell::CheckStop();
         MMayHaveMissing[n] = !Desc(n).Missing.Values.empty();
+    }
 
     int code = 0;
     while (code == 0 && !AtEnd()) {

@@ -1,11 +1,17 @@
 #include "export/VarCollection.h"
 
+#include "foundation/LateRelease.h"
 #include "foundation/StringUtils.h"
 
 #include <algorithm>
 #include <strings.h>
 
 namespace KVTstatExport {
+
+VarCollection::~VarCollection() {
+    Memory::ReleaseLater(std::move(MDescs));
+    Memory::ReleaseLater(std::move(MUsedNames));
+}
 
 namespace {
 

@@ -18,7 +18,8 @@ public:
     VarCollection() = default;
     VarCollection(const VarCollection&) = delete;
     VarCollection& operator=(const VarCollection&) = delete;
-    virtual ~VarCollection() = default;
+    // The descriptions of a wide export are freed on the freeing thread.
+    virtual ~VarCollection();
 
     // The number of descriptions.
     virtual int SelectedVarCount();

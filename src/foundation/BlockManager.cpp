@@ -285,6 +285,11 @@ bool TBlockManager::TBlockManagerImpl::Insert(int64_t position, bool beforeLastB
         MChangesPending = true;
     }
     int64_t blockPosition = position;
+    // One growth for a million new blocks, not twenty copies of the table;
+    // growing by at least half keeps one block at a time linear.
+    const std::size_t needed = Table().size() + sizes.size();
+    if (needed > Table().capacity())
+        Table().reserve(std::max(needed, Table().capacity() + Table().capacity() / 2));
     for (int64_t size : sizes) {
         int32_t id = NewID();
         Table().emplace_back(id, blockPosition, size);

@@ -2,6 +2,7 @@
 
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "foundation/StopRequest.h"
 
 #include <cstdint>
 #include <string>
@@ -57,9 +58,11 @@ public:
     std::uint32_t BeginProgress(std::uint32_t Total, std::uint8_t PartOfTotal = 100);
     // Reserves Share percent of the current level for the next level opened.
     void SetSubProgress(std::uint8_t Share);
-    // Advances the current level by Units. The fast path is one comparison and
+    // Advances the current level by Units. The fast path is a look at the stop
+    // request (a percent of a wide step may take seconds), one comparison and
     // one subtraction; the percent is recomputed about once per percent.
     void Step(std::uint32_t Units) {
+        Shell::CheckStop();
         if (Units < MCountdown)
             MCountdown -= Units;
         else

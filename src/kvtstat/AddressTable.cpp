@@ -3,6 +3,7 @@
 #include "foundation/BlockManager.h"
 #include "foundation/File.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/Errors.h"
 #include "kvtstat/Format.h"
@@ -60,6 +61,7 @@ void TAddressTable::ReadTable(std::int64_t position) {
     table->push_back(FileUtils::TBlockInfo(0, position, ComputeSize(count, false)));
     std::set<int> deleted;
     for (std::int64_t first = 0; first < count; first += Format::TableChunkEntries) {
+        Shell::CheckStop();
         std::int64_t entries = std::min<std::int64_t>(Format::TableChunkEntries, count - first);
         TDataBuffer chunk(MFile, position + ComputeSize(first, false), ComputeSize(entries, true));
         for (std::int64_t k = 0; k < entries; ++k) {

@@ -4,6 +4,7 @@
 #include "kvtstat/DatasetImpl.h"
 
 #include "foundation/File.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/Codes.h"
@@ -219,8 +220,10 @@ void TDatasetImpl::InitVariableCases(int index, int first, int count) {
 }
 
 void TDatasetImpl::InitNewCases(int first, int count) {
-    for (int i = 0; i < VariableCount(); ++i)
+    for (int i = 0; i < VariableCount(); ++i) {
+        Shell::CheckStop();
         InitVariableCases(i, first, count);
+    }
 }
 
 void TDatasetImpl::ClearDynamicStringEntries(int first, int count) {

@@ -3,7 +3,9 @@
 #include "foundation/BlockManager.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LateRelease.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "foundation/XmlElement.h"
 #include "kvtstat/AddressTable.h"
@@ -55,6 +57,9 @@ bool CreateExclusively(const FileUtils::TFileName& name) {
     }
     return errno != EEXIST;
 }
+
+// The variable records read or written in one piece: about a megabyte.
+std::int32_t RecordsPerPiece(int recordSize) { return std::max<std::int32_t>(1, (1 << 20) / std::max(recordSize, 1)); }
 
 } // namespace
 
@@ -158,7 +163,15 @@ TDatasetImpl::~TDatasetImpl() noexcept(false) {
 }
 
 void TDatasetImpl::FreeAll() noexcept {
-    // The variables write their windows back while the file is still open.
+    // The variables write their windows back while the file is still open;
+    // what the slots hold then is plain data (settled blocks). Nothing of a
+    // read-only dataset ever changes: its handles need nothing but memory to
+    // go, and go with the slots.
+    if (!MReadOnly)
+        for (TVariableSlot& slot : MVariables)
+            if (slot.Handle)
+                slot.DropHandle();
+    Memory::ReleaseLater(std::move(MVariables));
     MVariables.clear();
     MVarGroups.reset();
     MDocumentDescription.reset();
@@ -167,7 +180,10 @@ void TDatasetImpl::FreeAll() noexcept {
     MOtherMaterials.reset();
     MCaseDocumentation.reset();
     MExtendedDatasetInfo.reset();
+    // A million slots, records and names take a while to free: not on the way out.
+    Memory::ReleaseLater(std::move(MVariableIndices));
     MVariableIndices.clear();
+    Memory::ReleaseLater(std::move(MNameIndex));
     MNameIndex.clear();
     MNameIndexBuilt = false;
     // Destroying the table during an update abandons the update.
@@ -235,13 +251,20 @@ void TDatasetImpl::LoadVariableIndices() {
     std::int64_t blockSize = MAddressTable->GetBlockSize(MVariableIndicesID);
     if (count < 0 || std::int64_t(count) * storedSize != blockSize)
         InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
-    TDataBuffer block(*MFile, MAddressTable->GetBlockPosition(MVariableIndicesID), blockSize);
+    // Read a piece at a time: the records of a wide dataset take a hundred megabytes.
+    const std::int64_t position = MAddressTable->GetBlockPosition(MVariableIndicesID);
+    const std::int32_t perPiece = RecordsPerPiece(storedSize);
     MVariableIndices.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t first = 0; first < count; first += perPiece) {
+        const std::int32_t records = std::min(perPiece, count - first);
+        TDataBuffer piece(*MFile, position + std::int64_t(first) * storedSize, std::int64_t(records) * storedSize);
+        for (std::int32_t i = 0; i < records; ++i) {
+            Shell::CheckStop();
         auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
-        std::memcpy(record->GetData(), block.GetData() + std::int64_t(i) * storedSize,
+            std::memcpy(record->GetData(), piece.GetData() + std::int64_t(i) * storedSize,
                     static_cast<std::size_t>(storedSize));
         MVariableIndices.push_back(std::move(record));
+        }
     }
     MVariables.resize(MVariableIndices.size());
 }
@@ -805,8 +828,10 @@ bool TDatasetImpl::IsVirtualVariable(const std::string& /*name*/) const {
 
 void TDatasetImpl::BuildNameIndex() const {
     MNameIndex.clear();
-    for (int i = 0; i < VariableCount(); ++i)
+    for (int i = 0; i < VariableCount(); ++i) {
+        Shell::CheckStop();
         MNameIndex.emplace(UpperCase(GetVariableName(i)), i);
+    }
     MNameIndexBuilt = true;
 }
 
@@ -870,11 +895,23 @@ bool TDatasetImpl::SaveVariableIndices() {
     std::int64_t size = std::int64_t(MVarRecordSize) * VariableCount();
     if (MAddressTable->GetBlockSize(MVariableIndicesID) != size)
         InvalidOp("Variable indices are corrupted. Estimated block size != actual size.");
-    TDataBuffer block(size);
-    for (std::size_t i = 0; i < MVariableIndices.size(); ++i)
-        std::memcpy(block.GetData() + std::int64_t(i) * MVarRecordSize, MVariableIndices[i]->GetData(),
+    // Written a piece at a time, as they are read.
+    const std::int64_t position = MAddressTable->GetBlockPosition(MVariableIndicesID);
+    const std::int32_t perPiece = RecordsPerPiece(MVarRecordSize);
+    const auto count = static_cast<std::int32_t>(MVariableIndices.size());
+    for (std::int32_t first = 0; first < count; first += perPiece) {
+        const std::int32_t records = std::min(perPiece, count - first);
+        TDataBuffer piece(std::int64_t(records) * MVarRecordSize);
+        for (std::int32_t i = 0; i < records; ++i) {
+            Shell::CheckStop();
+            std::memcpy(piece.GetData() + std::int64_t(i) * MVarRecordSize,
+                        MVariableIndices[static_cast<std::size_t>(first + i)]->GetData(),
                     static_cast<std::size_t>(MVarRecordSize));
-    return block.WriteToFile(*MFile, MAddressTable->GetBlockPosition(MVariableIndicesID));
+        }
+        if (!piece.WriteToFile(*MFile, position + std::int64_t(first) * MVarRecordSize))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- checks

@@ -4,7 +4,9 @@
 #include "kvtstat/variables/VarGroups.h"
 #include "kvtstat/variables/VarGroupsImpl.h"
 
+#include "foundation/LateRelease.h"
 #include "foundation/Shell.h"
+#include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/Codes.h"
@@ -78,14 +80,15 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         BuildNameIndex();
 
     // Everything is checked, and every record made, before the file changes.
-    std::set<std::string> taken;
+    Memory::TReleasedLater<std::set<std::string>> taken;
     for (const TNewVarInfo& info : list) {
+        Shell::CheckStop();
         if (info.Name.empty())
             continue;
         CheckVarName(info.Name);
         if (HasVariable(info.Name))
             InvalidOp("Already contains a variable named '" + info.Name + "'");
-        if (!taken.insert(UpperCase(info.Name)).second)
+        if (!taken->insert(UpperCase(info.Name)).second)
             InvalidOp("The new variables contain the name '" + info.Name + "' more than once.");
     }
     const int oldCount = VariableCount();
@@ -93,6 +96,7 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     std::vector<std::int64_t> caseDataSizes;
     records.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
+        Shell::CheckStop();
         const TNewVarInfo& info = list[i];
         if (info.Kind < TNewVarInfo::IntegerNumeric || info.Kind > TNewVarInfo::Date)
             InvalidOp("Kind(" + std::to_string(info.Kind) + ") of a new variable out of bounds.");
@@ -107,7 +111,7 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         std::string name = info.Name;
         for (std::int64_t n = std::int64_t(oldCount) + std::int64_t(i) + 1; name.empty(); ++n) {
             std::string candidate = "V" + std::to_string(n);
-            if (!HasVariable(candidate) && taken.insert(UpperCase(candidate)).second)
+            if (!HasVariable(candidate) && taken->insert(UpperCase(candidate)).second)
                 name = candidate;
         }
         auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
@@ -157,6 +161,7 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         return false;
     MVariableIndicesID = indicesID;
     for (std::size_t i = 0; i < records.size(); ++i) {
+        Shell::CheckStop();
         records[i]->Write_uint32(Format::RecCaseData, caseDataIDs.empty() ? 0 : caseDataIDs[i]);
         MVariableIndices.push_back(std::move(records[i]));
     }
@@ -169,9 +174,11 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
         OutOfDiskSpace();
     BuildNameIndex();
     if (MCaseCount > 0) {
-        for (int k = oldCount; k < VariableCount(); ++k)
+        for (int k = oldCount; k < VariableCount(); ++k) {
+            Shell::CheckStop();
             if (initialise || GetVariableRecord(k).Read_uint8(Format::RecDataType) == DYNAMIC_STRING)
                 InitVariableCases(k, 0, MCaseCount);
+        }
     }
     SetState(savedState);
     NotifyModified();
@@ -180,6 +187,7 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
     // variables makes no handle of each; they change the documentation all
     // the same.
     for (int k = oldCount; k < VariableCount(); ++k) {
+        Shell::CheckStop();
         TVariableSlot& slot = MVariables[static_cast<std::size_t>(k)];
         if (slot.Handle)
             SetNewVariableOptions(*slot.Common);
@@ -193,6 +201,7 @@ bool TDatasetImpl::AddVariables(const TNewVarInfoList& list, bool initialise) {
 
 void TDatasetImpl::SettleNewVariables() {
     for (int k = 0; k < VariableCount(); ++k) {
+        Shell::CheckStop();
         if (!MVariables[static_cast<std::size_t>(k)].NewOptions)
             continue;
         GetVariable(k);
@@ -471,6 +480,7 @@ void TDatasetImpl::RenameWeightReferences(const std::string& oldName, const std:
 bool TDatasetImpl::FlushVariables(bool saving) {
     bool pending = false;
     for (TVariableSlot& slot : MVariables) {
+        Shell::CheckStop();
         if (!slot.Handle)
             continue;
         switch (slot.Kind) {
@@ -499,6 +509,7 @@ bool TDatasetImpl::FlushVariables(bool saving) {
 
 bool TDatasetImpl::ReserveVariableBlocks() {
     for (TVariableSlot& slot : MVariables) {
+        Shell::CheckStop();
         if (slot.Settled) {
             for (TStoredBlock& block : *slot.Settled)
                 if (!block.Reserve(*MAddressTable, std::move(block.Packed)))
@@ -528,6 +539,7 @@ bool TDatasetImpl::ReserveVariableBlocks() {
 
 bool TDatasetImpl::WriteVariableBlocks() {
     for (std::size_t index = 0; index < MVariables.size(); ++index) {
+        Shell::CheckStop();
         TVariableSlot& slot = MVariables[index];
         if (slot.Settled) {
             for (TStoredBlock& block : *slot.Settled)

@@ -14,6 +14,7 @@ TDataset::~TDataset() { delete MImpl; }
 int TDataset::GetID() const { return MImpl->GetID(); }
 int TDataset::GetIndex() const { return MImpl->GetIndex(); }
 int TDataset::VarCount() const { return MImpl->VarCount(); }
+void TDataset::CheckVarNames() const { MImpl->CheckNames(true); }
 int TDataset::CaseCount() const { return MImpl->CaseCount(); }
 bool TDataset::ContainsVar(int ID) const { return MImpl->ContainsVar(ID); }
 TVariable& TDataset::GetVar(int ID) { return MImpl->GetVar(ID); }

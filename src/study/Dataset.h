@@ -61,6 +61,10 @@ public:
     int GetIndex() const;
     int VarCount() const;
     int CaseCount() const;
+    // Checks the names for duplicates now, which the first lookup does
+    // otherwise: for a million variables a pass of its own, which a request to
+    // stop ends (Shell::TStopRequest).
+    void CheckVarNames() const;
     bool ContainsVar(int ID) const;
     TVariable& GetVar(int ID);
     const TVariable& GetVar(int ID) const;

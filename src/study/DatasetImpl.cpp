@@ -1,6 +1,7 @@
 #include "study/DatasetImpl.h"
 
 #include "foundation/DataBuffer.h"
+#include "foundation/LateRelease.h"
 #include "foundation/Shell.h"
 #include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
@@ -145,18 +146,20 @@ TVarRecord TDatasetImpl::GetVarIndexRecord(int Index) const {
                       (Index % RecordsPerRun) * MVarRecordSize, MVarRecordSize);
 }
 
-void TDatasetImpl::CheckNames() const {
+void TDatasetImpl::CheckNames(bool stoppable) const {
     if (MNamesChecked.load(std::memory_order_acquire))
         return;
     std::lock_guard<std::mutex> lock(MNamesCheck);
     if (MNamesChecked.load(std::memory_order_relaxed))
         return;
     // The names are only checked for duplicates: the set goes once they are.
-    Utils::THashSet<std::string> names;
-    names.reserve(static_cast<std::size_t>(VarCount()));
+    Memory::TReleasedLater<Utils::THashSet<std::string>> names;
+    names->reserve(static_cast<std::size_t>(VarCount()));
     for (int i = 0; i < VarCount(); ++i) {
+        if (stoppable)
+            Shell::CheckStop();
         std::string key = UpperAscii(Unicode::UTF16ToUTF8(GetVarIndexRecord(i).ReadWCStr(63, 32)));
-        if (!names.insert(key).second)
+        if (!names->insert(key).second)
             Dravono::InvalidFile("The dataset contains two variables named \"" + key + "\".");
     }
     MNamesChecked.store(true, std::memory_order_release);

@@ -87,8 +87,9 @@ public:
     int GetVarIndex(int ID) const;
     // Refuses two names that differ only in the case of ASCII letters; once
     // passed, for every thread, never again. A refusal is repeated by the
-    // next lookup.
-    void CheckNames() const;
+    // next lookup. Stoppable: each name is a step a request to stop ends
+    // (only where the caller expects that, never from a lookup of the viewer).
+    void CheckNames(bool stoppable = false) const;
     TVarRecord GetVarIndexRecord(int Index) const;
     // The extended information of a variable that stores none, shared by all
     // such variables for reading; a variable makes its own before a change.

@@ -4,6 +4,7 @@
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Huffman.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
@@ -11,6 +12,10 @@
 #include "kvtstat/Module.h"
 #include "kvtstat/StoredXml.h"
 #include "foundation/XmlParser.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -505,4 +510,50 @@ TEST(KVTstatDataset, AProcessEndingInsideAnUpdateLeavesACorruptFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(RaisedMessage<EDatasetError>([&] { TDataset d(path, true); }),
               "The dataset " + Quoted(path) + " is corrupt.");
+}
+
+// A request to stop ends each pass over the variables (adding them, saving,
+// opening) with TStopRequest. What it interrupted is then abandoned and goes
+// without a word, and the file it left is opened as before.
+TEST(KVTstatDataset, AStopRequestEndsEveryPassOverTheVariables) {
+    TTempFolder folder;
+    const std::string path = folder.Path("wide.KVTstat");
+    TNewVarInfoList list;
+    for (const char* name : {"a", "b_1", "Longer_name_2"}) {
+        TNewVarInfo info;
+        info.Kind = TNewVarInfo::FloatNumeric;
+        info.Name = name;
+        list.push_back(info);
+    }
+    struct TInterrupted {
+        const char* Step;
+        std::function<void(TDataset&)> Prepare, Run;
+    } cases[] = {
+        {"adding", [](TDataset& d) { EXPECT_TRUE(d.AddCases(5, true)); },
+         [&](TDataset& d) { d.AddVariables(list, true); }},
+        {"saving", [&](TDataset& d) { EXPECT_TRUE(d.AddVariables(list, true)); }, [](TDataset& d) { d.Save(); }},
+    };
+    for (const TInterrupted& c : cases) {
+        SCOPED_TRACE(c.Step);
+        std::remove(path.c_str());
+        auto dataset = std::make_unique<TDataset>(path, 1);
+        c.Prepare(*dataset);
+        Shell::RequestStop();
+        EXPECT_THROW(c.Run(*dataset), Shell::TStopRequest);
+        Shell::ClearStopRequest();
+        dataset->Abandon();
+        EXPECT_NO_THROW(dataset.reset());
+    }
+
+    std::remove(path.c_str());
+    {
+        TDataset dataset(path, 1);
+        EXPECT_TRUE(dataset.AddVariables(list, true));
+    }
+    Shell::RequestStop();
+    EXPECT_THROW(TDataset(path, true), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    TDataset reopened(path, true);
+    EXPECT_EQ(reopened.VariableCount(), 3);
+    EXPECT_EQ(reopened.GetVariableIndex("LONGER_NAME_2"), 2);
 }

@@ -7,6 +7,7 @@
 #include "foundation/Date.h"
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
+#include "foundation/LateRelease.h"
 #include "foundation/Progress.h"
 #include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
@@ -443,6 +444,7 @@ constexpr int SettleBatch = 256;
 std::set<std::string> WeightVariableNames(const Dravono::TDataset& dataset) {
     std::set<std::string> names = VarIDsToNames(dataset.GetWeighting(), dataset);
     for (int i = 0; i < dataset.VarCount(); ++i) {
+        Shell::CheckStop();
         const std::set<int> weights = dataset.UseVarAtIndex(i)->GetWeighting();
         if (!weights.empty())
             names.merge(VarIDsToNames(weights, dataset));
@@ -455,11 +457,12 @@ std::set<std::string> WeightVariableNames(const Dravono::TDataset& dataset) {
 bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, Progress::TProgress& progress) {
     const int varCount = from.VarCount();
     const bool hasCases = from.CaseCount() > 0;
+    from.CheckVarNames();
     if (hasCases && !to.AddCases(from.CaseCount(), false))
         return false;
 
-    KVTstat::TNewVarInfoList list;
-    list.reserve(static_cast<std::size_t>(varCount));
+    Memory::TReleasedLater<KVTstat::TNewVarInfoList> list;
+    list->reserve(static_cast<std::size_t>(varCount));
     std::vector<double> numbers;
     std::vector<std::string> texts;
     // Each pass takes the variables one at a time: those the study does not
@@ -469,17 +472,17 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
         std::string name = AnsiName(*variable);
         switch (variable->GetType()) {
         case Dravono::TVariable::DYNAMIC_STRING:
-            list.push_back(NewVarInfo(KVTstat::TNewVarInfo::DynamicString, name));
+            list->push_back(NewVarInfo(KVTstat::TNewVarInfo::DynamicString, name));
             break;
         case Dravono::TVariable::FIXED_STRING:
-            list.push_back(FixedStringVarInfo(name, variable.As<Dravono::TFixedStringVar>(), texts));
+            list->push_back(FixedStringVarInfo(name, variable.As<Dravono::TFixedStringVar>(), texts));
             break;
-        case Dravono::TVariable::DATE: list.push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name)); break;
+        case Dravono::TVariable::DATE: list->push_back(NewVarInfo(KVTstat::TNewVarInfo::Date, name)); break;
         default: {
             KVTstat::TNewVarInfo info =
                 ScanNumericVarInfo(variable.As<Dravono::TNumericVar>().GetNumericImpl(), from.CaseCount(), numbers);
             info.Name = name;
-            list.push_back(info);
+            list->push_back(info);
             break;
         }
         }
@@ -487,7 +490,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
     }
     texts = std::vector<std::string>();
 
-    if (!to.AddVariables(list, false))
+    if (!to.AddVariables(*list, false))
         return false;
     progress.Step(static_cast<std::uint32_t>(varCount));
 
@@ -509,6 +512,7 @@ bool CopyVariablesAndData(const Dravono::TDataset& from, KVTstat::TDataset& to, 
             }
         }
         for (int l = first; l < end; ++l) {
+            Shell::CheckStop();
             const Dravono::TVarInUse variable = from.UseVarAtIndex(l);
             CopyMetadata(variable, l, to, textWidths[static_cast<std::size_t>(l - first)]);
             if (weights.count(AnsiName(*variable)) == 0)

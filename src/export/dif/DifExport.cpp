@@ -78,6 +78,9 @@ int EXPORT_DIF::WriteHeader() {
         }
         for (std::size_t line = 0; line < comments.size(); ++line)
             Item("COMMENT", vector + "," + std::to_string(line + 1), DifString(comments[line]));
+        // The header of a wide dataset runs to a hundred megabytes: written as it grows.
+        if (int code = MOut.Check())
+            return code;
     }
     return MOut.Check();
 }
@@ -94,6 +97,8 @@ int EXPORT_DIF::AfterHeader() {
         SetCurrent(n);
         const std::string& text = MLabelsLine ? CurrentDesc().Label : CurrentDesc().Name;
         StringValue(text.data(), text.size());
+        if (int code = MOut.Check())
+            return code;
     }
     return MOut.Check();
 }

@@ -25,9 +25,11 @@ std::unique_ptr<Stata::StataDataset> EXPORT_STATA::CreateFile() {
 
 int EXPORT_STATA::PrepareVarDescs() {
     const int code = EXPORT::PrepareVarDescs();
-    MRecodes.assign(DescCount(), AZmissing());
+    MRecodes.clear();
+    MRecodes.reserve(DescCount());
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         Shell::CheckStop();
+        MRecodes.emplace_back();
         const VarDesc& desc = Desc(n);
         const std::vector<KVTstat::TMissing>& missing = desc.Missing.Values;
         // Most variables of a wide dataset have no definitions: their categories are not copied.

@@ -94,11 +94,18 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         recodes[n] = SasMissingRecodes(exporter.Desc(n));
     }
 
-    std::string out = "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
+    // Written as it is put together: the program of a wide dataset runs to a
+    // hundred megabytes.
+    TOutputFile file;
+    if (file.Open(programFile.GetFullName()) != 0)
+        return exporter.OutputFailure(file);
+    std::string& out = file.Buffer();
+    out += "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
     out += "LIBNAME OUT " + Quoted(directory) + ";\n";
     out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
     for (std::uint32_t n : reading) {
         Shell::CheckStop();
+        file.Check();
         const VarDesc& desc = exporter.Desc(n);
         KVTstat::TCategories categories = desc.GetCategories();
         if (categories.Count() == 0)
@@ -133,6 +140,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     std::size_t items = 0;
     for (std::uint32_t n : reading) {
         Shell::CheckStop();
+        file.Check();
         const VarDesc& desc = exporter.Desc(n);
         out += "  " + desc.Name + " ";
         if (desc.Kind == VarDesc::DATE) {
@@ -150,6 +158,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += " ;\n\n";
     for (std::uint32_t n : reading) {
         Shell::CheckStop();
+        file.Check();
         const VarDesc& desc = exporter.Desc(n);
         if (desc.GetCategories().Count() > 0)
             out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
@@ -158,11 +167,13 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += "  LABEL\n";
     for (std::uint32_t n : reading) {
         Shell::CheckStop();
+        file.Check();
         out += "    " + exporter.Desc(n).Name + "=" + Quoted(exporter.Desc(n).Label) + "\n";
     }
     out += "  ;\n";
     for (std::uint32_t n : reading) {
         Shell::CheckStop();
+        file.Check();
         const std::string& name = exporter.Desc(n).Name;
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +
@@ -170,13 +181,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     }
     out += "  ;\nRUN;\n";
 
-    TOutputFile file;
-    int code = file.Open(programFile.GetFullName());
-    if (code == 0) {
-        file.Append(out);
-        code = file.Close();
-    }
-    return code == 0 ? 0 : exporter.OutputFailure(file);
+    return file.Close() == 0 ? 0 : exporter.OutputFailure(file);
 }
 
 } // namespace KVTstatExport

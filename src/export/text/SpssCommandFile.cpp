@@ -51,16 +51,20 @@ std::string DataList(EXPORT& exporter, const std::string& dataFile, int records)
     return out + line + ".\n";
 }
 
-// A section: its keyword line, the entries (First before the first, Separator
-// between them), the closing period; nothing without entries.
-std::string Section(const char* keyword, const std::vector<std::string>& entries, const char* first,
+// Writes a section: its keyword line, the entries (First before the first,
+// Separator between them), the closing period; nothing without entries.
+void WriteSection(TOutputFile& file, const char* keyword, const std::vector<std::string>& entries, const char* first,
                     const char* separator) {
     if (entries.empty())
-        return "";
-    std::string out = std::string(keyword) + "\n";
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        out += (i == 0 ? first : separator) + entries[i];
-    return out + "\n.\n";
+        return;
+    file.Append(keyword);
+    file.Append('\n');
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Shell::CheckStop();
+        file.Append(i == 0 ? first : separator);
+        file.Append(entries[i]);
+    }
+    file.Append("\n.\n");
 }
 
 std::string MissingEntries(const VarDesc& desc) {
@@ -102,8 +106,7 @@ std::string QuoteApostrophes(const std::string& text) {
 }
 
 int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile, int records) {
-    std::string out = "TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n";
-    out += DataList(exporter, dataFile, records);
+    const std::string dataList = DataList(exporter, dataFile, records);
 
     std::vector<std::string> formats, labels, valueLabels, missings;
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
@@ -139,16 +142,18 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
                 missings.push_back("  " + desc.Name + "  (" + entries + ")");
         }
     }
-    out += Section("FORMATS", formats, "   ", "\n / ");
-    out += Section("VAR LABELS", labels, "   ", "\n / ");
-    out += Section("VALUE LABELS", valueLabels, "   ", "\n / ");
-    out += Section("MISSING VALUES", missings, "", " /\n");
-    out += "Execute.\n";
-
+    // Written as it is put together: the program of a wide dataset runs to a
+    // hundred megabytes.
     TOutputFile file;
     int code = file.Open(commandFile);
     if (code == 0) {
-        file.Append(out);
+        file.Append("TITLE 'KVTSTAT GENERATED SPSS COMMANDFILE'.\n");
+        file.Append(dataList);
+        WriteSection(file, "FORMATS", formats, "   ", "\n / ");
+        WriteSection(file, "VAR LABELS", labels, "   ", "\n / ");
+        WriteSection(file, "VALUE LABELS", valueLabels, "   ", "\n / ");
+        WriteSection(file, "MISSING VALUES", missings, "", " /\n");
+        file.Append("Execute.\n");
         code = file.Close();
     }
     return code == 0 ? 0 : exporter.OutputFailure(file);

@@ -1,6 +1,7 @@
 #include "platform/spssio/SavFile.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/LateRelease.h"
 #include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Unicode.h"
@@ -73,7 +74,13 @@ bool IsValidFormat(const TSavVariable& variable, int type, int decimals, int wid
 
 TSavFile::TSavFile(std::string target) : MTarget(std::move(target)) {}
 
-TSavFile::~TSavFile() { RemoveTemporary(); }
+TSavFile::~TSavFile() {
+    RemoveTemporary();
+    // A wide file's million variables take a while to free: not on the way
+    // out of the export.
+    Memory::ReleaseLater(std::move(MVariables));
+    Memory::ReleaseLater(std::move(MIndex));
+}
 
 void TSavFile::RemoveTemporary() {
     if (MFd >= 0)

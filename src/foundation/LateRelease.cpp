@@ -1,0 +1,87 @@
+#include "foundation/LateRelease.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace Memory {
+namespace {
+
+struct TReleaseQueue {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::function<void()>> Pending;
+    // Taken from Pending and not yet run.
+    int Running = 0;
+    bool Started = false;
+};
+
+// Never destroyed: the freeing thread may outlive every static object.
+TReleaseQueue& Queue() {
+    static TReleaseQueue* queue = new TReleaseQueue;
+    return *queue;
+}
+
+[[noreturn]] void Work(TReleaseQueue& queue) {
+    std::unique_lock<std::mutex> lock(queue.Lock);
+    for (;;) {
+        queue.Changed.wait(lock, [&] { return !queue.Pending.empty(); });
+        std::function<void()> release = std::move(queue.Pending.front());
+        queue.Pending.pop_front();
+        ++queue.Running;
+        lock.unlock();
+        release();
+        release = nullptr;
+        lock.lock();
+        --queue.Running;
+        queue.Changed.notify_all();
+    }
+}
+
+// Starts the freeing thread with every signal blocked: a signal must reach the
+// thread that works, whose handlers count on it standing still meanwhile.
+void StartWorker(TReleaseQueue& queue) {
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        std::thread(Work, std::ref(queue)).detach();
+        queue.Started = true;
+    } catch (...) {
+        // No thread: the caller frees what it hands over itself.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+} // namespace
+
+namespace Detail {
+
+void PostRelease(std::function<void()> release) {
+    TReleaseQueue& queue = Queue();
+    {
+        std::lock_guard<std::mutex> lock(queue.Lock);
+        if (!queue.Started)
+            StartWorker(queue);
+        if (queue.Started) {
+            queue.Pending.push_back(std::move(release));
+            queue.Changed.notify_all();
+            return;
+        }
+    }
+    release();
+}
+
+} // namespace Detail
+
+void WaitForReleases() {
+    TReleaseQueue& queue = Queue();
+    std::unique_lock<std::mutex> lock(queue.Lock);
+    queue.Changed.wait(lock, [&] { return queue.Pending.empty() && queue.Running == 0; });
+}
+
+} // namespace Memory

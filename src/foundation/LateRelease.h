@@ -1,0 +1,65 @@
+#pragma once
+
+// A structure of a million small allocations (the records, names and labels of
+// a wide dataset) takes seconds to free, one allocation at a time. Work that
+// must end at once, when a stop is requested or when its result is ready,
+// hands such structures here: a thread of their own frees them, in the order
+// given, while the caller goes on.
+//
+// Only what needs nothing but memory to be destroyed goes here: no file, no
+// lock, no object that refers to another that may go first, nothing that
+// reaches a global the end of the program destroys (the thread may still be
+// freeing when the program ends, and then its memory simply goes with it).
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace Memory {
+
+namespace Detail {
+// Runs Release on the freeing thread; right away when no thread can be
+// started. Throws only std::bad_alloc, before Release is taken.
+void PostRelease(std::function<void()> release);
+} // namespace Detail
+
+// Takes Value (moved) and destroys it on the freeing thread. Without memory
+// to hand it over, it is destroyed here.
+template <class T>
+void ReleaseLater(T&& value) noexcept {
+    using TValue = std::remove_cvref_t<T>;
+    static_assert(!std::is_lvalue_reference_v<T>, "ReleaseLater takes what is moved into it");
+    static_assert(std::is_nothrow_move_constructible_v<TValue>, "a failed hand-over leaves the value whole");
+    try {
+        auto held = std::make_shared<TValue>(std::move(value));
+        Detail::PostRelease([held]() mutable { held.reset(); });
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// A value that is handed to the freeing thread when its holder goes, however
+// it goes: at the end of the work, or on the way out of a stop request.
+template <class T>
+class TReleasedLater {
+public:
+    TReleasedLater() = default;
+    TReleasedLater(const TReleasedLater&) = delete;
+    TReleasedLater& operator=(const TReleasedLater&) = delete;
+    ~TReleasedLater() { ReleaseLater(std::move(MValue)); }
+
+    T& operator*() { return MValue; }
+    const T& operator*() const { return MValue; }
+    T* operator->() { return &MValue; }
+    const T* operator->() const { return &MValue; }
+
+private:
+    T MValue;
+};
+
+// Waits until everything handed over so far is freed (for tests and benchmarks
+// that measure memory).
+void WaitForReleases();
+
+} // namespace Memory

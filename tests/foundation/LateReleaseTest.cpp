@@ -1,0 +1,61 @@
+#include "foundation/LateRelease.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+
+namespace {
+
+std::atomic<bool> SignalsBlocked{false};
+
+// Notes the thread that destroys it, and whether that thread takes SIGTERM.
+struct TWitness {
+    explicit TWitness(std::atomic<std::thread::id>* seen) : Seen(seen) {}
+    TWitness(TWitness&& other) noexcept : Seen(other.Seen) { other.Seen = nullptr; }
+    ~TWitness() {
+        if (!Seen)
+            return;
+        Seen->store(std::this_thread::get_id());
+        sigset_t mask;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        SignalsBlocked = sigismember(&mask, SIGTERM) == 1;
+    }
+    std::atomic<std::thread::id>* Seen;
+};
+
+// What is handed over is destroyed on a thread other than the caller's,
+// whether it was handed over directly or by a holder that an exception took
+// out of scope; that thread takes no signal (a handler counts on the thread
+// that works standing still while it runs).
+TEST(LateRelease, ValuesAreDestroyedOnTheFreeingThreadHoweverTheirHolderEnds) {
+    std::atomic<std::thread::id> direct{}, held{}, thrown{};
+    std::vector<TWitness> many;
+    for (int i = 0; i < 1000; ++i)
+        many.emplace_back(nullptr);
+    many.emplace_back(&direct);
+    Memory::ReleaseLater(std::move(many));
+    {
+        Memory::TReleasedLater<std::vector<TWitness>> holder;
+        holder->emplace_back(&held);
+    }
+    try {
+        Memory::TReleasedLater<std::vector<TWitness>> holder;
+        holder->emplace_back(&thrown);
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    Memory::WaitForReleases();
+    for (const auto* seen : {&direct, &held, &thrown}) {
+        EXPECT_NE(seen->load(), std::thread::id());
+        EXPECT_NE(seen->load(), std::this_thread::get_id());
+    }
+    EXPECT_TRUE(SignalsBlocked);
+}
+
+} // namespace
