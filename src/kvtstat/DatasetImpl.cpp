@@ -260,10 +260,10 @@ void TDatasetImpl::LoadVariableIndices() {
         TDataBuffer piece(*MFile, position + std::int64_t(first) * storedSize, std::int64_t(records) * storedSize);
         for (std::int32_t i = 0; i < records; ++i) {
             Shell::CheckStop();
-        auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
+            auto record = std::make_unique<TDataBuffer>(MVarRecordSize);
             std::memcpy(record->GetData(), piece.GetData() + std::int64_t(i) * storedSize,
-                    static_cast<std::size_t>(storedSize));
-        MVariableIndices.push_back(std::move(record));
+                        static_cast<std::size_t>(storedSize));
+            MVariableIndices.push_back(std::move(record));
         }
     }
     MVariables.resize(MVariableIndices.size());
@@ -906,7 +906,7 @@ bool TDatasetImpl::SaveVariableIndices() {
             Shell::CheckStop();
             std::memcpy(piece.GetData() + std::int64_t(i) * MVarRecordSize,
                         MVariableIndices[static_cast<std::size_t>(first + i)]->GetData(),
-                    static_cast<std::size_t>(MVarRecordSize));
+                        static_cast<std::size_t>(MVarRecordSize));
         }
         if (!piece.WriteToFile(*MFile, position + std::int64_t(first) * MVarRecordSize))
             return false;

@@ -100,12 +100,17 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     if (file.Open(programFile.GetFullName()) != 0)
         return exporter.OutputFailure(file);
     std::string& out = file.Buffer();
+    // Each variable's lines: a request to stop ends the program there, and a
+    // full buffer goes to the file.
+    const auto step = [&] {
+        Shell::CheckStop();
+        file.Check();
+    };
     out += "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
     out += "LIBNAME OUT " + Quoted(directory) + ";\n";
     out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
     for (std::uint32_t n : reading) {
-        Shell::CheckStop();
-        file.Check();
+        step();
         const VarDesc& desc = exporter.Desc(n);
         KVTstat::TCategories categories = desc.GetCategories();
         if (categories.Count() == 0)
@@ -139,8 +144,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += " INPUT\n";
     std::size_t items = 0;
     for (std::uint32_t n : reading) {
-        Shell::CheckStop();
-        file.Check();
+        step();
         const VarDesc& desc = exporter.Desc(n);
         out += "  " + desc.Name + " ";
         if (desc.Kind == VarDesc::DATE) {
@@ -157,8 +161,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     }
     out += " ;\n\n";
     for (std::uint32_t n : reading) {
-        Shell::CheckStop();
-        file.Check();
+        step();
         const VarDesc& desc = exporter.Desc(n);
         if (desc.GetCategories().Count() > 0)
             out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
@@ -166,14 +169,12 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     }
     out += "  LABEL\n";
     for (std::uint32_t n : reading) {
-        Shell::CheckStop();
-        file.Check();
+        step();
         out += "    " + exporter.Desc(n).Name + "=" + Quoted(exporter.Desc(n).Label) + "\n";
     }
     out += "  ;\n";
     for (std::uint32_t n : reading) {
-        Shell::CheckStop();
-        file.Check();
+        step();
         const std::string& name = exporter.Desc(n).Name;
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +

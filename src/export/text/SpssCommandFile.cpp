@@ -54,7 +54,7 @@ std::string DataList(EXPORT& exporter, const std::string& dataFile, int records)
 // Writes a section: its keyword line, the entries (First before the first,
 // Separator between them), the closing period; nothing without entries.
 void WriteSection(TOutputFile& file, const char* keyword, const std::vector<std::string>& entries, const char* first,
-                    const char* separator) {
+                  const char* separator) {
     if (entries.empty())
         return;
     file.Append(keyword);
