@@ -30,9 +30,12 @@ bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsIn(unsigned char c, const char* extra) { return c != 0 && extra && std::strchr(extra, c) != nullptr; }
 
-// The tables of one repair take their memory from one arena of the repair:
-// a repair that a stop ends gives back a million entries at once, not one by
-// one. Keyed by file values: ordered (CONTRIBUTING.md).
+// The name tables of one repair (the counts, the numberings, the waiting
+// numbers) take their memory from one arena of the repair: a repair that a
+// stop ends gives back their million entries at once, not one by one. The
+// Retry set of a numbering is the exception: its nodes come from the heap and
+// go one by one with the numbering. Keyed by file values: ordered
+// (CONTRIBUTING.md).
 using TText = std::pmr::string;
 template <class TValue>
 using TTextMap = std::pmr::map<TText, TValue, std::less<>>;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -81,6 +82,42 @@ TEST(CopyTools, EveryPrintedDatasetIDIsTaken) {
         EXPECT_EQ(RunTool(folder, "study-copy", {folder.Path("ids.Dravono"), id, folder.Path("no.KVTstat")}).ExitCode,
                   1)
             << id;
+}
+
+// study-dump holds a dump beyond 16 MiB in a file of the temporary folder
+// (TMP before TMPDIR); a folder that takes none is named with the cause.
+TEST(CopyTools, StudyDumpNamesTheTemporaryFolderThatTakesNoFile) {
+    TTempFolder folder;
+    const std::string study = folder.Path("long.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(100000, 12), study);
+    const std::string missing = folder.Path("missing"), file = folder.Write("file", "x");
+    std::filesystem::create_directory(folder.Path("spool"));
+    const struct {
+        std::string Environment;
+        std::string Message;
+    } cases[] = {
+        {"TMP=" + ShellQuoted(missing) + " TMPDIR=" + ShellQuoted(folder.Path("spool")),
+         "Unable to write into the temporary folder \"" + missing + "\": No such file or directory.\n"},
+        {"TMP= TEMP=" + ShellQuoted(file + "/"),
+         "Unable to write into the temporary folder \"" + file + "\": Not a directory.\n"},
+        {"TMP=" + ShellQuoted(folder.Path("spool")), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Environment);
+        const std::string err = folder.Path("err.txt");
+        const TCommandRun run =
+            RunPiped("env " + c.Environment + " " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/study-dump") +
+                     " --cases 100000 " + ShellQuoted(study) + " 2>" + ShellQuoted(err));
+        EXPECT_EQ(TTempFolder::Read(err), c.Message);
+        if (c.Message.empty()) {
+            EXPECT_EQ(run.ExitCode, 0);
+            EXPECT_GT(run.Out.size(), std::size_t(16) << 20);
+        } else {
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Out, "");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path("spool"))) << "the spool is never left";
+    }
 }
 
 // The seed of every numeric data type opens in every tool and exports in

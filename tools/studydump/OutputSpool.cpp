@@ -1,5 +1,7 @@
 #include "studydump/OutputSpool.h"
 
+#include "export/staging/PrivateFolder.h"
+#include "export/staging/StagedOutput.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolder.h"
 
@@ -35,8 +37,8 @@ bool TOutputSpool::Append(std::string Text) {
 // Moves the text held in memory to the temporary file, made on first use.
 bool TOutputSpool::Spill() {
     if (MFd < 0) {
-        std::string path =
-            (std::filesystem::path(FileUtils::TempFolder().GetDirectory()) / "study-dump-XXXXXX").string();
+        MFolder = DatasetIO::FolderOf(FileUtils::TempFolder());
+        std::string path = (std::filesystem::path(MFolder) / "study-dump-XXXXXX").string();
         MFd = ::mkostemp(path.data(), O_CLOEXEC);
         if (MFd < 0) {
             MError = errno;
@@ -48,6 +50,10 @@ bool TOutputSpool::Spill() {
         return false;
     MText.clear();
     return true;
+}
+
+std::string TOutputSpool::FailureText() const {
+    return MError == 0 ? std::string() : DatasetIO::TemporaryFolderMessage(MFolder, MError) + ".";
 }
 
 bool TOutputSpool::WriteOut(std::FILE* Out) {

@@ -43,7 +43,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <new>
@@ -127,8 +126,7 @@ std::string DatasetName(const Dravono::TDataset& dataset) {
 // Hands the text written so far to the spool.
 void Hold(TJsonWriter& json, StudyDump::TOutputSpool& spool) {
     if (!spool.Append(json.TakeText()))
-        throw std::runtime_error(std::string("Cannot hold the dump in a temporary file: ") +
-                                 std::strerror(spool.Error()));
+        throw std::runtime_error(spool.FailureText());
 }
 
 // The whole JSON text goes into the spool; nothing is written out here.
@@ -263,7 +261,7 @@ int main(int argc, char** argv) {
         if (spool.WriteOut(stdout))
             return 0;
         if (spool.Error())
-            std::fprintf(stderr, "Cannot pass the dump through its temporary file: %s\n", std::strerror(spool.Error()));
+            std::fprintf(stderr, "%s\n", spool.FailureText().c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         std::fputs("Not enough memory to dump the study.\n", stderr);
