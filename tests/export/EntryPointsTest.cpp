@@ -18,12 +18,14 @@
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 #include "support/RunCommand.h"
+#include "support/StagedFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -232,6 +234,80 @@ TEST(WritersWithoutVariables, RefuseInWordsOrWriteATableWithoutColumns) {
         EXPECT_EQ(writer->ResultText(code), refusal->second);
         writer.reset();
         EXPECT_FALSE(std::filesystem::exists(target.GetFullName()));
+    }
+}
+
+// The types whose files hold a limited number of variables refuse a wider
+// dataset before the temporary copy is made, in the words of their writers.
+const std::string Failed = "Export failed. The export routine returned the following error:\n";
+
+// One variable more than the widest limit (65535): every limited type refuses it.
+constexpr std::uint32_t WideCount = 65536;
+
+// The refusal of each limited type for WideCount variables, as its writer words it.
+const std::map<DatasetIO::TExportType, std::string> WideRefusals = {
+    {DatasetIO::EXPORT_DBASE, "A dBase file holds at most 2046 fields; the dataset has 65536 variables"},
+    {DatasetIO::EXPORT_STATA8, "A Stata file holds at most 32767 variables; the dataset has 65536"},
+    {DatasetIO::EXPORT_STATA7, "A Stata file holds at most 32767 variables; the dataset has 65536"},
+    {DatasetIO::EXPORT_STATISTICA, "A Statistica file holds at most 65535 variables; the dataset has 65536"},
+    {DatasetIO::EXPORT_KVF96, "A KVTstat system file holds at most 65535 variables; the dataset has 65536"},
+};
+
+TEST(VariableLimits, EachTypeRefusesOneVariableMoreThanItsFilesHold) {
+    const std::map<DatasetIO::TExportType, std::pair<std::uint64_t, std::string>> limits = {
+        {DatasetIO::EXPORT_DBASE, {2046, "A dBase file holds at most 2046 fields; the dataset has 2047 variables"}},
+        {DatasetIO::EXPORT_STATA8, {32767, "A Stata file holds at most 32767 variables; the dataset has 32768"}},
+        {DatasetIO::EXPORT_STATA7, {32767, "A Stata file holds at most 32767 variables; the dataset has 32768"}},
+        {DatasetIO::EXPORT_STATISTICA,
+         {65535, "A Statistica file holds at most 65535 variables; the dataset has 65536"}},
+        {DatasetIO::EXPORT_KVF96,
+         {65535, "A KVTstat system file holds at most 65535 variables; the dataset has 65536"}},
+    };
+    for (int i = 0; i < DatasetIO::ExportTypeCount; ++i) {
+        const auto type = static_cast<DatasetIO::TExportType>(i);
+        SCOPED_TRACE(DatasetIO::GetExportFormat(type).Tag);
+        const auto limit = limits.find(type);
+        if (limit == limits.end()) {
+            EXPECT_EQ(DatasetIO::VariableCountRefusal(type, 100000000), "");
+            continue;
+        }
+        EXPECT_EQ(DatasetIO::VariableCountRefusal(type, limit->second.first), "");
+        EXPECT_EQ(DatasetIO::VariableCountRefusal(type, limit->second.first + 1), limit->second.second);
+    }
+}
+
+// The temporary folder does not exist: an export that made its copy first
+// would refuse with that folder instead.
+TEST(VariableLimits, TheEntryRefusesAWideDatasetBeforeTheCopyAndLeavesNothing) {
+    TTempFolder folder;
+    const std::string path = folder.Path("wide.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(2, WideCount), path);
+    const auto before = FolderSnapshot(folder.Path(""));
+    Dravono::TStudy study(FileUtils::TFileName(path), true);
+    for (const auto& [type, refusal] : WideRefusals) {
+        SCOPED_TRACE(DatasetIO::GetExportFormat(type).Tag);
+        TMessages messages;
+        EXPECT_FALSE(DatasetIO::ExportDataset(type, study, 1, FileUtils::TFileName(folder.Path("out")),
+                                              FileUtils::TFileName(folder.Path("missing/x"))));
+        EXPECT_EQ(messages.Shown, std::vector<std::string>{"Export: " + Failed + refusal + "."});
+        EXPECT_EQ(SnapshotDifference(before, FolderSnapshot(folder.Path(""))), "");
+    }
+}
+
+TEST(VariableLimits, StudyExportRefusesAWideDatasetWithTheWritersMessage) {
+    TTempFolder folder;
+    const std::string path = folder.Path("wide.Dravono");
+    StudyWriter::Write(StudyWriter::LargeStudy(2, WideCount), path);
+    const auto before = FolderSnapshot(folder.Path(""));
+    for (const auto& [type, refusal] : WideRefusals) {
+        const char* tag = DatasetIO::GetExportFormat(type).Tag;
+        SCOPED_TRACE(tag);
+        const TCommandRun run = RunTool(folder, "study-export", {tag, folder.Path("out"), path});
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, "Error: Export: " + Failed + refusal + ".\n");
+        EXPECT_EQ(run.Out, "");
+        std::filesystem::remove(folder.Path("tool-stderr.txt"));
+        EXPECT_EQ(SnapshotDifference(before, FolderSnapshot(folder.Path(""))), "") << "no output, no copy";
     }
 }
 

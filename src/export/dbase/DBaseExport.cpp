@@ -73,6 +73,13 @@ void EXPORT_DBASE::FitNumericWidths() {
     }
 }
 
+std::string EXPORT_DBASE::VariableCountRefusal(std::uint64_t variables) {
+    if (variables <= MaxFields)
+        return {};
+    return "A dBase file holds at most " + std::to_string(MaxFields) + " fields; the dataset has " +
+           std::to_string(variables) + " variables";
+}
+
 int EXPORT_DBASE::OpenOutput() {
     FitNumericWidths();
     std::uint32_t fields = 0;
@@ -84,9 +91,8 @@ int EXPORT_DBASE::OpenOutput() {
         ++fields;
         MRecordLength += FieldWidth(Desc(n));
     }
-    if (fields > MaxFields)
-        return Failure(LimitExceeded, "A dBase file holds at most " + std::to_string(MaxFields) +
-                                          " fields; the dataset has " + std::to_string(fields) + " variables");
+    if (const std::string refusal = VariableCountRefusal(fields); !refusal.empty())
+        return Failure(LimitExceeded, refusal);
     if (MRecordLength > MaxRecordLength)
         return Failure(LimitExceeded, "A dBase record holds at most " + std::to_string(MaxRecordLength) +
                                           " bytes; the variables need " + std::to_string(MRecordLength));

@@ -33,6 +33,9 @@ public:
                  const std::string& varSelection, const std::string& caseSelection);
     ~EXPORT_DBASE() override;
 
+    // Why a table cannot hold that many variables as fields; empty when it can.
+    static std::string VariableCountRefusal(std::uint64_t variables);
+
 protected:
     int OpenOutput() override;
     int WriteHeader() override;

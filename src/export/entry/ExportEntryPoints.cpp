@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -141,10 +142,11 @@ TWriterFactory TypeWriter(TExportType type, const FileUtils::TFileName& target) 
 }
 
 // ExportDataset; with Owner, the study it holds is closed once the copy is
-// written, before the writer opens the copy.
-bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
-                std::unique_ptr<Dravono::TStudy>* owner, int datasetID, FileUtils::TFileName target,
-                const FileUtils::TFileName& tempDirectory) {
+// written, before the writer opens the copy. The writer of a Type refuses a
+// dataset with more variables than its files hold before anything is copied.
+bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, std::optional<TExportType> type,
+                const Dravono::TStudy& study, std::unique_ptr<Dravono::TStudy>* owner, int datasetID,
+                FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
     TRACK_MSG("DatasetIO::ExportDataset", target.GetFullName());
     target.SetExtension(extension);
     // The temporary copy, and every temporary file of the writer, go into a
@@ -155,9 +157,18 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
     TStagedResult result = WriteStaged(
         target,
         [&](const FileUtils::TFileName& staged, std::string& message) {
-            if (study.GetDataset(datasetID).VarCount() == 0) {
+            const int variables = study.GetDataset(datasetID).VarCount();
+            if (variables == 0) {
                 message = NoVariablesMessage;
                 return false;
+            }
+            // In the words of the writer's own refusal, which comes only after the copy.
+            if (type) {
+                const std::string refusal = VariableCountRefusal(*type, static_cast<std::uint64_t>(variables));
+                if (!refusal.empty()) {
+                    message = ExportErrorMessage(1, refusal);
+                    return false;
+                }
             }
             copyFolder = MakeCopyFolder(tempFolder);
             const FileUtils::TFileName temp = GetKVTstatTempFileName(FileUtils::TFileName(copyFolder->Entry("x")));
@@ -191,20 +202,20 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
 
 bool ExportDataset(TExportType type, const Dravono::TStudy& study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory) {
-    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, study, nullptr, datasetID, target,
-                      tempDirectory);
+    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, type, study, nullptr, datasetID,
+                      target, tempDirectory);
 }
 
 bool ExportDataset(TExportType type, std::unique_ptr<Dravono::TStudy> study, int datasetID, FileUtils::TFileName target,
                    const FileUtils::TFileName& tempDirectory) {
     const Dravono::TStudy& opened = *study;
-    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, opened, &study, datasetID, target,
-                      tempDirectory);
+    return ExportCopy(TypeWriter(type, target), GetExportFormat(type).Extension, type, opened, &study, datasetID,
+                      target, tempDirectory);
 }
 
 bool ExportDataset(const TWriterFactory& makeWriter, const std::string& extension, const Dravono::TStudy& study,
                    int datasetID, FileUtils::TFileName target, const FileUtils::TFileName& tempDirectory) {
-    return ExportCopy(makeWriter, extension, study, nullptr, datasetID, target, tempDirectory);
+    return ExportCopy(makeWriter, extension, std::nullopt, study, nullptr, datasetID, target, tempDirectory);
 }
 
 std::string ExportExceptionMessage(const std::string& words) {

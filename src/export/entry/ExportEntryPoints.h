@@ -8,6 +8,7 @@
 #include "export/entry/StagedExport.h"
 #include "foundation/FileName.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ const TExportFormat* FindExportFormat(const std::string& tag);
 // the export is complete: a syntax file names its data file there.
 std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUtils::TFileName& target,
                                                   KVTstat::TDataset* dataset, const FileUtils::TFileName& published);
+
+// Why the writer of a type refuses a dataset of that many variables, in the
+// words its run gives; empty when its files hold them (most types have no
+// such limit).
+std::string VariableCountRefusal(TExportType type, std::uint64_t variables);
 
 using TWriterFactory = std::function<std::unique_ptr<KVTstatExport::EXPORT>(const FileUtils::TFileName& target,
                                                                             KVTstat::TDataset* dataset)>;

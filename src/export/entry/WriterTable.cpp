@@ -64,4 +64,15 @@ std::unique_ptr<KVTstatExport::EXPORT> MakeWriter(TExportType type, const FileUt
                                                                        " has no writer in this build."));
 }
 
+std::string VariableCountRefusal(TExportType type, std::uint64_t variables) {
+    switch (type) {
+    case EXPORT_DBASE: return KVTstatExport::EXPORT_DBASE::VariableCountRefusal(variables);
+    case EXPORT_STATA8:
+    case EXPORT_STATA7: return KVTstatExport::AStataWriter::VariableCountRefusal(variables);
+    case EXPORT_STATISTICA: return KVTstatExport::EXPORT_STATISTICA::VariableCountRefusal(variables);
+    case EXPORT_KVF96: return KVTstatExport::EXPORT_KVT::VariableCountRefusal(variables);
+    default: return {};
+    }
+}
+
 } // namespace DatasetIO

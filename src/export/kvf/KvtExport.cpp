@@ -53,6 +53,12 @@ bool EXPORT_KVT::FitsFormat(std::uint64_t varCount, std::uint64_t dataBytes) {
     return varCount <= 65535 && dataBytes <= 0xFFFFFFFFull;
 }
 
+std::string EXPORT_KVT::VariableCountRefusal(std::uint64_t variables) {
+    if (FitsFormat(variables, 0))
+        return {};
+    return "A KVTstat system file holds at most 65535 variables; the dataset has " + std::to_string(variables);
+}
+
 void EXPORT_KVT::ComputeMinMax(KVTstat::TNumericVariable* variable, int caseCount, double& min, double& max) {
     const TNumericScan scan = ScanNumericValues(*variable, caseCount, false);
     min = scan.Min;
@@ -96,13 +102,11 @@ int EXPORT_KVT::OpenOutput() {
     }
     // Refused before a file is touched: the counts and positions of the format would overflow.
     const std::uint64_t variables = MTypes.size() - 1;
+    if (const std::string refusal = VariableCountRefusal(variables); !refusal.empty())
+        return Failure(TableLimitExceeded, refusal);
     if (!FitsFormat(variables, bytes))
-        return Failure(TableLimitExceeded,
-                       FitsFormat(variables, 0)
-                           ? "A KVTstat system file holds at most 4 GiB of data; the dataset needs " +
-                                 std::to_string(bytes) + " bytes"
-                           : "A KVTstat system file holds at most 65535 variables; the dataset has " +
-                                 std::to_string(variables));
+        return Failure(TableLimitExceeded, "A KVTstat system file holds at most 4 GiB of data; the dataset needs " +
+                                               std::to_string(bytes) + " bytes");
     MSet = std::make_unique<SYSDATASET>(TargetName(), static_cast<std::uint16_t>(VERSION96_FORMATNR));
     MOutputFiles = MSet->FileNames();
     MSet->GetFileIndex().VarCount = 0;

@@ -25,6 +25,8 @@ public:
     // Whether a set of that many variables and data bytes fits the format:
     // 2-byte variable counts and 32-bit file positions.
     static bool FitsFormat(std::uint64_t varCount, std::uint64_t dataBytes);
+    // Why a set cannot hold that many variables; empty when it can.
+    static std::string VariableCountRefusal(std::uint64_t variables);
     // The storage type chosen for selected variable position P (from 1).
     std::uint8_t StorageTypeAt(std::uint32_t position) const { return MTypes.at(position); }
 

@@ -54,12 +54,18 @@ std::string AStataWriter::UndefinedVariableText() const {
     return "A variable of the Stata file has no type or name";
 }
 
-int AStataWriter::OpenOutput() {
+std::string AStataWriter::VariableCountRefusal(std::uint64_t variables) {
     // The file's variable count has two bytes, and Stata reads no more than this.
-    const auto variables = static_cast<std::uint32_t>(SelectedVarCount());
-    if (variables > Stata::StataDataset::MaxVariables)
-        return Failure(1, "A Stata file holds at most " + std::to_string(Stata::StataDataset::MaxVariables) +
-                              " variables; the dataset has " + std::to_string(variables));
+    if (variables <= Stata::StataDataset::MaxVariables)
+        return {};
+    return "A Stata file holds at most " + std::to_string(Stata::StataDataset::MaxVariables) +
+           " variables; the dataset has " + std::to_string(variables);
+}
+
+int AStataWriter::OpenOutput() {
+    const std::string refusal = VariableCountRefusal(static_cast<std::uint32_t>(SelectedVarCount()));
+    if (!refusal.empty())
+        return Failure(1, refusal);
     MFile = CreateFile();
     if (!MFile || !MFile->IsWriting())
         return CreateFailure("Stata", MFile ? MFile->WriteError() : 0);

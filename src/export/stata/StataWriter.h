@@ -24,6 +24,8 @@ public:
 
     // The result of the most recent file-writer call.
     int LastResult() const { return MLastResult; }
+    // Why a file cannot hold that many variables; empty when it can.
+    static std::string VariableCountRefusal(std::uint64_t variables);
 
 protected:
     virtual std::unique_ptr<Stata::StataDataset> CreateFile() = 0;

@@ -47,12 +47,17 @@ void EXPORT_STATISTICA::PrepareDesc(VarDesc& desc) {
     desc.ComputeMissingCode();
 }
 
+std::string EXPORT_STATISTICA::VariableCountRefusal(std::uint64_t variables) {
+    if (variables <= StaDev::MaxVariables)
+        return {};
+    return "A Statistica file holds at most " + std::to_string(StaDev::MaxVariables) + " variables; the dataset has " +
+           std::to_string(variables);
+}
+
 int EXPORT_STATISTICA::RefusalFailure(std::uint32_t variables, std::uint32_t cases) {
     switch (StaDev::StaLastCreateFailure()) {
     case StaDev::StaNoVariables: return Failure(1, "A Statistica file needs at least one variable");
-    case StaDev::StaTooManyVariables:
-        return Failure(1, "A Statistica file holds at most " + std::to_string(StaDev::MaxVariables) +
-                              " variables; the dataset has " + std::to_string(variables));
+    case StaDev::StaTooManyVariables: return Failure(1, VariableCountRefusal(variables));
     case StaDev::StaTooLarge:
         return Failure(1, "A Statistica file holds at most 4 GiB; the values of the dataset need " +
                               std::to_string(std::uint64_t(variables) * cases * sizeof(double)) + " bytes");

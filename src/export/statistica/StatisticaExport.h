@@ -24,6 +24,9 @@ public:
                       const std::string& varSelection, const std::string& caseSelection);
     ~EXPORT_STATISTICA() override;
 
+    // Why a file cannot hold that many variables; empty when it can.
+    static std::string VariableCountRefusal(std::uint64_t variables);
+
 protected:
     int OpenOutput() override;
     int WriteHeader() override;
