@@ -84,6 +84,46 @@ TEST(CopyTools, EveryPrintedDatasetIDIsTaken) {
             << id;
 }
 
+// One rule for a DATASET argument in every tool that takes one: what is no
+// dataset ID as study-dump prints it is a wrong argument (1), an ID the study
+// lacks a refused input (2); neither writes anything.
+TEST(CopyTools, ADatasetArgumentIsAnIDOrAWrongArgument) {
+    TTempFolder folder;
+    const std::string study = folder.Path("small.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), study);
+    const struct {
+        std::string Argument;
+        int ExitCode;
+        std::string Message;
+    } cases[] = {
+        {"abc", 1, "DATASET must be a dataset ID"},
+        {"2147483648", 1, "DATASET must be a dataset ID"},
+        {"-2147483649", 1, "DATASET must be a dataset ID"},
+        {"1e3", 1, "DATASET must be a dataset ID"},
+        {"", 1, "DATASET must be a dataset ID"},
+        {" 5", 1, "DATASET must be a dataset ID"},
+        {"5 ", 1, "DATASET must be a dataset ID"},
+        {"5x", 1, "DATASET must be a dataset ID"},
+        {"+5", 1, "DATASET must be a dataset ID"},
+        {"-", 1, "DATASET must be a dataset ID"},
+        {"77", 2, "The study has no dataset with ID 77."},
+        {"-1", 2, "The study has no dataset with ID -1."},
+        {"2147483647", 2, "The study has no dataset with ID 2147483647."},
+        {"-2147483648", 2, "The study has no dataset with ID -2147483648."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("[" + c.Argument + "]");
+        const TCommandRun copy = RunTool(folder, "study-copy", {study, c.Argument, folder.Path("out.KVTstat")});
+        EXPECT_EQ(copy.ExitCode, c.ExitCode);
+        EXPECT_EQ(copy.Err, "study-copy: " + c.Message + "\n");
+        const TCommandRun text = RunTool(folder, "study-export", {"txt", folder.Path("out"), study, c.Argument});
+        EXPECT_EQ(text.ExitCode, c.ExitCode);
+        EXPECT_EQ(text.Err, "study-export: " + c.Message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out.KVTstat")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out.txt")));
+    }
+}
+
 // study-dump holds a dump beyond 16 MiB in a file of the temporary folder
 // (TMP before TMPDIR); a folder that takes none is named with the cause.
 TEST(CopyTools, StudyDumpNamesTheTemporaryFolderThatTakesNoFile) {

@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    long id = 0;
+    int id = 0;
     if (!StudyExport::ParseDatasetID(argv[2], id)) {
-        std::fputs("study-copy: DATASET must be a dataset ID\n", stderr);
+        std::fprintf(stderr, "study-copy: %s\n", StudyExport::NotADatasetIDMessage);
         return 1;
     }
     DatasetIO::InstallStagingCleanup();
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!StudyExport::FindDataset(*study, id)) {
-            std::fprintf(stderr, "study-copy: the study has no dataset with ID %ld.\n", id);
+            std::fprintf(stderr, "study-copy: %s\n", StudyExport::NoDatasetMessage(id).c_str());
             return 2;
         }
         // The copy is made beside OUT and takes its name only when complete;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
             target,
             [&](const FileUtils::TFileName& staged, std::string& failure) {
                 Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
-                if (DravonoConvert::ExportKVTstat(*study, static_cast<int>(id), staged, progress))
+                if (DravonoConvert::ExportKVTstat(*study, id, staged, progress))
                     return true;
                 failure = "Could not write the file " + target.GetFullName() + ": Not enough free disk space.";
                 return false;

@@ -6,18 +6,19 @@
 #include "studyexport/Commands.h"
 #include "studyexport/StudyOpening.h"
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace StudyExport {
 
 namespace {
 
-// The dataset the argument names by ID, or the study's first dataset.
-const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const TArguments& arguments) {
-    if (arguments.size() < 3)
-        return study.DatasetCount() > 0 ? &study.GetDatasetAtIndex(0) : nullptr;
-    long id = 0;
-    return ParseDatasetID(arguments[2], id) ? FindDataset(study, id) : nullptr;
+// The dataset of the ID given, or without one the study's first dataset.
+const Dravono::TDataset* ChooseDataset(const Dravono::TStudy& study, const std::optional<int>& id) {
+    if (id)
+        return FindDataset(study, *id);
+    return study.DatasetCount() > 0 ? &study.GetDatasetAtIndex(0) : nullptr;
 }
 
 } // namespace
@@ -30,6 +31,13 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
     const DatasetIO::TExportFormat* format = DatasetIO::FindExportFormat(type);
     if (!format || arguments.size() < 2 || arguments.size() > 3 || arguments[0].empty())
         return Usage();
+    std::optional<int> id;
+    if (arguments.size() == 3) {
+        if (!ParseDatasetID(arguments[2], id.emplace())) {
+            std::fprintf(stderr, "study-export: %s\n", NotADatasetIDMessage);
+            return 1;
+        }
+    }
     const std::string refusal = DatasetIO::CheckOutputName(arguments[0]);
     if (!refusal.empty())
         return Refuse(refusal);
@@ -38,10 +46,9 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
     if (!study)
         return Refuse(message);
     try {
-        const Dravono::TDataset* dataset = ChooseDataset(*study, arguments);
+        const Dravono::TDataset* dataset = ChooseDataset(*study, id);
         if (!dataset)
-            return Refuse(arguments.size() == 3 ? "The study has no dataset with ID " + arguments[2] + "."
-                                                : "The study has no dataset.");
+            return Refuse(id ? NoDatasetMessage(*id) : "The study has no dataset.");
         if (format->FixedLayout) {
             std::string problem = DatasetIO::CheckFixedFormatLayout(*dataset);
             if (!problem.empty())
@@ -49,8 +56,8 @@ int RunDataset(const std::string& type, const TArguments& arguments) {
         }
         const FileUtils::TFileName target(arguments[0]);
         // The study is closed once its dataset is copied: the writer needs only the copy.
-        const int id = dataset->GetID();
-        if (!DatasetIO::ExportDataset(format->Type, std::move(study), id, target, target))
+        const int chosen = dataset->GetID();
+        if (!DatasetIO::ExportDataset(format->Type, std::move(study), chosen, target, target))
             return 2;
     } catch (const std::exception& error) {
         return Refuse(FailureText(error, "export the dataset"));

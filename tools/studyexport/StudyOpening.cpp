@@ -7,10 +7,9 @@
 #include "study/OpenChecks.h"
 #include "templates/StudyReading.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <charconv>
 #include <new>
+#include <system_error>
 
 namespace StudyExport {
 
@@ -37,18 +36,20 @@ std::string FailureText(const std::exception& error, const std::string& task) {
     return error.what();
 }
 
-const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id) {
+const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, int id) {
     for (int i = 0; i < study.DatasetCount(); ++i)
         if (study.GetDatasetAtIndex(i).GetID() == id)
             return &study.GetDatasetAtIndex(i);
     return nullptr;
 }
 
-bool ParseDatasetID(const std::string& text, long& id) {
-    char* end = nullptr;
-    errno = 0;
-    id = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && end != text.c_str() && id >= INT_MIN && id <= INT_MAX;
+bool ParseDatasetID(const std::string& text, int& id) {
+    // from_chars takes neither blanks nor a plus sign, unlike strtol.
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, id, 10);
+    return error == std::errc() && stop == end;
 }
+
+std::string NoDatasetMessage(int id) { return "The study has no dataset with ID " + std::to_string(id) + "."; }
 
 } // namespace StudyExport

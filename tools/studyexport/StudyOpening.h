@@ -19,11 +19,17 @@ std::unique_ptr<Dravono::TStudy> OpenStudy(const std::string& path, std::string&
 std::string FailureText(const std::exception& error, const std::string& task);
 
 // The study's dataset with that ID, or null.
-const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, long id);
+const Dravono::TDataset* FindDataset(const Dravono::TStudy& study, int id);
 
-// A dataset ID as study-dump prints it: a decimal number in the range of an
-// int, negative ones included (the file's IDs from 2^31 on read as negative).
-// False when Text is no such number.
-bool ParseDatasetID(const std::string& text, long& id);
+// The one rule of the tools for a DATASET argument. It is a dataset ID as
+// study-dump prints it: decimal digits with an optional leading minus, in the
+// range of an int, negative ones included (the file's IDs from 2^31 on read as
+// negative); nothing else, no blank, no plus sign, no exponent. False when
+// Text is no such number: a wrong argument, exit code 1 with
+// NotADatasetIDMessage. An ID the study lacks is a refused input, exit code 2
+// with NoDatasetMessage.
+bool ParseDatasetID(const std::string& text, int& id);
+inline constexpr const char* NotADatasetIDMessage = "DATASET must be a dataset ID";
+std::string NoDatasetMessage(int id);
 
 } // namespace StudyExport
