@@ -15,10 +15,25 @@ bool StopRequested() noexcept;
 // Forgets a request (for tests).
 void ClearStopRequest() noexcept;
 
-// Throws TStopRequest when a stop was requested.
+// Whether a TStopChecksHeld is alive on this thread.
+bool StopChecksHeld() noexcept;
+
+// Throws TStopRequest when a stop was requested, unless this thread holds the
+// checks off.
 inline void CheckStop() {
-    if (StopRequested())
+    if (StopRequested() && !StopChecksHeld())
         throw TStopRequest();
 }
+
+// Holds CheckStop off on this thread while it lives: for the work a destructor
+// does, which a stop must not leave half done and nothing may leave. The
+// request stays marked and is answered by the first check after it.
+class TStopChecksHeld {
+public:
+    TStopChecksHeld() noexcept;
+    ~TStopChecksHeld();
+    TStopChecksHeld(const TStopChecksHeld&) = delete;
+    TStopChecksHeld& operator=(const TStopChecksHeld&) = delete;
+};
 
 } // namespace Shell

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -76,6 +77,32 @@ TEST(Progress, AReportedStepEndsTheWorkOnceAStopIsRequested) {
     Shell::ClearStopRequest();
     l.Progress.Step(1);
     EXPECT_EQ(l.Changed.Percents, (std::vector<int>{1}));
+}
+
+// What a destructor runs holds the checks off on its own thread only; the
+// request stays and is answered by the first check after.
+TEST(Progress, StopChecksHeldOffOnOneThreadLeaveTheRequestForLater) {
+    TListened l;
+    l.Progress.BeginProgress(200);
+    Shell::RequestStop();
+    {
+        Shell::TStopChecksHeld held;
+        { Shell::TStopChecksHeld nested; }
+        EXPECT_NO_THROW(Shell::CheckStop());
+        EXPECT_NO_THROW(l.Progress.Step(100));
+        bool otherThreadStopped = false;
+        std::thread([&] {
+            try {
+                Shell::CheckStop();
+            } catch (const Shell::TStopRequest&) {
+                otherThreadStopped = true;
+            }
+        }).join();
+        EXPECT_TRUE(otherThreadStopped);
+    }
+    EXPECT_THROW(l.Progress.Step(1), Shell::TStopRequest);
+    Shell::ClearStopRequest();
+    EXPECT_EQ(l.Changed.Percents, (std::vector<int>{50}));
 }
 
 TEST(Progress, PartOfTotalCapsTheOwnSteps) {
