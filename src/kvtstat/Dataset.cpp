@@ -11,12 +11,7 @@ TDataset::TDataset(const FileUtils::TFileName& name, bool readOnly) : MImpl(new 
 
 TDataset::TDataset(const FileUtils::TFileName& name, int type) : MImpl(new TDatasetImpl(this, name, type)) {}
 
-TDataset::~TDataset() noexcept(false) {
-    TDatasetImpl* impl = MImpl;
-    MImpl = nullptr;
-    // The memory is released even when the implementation's final save raises.
-    delete impl;
-}
+TDataset::~TDataset() { delete MImpl; }
 
 bool TDataset::Save() { return MImpl->Save(); }
 void TDataset::Abandon() { MImpl->Abandon(); }

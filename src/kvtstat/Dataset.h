@@ -24,17 +24,18 @@ class TVarGroups;
 // One KVTstat dataset file. The handle owns its implementation and forwards
 // every call to it.
 //
-// The destructor saves a writable dataset and raises EOutOfDiskSpace when that
-// save fails, unless another exception is in flight; the file, its lock and the
-// memory are released in every case. Callers that must know whether the file is
-// complete call Save themselves and check its result.
+// Whoever writes a dataset saves it by calling Save and checks the result: the
+// destructor never throws and never looks at a request to stop. It saves what
+// is left unsaved as well as it can, but not while an exception is in flight,
+// not once a stop was requested and not after Abandon, and says nothing when
+// that fails; the file, its lock and the memory are released in every case.
 class TDataset {
 public:
     // Opens an existing dataset file, read-only or for writing.
     TDataset(const FileUtils::TFileName& name, bool readOnly);
     // Creates a new dataset file of type 1 or 4; an existing file is refused.
     TDataset(const FileUtils::TFileName& name, int type);
-    ~TDataset() noexcept(false);
+    ~TDataset();
     TDataset(const TDataset&) = delete;
     TDataset& operator=(const TDataset&) = delete;
 

@@ -141,25 +141,33 @@ TDatasetImpl::TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, in
     }
 }
 
-TDatasetImpl::~TDatasetImpl() noexcept(false) {
-    TRACK("TDatasetImpl::~TDatasetImpl");
-    bool saved = true;
-    std::exception_ptr failure;
-    if (!MReadOnly && !MAbandoned && MFile) {
-        try {
-            saved = Save();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+TDatasetImpl::~TDatasetImpl() {
+    SaveOnClose();
     FreeAll();
-    // Never a second exception while one is in flight.
-    if (std::uncaught_exceptions() > 0)
+}
+
+void TDatasetImpl::SaveOnClose() noexcept {
+    if (MReadOnly || MAbandoned || MFailed || !MFile || MState == Clean)
         return;
-    if (failure)
-        std::rethrow_exception(failure);
-    if (!saved)
-        OutOfDiskSpace();
+    // Work that failed or was stopped is not stamped clean half done, and a
+    // stop is not made late by a save: the file keeps the state that says it
+    // was not saved.
+    if (std::uncaught_exceptions() > 0 || Shell::StopRequested())
+        return;
+    bool saved = false;
+    try {
+        TRACK("TDatasetImpl::~TDatasetImpl");
+        // A stop requested meanwhile waits for the save, which then stands whole.
+        Shell::TStopChecksHeld held;
+        saved = Save();
+    } catch (...) {
+    }
+    if (saved)
+        return;
+    try {
+        Tracker::AddTraceLine("The dataset " + QuotedName() + " could not be saved on closing.");
+    } catch (...) {
+    }
 }
 
 void TDatasetImpl::FreeAll() noexcept {

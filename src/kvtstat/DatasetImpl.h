@@ -59,9 +59,9 @@ public:
     TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, bool readOnly);
     // Creates a new file (exclusively: an existing file is never touched).
     TDatasetImpl(TDataset* owner, const FileUtils::TFileName& name, int type);
-    // Saves a writable dataset; raises EOutOfDiskSpace when that fails unless
-    // an exception is in flight, after releasing everything.
-    ~TDatasetImpl() noexcept(false);
+    // Saves what a writable dataset holds unsaved as well as it can (see
+    // SaveOnClose), then releases everything. Never throws.
+    ~TDatasetImpl();
     TDatasetImpl(const TDatasetImpl&) = delete;
     TDatasetImpl& operator=(const TDatasetImpl&) = delete;
 
@@ -222,6 +222,11 @@ public:
     [[noreturn]] static void InvalidOp(const std::string& message);
 
 private:
+    // The closing save of a dataset its owner did not save: skipped while an
+    // exception is in flight, once a stop was requested, after a failed save and
+    // for an abandoned dataset; never looks at a stop request and never throws.
+    // A failure goes to the trace only: owners that must know call Save.
+    void SaveOnClose() noexcept;
     void FreeAll() noexcept;
     bool SaveSteps();
     bool SaveBlocks();

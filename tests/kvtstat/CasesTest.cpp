@@ -25,6 +25,7 @@ std::string FilledDataset(const TTempFolder& folder, const std::string& name, in
     dataset.GetNumericVariable(1)->SetValues(numbers);
     dataset.GetFixedStringVariable(2)->SetValues(texts);
     dataset.GetDynamicStringVariable(3)->SetValues(texts);
+    EXPECT_TRUE(dataset.Save());
     return path;
 }
 

@@ -5,17 +5,20 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Huffman.h"
 #include "foundation/StopRequest.h"
+#include "foundation/XmlParser.h"
 #include "kvtstat/AddressTable.h"
 #include "kvtstat/DataBuffer.h"
 #include "kvtstat/DatasetImpl.h"
 #include "kvtstat/Errors.h"
+#include "kvtstat/FileProbes.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/StoredXml.h"
-#include "foundation/XmlParser.h"
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -549,6 +552,7 @@ TEST(KVTstatDataset, AStopRequestEndsEveryPassOverTheVariables) {
     {
         TDataset dataset(path, 1);
         EXPECT_TRUE(dataset.AddVariables(list, true));
+        EXPECT_TRUE(dataset.Save());
     }
     Shell::RequestStop();
     EXPECT_THROW(TDataset(path, true), Shell::TStopRequest);
@@ -556,4 +560,78 @@ TEST(KVTstatDataset, AStopRequestEndsEveryPassOverTheVariables) {
     TDataset reopened(path, true);
     EXPECT_EQ(reopened.VariableCount(), 3);
     EXPECT_EQ(reopened.GetVariableIndex("LONGER_NAME_2"), 2);
+}
+
+static_assert(std::is_nothrow_destructible_v<TDataset>, "a raise from a destructor ends the program");
+
+// Whoever writes a dataset saves it by calling Save. Destruction raises
+// nothing and looks at no request to stop: it saves what was left unsaved
+// only when no exception is in flight and no stop was requested; otherwise
+// the file keeps the last save's content and the state that says it was not
+// saved since.
+TEST(KVTstatDataset, DestructionRaisesNothingAndSavesOnlyWhenNothingFailedOrStopped) {
+    TTempFolder folder;
+    const std::string path = folder.Path("close.KVTstat");
+    struct TClosing {
+        const char* How;
+        // Destroys the dataset, which holds a variable added after its last save.
+        std::function<void(std::unique_ptr<TDataset>&)> Close;
+        bool SavedOnClosing;
+    } cases[] = {
+        {"by its owner, nothing pending", [](std::unique_ptr<TDataset>& d) { d.reset(); }, true},
+        {"by its owner, a stop pending",
+         [](std::unique_ptr<TDataset>& d) {
+             Shell::RequestStop();
+             EXPECT_NO_THROW(d.reset());
+         },
+         false},
+        {"on the way out of a stop the save raised",
+         [](std::unique_ptr<TDataset>& d) {
+             try {
+                 std::unique_ptr<TDataset> held = std::move(d);
+                 Shell::RequestStop();
+                 held->Save();
+                 ADD_FAILURE() << "the save did not answer the stop";
+             } catch (const Shell::TStopRequest&) {
+             }
+         },
+         false},
+        {"on the way out of a failure",
+         [](std::unique_ptr<TDataset>& d) {
+             try {
+                 std::unique_ptr<TDataset> held = std::move(d);
+                 throw std::runtime_error("the copy failed");
+             } catch (const std::runtime_error&) {
+             }
+         },
+         false},
+    };
+    for (const TClosing& c : cases) {
+        SCOPED_TRACE(c.How);
+        std::remove(path.c_str());
+        auto dataset = std::make_unique<TDataset>(path, 1);
+        ASSERT_TRUE(dataset->AddCases(3, false));
+        ASSERT_TRUE(dataset->AddVariables({TNewVarInfo(TNewVarInfo::FloatNumeric, "saved")}, false));
+        dataset->GetNumericVariable(0)->SetValues({1.5, -2, 3});
+        ASSERT_TRUE(dataset->Save());
+        ASSERT_EQ(StateOnDisk(path), 0);
+        ASSERT_TRUE(dataset->AddVariables({TNewVarInfo(TNewVarInfo::FloatNumeric, "later")}, false));
+        dataset->GetNumericVariable(1)->SetValues({7, 8, 9});
+
+        c.Close(dataset);
+        Shell::ClearStopRequest();
+        EXPECT_FALSE(IsFileInUse(path, false));
+        if (c.SavedOnClosing)
+            EXPECT_EQ(StateOnDisk(path), 0);
+        else
+            EXPECT_NE(StateOnDisk(path), 0) << "an unsaved dataset was stamped clean";
+        // The file opens with at least what the owner's save stored.
+        TDataset reopened(path, true);
+        EXPECT_EQ(reopened.GetNumericVariable(0)->GetValue(0), 1.5);
+        EXPECT_EQ(reopened.GetNumericVariable(0)->GetValue(2), 3);
+        if (c.SavedOnClosing) {
+            ASSERT_EQ(reopened.VariableCount(), 2);
+            EXPECT_EQ(reopened.GetNumericVariable(1)->GetValue(2), 9);
+        }
+    }
 }

@@ -45,7 +45,6 @@ protected:
     void Settle() { ASSERT_TRUE(Dataset->Save()); }
 
     TTempFolder Folder;
-    // Held by pointer: its destructor may raise.
     std::unique_ptr<KVTstat::TDataset> Dataset =
         std::make_unique<KVTstat::TDataset>(Folder.Path("parts.KVTstat"), 1);
     KVTstat::TDatasetImpl* DatasetImpl = &Dataset->GetImpl();

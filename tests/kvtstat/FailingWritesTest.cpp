@@ -60,6 +60,7 @@ TEST(KVTstatFailingWrites, NoSaveReportsSuccessAfterAFailedWrite) {
     {
         TDataset dataset(original, 1);
         DocProduction(dataset).SetProductionDate(MakeDate(1999));
+        ASSERT_TRUE(dataset.Save());
     }
     const std::string content = TTempFolder::Read(original);
     const TDate newDate = MakeDate(2004, 5, 7);
@@ -91,14 +92,9 @@ TEST(KVTstatFailingWrites, NoSaveReportsSuccessAfterAFailedWrite) {
         } else {
             EXPECT_GT(failed, 0) << "n=" << n;
         }
-        bool raised = false;
-        try {
-            delete dataset;
-        } catch (const EOutOfDiskSpace&) {
-            raised = true;
-        }
+        // Raises nothing: a raise from the destructor would end the program here.
+        delete dataset;
         Disarm();
-        EXPECT_EQ(raised, !saved) << "n=" << n;
 
         try {
             TDataset reopened(path, true);

@@ -151,13 +151,9 @@ std::string DestructorOnAFullDisk(TDiskLimit& disk, TFileSizeLimit* sizeLimit) {
         sizeLimit->SetLimit(FileSize(path));
     disk.Limit();
     DocProduction(*dataset).SetProductionDate(MakeDate(2004));
-    bool raised = false;
-    try {
-        delete dataset;
-    } catch (const EOutOfDiskSpace& e) {
-        raised = std::string(e.what()) == "Out of disk space.";
-    }
-    CHECK(raised);
+    // The closing save fails and raises nothing (a raise would end the program
+    // here): an owner that must know calls Save.
+    delete dataset;
     disk.Release();
     // The file and its lock were released, and the file is readable as it was before.
     CHECK(!IsFileInUse(path, false));
@@ -271,9 +267,7 @@ TEST(KVTstatFullDisk, ASaveThatCannotReserveLeavesTheFileAsItWas) {
     RunOnAFullDisk(SaveOnAFullDisk);
 }
 
-TEST(KVTstatFullDisk, TheDestructorRaisesOnceAndAlwaysFreesTheFile) {
-    RunOnAFullDisk(DestructorOnAFullDisk);
-}
+TEST(KVTstatFullDisk, TheDestructorNeverRaisesAndAlwaysFreesTheFile) { RunOnAFullDisk(DestructorOnAFullDisk); }
 
 TEST(KVTstatFullDisk, CreationOnAFullDiskLeavesNoFile) {
     RunOnAFullDisk(CreateOnAFullDisk);

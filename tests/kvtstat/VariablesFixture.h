@@ -59,5 +59,6 @@ inline std::string MakeDataset(const TTempFolder& folder, const std::string& nam
         EXPECT_TRUE(dataset.AddCases(cases, false));
     }
     EXPECT_TRUE(dataset.AddVariables(variables, true));
+    EXPECT_TRUE(dataset.Save());
     return path;
 }
