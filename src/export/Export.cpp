@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 namespace KVTstatExport {
 
@@ -123,7 +124,9 @@ EXPORT::~EXPORT() {
 EXPORT* EXPORT::CurrentExport() { return TheCurrentExport; }
 
 void EXPORT::RunIfNotRun() noexcept {
-    if (MHasRun)
+    // Not on the way out of a failure or a stop: the export would be left half
+    // done, and the stop late.
+    if (MHasRun || std::uncaught_exceptions() > 0 || Shell::StopRequested())
         return;
     try {
         std::int32_t code = Run();

@@ -51,8 +51,9 @@ class TOutputFile;
 // With RecodeStrings, string values arrive as WriteNumeric with their recode
 // code. Dates as they are stored.
 //
-// A writer whose Run was never called runs from its destructor: every derived
-// destructor calls RunIfNotRun() first.
+// A writer whose Run was never called runs from its destructor, unless it is
+// destroyed by a failure or after a request to stop: every derived destructor
+// calls RunIfNotRun() first.
 //
 // A request to stop (foundation/StopRequest.h) ends Run with Shell::TStopRequest
 // within a fraction of a second: Run checks it per variable and per case, and a
@@ -171,8 +172,11 @@ protected:
     int CreateFailure(const std::string& format, int error);
     int WriteFailure(const std::string& format, int error);
 
-    // For derived destructors: runs the export when Run was never called. An
-    // exception is recorded in the trace, never thrown out of the destructor.
+    // For derived destructors: runs the export when Run was never called, but
+    // not while an exception is in flight or once a stop was requested. A stop
+    // requested during that run ends it as a failed one; an exception is
+    // recorded in the trace, never thrown out of the destructor. Callers that
+    // want the export call Run.
     void RunIfNotRun() noexcept;
     // For derived destructors of a writer whose export did not complete: deletes
     // every file of OutputFiles, so that no partial output looks like a result.

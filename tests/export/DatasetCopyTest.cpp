@@ -4,6 +4,7 @@
 #include "foundation/FileName.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Progress.h"
+#include "foundation/StopRequest.h"
 #include "foundation/TempFolder.h"
 #include "foundation/Unicode.h"
 #include "foundation/XmlElement.h"
@@ -47,6 +48,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -245,6 +247,50 @@ TEST(NumericStorage, ChoosesTheNarrowestExactType) {
         EXPECT_EQ(info.Min, c.Min) << ::testing::PrintToString(c.Values);
         EXPECT_EQ(info.Max, c.Max) << ::testing::PrintToString(c.Values);
     }
+}
+
+// Requests a stop at the progress's Nth change.
+class TStopAtChange : public Progress::ALevelChangedEvent {
+public:
+    explicit TStopAtChange(int n) : MLeft(n) {}
+    void LevelChanged(Progress::TProgress*, std::uint32_t) override {
+        if (--MLeft == 0)
+            Shell::RequestStop();
+    }
+
+private:
+    int MLeft;
+};
+
+// A stop requested anywhere in the copy, its save included, ends it with the
+// stop and nothing else; the copy goes on the way out without a save, so
+// that the file it leaves (the export's temporary folder takes it) never
+// reads as complete. Once the copy is saved, a stop is left for later.
+TEST_F(DatasetCopyTest, AStopAnywhereInTheCopyLeavesNoFileThatReadsAsComplete) {
+    const std::string path = MFolder.Path("stopped.KVTstat");
+    constexpr std::size_t StateOffset = 10 + 47;
+    int stops = 0;
+    bool copied = false;
+    for (int n = 1; !copied && n < 1000; ++n) {
+        SCOPED_TRACE(n);
+        std::remove(path.c_str());
+        Memory::TShared<Progress::TProgress> progress(new Progress::TProgress());
+        TStopAtChange stop(n);
+        progress->OnProgressChanged.AddEvent(&stop);
+        try {
+            copied = DravonoConvert::ExportKVTstat(*MStudy, 1, FileUtils::TFileName(path), progress);
+            EXPECT_TRUE(copied);
+            EXPECT_EQ(TTempFolder::Read(path).at(StateOffset), 0);
+        } catch (const Shell::TStopRequest&) {
+            ++stops;
+            EXPECT_NE(TTempFolder::Read(path).at(StateOffset), 0);
+        }
+        Shell::ClearStopRequest();
+    }
+    EXPECT_TRUE(copied);
+    EXPECT_GT(stops, 10);
+    KVTstat::TDataset copy{FileUtils::TFileName(path), true};
+    EXPECT_EQ(copy.VariableCount(), MStudy->GetDataset(1).VarCount());
 }
 
 TEST(DatasetCopyFullDisk, ReturnsFalseAndLeavesNoFile) {

@@ -3,6 +3,7 @@
 #include "ExportFixture.h"
 
 #include "export/Export.h"
+#include "foundation/StopRequest.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/variables/Categories.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 using namespace KVTstatExport;
 using ::testing::ElementsAre;
@@ -232,6 +234,18 @@ TEST(RunLoop, WriterDestroyedWithoutRunExportsOnceFromItsDestructor) {
     // An exception of a run from the destructor does not escape it.
     log.clear();
     EXPECT_NO_THROW({ TRecordingWriter writer(*data, "", "anything", &log); });
+
+    // No run on the way out of a failure, nor once a stop was requested.
+    log.clear();
+    try {
+        TRecordingWriter writer(*data, "", "", &log);
+        throw std::runtime_error("the staging failed");
+    } catch (const std::runtime_error&) {
+    }
+    Shell::RequestStop();
+    EXPECT_NO_THROW({ TRecordingWriter writer(*data, "", "", &log); });
+    Shell::ClearStopRequest();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(RunLoop, NanAndInfiniteValuesArriveAsSystemMissing) {

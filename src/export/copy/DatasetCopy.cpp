@@ -565,28 +565,27 @@ bool ExportKVTstat(const Dravono::TStudy& study, int datasetID, const FileUtils:
     bool complete = false;
     try {
         copy = std::make_unique<KVTstat::TDataset>(fileName, 1);
+        // Saved by FillDataset's own call, whose result it passes on.
         complete = FillDataset(study, dataset, *copy, *progress);
-        // Closing saves and may find the disk full: unique_ptr::reset is
-        // noexcept, so the dataset is deleted by hand to let that reach the catch.
-        delete copy.release();
     } catch (const KVTstat::EOutOfDiskSpace&) {
         complete = false;
-    } catch (const Shell::TStopRequest&) {
-        // The copy is deleted with the export's temporary folder: saving every
-        // variable on the way out would only make the stop late.
+    } catch (...) {
+        // A stop, or a failure of the study: the copy is deleted with the
+        // export's temporary folder, and saving it on the way out would only
+        // make the stop late.
         if (copy)
             copy->Abandon();
         throw;
     }
     if (!complete) {
-        try {
-            delete copy.release();
-        } catch (const KVTstat::EOutOfDiskSpace&) {
-        }
+        if (copy)
+            copy->Abandon();
+        copy.reset();
         progress->EndProgress();
         FileUtils::DeleteFile(fileName);
         return false;
     }
+    copy.reset();
     progress->EndProgress();
     return true;
 }

@@ -37,14 +37,11 @@ EXPORT_KVT::EXPORT_KVT(const std::string& targetName, KVTstat::TDataset* dataset
 
 EXPORT_KVT::~EXPORT_KVT() {
     RunIfNotRun();
-    try {
-        CloseOutput();
-    } catch (...) {
-        // Files that could not be finished (a stop among the staged moves
-        // included) are closed as they are and removed below.
-        MBlock.reset();
-        MSet.reset();
-    }
+    // A completed export closed its files in CloseOutput. Those of one that
+    // failed or was stopped are closed unfinished, without the long moves of
+    // the case block, and removed.
+    MBlock.reset();
+    MSet.reset();
     if (!Completed())
         RemoveOutputFiles();
 }
