@@ -297,6 +297,117 @@ TEST(Categories, LoadingDuplicatesAndBrokenHierarchies) {
         EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { Load(c.xml); }), c.message) << c.xml;
 }
 
+// Categories "value" or "value:parent", separated by blanks, as a loaded element.
+std::string HierarchyXml(const std::string& spec) {
+    std::istringstream in(spec);
+    std::string xml = "<Categories>", item;
+    while (in >> item) {
+        const auto colon = item.find(':');
+        xml += "<Category Value=\"" + item.substr(0, colon) + "\"";
+        if (colon != std::string::npos)
+            xml += " Parent=\"" + item.substr(colon + 1) + "\"";
+        xml += "/>";
+    }
+    return xml + "</Categories>";
+}
+
+std::string CycleAt(const std::string& value) {
+    return "Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.";
+}
+
+// Values and parents in the set's order: "A B:A ...".
+std::string Hierarchy(TCategories& categories) {
+    std::string text;
+    for (int i = 0; i < categories.Count(); ++i) {
+        const TCategory& category = categories.Get(i);
+        text += (i ? " " : "") + category.GetValue() + (category.GetParent().empty() ? "" : ":" + category.GetParent());
+    }
+    return text;
+}
+
+TEST(Categories, LoadingRefusesABrokenHierarchyAtTheFirstCategoryThatShowsIt) {
+    struct {
+        std::string spec;
+        std::string message;
+    } cases[] = {
+        {"1:9", "There is no value=9."},     {"A:B B:A D:Z", "There is no value=Z."},
+        {"R A:B B:A", CycleAt("A")},         {"1:2 2:3 3:2", CycleAt("2")},
+        {"R X:R Y:X A:B B:A", CycleAt("A")}, {"C:A A:B B:A", CycleAt("A")},
+        {"R X:R Q:Q", CycleAt("Q")},         {"5:4 4:3 3:2 2:1 1:5", CycleAt("5")},
+        {"X:1 1:2 2:3 3:1", CycleAt("1")},   {"R S:R T:S U:T V:U W:V 9:W 8:9 7:8 8:7", CycleAt("8")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { Load(HierarchyXml(c.spec)); }), c.message) << c.spec;
+}
+
+// One step on a set: Add (old empty) or Replace of old, by a category with
+// value and parent; the message it raises, empty when it succeeds.
+struct THierarchyStep {
+    std::string old, value, parent, message;
+};
+
+void RunSteps(TCategories& categories, const std::vector<THierarchyStep>& steps) {
+    for (const THierarchyStep& step : steps) {
+        SCOPED_TRACE(step.old + " -> " + step.value + ":" + step.parent);
+        const auto change = [&] {
+            if (step.old.empty())
+                categories.Add(Cat(step.value, step.parent));
+            else
+                categories.Replace(step.old, Cat(step.value, step.parent));
+        };
+        if (step.message.empty())
+            change();
+        else
+            EXPECT_EQ(RaisedMessage<ECategoriesError>(change), step.message);
+    }
+}
+
+TEST(Categories, ChangesRefuseCyclesAndMissingParentsAtTheSameCategory) {
+    TCategories categories;
+    RunSteps(categories, {{"", "A", "", ""},
+                          {"", "B", "", ""},
+                          {"", "C", "", ""},
+                          {"", "D", "", ""},
+                          {"", "E", "", ""},
+                          {"", "F", "", ""},
+                          // A chain A <- B <- C <- D <- E <- F, its links made in no order.
+                          {"E", "E", "D", ""},
+                          {"B", "B", "A", ""},
+                          {"D", "D", "C", ""},
+                          {"F", "F", "E", ""},
+                          {"C", "C", "B", ""},
+                          {"A", "A", "F", CycleAt("A")},
+                          {"C", "C", "E", CycleAt("C")},
+                          {"A", "A", "A", CycleAt("A")},
+                          {"A", "A2", "F", CycleAt("A2")},
+                          {"D", "Z", "C", ""},
+                          {"Z", "Z", "", ""},
+                          {"Z", "Z", "F", CycleAt("Z")},
+                          {"A", "A", "F", ""},
+                          {"Z", "Z", "C", CycleAt("Z")},
+                          {"", "E", "C", ""},
+                          {"F", "F", "E", CycleAt("F")},
+                          {"Z", "Z", "E", ""},
+                          {"", "G", "G", CycleAt("G")},
+                          {"", "H", "Q", "There is no value=Q."},
+                          {"Q", "Q", "", "There is no value=Q."},
+                          {"E", "E", "Missing", "There is no value=Missing."},
+                          {"C", "Y", "C", CycleAt("Y")}});
+    EXPECT_EQ(Hierarchy(categories), "B:A C:B A:F F E:C Z:E");
+
+    // A copy and a loaded set check their own hierarchy.
+    TCategories copy(categories);
+    RunSteps(copy, {{"F", "F", "Z", CycleAt("F")},
+                    {"B", "B", "", ""},
+                    {"B", "B", "Z", CycleAt("B")},
+                    {"B", "B", "F", ""},
+                    {"F", "F", "C", CycleAt("F")}});
+    EXPECT_EQ(Hierarchy(copy), "C:B A:F F E:C Z:E B:F");
+    TCategories loaded = Load(HierarchyXml("1 2:1 3:2 4:3 5"));
+    RunSteps(loaded, {{"1", "1", "4", CycleAt("1")}, {"5", "5", "4", ""}, {"1", "1", "5", CycleAt("1")}});
+    EXPECT_EQ(Hierarchy(loaded), "1 2:1 3:2 4:3 5:4");
+}
+
 TEST(Categories, LongParentChainIsCheckedWithoutRecursion) {
     std::string xml = "<Categories>";
     const int depth = 20000;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 using Dravono::TCategories;
@@ -142,15 +143,53 @@ TEST(Categories, BadContentIsAnInvalidFile) {
               "Value='2' appeared more than once in the same branch. Cycle in the hierarchy.");
 }
 
-TEST(Categories, ALongChainLoadsInLinearTime) {
-    std::string xml = "<Categories>";
+TEST(Categories, ABrokenHierarchyIsRefusedAtTheFirstCategoryThatShowsIt) {
+    // Categories "value" or "value:parent", separated by blanks.
+    const auto xml = [](const std::string& spec) {
+        std::istringstream in(spec);
+        std::string text = "<Categories>", item;
+        while (in >> item) {
+            const auto colon = item.find(':');
+            text += "<Category Value=\"" + item.substr(0, colon) + "\"";
+            if (colon != std::string::npos)
+                text += " Parent=\"" + item.substr(colon + 1) + "\"";
+            text += "/>";
+        }
+        return text + "</Categories>";
+    };
+    const auto cycleAt = [](const std::string& value) {
+        return "Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.";
+    };
+    struct {
+        std::string spec;
+        std::string message;
+    } cases[] = {
+        {"A:B B:A D:Z", "There is no value=Z."},
+        {"C:A A:B B:A", cycleAt("A")},
+        {"5:4 4:3 3:2 2:1 1:5", cycleAt("5")},
+        {"X:1 1:2 2:3 3:1", cycleAt("1")},
+        {"R S:R T:S U:T V:U W:V 9:W 8:9 7:8 8:7", cycleAt("8")},
+        {"R S:R T:S 1:T 2:1 Q:Q", cycleAt("Q")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadError(xml(c.spec)), c.message) << c.spec;
+}
+
+// Levels of a chain 0 <- 1 <- ... listed from its root or from its leaf.
+TEST(Categories, ALongChainLoadsWithItsLevels) {
     const int n = 5000;
-    for (int i = 0; i < n; ++i)
-        xml += "<Category Value=\"" + std::to_string(i) + "\"" +
-               (i ? " Parent=\"" + std::to_string(i - 1) + "\"" : std::string()) + "/>";
-    xml += "</Categories>";
-    auto categories = Load(xml);
-    EXPECT_EQ(categories->GetLevel(std::to_string(n - 1)), n);
+    for (bool fromLeaf : {false, true}) {
+        std::string xml = "<Categories>";
+        for (int k = 0; k < n; ++k) {
+            const int i = fromLeaf ? n - 1 - k : k;
+            xml += "<Category Value=\"" + std::to_string(i) + "\"" +
+                   (i ? " Parent=\"" + std::to_string(i - 1) + "\"" : std::string()) + "/>";
+        }
+        xml += "</Categories>";
+        auto categories = Load(xml);
+        for (int i : {0, 1, n / 2, n - 1})
+            EXPECT_EQ(categories->GetLevel(std::to_string(i)), i + 1) << fromLeaf;
+    }
 }
 
 TEST(Categories, BrokenPreconditionsFailTheInvariant) {

@@ -129,7 +129,8 @@ void WriteSeedCorpus(const std::string& folder) {
     const auto seedScale = [](const std::string& kind) {
         if (kind == "deep-xml" || kind == "chain")
             return 0.05;
-        if (kind == "many-variables" || kind == "colliding-ids" || kind.ends_with("-names"))
+        if (kind == "many-variables" || kind == "colliding-ids" || kind.ends_with("-names") ||
+            kind.starts_with("category-"))
             return 0.001;
         return kind == "big-docs" ? 0.0001 : 1.0;
     };

@@ -108,6 +108,24 @@ TStudy NamedVariables(std::uint32_t varCount, const std::function<std::string(st
     return study;
 }
 
+// One numeric variable of 5 cases whose categories 1, 2, ..., Count form one
+// chain, each the parent of the next; Closed makes the first a child of the
+// last, so that the chain is a cycle.
+TStudy CategoryChain(std::uint32_t count, bool closed) {
+    TStudy study = LargeStudy(5, 1);
+    std::string xml = "<Categories>";
+    xml.reserve(count * 64u + 32);
+    for (std::uint32_t k = 1; k <= count; ++k) {
+        xml += "<Category Value=\"" + std::to_string(k) + "\" Label=\"Stufe " + std::to_string(k) +
+               " \xE2\x80\x93 \xC3\xBC\"";
+        if (k > 1 || closed)
+            xml += " Parent=\"" + std::to_string(k > 1 ? k - 1 : count) + "\"";
+        xml += "/>";
+    }
+    study.Datasets[0].Variables[0]->Categories = XmlBlock(xml + "</Categories>");
+    return study;
+}
+
 std::string Numbered(const char* format, std::uint32_t i) {
     char name[40];
     std::snprintf(name, sizeof name, format, i);
@@ -117,10 +135,10 @@ std::string Numbered(const char* format, std::uint32_t i) {
 } // namespace
 
 const std::vector<std::string>& HostileKinds() {
-    static const std::vector<std::string> kinds = {"deep-xml",   "shared-groups",  "shared-resources",
-                                                   "chain",      "many-cases",     "too-many-cases",
-                                                   "many-variables", "big-docs",   "colliding-ids",
-                                                   "meeting-names",  "plain-names", "labelled-names"};
+    static const std::vector<std::string> kinds = {
+        "deep-xml",       "shared-groups",  "shared-resources", "chain",         "many-cases",
+        "too-many-cases", "many-variables", "big-docs",         "colliding-ids", "meeting-names",
+        "plain-names",    "labelled-names", "category-chain",   "category-cycle"};
     return kinds;
 }
 
@@ -170,6 +188,8 @@ TStudy HostileStudy(const std::string& kind, double scale) {
     if (kind == "labelled-names")
         return NamedVariables(
             Scaled(20000, scale, 10), [](std::uint32_t i) { return Numbered("item%06u_answer", i); }, true);
+    if (kind == "category-chain" || kind == "category-cycle")
+        return CategoryChain(Scaled(100000, scale, 8), kind == "category-cycle");
     if (kind == "big-docs") {
         // Nearly one letter only compresses to an eighth, so the file stays
         // small while the text that it unpacks to is large.

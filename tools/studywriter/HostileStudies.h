@@ -34,6 +34,10 @@ namespace StudyWriter {
 //                     that differ in their first 8 characters
 //   labelled-names    the same with names item000000_answer, ..., which
 //                     meet once cut to 8 characters, and one value label each
+//   category-chain    one numeric variable of 5 cases with 100,000
+//                     categories 1, 2, ... in one chain, each the parent of
+//                     the next (the first a root)
+//   category-cycle    the same chain closed: the first is a child of the last
 const std::vector<std::string>& HostileKinds();
 
 // Name I of the meeting-names study: the letters a to p joined by 15
