@@ -269,6 +269,32 @@ TElement* TElement::ExtractElement(unsigned index) {
 
 TElement* TElement::ExtractElement(const TName& name) { return Impl::DetachChild(*this, GetElement(name)); }
 
+std::vector<std::unique_ptr<TElement>> TElement::ExtractElements(const TName& name) {
+    std::vector<std::unique_ptr<TElement>> taken;
+    std::vector<TElementContent*> content;
+    std::vector<TElement*> children;
+    content.reserve(MImpl->Content.size());
+    children.reserve(MImpl->Children.size());
+    for (TElement* child : MImpl->Children)
+        if (child->GetName().GetValue() != name.GetValue())
+            children.push_back(child);
+    taken.reserve(MImpl->Children.size() - children.size());
+    for (TElementContent* node : MImpl->Content) {
+        TElement* child = TAccess::Kind(*node) == TAccess::TKind::Element ? static_cast<TElement*>(node) : nullptr;
+        if (child && child->GetName().GetValue() == name.GetValue())
+            taken.emplace_back(child);
+        else
+            content.push_back(node);
+    }
+    MImpl->Content.swap(content);
+    MImpl->Children.swap(children);
+    for (const std::unique_ptr<TElement>& child : taken) {
+        TAccess::Owner(*child) = nullptr;
+        TAccess::Of(*child).Parent = nullptr;
+    }
+    return taken;
+}
+
 unsigned TElement::GetElementCount() const { return static_cast<unsigned>(MImpl->Children.size()); }
 
 TElement* TElement::GetElement(unsigned index) {

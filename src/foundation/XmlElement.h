@@ -4,6 +4,7 @@
 #include "foundation/XmlNode.h"
 
 #include <memory>
+#include <vector>
 
 namespace XML {
 
@@ -42,6 +43,9 @@ public:
     void RemoveElement(const TName& name);
     TElement* ExtractElement(unsigned index); // the caller owns the result
     TElement* ExtractElement(const TName& name);
+    // Takes every child element of that name out in one pass, in document
+    // order; the caller owns them.
+    std::vector<std::unique_ptr<TElement>> ExtractElements(const TName& name);
     unsigned GetElementCount() const;
     TElement* GetElement(unsigned index);
     const TElement* GetElement(unsigned index) const;

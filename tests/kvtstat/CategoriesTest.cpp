@@ -1,16 +1,19 @@
+#include "kvtstat/variables/Categories.h"
 #include "Expect.h"
 #include "VariablesFixture.h"
 #include "foundation/TypeConversion.h"
 #include "foundation/XmlParser.h"
 #include "foundation/XmlUtils.h"
-#include "kvtstat/variables/Categories.h"
-#include "kvtstat/variables/CategoriesImpl.h"
-#include "kvtstat/variables/CategoryImpl.h"
 #include "kvtstat/Dataset.h"
 #include "kvtstat/Errors.h"
-#include "kvtstat/variables/GeoMapImpl.h"
 #include "kvtstat/Module.h"
+#include "kvtstat/variables/CategoriesImpl.h"
+#include "kvtstat/variables/CategoryImpl.h"
+#include "kvtstat/variables/CategoryOrder.h"
+#include "kvtstat/variables/GeoMapImpl.h"
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 
 using namespace KVTstat;
@@ -408,6 +411,47 @@ TEST(Categories, ChangesRefuseCyclesAndMissingParentsAtTheSameCategory) {
     EXPECT_EQ(Hierarchy(loaded), "1 2:1 3:2 4:3 5:4");
 }
 
+// A chain of 100,000 categories, each the parent of the next, built as the
+// export copies one (every category first, then each given its parent) with
+// the links made root first or in an order that joins long pieces, then
+// stored, loaded and closed into a cycle.
+TEST(Categories, AChainOfAHundredThousandIsBuiltLoadedAndRefusedClosed) {
+    const int n = 100000;
+    const auto name = [](int k) { return std::to_string(k); };
+    for (bool evensFirst : {false, true}) {
+        SCOPED_TRACE(evensFirst);
+        TCategories chain;
+        for (int k = 1; k <= n; ++k)
+            chain.Add(Cat(name(k)));
+        std::vector<int> linked;
+        for (int k = 2; k <= n; ++k)
+            if (!evensFirst || k % 2 == 0)
+                linked.push_back(k);
+        if (evensFirst)
+            for (int k = 3; k <= n; k += 2)
+                linked.push_back(k);
+        for (int k : linked)
+            chain.Replace(name(k), Cat(name(k), name(k - 1)));
+        ASSERT_EQ(chain.Count(), n);
+        EXPECT_EQ(chain.Get(0).GetValue(), "1");
+        EXPECT_EQ(chain.Get(n - 1).GetValue(), name(linked.back()));
+        EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { chain.Replace("1", Cat("1", name(n))); }), CycleAt("1"));
+        EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { chain.Replace("2", Cat("2", name(n / 2))); }), CycleAt("2"));
+
+        TCategories loaded = Load(Xml(chain.GetImpl().GetElement()));
+        ASSERT_EQ(loaded.Count(), n);
+        EXPECT_EQ(loaded.Get(name(n)).GetParent(), name(n - 1));
+        EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { loaded.Replace("1", Cat("1", name(n))); }), CycleAt("1"));
+        loaded.Replace(name(n / 2), Cat(name(n / 2)));
+        loaded.Replace("1", Cat("1", name(n)));
+        EXPECT_EQ(loaded.Get("1").GetParent(), name(n));
+    }
+    std::string closed = "<Categories>";
+    for (int k = 1; k <= n; ++k)
+        closed += "<Category Value=\"" + name(k) + "\" Parent=\"" + name(k > 1 ? k - 1 : n) + "\"/>";
+    EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { Load(closed + "</Categories>"); }), CycleAt("1"));
+}
+
 TEST(Categories, LongParentChainIsCheckedWithoutRecursion) {
     std::string xml = "<Categories>";
     const int depth = 20000;
@@ -515,4 +559,56 @@ TEST(Categories, SavedWithTheDatasetAndReadBack) {
     TDataset dataset(path, true);
     EXPECT_EQ(dataset.GetFixedStringVariable(1)->GetCategories().Count(), 0);
     EXPECT_EQ(GetLE(StoredRecord(path, 1), 92, 4), 0u);
+}
+
+// ---------------------------------------------------------------- order
+
+// The order against a plain vector doing the same: many values at several
+// positions, holes compacted away on the way.
+TEST(CategoryOrder, AgreesWithAPlainListThroughEveryChange) {
+    std::mt19937 random(69);
+    std::vector<std::string> plain;
+    TCategoryOrder order;
+    const auto value = [&] { return std::to_string(random() % 40); };
+    std::vector<std::string> start;
+    for (int i = 0; i < 60; ++i)
+        start.push_back(value());
+    order.Assign(start);
+    plain = start;
+    for (int step = 0; step < 20000; ++step) {
+        const std::string v = value();
+        switch (random() % 5) {
+        case 0:
+            order.Append(v);
+            plain.push_back(v);
+            break;
+        case 1: {
+            order.MoveToEnd(v);
+            auto it = std::find(plain.begin(), plain.end(), v);
+            if (it != plain.end())
+                plain.erase(it);
+            plain.push_back(v);
+            break;
+        }
+        case 2:
+            order.RemoveAll(v);
+            plain.erase(std::remove(plain.begin(), plain.end(), v), plain.end());
+            break;
+        case 3: {
+            const std::string to = value();
+            order.RenameAll(v, to);
+            std::replace(plain.begin(), plain.end(), v, to);
+            break;
+        }
+        default: break;
+        }
+        ASSERT_EQ(order.Count(), static_cast<int>(plain.size())) << step;
+        auto it = std::find(plain.begin(), plain.end(), v);
+        ASSERT_EQ(order.IndexOf(v), it == plain.end() ? -1 : static_cast<int>(it - plain.begin())) << step;
+        if (!plain.empty()) {
+            const std::size_t at = random() % plain.size();
+            ASSERT_EQ(order.At(static_cast<int>(at)), plain[at]) << step;
+        }
+    }
+    EXPECT_EQ(order.Values(), plain);
 }

@@ -56,27 +56,22 @@ void TCategoriesImpl::InvalidOp(const std::string& message) {
 }
 
 void TCategoriesImpl::Load() {
-    int count = 0;
-    for (unsigned i = 0; i < MElement->GetElementCount(); ++i)
-        if (MElement->GetElement(i)->GetName().GetValue() == "Category")
-            ++count;
-    MCategoryList.assign(count, std::string());
-    int position = count;
-    for (unsigned i = MElement->GetElementCount(); i-- > 0;) {
-        if (MElement->GetElement(i)->GetName().GetValue() != "Category")
-            continue;
-        std::unique_ptr<XML::TElement> child(MElement->ExtractElement(i));
-        auto impl = std::make_unique<TCategoryImpl>(std::move(child));
+    std::vector<std::unique_ptr<XML::TElement>> elements = MElement->ExtractElements(TName("Category"));
+    std::vector<std::string> list(elements.size());
+    // Backwards, so that a value given twice keeps the category of its last occurrence.
+    for (std::size_t position = elements.size(); position-- > 0;) {
+        auto impl = std::make_unique<TCategoryImpl>(std::move(elements[position]));
         impl->Read();
         const std::string value = impl->MValue;
-        MCategoryList[--position] = value;
+        list[position] = value;
         // The stored category keeps the element, so an unchanged category is
         // written back with what this module does not know.
         if (!Contains(value))
             MValueMap.emplace(std::piecewise_construct, std::forward_as_tuple(value),
                               std::forward_as_tuple(impl.release()));
     }
-    for (const std::string& value : MCategoryList) {
+    MCategoryList.Assign(list);
+    for (const std::string& value : list) {
         const std::string parent = Entry(value).Category.GetParent();
         if (parent.empty())
             continue;
@@ -84,8 +79,9 @@ void TCategoriesImpl::Load() {
             InvalidOp(NoValue(parent));
         Entry(parent).Children.push_back(value);
     }
-    for (const std::string& value : MCategoryList)
+    for (const std::string& value : list)
         ValidateNode(value);
+    MTreesKnown = true;
     if (XML::TElement* levels = MElement->HasElement("LevelsDesc") ? MElement->GetElement("LevelsDesc") : nullptr) {
         std::unique_ptr<XML::TElement> owned(levels);
         MElement->ExtractElement("LevelsDesc");
@@ -101,12 +97,14 @@ void TCategoriesImpl::CopyContent(const TCategoriesImpl& other) {
     auto element = Clone(*other.MElement);
     auto levels = std::make_unique<TCategoryLevelDescriptions>(
         new TCategoryLevelDescriptionsImpl(this, other.MLevelDescriptions->GetImpl()));
-    std::vector<std::string> list = other.MCategoryList;
+    TCategoryOrder list = other.MCategoryList;
     std::map<std::string, TCategoryEx> map = other.MValueMap;
     MElement = std::move(element);
     MLevelDescriptions = std::move(levels);
-    MCategoryList.swap(list);
+    MCategoryList = std::move(list);
     MValueMap.swap(map);
+    // The copied links point into the other set.
+    MTreesKnown = false;
     MBuiltElement.reset();
 }
 
@@ -124,12 +122,7 @@ TCategoriesImpl::TCategoryEx& TCategoriesImpl::Entry(const std::string& value) {
     return it->second;
 }
 
-void TCategoriesImpl::MoveToEnd(const std::string& value) {
-    auto it = std::find(MCategoryList.begin(), MCategoryList.end(), value);
-    if (it != MCategoryList.end())
-        MCategoryList.erase(it);
-    MCategoryList.push_back(value);
-}
+void TCategoriesImpl::MoveToEnd(const std::string& value) { MCategoryList.MoveToEnd(value); }
 
 void TCategoriesImpl::AddAsChild(const std::string& parent, const std::string& child) {
     if (!Contains(parent))
@@ -149,21 +142,90 @@ void TCategoriesImpl::RemoveAsChild(const std::string& parent, const std::string
     MoveToEnd(child);
 }
 
+// Walks up from a loaded category to a root or to a category already found
+// sound (one linked to its root), then links every category on the way to
+// that root: each chain is followed once, without recursion. A category met
+// twice on one walk is a cycle.
 void TCategoriesImpl::ValidateNode(const std::string& value) {
-    std::set<std::string> visited{value};
-    std::string parent = Entry(value).Category.GetParent();
+    TCategoryEx& start = Entry(value);
+    if (start.Tree)
+        return;
+    std::vector<TCategoryEx*> path{&start};
+    start.OnPath = true;
+    TCategoryEx* root = nullptr;
+    std::string parent = start.Category.GetParent();
     while (!parent.empty()) {
-        if (visited.count(parent))
+        auto it = MValueMap.find(parent);
+        if (it != MValueMap.end() && it->second.OnPath)
             InvalidOp("Value='" + parent + "' appeared more than once in the same branch. Cycle in the hierarchy.");
-        if (!Contains(parent))
+        if (it == MValueMap.end())
             InvalidOp(NoValue(parent));
-        visited.insert(parent);
-        parent = Entry(parent).Category.GetParent();
+        if (it->second.Tree) {
+            root = it->second.Tree;
+            break;
+        }
+        it->second.OnPath = true;
+        path.push_back(&it->second);
+        parent = it->second.Category.GetParent();
+    }
+    if (!root)
+        root = path.back();
+    for (TCategoryEx* entry : path) {
+        entry->Tree = root;
+        entry->OnPath = false;
     }
 }
 
+TCategoriesImpl::TCategoryEx& TCategoriesImpl::TreeRoot(TCategoryEx& entry) {
+    if (!MTreesKnown) {
+        for (auto& [value, other] : MValueMap)
+            other.Tree = nullptr;
+        for (auto& [value, other] : MValueMap)
+            ValidateNode(value);
+        MTreesKnown = true;
+    }
+    TCategoryEx* root = &entry;
+    while (root->Tree != root)
+        root = root->Tree;
+    for (TCategoryEx* step = &entry; step != root;) {
+        TCategoryEx* next = step->Tree;
+        step->Tree = root;
+        step = next;
+    }
+    return *root;
+}
+
+// Every Parent in the set names a category and no chain meets a value twice,
+// as loading checks and every change keeps: the new link alone can break
+// that. A cycle arises only where the category stands above its new parent,
+// which a category without children never does; for a category at the top of
+// its tree, the union-find answers whether the new parent is in that tree.
+// The messages name the same value as a walk up from the new parent would.
 void TCategoriesImpl::CheckParentChain(const std::string& old, const std::string& value, const std::string& parent,
-                                       bool erasing) const {
+                                       bool erasing) {
+    if (parent.empty())
+        return;
+    if (parent == old || parent == value)
+        InvalidOp("Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.");
+    auto it = MValueMap.find(parent);
+    if (it == MValueMap.end())
+        InvalidOp(NoValue(parent));
+    // Adding erases the value first, which cuts every chain through it.
+    if (erasing)
+        return;
+    TCategoryEx& moved = Entry(old);
+    if (moved.Children.empty())
+        return;
+    if (!moved.Category.GetParent().empty()) {
+        WalkParentChain(old, value, parent);
+        return;
+    }
+    if (&TreeRoot(it->second) == &moved)
+        InvalidOp("Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.");
+}
+
+void TCategoriesImpl::WalkParentChain(const std::string& old, const std::string& value,
+                                      const std::string& parent) const {
     std::set<std::string> visited{value};
     std::string current = parent;
     while (!current.empty()) {
@@ -175,8 +237,6 @@ void TCategoriesImpl::CheckParentChain(const std::string& old, const std::string
             InvalidOp(NoValue(current));
         visited.insert(name);
         current = it->second.Category.GetParent();
-        if (erasing && current == value)
-            break;
     }
 }
 
@@ -192,7 +252,8 @@ void TCategoriesImpl::Erase(const std::string& value) {
     if (!parent.empty())
         RemoveAsChild(parent, value);
     MValueMap.erase(value);
-    MCategoryList.erase(std::remove(MCategoryList.begin(), MCategoryList.end(), value), MCategoryList.end());
+    MCategoryList.RemoveAll(value);
+    MTreesKnown = false;
 }
 
 void TCategoriesImpl::Add(const TCategory& category) {
@@ -202,10 +263,12 @@ void TCategoriesImpl::Add(const TCategory& category) {
         CheckParentChain(value, value, parent, true);
     if (Contains(value))
         Erase(value);
-    MValueMap.try_emplace(value, category);
-    MCategoryList.push_back(value);
+    TCategoryEx& added = MValueMap.try_emplace(value, category).first->second;
+    MCategoryList.Append(value);
     if (!parent.empty())
         AddAsChild(parent, value);
+    if (MTreesKnown)
+        added.Tree = parent.empty() ? &added : &TreeRoot(Entry(parent));
     Changed();
 }
 
@@ -228,7 +291,7 @@ int TCategoriesImpl::Replace(const std::string& old, const TCategory& category) 
         CheckParentChain(old, value, parent, false);
 
     if (value != old) {
-        std::replace(MCategoryList.begin(), MCategoryList.end(), old, value);
+        MCategoryList.RenameAll(old, value);
         if (!oldParent.empty()) {
             auto it = MValueMap.find(oldParent);
             if (it != MValueMap.end())
@@ -247,6 +310,12 @@ int TCategoriesImpl::Replace(const std::string& old, const TCategory& category) 
     Entry(value).Category = category;
     if (value != old)
         MValueMap.erase(old);
+    // A top-level category put under a parent joins that parent's tree; any
+    // other change of the hierarchy has the trees found again when next asked.
+    if (value == old && oldParent.empty() && !parent.empty() && MTreesKnown)
+        Entry(value).Tree = &TreeRoot(Entry(parent));
+    else if (value != old || parent != oldParent)
+        MTreesKnown = false;
     Changed();
     return IndexOf(value);
 }
@@ -254,7 +323,7 @@ int TCategoriesImpl::Replace(const std::string& old, const TCategory& category) 
 TCategory& TCategoriesImpl::Get(int index) {
     if (index < 0 || index >= Count())
         InvalidOp("Index(" + std::to_string(index) + ") out of bounds.");
-    auto it = MValueMap.find(MCategoryList[index]);
+    auto it = MValueMap.find(MCategoryList.At(index));
     if (it == MValueMap.end())
         ::_assert("i!=MValueMap.end()", __FILE__, __LINE__);
     return it->second.Category;
@@ -270,10 +339,10 @@ TCategory& TCategoriesImpl::Get(const std::string& value) {
 int TCategoriesImpl::IndexOf(const std::string& value) const {
     if (!Contains(value))
         InvalidOp(NoValue(value));
-    auto it = std::find(MCategoryList.begin(), MCategoryList.end(), value);
-    if (it == MCategoryList.end())
+    const int index = MCategoryList.IndexOf(value);
+    if (index < 0)
         ::_assert("false", __FILE__, __LINE__);
-    return static_cast<int>(it - MCategoryList.begin());
+    return index;
 }
 
 XML::TElement* TCategoriesImpl::GetElement() {
@@ -282,9 +351,9 @@ XML::TElement* TCategoriesImpl::GetElement() {
     auto copy = Clone(*MElement);
     const bool ownContent =
         copy->GetAttributeCount() > 0 || copy->GetContentCount() > copy->GetElementCount();
-    if (!ownContent && MCategoryList.empty())
+    if (!ownContent && MCategoryList.Count() == 0)
         return nullptr;
-    for (const std::string& value : MCategoryList)
+    for (const std::string& value : MCategoryList.Values())
         copy->AppendElement(XML::CloneElement(*Entry(value).Category.GetImpl().GetElement()));
     if (const XML::TElement* levels = MLevelDescriptions->GetImpl().GetElement())
         copy->AppendElement(XML::CloneElement(*levels));

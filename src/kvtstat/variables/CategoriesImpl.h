@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kvtstat/variables/Categories.h"
+#include "kvtstat/variables/CategoryOrder.h"
 
 #include <map>
 #include <memory>
@@ -23,6 +24,12 @@ public:
         explicit TCategoryEx(TCategoryImpl* impl) : Category(impl) {}
         TCategory Category;
         std::vector<std::string> Children;
+        // Another category of the same tree, nearer its root, or this one when
+        // it is the root: the links of a union-find over the trees of the set,
+        // valid while MTreesKnown. A tree's root stands for the tree.
+        TCategoryEx* Tree = nullptr;
+        // On the path being walked while a loaded hierarchy is checked.
+        bool OnPath = false;
     };
 
     explicit TCategoriesImpl(AVariableImpl* owner = nullptr);
@@ -38,7 +45,7 @@ public:
 
     void Add(const TCategory& category);
     int Replace(const std::string& value, const TCategory& category);
-    int Count() const { return static_cast<int>(MCategoryList.size()); }
+    int Count() const { return MCategoryList.Count(); }
     bool Contains(const std::string& value) const { return MValueMap.count(value) != 0; }
     TCategory& Get(int index);
     TCategory& Get(const std::string& value);
@@ -60,20 +67,24 @@ private:
     void RemoveAsChild(const std::string& parent, const std::string& child);
     void MoveToEnd(const std::string& value);
     void ValidateNode(const std::string& value);
-    // Follows the Parent chain that Parent would give the category now stored
-    // under Old once it carries Value; raises for a missing value or a cycle
-    // before anything is changed. Erasing: Value is erased first (Add), so
-    // its children lose their Parent.
-    void CheckParentChain(const std::string& old, const std::string& value, const std::string& parent,
-                          bool erasing) const;
+    // Raises for a missing value or a cycle before anything is changed when
+    // the category now stored under Old is to carry Value and Parent.
+    // Erasing: Value is erased first (Add), so its children lose their Parent.
+    void CheckParentChain(const std::string& old, const std::string& value, const std::string& parent, bool erasing);
+    // The walk of CheckParentChain up from Parent, one step per ancestor.
+    void WalkParentChain(const std::string& old, const std::string& value, const std::string& parent) const;
+    // The root of the tree that holds the entry, through the union-find links.
+    TCategoryEx& TreeRoot(TCategoryEx& entry);
     int IndexOf(const std::string& value) const;
 
     TCategories* MHandle = nullptr;
     AVariableImpl* MOwner = nullptr;
     std::unique_ptr<XML::TElement> MElement;
     std::unique_ptr<XML::TElement> MBuiltElement;
-    std::vector<std::string> MCategoryList;
+    TCategoryOrder MCategoryList;
+    // Keyed by file values: ordered (CONTRIBUTING, "Tables keyed by file values").
     std::map<std::string, TCategoryEx> MValueMap;
+    bool MTreesKnown = true;
     std::unique_ptr<TCategoryLevelDescriptions> MLevelDescriptions;
 };
 

@@ -272,13 +272,17 @@ int TSavFile::SetNumberLabel(const char* name, double value, const char* label) 
         return SPSS_NULL_ARGUMENT;
     if (variable->IsString())
         return SPSS_NUMERIC_EXPECTED;
-    auto& labels = variable->Extra().NumberLabels;
-    for (auto& entry : labels)
-        if (entry.first == value) {
-            entry.second = label;
-            return SPSS_OK;
-        }
-    labels.emplace_back(value, label);
+    TSavVariable::TExtras& extras = variable->Extra();
+    if (std::isnan(value)) {
+        extras.NumberLabels.emplace_back(value, label);
+        return SPSS_OK;
+    }
+    auto [at, added] = extras.NumberLabelAt.try_emplace(value, extras.NumberLabels.size());
+    if (!added) {
+        extras.NumberLabels[at->second].second = label;
+        return SPSS_OK;
+    }
+    extras.NumberLabels.emplace_back(value, label);
     return SPSS_OK;
 }
 
@@ -291,13 +295,13 @@ int TSavFile::SetStringLabel(const char* name, const char* value, const char* la
     if (!variable->IsString())
         return SPSS_STRING_EXPECTED;
     Widen(*variable, std::strlen(value));
-    auto& labels = variable->Extra().StringLabels;
-    for (auto& entry : labels)
-        if (entry.first == value) {
-            entry.second = label;
-            return SPSS_OK;
-        }
-    labels.emplace_back(value, label);
+    TSavVariable::TExtras& extras = variable->Extra();
+    auto [at, added] = extras.StringLabelAt.try_emplace(value, extras.StringLabels.size());
+    if (!added) {
+        extras.StringLabels[at->second].second = label;
+        return SPSS_OK;
+    }
+    extras.StringLabels.emplace_back(value, label);
     return SPSS_OK;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@ struct TSavVariable {
         std::vector<std::string> MissingStrings;
         std::vector<std::pair<double, std::string>> NumberLabels;
         std::vector<std::pair<std::string, std::string>> StringLabels;
+        // The position of each labelled value in the lists above, so that a
+        // label given again is found without a scan. Keyed by file values:
+        // ordered (CONTRIBUTING, "Tables keyed by file values"); NaN, which
+        // equals nothing, is never a key.
+        std::map<double, std::size_t> NumberLabelAt;
+        std::map<std::string, std::size_t> StringLabelAt;
     };
 
     std::string Name;

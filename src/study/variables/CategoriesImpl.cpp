@@ -119,32 +119,25 @@ TCategoriesImpl::TCategoriesImpl(TCategoryVarImpl* Owner, XML::TElement* Element
 TCategoriesImpl::~TCategoriesImpl() = default;
 
 void TCategoriesImpl::Load() {
-    unsigned n = 0;
-    for (unsigned i = 0; i < MElement->GetElementCount(); ++i)
-        if (MElement->GetElement(i)->GetName() == "Category")
-            ++n;
+    std::vector<std::unique_ptr<XML::TElement>> elements = MElement->ExtractElements("Category");
+    std::size_t n = elements.size();
     MCategoryList.assign(n, std::string());
 
     // Backwards, so that a value given twice keeps the category of its last
     // occurrence and the list still ends up in document order.
-    for (unsigned i = MElement->GetElementCount(); i-- > 0;) {
-        if (MElement->GetElement(i)->GetName() != "Category")
-            continue;
-        Dravono::TCategory category(new TCategoryImpl(MElement->ExtractElement(i)));
+    while (n > 0) {
+        --n;
+        Dravono::TCategory category(new TCategoryImpl(elements[n].release()));
         const std::string value = category.GetValue();
-        MCategoryList[--n] = value;
+        MCategoryList[n] = value;
         if (!MCategoryMap.count(value))
             MCategoryMap.emplace(value, TCategoryEx(category));
     }
 
     BuildHierarchy();
 
-    std::set<std::string> sound;
-    for (const std::string& value : MCategoryList) {
-        std::set<std::string> visited{value};
-        ValidateNode(visited, sound, Find(value, "TCategoriesImpl::ValidateNode").Category.GetParent());
-        sound.insert(visited.begin(), visited.end());
-    }
+    for (const std::string& value : MCategoryList)
+        ValidateNode(value);
 
     if (MElement->HasElement("LevelsDesc")) {
         XML::TElement* detached = MElement->ExtractElement("LevelsDesc");
@@ -169,17 +162,34 @@ void TCategoriesImpl::BuildHierarchy() {
     }
 }
 
-// Walks up from a category through its parents. Values in Sound are known to
-// lead to a root, so the walk may stop there: every chain is followed once.
-void TCategoriesImpl::ValidateNode(std::set<std::string>& Visited, std::set<std::string>& Sound,
-                                   const std::string& Value) const {
-    std::string current = Value;
-    while (!current.empty() && !Sound.count(current)) {
-        if (Visited.count(current))
+// Walks up from a category through its parents to a root or to a category
+// whose level is known, then gives every category on the way its level: each
+// chain is followed once, without recursion. A category met twice on one walk
+// is a cycle.
+void TCategoriesImpl::ValidateNode(const std::string& Value) {
+    TCategoryEx& start = MCategoryMap.at(Value);
+    if (start.Level)
+        return;
+    std::vector<TCategoryEx*> path{&start};
+    start.OnPath = true;
+    int level = 0;
+    std::string current = start.Category.GetParent();
+    while (!current.empty()) {
+        TCategoryEx& entry = MCategoryMap.at(current);
+        if (entry.Level) {
+            level = entry.Level;
+            break;
+        }
+        if (entry.OnPath)
             Dravono::InvalidFile("Value='" + current +
                                  "' appeared more than once in the same branch. Cycle in the hierarchy.");
-        Visited.insert(current);
-        current = MCategoryMap.at(current).Category.GetParent();
+        entry.OnPath = true;
+        path.push_back(&entry);
+        current = entry.Category.GetParent();
+    }
+    for (auto i = path.rbegin(); i != path.rend(); ++i) {
+        (*i)->Level = ++level;
+        (*i)->OnPath = false;
     }
 }
 
@@ -221,15 +231,7 @@ const Dravono::TCategory& TCategoriesImpl::GetChild(const std::string& Value, in
     return Get(Children[Index]);
 }
 
-int TCategoriesImpl::GetLevel(const std::string& Value) const {
-    int count = 0;
-    std::string parent = Get(Value).GetParent();
-    while (!parent.empty()) {
-        parent = Get(parent).GetParent();
-        ++count;
-    }
-    return count + 1;
-}
+int TCategoriesImpl::GetLevel(const std::string& Value) const { return Find(Value, "TCategoriesImpl::Get").Level; }
 
 const XML::TElement* TCategoriesImpl::GetElement() {
     if (MBuiltElement)

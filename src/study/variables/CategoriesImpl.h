@@ -6,7 +6,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -98,11 +97,15 @@ private:
         explicit TCategoryEx(const Dravono::TCategory& category) : Category(category) {}
         Dravono::TCategory Category;
         std::vector<std::string> Children;
+        // 1 for a root, 1 more per ancestor; 0 until the hierarchy is checked.
+        int Level = 0;
+        // On the path being walked while the hierarchy is checked.
+        bool OnPath = false;
     };
 
     void Load();
     void BuildHierarchy();
-    void ValidateNode(std::set<std::string>& Visited, std::set<std::string>& Sound, const std::string& Value) const;
+    void ValidateNode(const std::string& Value);
     const TCategoryEx& Find(const std::string& Value, const char* Function) const;
 
     [[maybe_unused]] Dravono::TCategories* MHandle = nullptr;
