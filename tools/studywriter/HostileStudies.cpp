@@ -108,11 +108,11 @@ TStudy NamedVariables(std::uint32_t varCount, const std::function<std::string(st
     return study;
 }
 
-// One numeric variable of 5 cases whose categories 1, 2, ..., Count form one
+// One numeric variable of 5 cases (in columns of its own) whose categories 1, 2, ..., Count form one
 // chain, each the parent of the next; Closed makes the first a child of the
 // last, so that the chain is a cycle.
 TStudy CategoryChain(std::uint32_t count, bool closed) {
-    TStudy study = LargeStudy(5, 1);
+    TStudy study = LargeStudy(5, 1, true);
     std::string xml = "<Categories>";
     xml.reserve(count * 64u + 32);
     for (std::uint32_t k = 1; k <= count; ++k) {
