@@ -11,6 +11,7 @@
 #include "kvtstat/variables/CategoryImpl.h"
 #include "kvtstat/variables/CategoryOrder.h"
 #include "kvtstat/variables/GeoMapImpl.h"
+#include "support/HierarchyXml.h"
 
 #include <algorithm>
 #include <random>
@@ -298,24 +299,6 @@ TEST(Categories, LoadingDuplicatesAndBrokenHierarchies) {
     cases[3].message = "Expected 'Categories' element, got 'Other' element.";
     for (const auto& c : cases)
         EXPECT_EQ(RaisedMessage<ECategoriesError>([&] { Load(c.xml); }), c.message) << c.xml;
-}
-
-// Categories "value" or "value:parent", separated by blanks, as a loaded element.
-std::string HierarchyXml(const std::string& spec) {
-    std::istringstream in(spec);
-    std::string xml = "<Categories>", item;
-    while (in >> item) {
-        const auto colon = item.find(':');
-        xml += "<Category Value=\"" + item.substr(0, colon) + "\"";
-        if (colon != std::string::npos)
-            xml += " Parent=\"" + item.substr(colon + 1) + "\"";
-        xml += "/>";
-    }
-    return xml + "</Categories>";
-}
-
-std::string CycleAt(const std::string& value) {
-    return "Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.";
 }
 
 // Values and parents in the set's order: "A B:A ...".

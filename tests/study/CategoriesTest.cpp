@@ -1,16 +1,16 @@
+#include "study/variables/Categories.h"
+#include "XmlText.h"
 #include "foundation/FailedCheck.h"
 #include "foundation/TypeConversion.h"
-#include "study/variables/Categories.h"
+#include "study/Exceptions.h"
 #include "study/variables/CategoriesImpl.h"
 #include "study/variables/CategoryLevelDescriptions.h"
-#include "study/Exceptions.h"
 #include "study/variables/Missing.h"
-#include "XmlText.h"
+#include "support/HierarchyXml.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 using Dravono::TCategories;
@@ -144,35 +144,19 @@ TEST(Categories, BadContentIsAnInvalidFile) {
 }
 
 TEST(Categories, ABrokenHierarchyIsRefusedAtTheFirstCategoryThatShowsIt) {
-    // Categories "value" or "value:parent", separated by blanks.
-    const auto xml = [](const std::string& spec) {
-        std::istringstream in(spec);
-        std::string text = "<Categories>", item;
-        while (in >> item) {
-            const auto colon = item.find(':');
-            text += "<Category Value=\"" + item.substr(0, colon) + "\"";
-            if (colon != std::string::npos)
-                text += " Parent=\"" + item.substr(colon + 1) + "\"";
-            text += "/>";
-        }
-        return text + "</Categories>";
-    };
-    const auto cycleAt = [](const std::string& value) {
-        return "Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.";
-    };
     struct {
         std::string spec;
         std::string message;
     } cases[] = {
         {"A:B B:A D:Z", "There is no value=Z."},
-        {"C:A A:B B:A", cycleAt("A")},
-        {"5:4 4:3 3:2 2:1 1:5", cycleAt("5")},
-        {"X:1 1:2 2:3 3:1", cycleAt("1")},
-        {"R S:R T:S U:T V:U W:V 9:W 8:9 7:8 8:7", cycleAt("8")},
-        {"R S:R T:S 1:T 2:1 Q:Q", cycleAt("Q")},
+        {"C:A A:B B:A", CycleAt("A")},
+        {"5:4 4:3 3:2 2:1 1:5", CycleAt("5")},
+        {"X:1 1:2 2:3 3:1", CycleAt("1")},
+        {"R S:R T:S U:T V:U W:V 9:W 8:9 7:8 8:7", CycleAt("8")},
+        {"R S:R T:S 1:T 2:1 Q:Q", CycleAt("Q")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LoadError(xml(c.spec)), c.message) << c.spec;
+        EXPECT_EQ(LoadError(HierarchyXml(c.spec)), c.message) << c.spec;
 }
 
 // Levels of a chain 0 <- 1 <- ... listed from its root or from its leaf.
