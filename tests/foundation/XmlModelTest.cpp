@@ -125,6 +125,29 @@ TEST(XmlElement, AttributesAndChildrenByName) {
     EXPECT_EQ(OneLine(root), "<Root ID=\"2\"/>");
 }
 
+// All children of one name leave in one pass, in order, owned by the caller;
+// the rest of the content keeps its order.
+TEST(XmlModel, ExtractElementsTakesEveryChildOfTheName) {
+    TElement root("Root");
+    root.AddContent(new TCharData("a"));
+    root.AddElement("Item", "first");
+    root.AddElement("Other");
+    root.AddContent(new TComment("c"));
+    root.AddElement("Item", "second");
+    root.AddElement("item");
+    std::vector<std::unique_ptr<TElement>> items = root.ExtractElements("Item");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetText().GetValue(), "first");
+    EXPECT_EQ(items[1]->GetText().GetValue(), "second");
+    EXPECT_FALSE(items[0]->HasParent());
+    EXPECT_EQ(OneLine(root), "<Root>a<Other/><!--c--><item/></Root>");
+    EXPECT_EQ(root.GetElementCount(), 2u);
+    EXPECT_EQ(root.GetElement(1u)->GetName().GetValue(), "item");
+    EXPECT_TRUE(root.ExtractElements("Item").empty());
+    root.AppendElement(items[1].release());
+    EXPECT_EQ(OneLine(root), "<Root>a<Other/><!--c--><item/><Item>second</Item></Root>");
+}
+
 // Runs f, expects the exception E with the given message and implementing function.
 template <class E>
 void ExpectRefusal(const std::function<void()>& f, const std::string& message, const std::string& function) {

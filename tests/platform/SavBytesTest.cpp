@@ -379,6 +379,18 @@ TEST(SavBytes, EqualLibreadstatsForEveryRecordAndCompressionChoice) {
     }
 }
 
+// A value label given again replaces the label at the value's first place;
+// 0 and -0 are one value.
+TEST(SavBytes, ALabelGivenAgainReplacesTheEarlierOne) {
+    TTable given{"labels given twice", {Numeric("n"), String("s", 4)}, {{TValue(1.0), TValue(std::string("x"))}}};
+    given.Columns[0].NumberLabels = {{1, "a"}, {2, "b"}, {0, "zero"}, {1, "c"}, {-0.0, "Null – ü"}};
+    given.Columns[1].StringLabels = {{"x", "old"}, {"y", "why"}, {"x", "new"}};
+    TTable kept = given;
+    kept.Columns[0].NumberLabels = {{1, "c"}, {2, "b"}, {0, "Null – ü"}};
+    kept.Columns[1].StringLabels = {{"x", "new"}, {"y", "why"}};
+    EXPECT_TRUE(Masked(SpssioBytes(given, true)) == Masked(ReadstatBytes(kept)));
+}
+
 // The widest strings (the cases then go straight into the file) beside many
 // numbers come back from both peers as they went in; PSPP reads the renamed
 // segments of those strings without a warning.
