@@ -3,14 +3,17 @@
 #include "platform/settings/SettingsLock.h"
 
 #include "foundation/TempFolder.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -166,20 +169,71 @@ std::chrono::milliseconds Since(TClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
 }
 
-// Set in the copy of the test program that plays a reader stopped while it
-// holds the lock: the configuration folder.
-const char* const StoppedHolderVariable = "DRAVONO_STOPPED_LOCK_HOLDER";
+// Set in the copy of the test program that plays another reader holding the
+// lock: the configuration folder, what it does ("stop" or the milliseconds it
+// holds the lock) and the file it writes "held" to once it has the lock.
+const char* const HolderVariable = "DRAVONO_LOCK_HOLDER";
 
-// A child process, killed and reaped when the test leaves it behind.
-struct TChild {
-    pid_t Pid = 0;
-    ~TChild() {
-        if (Pid > 0) {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
+// Another reader in a process group of its own, in this PID namespace or in a
+// new one (as in a container that shares the home folder), where it is not
+// the namespace's first process (which takes no stop signal of its own).
+class THolder {
+public:
+    THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string filter = std::string("--gtest_filter=") +
+                                   ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::vector<std::string> arguments;
+        if (ownNamespace)
+            arguments = {"/usr/bin/unshare", "--pid", "--fork"};
+        for (const char* argument : {"/bin/sh", "-c", "\"$@\"; exit $?", "sh"})
+            arguments.push_back(argument);
+        arguments.push_back(self);
+        arguments.push_back(filter);
+        std::vector<std::string> variables{std::string(HolderVariable) + "=" + config + "|" + task + "|" + held};
+        for (char** variable = environ; *variable; ++variable)
+            variables.push_back(*variable);
+        std::vector<char*> argv, envp;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (::posix_spawn(&MPid, argv[0], nullptr, &attributes, argv.data(), envp.data()) != 0)
+            MPid = 0;
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~THolder() {
+        if (MPid > 0) {
+            ::kill(-MPid, SIGKILL);
+            ::waitpid(MPid, nullptr, 0);
         }
     }
+    bool Started() const { return MPid > 0; }
+    // The exit code once it has ended by itself, -1 otherwise.
+    int Wait() {
+        int status = 0;
+        if (::waitpid(MPid, &status, 0) != MPid)
+            return -1;
+        MPid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t MPid = 0;
 };
+
+bool WaitForFile(const std::string& file) {
+    for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(file);
+}
 
 } // namespace
 
@@ -204,48 +258,114 @@ TEST_F(SettingsTest, ALockHolderAtWorkIsWaitedForLongerThanAStoppedOne) {
     EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
 }
 
-// A stopped reader never lets go: the others go on without the lock after a
-// short while, and take it again once the holder has ended.
-TEST_F(SettingsTest, AStoppedLockHolderDelaysTheOthersForAShortWhileOnly) {
-    if (const char* config = std::getenv(StoppedHolderVariable)) {
-        setenv("XDG_CONFIG_HOME", config, 1);
-        TSettingsLock lock(ReaderKey);
-        ASSERT_TRUE(lock.IsHeld());
+// Plays the holder when the test program runs as one.
+bool PlayHolder() {
+    const char* holder = std::getenv(HolderVariable);
+    if (!holder)
+        return false;
+    const std::string text = holder;
+    const std::size_t first = text.find('|'), second = text.find('|', first + 1);
+    setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
+    const std::string task = text.substr(first + 1, second - first - 1);
+    TSettingsLock lock(ReaderKey);
+    EXPECT_TRUE(lock.IsHeld());
+    std::ofstream(text.substr(second + 1)) << "held";
+    if (task == "stop")
         ::raise(SIGSTOP);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task)));
+    return true;
+}
+
+// A stopped reader never lets go: the others go on without the lock after a
+// short while. One at work is waited for. Neither is told by its process ID,
+// which means nothing in another PID namespace.
+TEST_F(SettingsTest, AHolderIsToldStoppedOrAtWorkByItsBeatInAnyPidNamespace) {
+    if (PlayHolder())
         return;
+    const bool canUnshare = RunCommandLine("/usr/bin/unshare --pid --fork true").ExitCode == 0;
+    // Long enough that a waiter who took it for stopped would have given up.
+    const int atWork = TSettingsLock::StoppedMilliseconds * 2;
+    for (const bool ownNamespace : {false, true}) {
+        if (ownNamespace && !canUnshare) {
+            ADD_FAILURE() << "no PID namespace of its own here";
+            continue;
+        }
+        for (const bool stopped : {true, false}) {
+            SCOPED_TRACE(std::string(ownNamespace ? "own PID namespace, " : "this PID namespace, ") +
+                         (stopped ? "stopped" : "at work"));
+            const std::string held =
+                MFolder.Path(std::string("held-") + (ownNamespace ? "ns" : "here") + (stopped ? "-stopped" : "-work"));
+            THolder holder(MFolder.Path("config"), stopped ? "stop" : std::to_string(atWork), held, ownNamespace);
+            ASSERT_TRUE(holder.Started());
+            ASSERT_TRUE(WaitForFile(held));
+            const TClock::time_point start = TClock::now();
+            TSettingsLock lock(ReaderKey);
+            const std::chrono::milliseconds waited = Since(start);
+            if (stopped) {
+                EXPECT_EQ(lock.State(), TSettingsLock::TState::Unguarded);
+                EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
+                EXPECT_LT(waited.count(), TSettingsLock::WaitMilliseconds / 2);
+            } else {
+                EXPECT_TRUE(lock.IsHeld()) << "waited " << waited.count() << " ms";
+                EXPECT_EQ(holder.Wait(), 0);
+            }
+        }
     }
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = std::string("--gtest_filter=") +
-                         ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::vector<std::string> variables{std::string(StoppedHolderVariable) + "=" + MFolder.Path("config")};
-    for (char** variable = environ; *variable; ++variable)
-        variables.push_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const std::string output = MFolder.Path("holder.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    TChild child;
-    const int spawned = ::posix_spawn(&child.Pid, argv[0], &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child.Pid, &status, WUNTRACED), child.Pid);
-    ASSERT_TRUE(WIFSTOPPED(status)) << TTempFolder::Read(output);
+}
 
+// Whatever an earlier program left in the lock file, a free lock is taken at
+// once; a holder that does not beat is given up on, whatever it wrote.
+TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
+    const std::string vanished = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            std::_Exit(0);
+        ::waitpid(child, nullptr, 0);
+        return std::to_string(child);
+    }();
+    const std::string contents[] = {
+        "", "junk \x01\xff\n", "2\n", "99999999999999999999999999\n", vanished + "\n", std::string(100, '7')};
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::string lockFile = IniFile() + ".update-lock";
+    for (const std::string& content : contents) {
+        SCOPED_TRACE("lock file holds \"" + content + "\"");
+        MFolder.Write("config/Dravono/Data Reader.ini.update-lock", content);
+        const TClock::time_point start = TClock::now();
+        {
+            TSettingsLock lock(ReaderKey, TSettingsLock::TWait::Never);
+            EXPECT_TRUE(lock.IsHeld());
+            EXPECT_EQ(lock.LockFile(), lockFile);
+        }
+        EXPECT_LT(Since(start).count(), TSettingsLock::StoppedMilliseconds);
+        EXPECT_EQ(TTempFolder::Read(lockFile), "") << "let go, it holds nothing";
+    }
+    // Another description of the file holds the lock, as a program that does
+    // not beat would.
+    const int other = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    ASSERT_EQ(::pwrite(other, "2\n", 2, 0), 2);
+    EXPECT_EQ(TSettingsLock(ReaderKey, TSettingsLock::TWait::Never).State(), TSettingsLock::TState::Busy);
     const TClock::time_point start = TClock::now();
-    EXPECT_FALSE(TSettingsLock(ReaderKey).IsHeld());
+    EXPECT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Unguarded);
     EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
-    EXPECT_LT(Since(start).count(), TSettingsLock::WaitMilliseconds / 2);
+    ::close(other);
+    EXPECT_TRUE(TSettingsLock(ReaderKey, TSettingsLock::TWait::Never).IsHeld());
+}
 
-    ::kill(child.Pid, SIGCONT);
-    ASSERT_EQ(::waitpid(child.Pid, &status, 0), child.Pid);
-    child.Pid = 0;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TTempFolder::Read(output);
-    EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
+// A waiter told to give up stops waiting for a holder at work at once.
+TEST_F(SettingsTest, AWaitForAHolderAtWorkEndsWhenAskedTo) {
+    TSettingsLock holder(ReaderKey);
+    ASSERT_TRUE(holder.IsHeld());
+    std::atomic<bool> giveUp{false};
+    TSettingsLock::TState state = TSettingsLock::TState::Held;
+    std::thread waiter([&] { state = TSettingsLock(ReaderKey, TSettingsLock::TWait::WhileAtWork, &giveUp).State(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
+    giveUp = true;
+    waiter.join();
+    EXPECT_EQ(state, TSettingsLock::TState::Busy) << "a holder that beats is at work";
 }

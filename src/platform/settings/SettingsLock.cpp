@@ -4,12 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,87 +38,63 @@ void StampLaterThan(const std::string& file, std::int64_t before) {
     ::utimensat(AT_FDCWD, file.c_str(), times, 0);
 }
 
-// The lock file holds the holder's process ID and a line break while it is
-// held, nothing otherwise.
-void NameHolder(int fd) {
-    const std::string text = std::to_string(::getpid()) + "\n";
+// While it is held, the lock file holds the holder's beat: its process ID
+// (for a person who looks) and a counter that moves with every beat.
+void WriteBeat(int fd, std::uint64_t count) {
+    const std::string text = std::to_string(::getpid()) + " " + std::to_string(count) + "\n";
     if (::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
         [[maybe_unused]] const int ignored = ::ftruncate(fd, static_cast<off_t>(text.size()));
     }
 }
 
-// The process the lock file names, 0 when it names none (or not yet whole).
-pid_t NamedHolder(int fd) {
-    char text[24];
+// What the lock file holds now, as far as a beat goes; only compared with
+// what it held before, never taken to mean anything.
+std::string ReadBeat(int fd) {
+    char text[64];
     const ssize_t length = ::pread(fd, text, sizeof text, 0);
-    pid_t pid = 0;
-    for (ssize_t i = 0; i < length && pid < 100000000; ++i) {
-        if (text[i] == '\n')
-            return pid;
-        if (text[i] < '0' || text[i] > '9')
-            return 0;
-        pid = pid * 10 + (text[i] - '0');
-    }
-    return 0;
-}
-
-// Whether the process stands stopped (by a signal or a debugger), and so lets
-// go of nothing until it is continued; false when that cannot be told (a
-// process of another PID namespace).
-bool IsStopped(pid_t pid) {
-    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char text[512];
-    const ssize_t length = ::read(fd, text, sizeof text);
-    ::close(fd);
-    // "<pid> (<name>) <state> ...", where the name may hold parentheses.
-    const std::string_view stat(text, length > 0 ? static_cast<std::size_t>(length) : 0);
-    const std::size_t name = stat.rfind(')');
-    return name != std::string_view::npos && name + 2 < stat.size() && (stat[name + 2] == 'T' || stat[name + 2] == 't');
+    return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 // Takes the lock: polled, not waited for in the call, so that a holder that
-// never lets go delays the work, never blocks it. False when given up.
-bool Acquire(int fd) {
+// never lets go delays the work, never blocks it, and a request to give up is
+// heard.
+TSettingsLock::TState Acquire(int fd, TSettingsLock::TWait wait, const std::atomic<bool>* giveUp) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     const TClock::time_point start = TClock::now();
-    pid_t stopped = 0;
-    TClock::time_point stoppedSince;
+    std::string beat = ReadBeat(fd);
+    TClock::time_point beaten = start;
     while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-            return false;
+            return TSettingsLock::TState::Unguarded;
+        if (wait == TSettingsLock::TWait::Never || (giveUp && giveUp->load()))
+            return TSettingsLock::TState::Busy;
         const TClock::time_point now = TClock::now();
-        const pid_t holder = NamedHolder(fd);
-        if (holder == 0 || !IsStopped(holder)) {
-            stopped = 0;
-        } else if (holder != stopped) {
-            stopped = holder;
-            stoppedSince = now;
+        if (std::string current = ReadBeat(fd); current != beat) {
+            beat = std::move(current);
+            beaten = now;
         }
         if (now - start >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) ||
-            (stopped != 0 && now - stoppedSince >= std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds)))
-            return false;
+            now - beaten >= std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
+            return TSettingsLock::TState::Unguarded;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    NameHolder(fd);
-    return true;
+    return TSettingsLock::TState::Held;
 }
 
 } // namespace
 
-TSettingsLock::TSettingsLock(const std::string& keyPath) {
+TSettingsLock::TSettingsLock(const std::string& keyPath, TWait wait, const std::atomic<bool>* giveUp) {
     const std::string file = SettingsFileName(keyPath);
     if (file.empty())
         return;
     // The settings' folder may not be there before their first write; another
     // reader may be making it at the same moment.
-    const std::string name = file + ".update-lock";
+    MLockFile = file + ".update-lock";
     int fd = -1;
     for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(MLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0 && errno != ENOENT)
             return;
         if (fd < 0) {
@@ -127,7 +104,8 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
     }
     if (fd < 0)
         return;
-    if (!Acquire(fd)) {
+    MState = Acquire(fd, wait, giveUp);
+    if (MState != TState::Held) {
         ::close(fd);
         return;
     }
@@ -136,12 +114,44 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
     struct stat before {};
     if (::stat(file.c_str(), &before) == 0)
         MStamp = Milliseconds(before.st_mtim);
+    StartBeat();
+}
+
+void TSettingsLock::StartBeat() {
+    WriteBeat(MFd, 0);
+    // The close requests of the system go to the threads that handle them.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        MBeat = std::thread([this] { Beat(); });
+    } catch (const std::system_error&) {
+        // No thread: the others take this holder for a stopped one after a while.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TSettingsLock::Beat() {
+    std::unique_lock<std::mutex> lock(MBeatLock);
+    for (std::uint64_t count = 1;; ++count) {
+        if (MBeatWake.wait_for(lock, std::chrono::milliseconds(BeatMilliseconds), [this] { return MStopBeat; }))
+            return;
+        WriteBeat(MFd, count);
+    }
 }
 
 TSettingsLock::~TSettingsLock() {
     // Closing the only descriptor of the description lets the lock go.
     if (MFd < 0)
         return;
+    if (MBeat.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(MBeatLock);
+            MStopBeat = true;
+        }
+        MBeatWake.notify_all();
+        MBeat.join();
+    }
     StampLaterThan(MFile, MStamp);
     [[maybe_unused]] const int ignored = ::ftruncate(MFd, 0);
     ::close(MFd);
