@@ -126,6 +126,10 @@ TMainForm::~TMainForm() {
         else
             Reader::Dialogs().ShowMessage(nullptr, Reader::TMessageKind::Warning, text, Identity::GetAppName());
     }
+    // What the reopen list could not save yet lands now if no other reader
+    // holds the settings lock; no one is waited for.
+    if (const std::string unsaved = MReopenList->Close(); !unsaved.empty())
+        WriteToStandardError("Warning: " + Identity::GetAppName() + ": " + unsaved + "\n");
     // No signal reaches the window while Qt takes its parts down.
     disconnect(qApp, nullptr, this, nullptr);
     StudyView->disconnect(this);

@@ -85,7 +85,8 @@ public:
     // Hands a link of a page to the desktop when it is safe to open.
     void HTMLViewHotSpotClick(const QUrl& target);
 
-    // The reopen list changed here: tells every running reader.
+    // A change of the reopen list made here has landed in the settings: tells
+    // every running reader.
     void ReopenListChanged();
     // A reader (this one too) changed the reopen list: another one's list is
     // read again; the menu is built anew in any case.

@@ -63,7 +63,9 @@ bool TMainForm::OpenStudy(const FileUtils::TFileName& file) {
         return false;
     }
     UpdateCaption();
+    // Saved in the background: the list shows the study at once.
     MReopenList->Add(file.GetFullName());
+    FillReopenMenu();
     return true;
 }
 
@@ -130,6 +132,7 @@ void TMainForm::HistoryItemClick(int position) {
                                       "'\nCan't find the specified file. The file may have been moved or deleted.",
                                   OpenStudyCaption);
     MReopenList->Remove(position);
+    FillReopenMenu();
 }
 
 } // namespace Reader

@@ -2,58 +2,70 @@
 
 #include "foundation/Shell.h"
 #include "foundation/Tracker.h"
-#include "platform/settings/Registry.h"
-#include "platform/settings/SettingsLock.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 
 #include <algorithm>
-#include <optional>
 
 namespace Reader {
+namespace {
+
+std::string Join(const std::vector<std::string>& parts, const std::string& between) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : between) + part;
+    return text;
+}
+
+} // namespace
 
 TReopenList::TReopenList(const std::string& key, const std::string& prefix) : MKey(key), MPrefix(prefix) {
+    MSaver = std::make_unique<TReopenListSaver>(MKey, MPrefix, Maximum,
+                                                [this](const TReopenSaveResult& result) { Saved(result); });
     Load();
 }
 
-void TReopenList::RemoveEqual(const std::string& entry) {
-    MEntries.erase(std::remove(MEntries.begin(), MEntries.end(), entry), MEntries.end());
-}
+TReopenList::~TReopenList() = default;
 
 void TReopenList::Changed() {
     if (OnChange)
         OnChange(*this);
 }
 
-void TReopenList::Update(const std::function<void()>& change) {
-    // Other readers save their lists too: the change is made to the list the
-    // settings hold now, and no other reader writes in between. Once a save
-    // has failed, the settings no longer hold this list: then it is the base.
-    Settings::TSettingsLock lock(MKey);
-    if (MSaved)
-        Load();
-    change();
-    MSaved = Save();
+void TReopenList::Change(bool add, const std::string& entry) {
+    // A later change of an entry makes its earlier one needless.
+    MWaiting.erase(std::remove_if(MWaiting.begin(), MWaiting.end(),
+                                  [&](const TReopenChange& change) { return change.Entry == entry; }),
+                   MWaiting.end());
+    MWaiting.push_back({add, entry, MNextNumber++});
+    MEntries = ApplyChanges(MStored, MWaiting, Maximum);
+    if (MSaver)
+        MSaver->Save(MWaiting);
+}
+
+void TReopenList::Saved(const TReopenSaveResult& result) {
+    TRACK("TReopenList::Saved");
+    // The settings are the base, not this list: another reader's entries
+    // that came meanwhile stay, also after a save that failed.
+    MStored = result.Stored;
+    MWaiting.erase(std::remove_if(MWaiting.begin(), MWaiting.end(),
+                                  [&](const TReopenChange& change) { return change.Number <= result.Landed; }),
+                   MWaiting.end());
+    MEntries = ApplyChanges(MStored, MWaiting, Maximum);
+    if (result.Error.empty())
+        Changed();
 }
 
 void TReopenList::Add(const std::string& entry) {
     TRACK("TReopenList::Add");
-    Update([&] {
-        RemoveEqual(entry);
-        MEntries.insert(MEntries.begin(), entry);
-        if (MEntries.size() > static_cast<std::size_t>(Maximum))
-            MEntries.resize(Maximum);
-    });
-    Changed();
+    Change(true, entry);
 }
 
 void TReopenList::Remove(int position) {
     TRACK("TReopenList::Remove");
-    const std::string entry = Get(position);
-    Update([&] { RemoveEqual(entry); });
-    Changed();
+    Change(false, Get(position));
 }
 
 std::string TReopenList::Get(int position) const {
@@ -68,41 +80,30 @@ int TReopenList::Count() const { return static_cast<int>(MEntries.size()); }
 
 void TReopenList::Load() {
     TRACK("TReopenList::Load");
-    MEntries.clear();
-    Settings::TRegistry registry;
-    registry.OpenKey(MKey, true);
-    for (int n = 0; n < ReadCount; ++n) {
-        const std::string name = MPrefix + std::to_string(n);
-        if (!registry.ValueExists(name))
-            break;
-        // A value that is no text (written by another program) is left out alone.
-        std::optional<std::string> value = registry.ReadString(name);
-        if (!value)
-            continue;
-        RemoveEqual(*value);
-        MEntries.insert(MEntries.begin(), *value);
-        if (MEntries.size() > static_cast<std::size_t>(Maximum))
-            MEntries.pop_back();
-    }
-    std::reverse(MEntries.begin(), MEntries.end());
+    MStored = ReadReopenList(MKey, MPrefix, ReadCount);
+    MEntries = ApplyChanges(MStored, MWaiting, Maximum);
 }
 
-bool TReopenList::Save() const {
-    TRACK("TReopenList::Save");
-    Settings::TRegistry registry;
-    if (!registry.OpenKey(MKey, true))
-        return false;
-    for (std::size_t i = 0; i < MEntries.size(); ++i)
-        registry.WriteString(MPrefix + std::to_string(i), MEntries[i]);
-    for (int n = Count(); n < ReadCount; ++n)
-        registry.DeleteValue(MPrefix + std::to_string(n));
-    // A file that cannot be written keeps the list of this run only.
-    try {
-        registry.CloseKey();
-        return true;
-    } catch (const Settings::ESettingsError&) {
-        return false;
-    }
+std::string TReopenList::Close() {
+    TRACK("TReopenList::Close");
+    if (!MSaver)
+        return "";
+    const TReopenSaveResult result = MSaver->Finish(MWaiting);
+    MSaver.reset();
+    if (result.Error.empty())
+        return "";
+    std::vector<std::string> added, removed;
+    for (const TReopenChange& change : MWaiting)
+        if (change.Number > result.Landed)
+            (change.Add ? added : removed).push_back("\"" + change.Entry + "\"");
+    std::string text = "The reopen list could not be saved:";
+    if (!added.empty())
+        text += " it does not hold " + Join(added, ", ");
+    if (!added.empty() && !removed.empty())
+        text += ", and";
+    if (!removed.empty())
+        text += " it still holds " + Join(removed, ", ");
+    return text + ".\n" + result.Error;
 }
 
 void TReopenList::FillMenu(const std::function<void(int)>& onClick, QMenu* menu, const std::string& shortcut) const {

@@ -4,7 +4,11 @@
 // Reopen list. It lives in the settings (values "H0" to "H9" of a key), so
 // that it survives the program and every running reader shares it.
 
+#include "reader/ReopenListSaver.h"
+
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,15 @@ public:
 
     // Loads the list from the key.
     TReopenList(const std::string& key, const std::string& prefix);
+    // Gives up what has not been saved; Close saves it.
+    ~TReopenList();
 
-    // Add and Remove change the list as the settings hold it at that moment
-    // (what another reader saved meanwhile is kept), under a lock that keeps
-    // other readers out until the list is saved; then they fire OnChange.
+    // Add and Remove change the list at once and hand the change to a thread
+    // of its own, which makes it to the list the settings hold at that moment
+    // (what another reader saved meanwhile is kept) under a lock that keeps
+    // other readers out until the list is saved, however long another reader
+    // holds that lock first. Once it has landed, OnChange fires from the
+    // message loop. A change that cannot be saved waits for the next one.
 
     // Moves the entry to the top (entries compare byte for byte) and drops
     // what goes beyond the maximum.
@@ -33,14 +42,17 @@ public:
     std::string Get(int position) const;
     int Count() const;
 
-    // Replaces the entries from the settings: values prefix + 0, 1, ... up to
-    // the first missing one; a later copy of a text wins over an earlier one.
-    // A value that is not text is skipped.
+    // Replaces the entries from the settings (values prefix + 0, 1, ... up to
+    // the first missing one; a later copy of a text wins over an earlier one;
+    // a value that is not text is skipped), with the changes that wait to be
+    // saved made to them.
     void Load();
-    // Writes the entries as prefix + position and deletes the values behind
-    // them, so that a shortened list does not come back on the next load.
-    // False when the settings file could not take them.
-    bool Save() const;
+
+    // Saves the changes that have not landed yet, when no other reader holds
+    // the lock now; waits for nobody. Afterwards the list saves nothing more.
+    // Empty when everything landed, else the text that names each change that
+    // did not, and why.
+    std::string Close();
 
     // One item per entry, "&<position> <entry>", the first with the shortcut;
     // the menu is disabled when the list is empty. Clicking an item calls the
@@ -52,13 +64,16 @@ public:
 private:
     std::string MKey;
     std::string MPrefix;
+    // As the settings held it last, and as shown: with the waiting changes.
+    std::vector<std::string> MStored;
     std::vector<std::string> MEntries;
+    // Oldest first, one per entry.
+    std::vector<TReopenChange> MWaiting;
+    std::uint64_t MNextNumber = 1;
+    std::unique_ptr<TReopenListSaver> MSaver;
 
-    // Whether the last save reached the settings.
-    bool MSaved = true;
-
-    void RemoveEqual(const std::string& entry);
-    void Update(const std::function<void()>& change);
+    void Change(bool add, const std::string& entry);
+    void Saved(const TReopenSaveResult& result);
     void Changed();
 };
 

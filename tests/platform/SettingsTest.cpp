@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -229,6 +228,15 @@ private:
     pid_t MPid = 0;
 };
 
+// Waits for the lock as a reader does, from a thread that may block.
+std::unique_ptr<TSettingsLock> WaitFor(const std::string& keyPath) {
+    TSettingsLockWait wait(keyPath);
+    std::unique_ptr<TSettingsLock> lock;
+    while (!(lock = wait.Try()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return lock;
+}
+
 bool WaitForFile(const std::string& file) {
     for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -247,8 +255,7 @@ TEST_F(SettingsTest, ALockHolderAtWorkIsWaitedForLongerThanAStoppedOne) {
     std::chrono::milliseconds waited{};
     std::thread other([&] {
         const TClock::time_point start = TClock::now();
-        TSettingsLock lock(ReaderKey);
-        held = lock.IsHeld();
+        held = WaitFor(ReaderKey)->IsHeld();
         waited = Since(start);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
@@ -267,8 +274,8 @@ bool PlayHolder() {
     const std::size_t first = text.find('|'), second = text.find('|', first + 1);
     setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
     const std::string task = text.substr(first + 1, second - first - 1);
-    TSettingsLock lock(ReaderKey);
-    EXPECT_TRUE(lock.IsHeld());
+    const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
+    EXPECT_TRUE(lock->IsHeld());
     std::ofstream(text.substr(second + 1)) << "held";
     if (task == "stop")
         ::raise(SIGSTOP);
@@ -300,14 +307,14 @@ TEST_F(SettingsTest, AHolderIsToldStoppedOrAtWorkByItsBeatInAnyPidNamespace) {
             ASSERT_TRUE(holder.Started());
             ASSERT_TRUE(WaitForFile(held));
             const TClock::time_point start = TClock::now();
-            TSettingsLock lock(ReaderKey);
+            const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
             const std::chrono::milliseconds waited = Since(start);
             if (stopped) {
-                EXPECT_EQ(lock.State(), TSettingsLock::TState::Unguarded);
+                EXPECT_EQ(lock->State(), TSettingsLock::TState::Unguarded);
                 EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
                 EXPECT_LT(waited.count(), TSettingsLock::WaitMilliseconds / 2);
             } else {
-                EXPECT_TRUE(lock.IsHeld()) << "waited " << waited.count() << " ms";
+                EXPECT_TRUE(lock->IsHeld()) << "waited " << waited.count() << " ms";
                 EXPECT_EQ(holder.Wait(), 0);
             }
         }
@@ -333,7 +340,7 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
         MFolder.Write("config/Dravono/Data Reader.ini.update-lock", content);
         const TClock::time_point start = TClock::now();
         {
-            TSettingsLock lock(ReaderKey, TSettingsLock::TWait::Never);
+            TSettingsLock lock(ReaderKey);
             EXPECT_TRUE(lock.IsHeld());
             EXPECT_EQ(lock.LockFile(), lockFile);
         }
@@ -349,23 +356,11 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
     ASSERT_EQ(::pwrite(other, "2\n", 2, 0), 2);
-    EXPECT_EQ(TSettingsLock(ReaderKey, TSettingsLock::TWait::Never).State(), TSettingsLock::TState::Busy);
+    // Taking the lock never waits.
+    EXPECT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Busy);
     const TClock::time_point start = TClock::now();
-    EXPECT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Unguarded);
+    EXPECT_EQ(WaitFor(ReaderKey)->State(), TSettingsLock::TState::Unguarded);
     EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
     ::close(other);
-    EXPECT_TRUE(TSettingsLock(ReaderKey, TSettingsLock::TWait::Never).IsHeld());
-}
-
-// A waiter told to give up stops waiting for a holder at work at once.
-TEST_F(SettingsTest, AWaitForAHolderAtWorkEndsWhenAskedTo) {
-    TSettingsLock holder(ReaderKey);
-    ASSERT_TRUE(holder.IsHeld());
-    std::atomic<bool> giveUp{false};
-    TSettingsLock::TState state = TSettingsLock::TState::Held;
-    std::thread waiter([&] { state = TSettingsLock(ReaderKey, TSettingsLock::TWait::WhileAtWork, &giveUp).State(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
-    giveUp = true;
-    waiter.join();
-    EXPECT_EQ(state, TSettingsLock::TState::Busy) << "a holder that beats is at work";
+    EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
 }

@@ -1,7 +1,9 @@
 #include "ReaderFixture.h"
 
 #include "foundation/FailedCheck.h"
+#include "foundation/FileUtils.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsLock.h"
 #include "reader/GlobalsModule.h"
 #include "reader/ReopenList.h"
 #include "reader/ReopenListNotifier.h"
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,6 +32,24 @@
 namespace {
 
 const std::string HistoryKey = std::string(Reader::TGlobalsModule::SettingsKey) + "File History";
+
+// Waits for queued work (sockets, saves) until the condition holds; the
+// bound only ends a wait that would never end.
+template <class F>
+bool ProcessEventsUntil(F&& condition, int milliseconds = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+void ProcessEventsFor(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 class ReopenListTest : public ReaderTest {
 protected:
@@ -57,6 +78,10 @@ protected:
             entries.push_back(list.Get(i));
         return entries;
     }
+    // Whether the list's changes have landed: the settings hold it as shown.
+    bool Landed(const Reader::TReopenList& list) {
+        return ProcessEventsUntil([&] { return Stored() == Entries(list); });
+    }
 };
 
 TEST_F(ReopenListTest, AddKeepsTheTenMostRecentWithoutDuplicatesAndSavesAndTells) {
@@ -65,17 +90,19 @@ TEST_F(ReopenListTest, AddKeepsTheTenMostRecentWithoutDuplicatesAndSavesAndTells
     list.OnChange = [&](Reader::TReopenList&) { ++changes; };
     for (int i = 1; i <= 11; ++i)
         list.Add("/data/study" + std::to_string(i) + ".Dravono");
-    EXPECT_EQ(changes, 11);
+    // Shown at once, saved soon after: changes made meanwhile land together.
     ASSERT_EQ(list.Count(), 10);
     EXPECT_EQ(list.Get(0), "/data/study11.Dravono");
     EXPECT_EQ(list.Get(9), "/data/study2.Dravono");
-    EXPECT_EQ(Stored(), Entries(list));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return changes >= 1 && Stored() == Entries(list); }));
+    EXPECT_LE(changes, 11);
 
     list.Add("/data/study5.Dravono");
     list.Add("/data/STUDY5.Dravono"); // other letter case: another file
     EXPECT_EQ(list.Count(), 10);
     EXPECT_EQ(list.Get(0), "/data/STUDY5.Dravono");
     EXPECT_EQ(list.Get(1), "/data/study5.Dravono");
+    EXPECT_TRUE(Landed(list));
     EXPECT_EQ(Reader::TReopenList(HistoryKey, "H").Count(), 10);
 }
 
@@ -107,9 +134,11 @@ TEST_F(ReopenListTest, RemovingEntriesAlsoRemovesThemFromTheSettings) {
     int changes = 0;
     list.OnChange = [&](Reader::TReopenList&) { ++changes; };
     list.Remove(0);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return changes == 1; }));
     EXPECT_EQ(Stored(), std::vector<std::string>{"B"});
     list.Remove(0);
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return changes == 2; }));
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(Reader::TReopenList(HistoryKey, "H").Count(), 0);
     EXPECT_EQ(changes, 2);
@@ -127,6 +156,7 @@ TEST_F(ReopenListTest, AnEntryThatIsNoTextIsSkippedAlone) {
     Reader::TReopenList list(HistoryKey, "H");
     EXPECT_EQ(Entries(list), (std::vector<std::string>{"/data/b.Dravono", "/data/c.Dravono"}));
     list.Add("/data/d.Dravono");
+    EXPECT_TRUE(Landed(list));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/d.Dravono", "/data/b.Dravono", "/data/c.Dravono"}));
 }
 
@@ -136,16 +166,23 @@ TEST_F(ReopenListTest, AnEntryThatIsNoTextIsSkippedAlone) {
 TEST_F(ReopenListTest, ReadersThatChangeTheListInTurnKeepEachOthersEntries) {
     Reader::TReopenList first(HistoryKey, "H"), second(HistoryKey, "H");
     first.Add("/data/first.Dravono");
+    ASSERT_TRUE(Landed(first));
     second.Add("/data/second.Dravono");
+    ASSERT_TRUE(Landed(second));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/second.Dravono", "/data/first.Dravono"}));
     first.Add("/data/third.Dravono");
+    ASSERT_TRUE(Landed(first));
     EXPECT_EQ(Entries(first),
               (std::vector<std::string>{"/data/third.Dravono", "/data/second.Dravono", "/data/first.Dravono"}));
     second.Remove(1); // its own list still holds first.Dravono there
+    ASSERT_TRUE(Landed(second));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/third.Dravono", "/data/second.Dravono"}));
     // Ten at most, the newest first, also when the other reader's entries fill it.
-    for (int i = 0; i < 12; ++i)
-        (i % 2 ? first : second).Add("/data/study" + std::to_string(i) + ".Dravono");
+    for (int i = 0; i < 12; ++i) {
+        Reader::TReopenList& list = i % 2 ? first : second;
+        list.Add("/data/study" + std::to_string(i) + ".Dravono");
+        ASSERT_TRUE(Landed(list));
+    }
     EXPECT_EQ(Stored().size(), 10u);
     EXPECT_EQ(Stored().front(), "/data/study11.Dravono");
     EXPECT_EQ(Stored().back(), "/data/study2.Dravono");
@@ -170,8 +207,21 @@ TEST_F(ReopenListTest, ReadersThatChangeTheListAtOnceLoseNoEntry) {
             std::this_thread::yield();
         // Two studies each, as a reader that opens one and then another.
         Reader::TReopenList list(HistoryKey, "H");
-        for (int study = 0; study < 2; ++study)
-            list.Add("/data/reader" + number + "-" + std::to_string(study) + ".Dravono");
+        std::vector<std::string> own;
+        for (int study = 0; study < 2; ++study) {
+            own.push_back("/data/reader" + number + "-" + std::to_string(study) + ".Dravono");
+            list.Add(own.back());
+        }
+        // Landed once the settings hold both, whatever the others added since.
+        EXPECT_TRUE(ProcessEventsUntil(
+            [&] {
+                const std::vector<std::string> stored = Stored();
+                return std::all_of(own.begin(), own.end(), [&](const std::string& entry) {
+                    return std::find(stored.begin(), stored.end(), entry) != stored.end();
+                });
+            },
+            Settings::TSettingsLock::WaitMilliseconds * 2));
+        EXPECT_EQ(list.Close(), "");
         return;
     }
     const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "." +
@@ -200,6 +250,94 @@ TEST_F(ReopenListTest, ReadersThatChangeTheListAtOnceLoseNoEntry) {
     EXPECT_EQ(stored, expected);
 }
 
+// Another reader holds the settings lock and is at work (its disk is slow):
+// the change is shown at once, waits for it without holding the caller, and
+// lands once it lets go.
+TEST_F(ReopenListTest, AChangeWaitsForAHolderAtWorkWithoutHoldingTheCaller) {
+    Store({{"H0", "/data/other.Dravono"}});
+    auto holder = std::make_unique<Settings::TSettingsLock>(HistoryKey);
+    ASSERT_TRUE(holder->IsHeld());
+    Reader::TReopenList list(HistoryKey, "H");
+    int changes = 0;
+    list.OnChange = [&](Reader::TReopenList&) { ++changes; };
+    list.Add("/data/Umfrage Köln – 日本語.Dravono");
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"/data/Umfrage Köln – 日本語.Dravono", "/data/other.Dravono"}));
+    // Longer than a stopped holder is waited for: one that beats is not given up on.
+    ProcessEventsFor(Settings::TSettingsLock::StoppedMilliseconds + 1000);
+    EXPECT_EQ(Stored(), std::vector<std::string>{"/data/other.Dravono"});
+    EXPECT_EQ(changes, 0);
+    holder.reset();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return changes == 1; }));
+    EXPECT_EQ(Stored(), Entries(list));
+    EXPECT_EQ(list.Close(), "");
+}
+
+// At the end a change that has not landed lands when the lock is free then;
+// otherwise, or when the settings cannot be written, it is named with the cause.
+TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
+    enum TCase { HolderAtWork, HolderLetGo, FolderIsAFile };
+    for (const TCase c : {HolderAtWork, HolderLetGo, FolderIsAFile}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        std::filesystem::remove_all(MFolder.Path("config"));
+        Store({{"H0", "/data/old.Dravono"}});
+        auto holder = std::make_unique<Settings::TSettingsLock>(HistoryKey);
+        Reader::TReopenList list(HistoryKey, "H");
+        list.Add("/data/new.Dravono");
+        list.Remove(1);
+        if (c == FolderIsAFile) {
+            // The holder's lock file goes with the folder.
+            std::filesystem::remove_all(MFolder.Path("config/Dravono"));
+            MFolder.Write("config/Dravono", "");
+        } else if (c == HolderLetGo) {
+            holder.reset();
+        }
+        const std::string unsaved = list.Close();
+        const std::string named =
+            "The reopen list could not be saved: it does not hold \"/data/new.Dravono\", and it still holds "
+            "\"/data/old.Dravono\".\n";
+        const std::string settings = MFolder.Path("config/Dravono/Data Reader.ini");
+        switch (c) {
+        case HolderAtWork:
+            EXPECT_EQ(unsaved, named + "Another reader is still writing the settings (it holds \"" + settings +
+                                   ".update-lock\").");
+            EXPECT_EQ(Stored(), std::vector<std::string>{"/data/old.Dravono"});
+            break;
+        case HolderLetGo:
+            EXPECT_EQ(unsaved, "");
+            EXPECT_EQ(Stored(), std::vector<std::string>{"/data/new.Dravono"});
+            break;
+        case FolderIsAFile:
+            EXPECT_EQ(unsaved, named + "The settings could not be saved to \"" + settings +
+                                   "\": " + FileUtils::WriteFailureCause(ENOTDIR) + ".");
+            break;
+        }
+        // Closed: nothing more is saved, not even by a later change.
+        holder.reset();
+        std::filesystem::remove_all(MFolder.Path("config"));
+        list.Add("/data/late.Dravono");
+        ProcessEventsFor(100);
+        EXPECT_FALSE(std::filesystem::exists(MFolder.Path("config")));
+    }
+}
+
+// Whatever an earlier program left in the lock file, with nobody holding the
+// lock: the change lands at once and keeps the other entries.
+TEST_F(ReopenListTest, WhatTheLockFileHoldsLosesNoEntry) {
+    const std::string contents[] = {"", "\x01junk\xff", "2\n", "99999999999999999999999\n", "1 7\n"};
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        std::filesystem::remove_all(MFolder.Path("config"));
+        Store({{"H0", "/data/other.Dravono"}});
+        MFolder.Write("config/Dravono/Data Reader.ini.update-lock", content);
+        Reader::TReopenList list(HistoryKey, "H");
+        list.Add("/data/mine.Dravono");
+        EXPECT_TRUE(
+            ProcessEventsUntil([&] { return Stored().size() == 2; }, Settings::TSettingsLock::StoppedMilliseconds));
+        EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/mine.Dravono", "/data/other.Dravono"}));
+        EXPECT_EQ(list.Close(), "");
+    }
+}
+
 TEST_F(ReopenListTest, MenuHasOneNumberedItemPerEntryAndIsDisabledWhenEmpty) {
     Store({{"H0", "/data/a&b.Dravono"}, {"H1", "/data/c.Dravono"}});
     Reader::TReopenList list(HistoryKey, "H");
@@ -222,23 +360,6 @@ TEST_F(ReopenListTest, MenuHasOneNumberedItemPerEntryAndIsDisabledWhenEmpty) {
     list.FillMenu([](int) {}, &menu, "Ctrl+L");
     EXPECT_TRUE(menu.actions().isEmpty());
     EXPECT_FALSE(menu.isEnabled());
-}
-
-// Waits for queued socket work until the condition holds or a few seconds pass.
-template <class F>
-bool ProcessEventsUntil(F&& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-void ProcessEventsFor(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TEST_F(ReopenListTest, ABroadcastReachesTheOtherReaderWhichReloadsItsList) {
@@ -264,7 +385,9 @@ TEST_F(ReopenListTest, ABroadcastReachesTheOtherReaderWhichReloadsItsList) {
     }
 
     first.List.Add("/data/survey.Dravono");
-    EXPECT_EQ(first.Heard, std::vector<qint64>{1001}); // its own, at once
+    // Its own once the change has landed.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !first.Heard.empty(); }));
+    EXPECT_EQ(first.Heard, std::vector<qint64>{1001});
     ASSERT_TRUE(ProcessEventsUntil([&] { return !second.Heard.empty(); }));
     EXPECT_EQ(second.Heard, std::vector<qint64>{1001});
     ASSERT_EQ(second.List.Count(), 1);
@@ -289,7 +412,7 @@ TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgno
     std::vector<qint64> heard;
     QObject::connect(&notifier, &Reader::TReopenListNotifier::Received, [&](qint64 id) { heard.push_back(id); });
     notifier.Broadcast();
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(stale)); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(stale)); }, 5000));
 
     QLocalSocket stranger;
     stranger.connectToServer(QString::fromStdString(notifier.SocketPath()));
@@ -297,7 +420,7 @@ TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgno
     stranger.write("HELLO 7\nDRAVONO_DATA_READER_REOPEN_LIST_CHANGED -3\n");
     stranger.write(QByteArray(4096, 'x'));
     stranger.flush();
-    ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; });
+    ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 5000);
     EXPECT_EQ(heard, std::vector<qint64>{1001});
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -55,37 +56,20 @@ std::string ReadBeat(int fd) {
     return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
-// Takes the lock: polled, not waited for in the call, so that a holder that
-// never lets go delays the work, never blocks it, and a request to give up is
-// heard.
-TSettingsLock::TState Acquire(int fd, TSettingsLock::TWait wait, const std::atomic<bool>* giveUp) {
+// Takes the lock when nobody holds it; never waits.
+TSettingsLock::TState TryAcquire(int fd) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const TClock::time_point start = TClock::now();
-    std::string beat = ReadBeat(fd);
-    TClock::time_point beaten = start;
-    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
-            return TSettingsLock::TState::Unguarded;
-        if (wait == TSettingsLock::TWait::Never || (giveUp && giveUp->load()))
-            return TSettingsLock::TState::Busy;
-        const TClock::time_point now = TClock::now();
-        if (std::string current = ReadBeat(fd); current != beat) {
-            beat = std::move(current);
-            beaten = now;
-        }
-        if (now - start >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) ||
-            now - beaten >= std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
-            return TSettingsLock::TState::Unguarded;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return TSettingsLock::TState::Held;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return TSettingsLock::TState::Held;
+    return errno == EAGAIN || errno == EACCES || errno == EINTR ? TSettingsLock::TState::Busy
+                                                                : TSettingsLock::TState::Unguarded;
 }
 
 } // namespace
 
-TSettingsLock::TSettingsLock(const std::string& keyPath, TWait wait, const std::atomic<bool>* giveUp) {
+TSettingsLock::TSettingsLock(const std::string& keyPath) {
     const std::string file = SettingsFileName(keyPath);
     if (file.empty())
         return;
@@ -104,8 +88,11 @@ TSettingsLock::TSettingsLock(const std::string& keyPath, TWait wait, const std::
     }
     if (fd < 0)
         return;
-    MState = Acquire(fd, wait, giveUp);
+    MState = TryAcquire(fd);
     if (MState != TState::Held) {
+        // What a holder keeps there tells a waiter whether it is at work.
+        if (MState == TState::Busy)
+            MBeatSeen = ReadBeat(fd);
         ::close(fd);
         return;
     }
@@ -155,6 +142,25 @@ TSettingsLock::~TSettingsLock() {
     StampLaterThan(MFile, MStamp);
     [[maybe_unused]] const int ignored = ::ftruncate(MFd, 0);
     ::close(MFd);
+}
+
+TSettingsLockWait::TSettingsLockWait(std::string keyPath)
+    : MKeyPath(std::move(keyPath)), MStart(TClock::now()), MBeaten(MStart) {}
+
+std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
+    auto lock = std::make_unique<TSettingsLock>(MKeyPath);
+    if (lock->State() != TSettingsLock::TState::Busy)
+        return lock;
+    const TClock::time_point now = TClock::now();
+    if (lock->MBeatSeen != MBeat) {
+        MBeat = lock->MBeatSeen;
+        MBeaten = now;
+    }
+    if (now - MStart < std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) &&
+        now - MBeaten < std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
+        return nullptr;
+    lock->MState = TSettingsLock::TState::Unguarded;
+    return lock;
 }
 
 } // namespace Settings
