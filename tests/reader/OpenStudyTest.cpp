@@ -2,6 +2,8 @@
 
 #include "foundation/File.h"
 #include "foundation/Process.h"
+#include "platform/settings/SettingsLock.h"
+#include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
 #include "reader/ReopenList.h"
 #include "study/Study.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -21,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +70,45 @@ TEST_F(OpenStudyTest, AStudyOpensWithItsTreeCaptionAndReopenEntry) {
     EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + path);
     EXPECT_TRUE(form.ReopenMItem->isEnabled());
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// Another reader holds the settings lock and is at work: the study opens as
+// without it, tree, caption and Reopen menu at once; its entry lands in the
+// settings once the holder lets go.
+TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMenu) {
+    const std::string free = WriteStudy("Survey 2004.Dravono");
+    const std::string held = WriteStudy("Umfrage Köln – 日本語.Dravono");
+    const std::string settings = MFolder.Path("config/Dravono/Data Reader.ini");
+    Reader::TMainForm form;
+    form.show();
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(free)));
+    const qint64 withoutHolder = timer.elapsed();
+    auto holder = std::make_unique<Settings::TSettingsLock>(Reader::TGlobalsModule::SettingsKey);
+    ASSERT_TRUE(holder->IsHeld());
+    timer.restart();
+    ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(held)));
+    const qint64 withHolder = timer.elapsed();
+    std::cout << "study opened and its tree drawn in " << withoutHolder << " ms without a holder of the lock, "
+              << withHolder << " ms with one at work\n";
+    EXPECT_EQ(Roots(form), (std::vector<std::string>{"Document Description", "Study Description", "Datasets"}));
+    EXPECT_EQ(form.windowTitle().toStdString(), AppCaption + " - [Umfrage Köln – 日本語]");
+    ASSERT_EQ(form.ReopenMItem->actions().size(), 2);
+    EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + held);
+    // Not written: the reader did not wait for the lock, nor write past it.
+    EXPECT_EQ(TTempFolder::Read(settings).find("\u65e5"), std::string::npos);
+    EXPECT_EQ(Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count(), 1);
+    holder.reset();
+    QElapsedTimer landing;
+    landing.start();
+    while (Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count() < 2 &&
+           landing.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const Reader::TReopenList stored(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H");
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_EQ(stored.Get(0), held);
+    EXPECT_EQ(stored.Get(1), free);
 }
 
 TEST_F(OpenStudyTest, EachCheckGivesItsOwnMessageAndKeepsTheOpenStudy) {

@@ -3,6 +3,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolder.h"
+#include "platform/settings/SettingsLock.h"
 #include "reader/FatalErrors.h"
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
@@ -18,8 +19,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -88,6 +92,8 @@ public:
                 return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
         return false;
     }
+
+    void Signal(int signal) { ::kill(MPid, signal); }
 
     // Asks the reader to close as the system does at the end of a session.
     void RequestClose() {
@@ -288,6 +294,62 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
         if (c.Block == ReadOnlyFile)
             std::filesystem::permissions(settings, std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);
+    }
+}
+
+// Another reader holds the settings lock, at work for longer than the test
+// (its disk is slow): a close request still ends the reader at once, with its
+// layout kept; the study's reopen entry, which could not land, is named on
+// standard error. Once the holder has let go, the entry lands by itself.
+TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLock) {
+    TTempFolder folder;
+    const std::string study = folder.Path("Umfrage Köln.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), study);
+    const struct {
+        int Signal;
+        bool LetGo;
+    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.Signal)) + (c.LetGo ? ", the holder lets go first" : ""));
+        TTempFolder run;
+        // The holder beats in this process, as another reader at work does.
+        std::unique_ptr<Settings::TSettingsLock> holder;
+        {
+            const char* previous = std::getenv("XDG_CONFIG_HOME");
+            const std::string kept = previous ? previous : "";
+            setenv("XDG_CONFIG_HOME", run.Path("config").c_str(), 1);
+            holder = std::make_unique<Settings::TSettingsLock>("Software\\Dravono\\Data Reader\\");
+            previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+        }
+        ASSERT_TRUE(holder->IsHeld());
+        const std::string errors = run.Path("stderr.txt");
+        TReaderProcess reader(Program, {"/NS", study}, Environment(run), errors);
+        ASSERT_TRUE(reader.Started());
+        // Time to open the small study and try its entry.
+        for (int i = 0; i < 400 && !reader.CatchesCloseRequests(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (c.LetGo) {
+            holder.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        reader.Signal(c.Signal);
+        // The bound only catches a reader that waits for the holder (minutes).
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+        EXPECT_LT(took, 5000);
+        std::cout << "signal to exit: " << took << " ms\n";
+        holder.reset();
+        const std::string text = TTempFolder::Read(errors);
+        const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
+        EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << settings;
+        const bool named = text.find("The reopen list could not be saved: it does not hold \"" + study +
+                                     "\".\n"
+                                     "Another reader is still writing the settings") != std::string::npos;
+        EXPECT_EQ(named, !c.LetGo) << text;
+        EXPECT_EQ(settings.find("H0=") != std::string::npos, c.LetGo) << settings;
     }
 }
 
