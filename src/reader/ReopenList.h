@@ -26,12 +26,13 @@ public:
     // Gives up what has not been saved; Close saves it.
     ~TReopenList();
 
-    // Add and Remove change the list at once and hand the change to a thread
-    // of its own, which makes it to the list the settings hold at that moment
+    // Add and Remove change the list at once and hand the change to the
+    // saver, which makes it to the list the settings hold at that moment
     // (what another reader saved meanwhile is kept) under a lock that keeps
-    // other readers out until the list is saved, however long another reader
-    // holds that lock first. Once it has landed, OnChange fires from the
-    // message loop. A change that cannot be saved waits for the next one.
+    // other readers out until the list is saved; while another reader holds
+    // that lock, it tries again from the message loop. Once the change has
+    // landed, OnChange fires. A change that cannot be saved waits for the next
+    // one.
 
     // Moves the entry to the top (entries compare byte for byte) and drops
     // what goes beyond the maximum.
