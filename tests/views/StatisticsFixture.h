@@ -81,7 +81,7 @@ inline std::string ValueText(const Statistics::TCategoryFrequency& row) {
 inline std::vector<TRow> Rows(const Statistics::TCategoryStatistics& table) {
     std::vector<TRow> rows;
     for (const auto& row : table.Frequencies)
-        rows.push_back({ValueText(row), row.Label.GetValue(), row.N, row.WN, row.Missing});
+        rows.push_back({ValueText(row), row.Label.GetValue(), row.N, static_cast<double>(row.WN), row.Missing});
     return rows;
 }
 

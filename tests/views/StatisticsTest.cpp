@@ -92,7 +92,8 @@ TEST_F(StatisticsTest, WeightedPassCountsOnlyPositiveUsableWeights) {
     EXPECT_EQ(s.Summary.WeightedValid, 2.5);
     EXPECT_EQ(s.Summary.WeightedInvalid, 4);
     EXPECT_EQ(D(s.Summary.WeightedSum), 4.5);
-    EXPECT_EQ(D(s.Summary.WeightedSumOfSquares), 14.5);
+    // Derived from the spread around the mean: exact up to its last digits.
+    EXPECT_DOUBLE_EQ(D(s.Summary.WeightedSumOfSquares), 14.5);
     EXPECT_DOUBLE_EQ(D(s.Summary.GetWeightedMean()), 1.8);
     // Frequency weights: (14.5 - 4.5^2 / 2.5) / (2.5 - 1).
     EXPECT_DOUBLE_EQ(D(s.Summary.GetWeightedStdDev()), std::sqrt(6.4 / 1.5));

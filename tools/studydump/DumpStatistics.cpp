@@ -20,11 +20,10 @@ namespace {
 // that were not taken.
 void Figure(TJsonWriter& json, const std::string& key, Statistics::TExtended value, bool minusOneIsNone = false) {
     json.Key(key);
-    const double number = static_cast<double>(value);
-    if (IsSysMissing(number) || (minusOneIsNone && number == -1))
+    if (Statistics::IsMissingValue(value) || (minusOneIsNone && value == -1))
         json.Null();
     else
-        json.Number(number);
+        json.ExtendedNumber(value);
 }
 
 void Extreme(TJsonWriter& json, const std::string& key, double value, const Utils::TDate& date) {
@@ -88,8 +87,7 @@ void DumpStatistics(TJsonWriter& json, Memory::TSafePointer<Dravono::TStudy> Stu
         if (row.Missing || row.N == -1)
             json.Null();
         else
-            json.Number(DravonoPublisher::SharePercent(row, summary.Valid, static_cast<double>(summary.WeightedValid),
-                                                       weightedShares));
+            json.Number(DravonoPublisher::SharePercent(row, summary.Valid, summary.WeightedValid, weightedShares));
         json.EndObject();
     }
     json.EndArray();

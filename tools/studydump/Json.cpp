@@ -143,13 +143,27 @@ void TJsonWriter::Number(double value) {
         MText += "null";
         return;
     }
-    // Whole numbers, counts above all, are written out in full (1000000, not
-    // 1e+06) as far as a double holds every whole number.
-    const bool whole = std::trunc(value) == value && std::fabs(value) < 9007199254740992.0;
-    char buffer[64];
-    auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                        : std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Whole numbers, counts above all, are written out in full (1000000 and
+    // 30000000000000000, not 1e+06 and 3e+16), at any magnitude; other
+    // numbers in the shortest form that reads back as the same double.
+    char buffer[400];
+    auto result = std::trunc(value) == value
+                      ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                      : std::to_chars(buffer, buffer + sizeof buffer, value);
     MText.append(buffer, result.ptr);
+}
+
+void TJsonWriter::ExtendedNumber(long double value) {
+    const double rounded = static_cast<double>(value);
+    if (std::isfinite(rounded) || !std::isfinite(value)) {
+        Number(rounded);
+        return;
+    }
+    // Beyond the largest double every value is whole: all its digits.
+    BeforeValue();
+    std::string digits(5000, '\0');
+    auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    MText.append(digits.data(), result.ptr);
 }
 
 void TJsonWriter::Integer(std::int64_t value) {

@@ -7,8 +7,9 @@
 namespace StudyDump {
 
 // Writes JSON text with two spaces of indentation per level. Numbers are
-// written in the "C" form whatever the locale, whole numbers below 2^53 with
-// all their digits; texts that are not valid UTF-8 get U+FFFD for each bad
+// written in the "C" form whatever the locale, whole numbers with all their
+// digits at any magnitude, others in the shortest form that reads back as
+// the same double; texts that are not valid UTF-8 get U+FFFD for each bad
 // byte.
 class TJsonWriter {
 public:
@@ -19,6 +20,9 @@ public:
     void Key(const std::string& name);
     void String(const std::string& text);
     void Number(double value);
+    // An extended figure as the double it rounds to, or, beyond the range of
+    // a double, with all its digits.
+    void ExtendedNumber(long double value);
     void Integer(std::int64_t value);
     void Bool(bool value);
     void Null();

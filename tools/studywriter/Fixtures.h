@@ -15,6 +15,11 @@ TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns 
 // Gives every variable of the study one value label: 1 "Grüße – one".
 void LabelEveryVariable(TStudy& study);
 
+// Adds to every dataset a numeric variable "Weight" of fractional weights
+// (0.5 to 2, doubles), the next ID after the dataset's variables, and makes it
+// the weight variable of every other variable.
+void WeightEveryVariable(TStudy& study);
+
 // Lengthens every variable name shorter than Width characters to Width: the
 // name, "_" and letters, so that names stay distinct in their first 8 characters
 // as long as they were distinct in them before.

@@ -1,6 +1,9 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/Kinds.h"
 
+#include <algorithm>
+#include <string>
+
 namespace StudyWriter {
 
 TStudy VariableKindsStudy() {
@@ -91,6 +94,21 @@ void LabelEveryVariable(TStudy& study) {
     for (TDataset& dataset : study.Datasets)
         for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
             variable->Categories = categories;
+}
+
+void WeightEveryVariable(TStudy& study) {
+    for (TDataset& dataset : study.Datasets) {
+        std::uint32_t id = 0;
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
+            id = std::max(id, variable->ID);
+        const TBlock weighting = XmlBlock("<ExtVarInf><Weighting><Vars><Var ID=\"" + std::to_string(id + 1) +
+                                          "\"/></Vars></Weighting></ExtVarInf>");
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
+            variable->ExtendedInfo = weighting;
+        auto weight = std::make_shared<TNumericVariable>(id + 1, u"Weight");
+        weight->Values = [](std::uint32_t i) { return 0.5 + (i % 7) * 0.25; };
+        dataset.Add(weight);
+    }
 }
 
 void WidenNames(TStudy& study, std::uint32_t width) {

@@ -1,9 +1,9 @@
 #include "ddi/sections/SumStat.h"
 
 #include "ddi/ElementWriters.h"
-#include "foundation/TypeConversion.h"
 #include "foundation/XmlElement.h"
 #include "study/variables/StatisticsOptions.h"
+#include "views/statistics/FigureText.h"
 #include "views/statistics/Statistics.h"
 
 namespace DDI {
@@ -20,7 +20,7 @@ void AddSumStat(XML::TElement& var, const std::string& text, bool weighted, cons
 // A figure with a value; system-missing ones are left out.
 void AddFigure(XML::TElement& var, Statistics::TExtended value, bool weighted, const char* type) {
     if (!Statistics::IsMissingValue(value))
-        AddSumStat(var, StatisticText(static_cast<double>(value)), weighted, type);
+        AddSumStat(var, StatisticText(value), weighted, type);
 }
 
 // A numeric extreme, or else the extreme date of a date variable.
@@ -33,7 +33,7 @@ void AddExtreme(XML::TElement& var, double value, const Utils::TDate& date, cons
 
 } // namespace
 
-std::string StatisticText(double value) { return TypeConversion::FormatDouble(value, 3); }
+std::string StatisticText(Statistics::TExtended value) { return Statistics::FigureText(value); }
 
 void WriteSumStat(XML::TElement& var, const Dravono::TStatisticsOptions& options,
                   const Statistics::TSummaryStatistics& summary, bool invalidCounts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/statistics/ExtendedSum.h"
+
 #include <string>
 
 namespace XML {
@@ -16,9 +18,10 @@ struct TSummaryStatistics;
 
 namespace DDI {
 
-// The number text of a statistic: integers as such, other values with three
-// decimals (three significant digits below 1).
-std::string StatisticText(double value);
+// The number text of a statistic, as the statistics page writes it: integers
+// as such, other values with three decimals (three significant digits below
+// 1).
+std::string StatisticText(Statistics::TExtended value);
 
 // The "sumStat" elements that the options ask for: valid and (with
 // invalidCounts) invalid counts, minimum, maximum, mean and standard

@@ -10,7 +10,7 @@ namespace {
 // -1, 0 or 1 as a is below, equal to or above b. NaN, which the study model
 // can hand out as a category value, sorts above every number and equal to
 // itself, so that the order stays total.
-int CompareNumbers(double a, double b) {
+int CompareNumbers(TExtended a, TExtended b) {
     const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
     if (aNaN || bNaN)
         return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);

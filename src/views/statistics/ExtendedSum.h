@@ -1,18 +1,57 @@
 #pragma once
 
 // Sums of the statistics, with the rounding error of every addition carried
-// along.
+// along, and exact products of two doubles.
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Statistics {
 
-// Sums, means and deviations are carried in 80-bit extended precision.
+// Sums, means and deviations are carried in 80-bit extended precision: a
+// 64-bit mantissa, and an exponent range in which no product or sum of
+// doubles overflows (a weight total of 1.5e308 + 1.5e308 is 3e308).
 using TExtended = long double;
 
+// The exact product of two doubles as High + Low, each extended.
+struct TExactProduct {
+    TExtended High;
+    TExtended Low;
+};
+
+// A double cut into its upper 26 mantissa bits and the rest (at most 27
+// bits, same sign): the product of two upper or lower parts has at most 54
+// bits and is exact in extended precision.
+struct TSplitDouble {
+    double Upper;
+    double Lower;
+
+    explicit TSplitDouble(double Value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &Value, sizeof bits);
+        bits &= ~((std::uint64_t(1) << 27) - 1);
+        std::memcpy(&Upper, &bits, sizeof bits);
+        Lower = Value - Upper;
+    }
+};
+
+// a * b exactly (Dekker's product in extended precision): the two middle
+// products add up exactly, High is the rounded sum of the upper three and
+// Low what that rounding lost plus the product of the two lower parts.
+inline TExactProduct ExactProduct(const TSplitDouble& a, const TSplitDouble& b) {
+    const TExtended upper = static_cast<TExtended>(a.Upper) * b.Upper;
+    const TExtended middle = static_cast<TExtended>(a.Upper) * b.Lower + static_cast<TExtended>(a.Lower) * b.Upper;
+    const TExtended high = upper + middle;
+    const TExtended lost = (upper - high) + middle;
+    return {high, lost + static_cast<TExtended>(a.Lower) * b.Lower};
+}
+
 // A running sum in extended precision that keeps the rounding error of each
-// addition beside it (Neumaier's compensated summation): sums of values, whose
-// products with weights may leave the range of a double.
+// addition beside it (Neumaier's compensated summation): what it gives is
+// the exact sum of its addends up to a rounding of the carried errors, so
+// that values far from zero whose sum is small (1e18 + 128 and -1e18) keep
+// every digit of it, whatever order they come in.
 class TExtendedSum {
 public:
     void Add(TExtended Value) {
@@ -25,6 +64,16 @@ public:
         MSum = sum;
     }
 
+    void Add(const TExactProduct& Value) {
+        Add(Value.High);
+        MError += Value.Low;
+    }
+
+    void Add(const TExtendedSum& Other) {
+        Add(Other.MSum);
+        MError += Other.MError;
+    }
+
     TExtended Value() const { return MSum + MError; }
 
 private:
@@ -32,33 +81,58 @@ private:
     TExtended MError = 0;
 };
 
-// A running total of weights, which are doubles: each addition's exact
-// rounding error (Knuth's two-sum) is kept in a second double, so that the
-// total holds about 32 digits at the speed of double arithmetic. A million
-// fractional weights add up to their exact sum in whatever order they come:
-// two totals of the same weights, the weighted valid count and the sum of the
-// table's rows, round to the same double.
+// A running sum of doubles in double precision that keeps the exact error of
+// each addition (Knuth's two-sum) in a second double: about 32 digits at the
+// speed of double arithmetic, for addends and sums far from both ends of
+// the range of a double.
+struct TDoubleSum {
+    double Sum = 0;
+    double Error = 0;
+
+    void Add(double Value) {
+        const double sum = Sum + Value;
+        const double valuePart = sum - Sum;
+        Error += (Sum - (sum - valuePart)) + (Value - valuePart);
+        Sum = sum;
+    }
+
+    void AddTo(TExtendedSum& Total) const {
+        Total.Add(Sum);
+        Total.Add(Error);
+    }
+};
+
+// A total of weights, which are doubles above 0: compensated, so that two
+// totals of the same weights, the weighted valid count and the sum of the
+// table's rows, round to the same double in whatever order their weights
+// came. It runs in double precision while it stays far below the largest
+// double; what would take it further goes to an extended sum, so that no
+// total overflows (1.5e308 + 1.5e308 is 3e308).
 class TWeightTotal {
 public:
     void Add(double Weight) {
-        const double sum = MSum + Weight;
-        const double weightPart = sum - MSum;
-        const double sumPart = sum - weightPart;
-        MError += (MSum - sumPart) + (Weight - weightPart);
-        MSum = sum;
+        if (MSmall.Sum + Weight < Large)
+            MSmall.Add(Weight);
+        else
+            MLarge.Add(Weight);
     }
 
     void Add(const TWeightTotal& Other) {
-        Add(Other.MSum);
-        Add(Other.MError);
+        Add(Other.MSmall.Sum);
+        Add(Other.MSmall.Error);
+        MLarge.Add(Other.MLarge);
     }
 
-    // A total beyond the range of a double is infinite, as a double sum would be.
-    TExtended Value() const { return std::isfinite(MSum) ? static_cast<TExtended>(MSum) + MError : MSum; }
+    TExtended Value() const {
+        TExtendedSum total = MLarge;
+        MSmall.AddTo(total);
+        return total.Value();
+    }
 
 private:
-    double MSum = 0;
-    double MError = 0;
+    static constexpr double Large = 0x1p1000;
+    TDoubleSum MSmall;
+    TExtendedSum MLarge;
 };
 
 } // namespace Statistics

@@ -167,12 +167,12 @@ void SetTotals(TCategoryStatistics& Table, const TCounts<TKey>& Counts, bool Wei
         wn.Add(frequency.WN);
     }
     Table.TotalN = n;
-    Table.TotalWN = Weighted ? static_cast<double>(wn.Value()) : -1;
+    Table.TotalWN = Weighted ? wn.Value() : -1;
 }
 
 void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, bool Weighted) {
     Row.N = Frequency.N;
-    Row.WN = Weighted ? static_cast<double>(Frequency.WN.Value()) : -1;
+    Row.WN = Weighted ? Frequency.WN.Value() : -1;
 }
 
 // A documented category in category order: its value as a key, and its label.
@@ -245,8 +245,9 @@ void AppendFrequencies(TCategoryStatistics& Table, const TCounts<TKey>& Counted,
 // pass needs no copy of the whole variable.
 constexpr int NumericChunkCases = 1 << 16;
 
-template <class F>
-void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F Visit) {
+// Visit sees every case; Done follows each chunk.
+template <class F, class FDone>
+void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F Visit, FDone Done) {
     std::vector<double> chunk;
     // 64-bit steps: the step past the last chunk of a count near INT_MAX
     // must not wrap around.
@@ -257,6 +258,7 @@ void ForEachNumericCase(const Dravono::TNumericVar& Variable, int CaseCount, F V
         Variable.GetNumericImpl().GetData(first, last, chunk);
         for (int k = 0; k <= last - first; ++k)
             Visit(first + k, chunk[static_cast<std::size_t>(k)]);
+        Done();
     }
 }
 
@@ -288,22 +290,57 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     TTally<double> tally;
     TCounts<double> categoryCounts;
 
-    ForEachNumericCase(Variable, caseCount, [&](int Index, double Value) {
-        // NaN and infinities are no values: they count as system-missing.
-        if (!std::isfinite(Value))
-            Value = SysMissing;
-        const double w = CaseWeight(Weights, Index);
-        if (scaleRule) {
-            if (categoryValues.count(Value))
-                categoryCounts[Value].Count(w, weighted);
-        } else {
-            tally.Count(Value, w, weighted);
-        }
-        if (Variable.IsMissing(Value))
-            summary.AddMissing(w);
-        else
-            summary.AddValue(Value, w);
-    });
+    // The valid numbers of each chunk go to the summary together; the
+    // second pass tests only the cases of chunks that had any others.
+    TValueChunk valid;
+    valid.Values.reserve(NumericChunkCases);
+    if (weighted)
+        valid.Weights.reserve(NumericChunkCases);
+    auto addValid = [&](double Value, double W) {
+        valid.Values.push_back(Value);
+        if (weighted)
+            valid.Weights.push_back(W);
+    };
+    std::vector<bool> allValid;
+    std::size_t chunkCases = 0;
+    ForEachNumericCase(
+        Variable, caseCount,
+        [&](int Index, double Value) {
+            ++chunkCases;
+            // NaN and infinities are no values: they count as system-missing.
+            if (!std::isfinite(Value))
+                Value = SysMissing;
+            const double w = CaseWeight(Weights, Index);
+            if (scaleRule) {
+                if (categoryValues.count(Value))
+                    categoryCounts[Value].Count(w, weighted);
+            } else {
+                tally.Count(Value, w, weighted);
+            }
+            if (Variable.IsMissing(Value))
+                summary.AddMissing(w);
+            else
+                addValid(Value, w);
+        },
+        [&] {
+            allValid.push_back(valid.Values.size() == chunkCases);
+            chunkCases = 0;
+            summary.AddValues(valid);
+            valid.Clear();
+        });
+    // The spread around the means, once they are known.
+    if (summary.SpreadPass())
+        ForEachNumericCase(
+            Variable, caseCount,
+            [&](int Index, double Value) {
+                if (allValid[static_cast<std::size_t>(Index / NumericChunkCases)] ||
+                    (std::isfinite(Value) && !Variable.IsMissing(Value)))
+                    addValid(Value, CaseWeight(Weights, Index));
+            },
+            [&] {
+                summary.AddSpread(valid);
+                valid.Clear();
+            });
     result.Summary = summary.Finish();
 
     BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, weighted,

@@ -36,7 +36,7 @@ struct TCategoryFrequency {
     TUnicode Text;               // text rows: the string, or the date as text
     TUnicode Label;              // the category's label; empty for a value that is no category
     double N = -1;
-    double WN = -1;
+    TExtended WN = -1;           // extended: a total of large weights may pass the largest double
     bool Missing = false;        // a missing value of the variable
 };
 
@@ -44,7 +44,7 @@ struct TCategoryFrequency {
 struct TCategoryStatistics {
     std::vector<TCategoryFrequency> Frequencies;
     double TotalN = -1;   // -1: no frequencies were counted
-    double TotalWN = -1;  // -1 also in an unweighted pass
+    TExtended TotalWN = -1; // -1 also in an unweighted pass
 };
 
 // The summary of one variable. Weighted figures stay system-missing in an
@@ -63,14 +63,19 @@ struct TSummaryStatistics {
     TExtended WeightedSum = ExtendedSysMissing;
     TExtended SumOfSquares = ExtendedSysMissing;
     TExtended WeightedSumOfSquares = ExtendedSysMissing;
-    // The sum of the squared deviations of the valid values from their mean,
-    // plain and with each times its weight: what SumOfSquares - Sum * Sum / n
-    // is in exact arithmetic, taken where that formula would cancel the
-    // digits of values far from zero. The standard deviations come from it.
+    // What the pass derives from its sums: the means, exact but for their
+    // last rounding and held within the range of the values that count in
+    // them, and the sums of the squared deviations of those values from
+    // their mean, plain and with each times its weight (what SumOfSquares -
+    // Sum * Sum / n is in exact arithmetic, where that formula would cancel
+    // the digits of values far from zero). The getters give them.
+    TExtended Mean = ExtendedSysMissing;
+    TExtended WeightedMean = ExtendedSysMissing;
     TExtended Deviations = ExtendedSysMissing;
     TExtended WeightedDeviations = ExtendedSysMissing;
 
-    // Mean of the valid values, never outside Min..Max; system-missing
+    // Mean of the valid values, never outside Min..Max (the weighted mean
+    // never outside the range of the values that weigh); system-missing
     // without any.
     TExtended GetMean() const;
     TExtended GetWeightedMean() const;

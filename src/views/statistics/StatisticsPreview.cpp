@@ -12,6 +12,8 @@
 #include "study/variables/Variable.h"
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/CategoryFrequencyOrder.h"
+#include "views/statistics/FigureText.h"
+#include "views/statistics/Percent.h"
 #include "views/statistics/Statistics.h"
 #include "views/statistics/WideToHTML.h"
 
@@ -32,7 +34,9 @@ const char* const RightCell = "<td align=\"right\">";
 const char* const RightNowrapCell = "<td nowrap align=\"right\">";
 const char* const Spacer = "<td>&nbsp;&nbsp;</td>";
 
-std::string F3(double Value) { return TypeConversion::FormatDouble(Value, 3); }
+using Statistics::TExtended;
+
+std::string F3(TExtended Value) { return Statistics::FigureText(Value); }
 
 std::string TextToHTML(const TUnicode& Text) { return WideToHTML(Unicode::UTF8ToUTF16(Text.GetValue())); }
 
@@ -46,7 +50,7 @@ int BarWidth(double Percent) {
     return width >= double(INT_MAX) ? INT_MAX : static_cast<int>(width);
 }
 
-void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, double TotalN, double TotalWN,
+void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, double TotalN, TExtended TotalWN,
                        bool Weighted, bool WithCounts, bool WithMissingColumn) {
     Page << "<tr>\n";
     if (Row.IsText)
@@ -128,8 +132,7 @@ void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool 
             Page << Spacer << "\n" << RightNowrapCell << "<b>WN</b></td>\n";
         Page << Spacer << "\n" << Spacer << "\n" << "</tr>\n";
         for (const TCategoryFrequency& row : Rows)
-            WriteFrequencyRow(Page, row, Summary.Valid, static_cast<double>(Summary.WeightedValid), Weighted, true,
-                              false);
+            WriteFrequencyRow(Page, row, Summary.Valid, Summary.WeightedValid, Weighted, true, false);
     } else {
         // The heading row stays open; the rows follow at once.
         const bool missingColumn = HasMissingCategory(Rows);
@@ -140,8 +143,8 @@ void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool 
 }
 
 // One Mean or StdDev row: the plain and the weighted figure, each when shown.
-void WriteMomentRow(std::ostream& Page, const char* Name, bool Show, double Value, bool ShowWeighted,
-                    double WeightedValue) {
+void WriteMomentRow(std::ostream& Page, const char* Name, bool Show, TExtended Value, bool ShowWeighted,
+                    TExtended WeightedValue) {
     Page << "<tr><td nowrap>" << Name << "</td>" << Spacer << "\n";
     if (Show)
         Page << RightCell << F3(Value) << "</td>\n";
@@ -164,17 +167,20 @@ void WriteExtremeRow(std::ostream& Page, const char* Name, bool Option, double V
 
 void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summary,
                   const Dravono::TStatisticsOptions& Options, bool HasWeights) {
-    const double mean = static_cast<double>(Summary.GetMean());
-    const double weightedMean = static_cast<double>(Summary.GetWeightedMean());
-    const double stdDev = static_cast<double>(Summary.GetStdDev());
-    const double weightedStdDev = static_cast<double>(Summary.GetWeightedStdDev());
-    const double weightedValid = static_cast<double>(Summary.WeightedValid);
+    // Figures stay extended up to their text: a weight total may pass the
+    // largest double, which is the system-missing value.
+    using Statistics::IsMissingValue;
+    const TExtended mean = Summary.GetMean();
+    const TExtended weightedMean = Summary.GetWeightedMean();
+    const TExtended stdDev = Summary.GetStdDev();
+    const TExtended weightedStdDev = Summary.GetWeightedStdDev();
+    const TExtended weightedValid = Summary.WeightedValid;
     const bool showWeightedValid =
-        HasWeights && Options.GetWeighted() && !IsSysMissing(weightedValid) && Options.GetValid();
-    const bool showMean = Options.GetMean() && !IsSysMissing(mean);
-    const bool showWeightedMean = Options.GetMeanWeighted() && HasWeights && !IsSysMissing(weightedMean);
-    const bool showStdDev = Options.GetStdDev() && !IsSysMissing(stdDev);
-    const bool showWeightedStdDev = Options.GetStdDevWeighted() && HasWeights && !IsSysMissing(weightedStdDev);
+        HasWeights && Options.GetWeighted() && !IsMissingValue(weightedValid) && Options.GetValid();
+    const bool showMean = Options.GetMean() && !IsMissingValue(mean);
+    const bool showWeightedMean = Options.GetMeanWeighted() && HasWeights && !IsMissingValue(weightedMean);
+    const bool showStdDev = Options.GetStdDev() && !IsMissingValue(stdDev);
+    const bool showWeightedStdDev = Options.GetStdDevWeighted() && HasWeights && !IsMissingValue(weightedStdDev);
     const bool weightedColumn = showWeightedValid || showWeightedMean || showWeightedStdDev;
 
     Page << "<h5>Summary Statistics:</h5>\n" << "<table cellspacing=0 cellpadding=0 border=0>\n";
@@ -199,10 +205,10 @@ void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summ
 
 } // namespace
 
-double SharePercent(const TCategoryFrequency& Row, double TotalN, double TotalWN, bool Weighted) {
+double SharePercent(const TCategoryFrequency& Row, double TotalN, TExtended TotalWN, bool Weighted) {
     if (Weighted)
-        return TotalWN > 0 ? TypeConversion::RoundToDecimals(Row.WN / TotalWN * 100, 1) : 0;
-    return TotalN > 0 ? TypeConversion::RoundToDecimals(Row.N / TotalN * 100, 1) : 0;
+        return TotalWN > 0 ? Statistics::PercentOf(Row.WN, TotalWN) : 0;
+    return TotalN > 0 ? Statistics::PercentOf(Row.N, TotalN) : 0;
 }
 
 std::string TDravonoStatPreview::GetFormattedStatistics(Memory::TSafePointer<Dravono::TStudy> Study, int VarID,

@@ -9,21 +9,17 @@
 namespace Statistics {
 namespace {
 
-// Sum / N, held within Min..Max: the sum is all but exact, and the clamp
-// keeps the last rounding of the quotient from leaving the values' range.
-TExtended Mean(TExtended N, TExtended Sum, double Min, double Max) {
+// The mean of a total weight of N: there is none without values that count.
+TExtended MeanOf(TExtended N, TExtended Sum, TExtended Mean) {
     if (N == 0 || IsMissingValue(N) || IsMissingValue(Sum))
         return ExtendedSysMissing;
-    const TExtended mean = Sum / N;
-    if (IsSysMissing(Min) || IsSysMissing(Max))
-        return mean;
-    return std::clamp<TExtended>(mean, Min, Max);
+    return Mean;
 }
 
 // The sample standard deviation over a weight total of N (N - 1 in the
 // divisor) from the squared deviations of the values from their mean, which
 // hold what SumOfSquares - Sum * Sum / N gives in exact arithmetic.
-TExtended StdDev(TExtended N, TExtended Sum, TExtended SumOfSquares, TExtended Deviations) {
+TExtended StdDevOf(TExtended N, TExtended Sum, TExtended SumOfSquares, TExtended Deviations) {
     if (!(N >= 2) || IsMissingValue(N) || IsMissingValue(Sum) || IsMissingValue(SumOfSquares) ||
         IsMissingValue(Deviations))
         return ExtendedSysMissing;
@@ -32,14 +28,14 @@ TExtended StdDev(TExtended N, TExtended Sum, TExtended SumOfSquares, TExtended D
 
 } // namespace
 
-TExtended TSummaryStatistics::GetMean() const { return Mean(Valid, Sum, Min, Max); }
+TExtended TSummaryStatistics::GetMean() const { return MeanOf(Valid, Sum, Mean); }
 
-TExtended TSummaryStatistics::GetWeightedMean() const { return Mean(WeightedValid, WeightedSum, Min, Max); }
+TExtended TSummaryStatistics::GetWeightedMean() const { return MeanOf(WeightedValid, WeightedSum, WeightedMean); }
 
-TExtended TSummaryStatistics::GetStdDev() const { return StdDev(Valid, Sum, SumOfSquares, Deviations); }
+TExtended TSummaryStatistics::GetStdDev() const { return StdDevOf(Valid, Sum, SumOfSquares, Deviations); }
 
 TExtended TSummaryStatistics::GetWeightedStdDev() const {
-    return StdDev(WeightedValid, WeightedSum, WeightedSumOfSquares, WeightedDeviations);
+    return StdDevOf(WeightedValid, WeightedSum, WeightedSumOfSquares, WeightedDeviations);
 }
 
 bool HasSummaryStatistics(const TSummaryStatistics& Summary, const Dravono::TStatisticsOptions& Options) {

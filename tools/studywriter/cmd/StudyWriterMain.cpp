@@ -2,12 +2,14 @@
 // manual checks.
 //
 //   study-writer large FILE [--cases N] [--vars M] [--columns] [--labels]
-//                           [--name-width W]
+//                           [--weighted] [--name-width W]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value; with --columns each variable
 //       has a fixed-column layout of width 3, one after the other; with
-//       --labels each variable has one value label; with --name-width the
-//       names V1, V2, ... are lengthened to W characters
+//       --labels each variable has one value label; with --weighted a
+//       variable "Weight" of fractional weights follows and weighs every
+//       other variable; with --name-width the names V1, V2, ... are
+//       lengthened to W characters
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
@@ -29,7 +31,8 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--name-width W]\n"
+    std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--weighted]\n"
+               "                          [--name-width W]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
                "       study-writer edge FILE\n"
@@ -57,11 +60,11 @@ int main(int argc, char** argv) {
     try {
         if (command == "large") {
             std::uint32_t cases = 1000000, vars = 100, nameWidth = 0;
-            bool columns = false, labels = false;
+            bool columns = false, labels = false, weighted = false;
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
-                if (option == "--columns" || option == "--labels") {
-                    (option == "--columns" ? columns : labels) = true;
+                if (option == "--columns" || option == "--labels" || option == "--weighted") {
+                    (option == "--columns" ? columns : option == "--labels" ? labels : weighted) = true;
                     continue;
                 }
                 if (i + 1 >= argc)
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
             StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars, columns);
             if (labels)
                 StudyWriter::LabelEveryVariable(study);
+            if (weighted)
+                StudyWriter::WeightEveryVariable(study);
             StudyWriter::WidenNames(study, nameWidth);
             StudyWriter::Write(study, argv[2]);
             return 0;
