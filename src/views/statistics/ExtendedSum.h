@@ -47,52 +47,83 @@ inline TExactProduct ExactProduct(const TSplitDouble& a, const TSplitDouble& b) 
     return {high, lost + static_cast<TExtended>(a.Lower) * b.Lower};
 }
 
-// A running sum in extended precision that keeps the rounding error of each
-// addition beside it (Neumaier's compensated summation): what it gives is
-// the exact sum of its addends up to a rounding of the carried errors, so
-// that values far from zero whose sum is small (1e18 + 128 and -1e18) keep
-// every digit of it, whatever order they come in.
-class TExtendedSum {
-public:
-    void Add(TExtended Value) {
-        const TExtended sum = MSum + Value;
-        // The smaller addend lost the low digits; recover them from the larger.
-        if (std::fabs(MSum) >= std::fabs(Value))
-            MError += (MSum - sum) + Value;
-        else
-            MError += (Value - sum) + MSum;
-        MSum = sum;
+// What the rounding of Sum = a + b lost (Knuth's two-sum), exactly.
+template <class T>
+T RoundingError(T a, T b, T Sum) {
+    const T bPart = Sum - a;
+    return (a - (Sum - bPart)) + (b - bPart);
+}
+
+// A running sum that keeps the rounding error of each addition beside it, and
+// the rounding errors of adding up those errors beside them: what it gives is
+// the exact sum of its addends up to a rounding of the second errors, so that
+// values far from zero whose sum is small (1e18 + 128 and -1e18, times 0.7,
+// fifty thousand times) keep every digit of it, whatever order they come in.
+template <class T>
+struct TCompensatedSum {
+    T Sum = 0;
+    T Error = 0;
+    T Residue = 0;
+
+    void Add(T Value) {
+        const T sum = Sum + Value;
+        AddError(RoundingError(Sum, Value, sum));
+        Sum = sum;
     }
 
+    // An addend known to be far smaller than the sum: the low part of an
+    // exact product.
+    void AddError(T Value) {
+        const T error = Error + Value;
+        Residue += RoundingError(Error, Value, error);
+        Error = error;
+    }
+
+    T Value() const { return Sum + (Error + Residue); }
+};
+
+// A sum in extended precision.
+class TExtendedSum {
+public:
+    void Add(TExtended Value) { MSum.Add(Value); }
+
     void Add(const TExactProduct& Value) {
-        Add(Value.High);
-        MError += Value.Low;
+        MSum.Add(Value.High);
+        MSum.AddError(Value.Low);
     }
 
     void Add(const TExtendedSum& Other) {
-        Add(Other.MSum);
-        MError += Other.MError;
+        MSum.Add(Other.MSum.Sum);
+        MSum.AddError(Other.MSum.Error);
+        MSum.AddError(Other.MSum.Residue);
     }
 
-    TExtended Value() const { return MSum + MError; }
+    TExtended Value() const { return MSum.Value(); }
 
 private:
-    TExtended MSum = 0;
-    TExtended MError = 0;
+    TCompensatedSum<TExtended> MSum;
 };
 
-// A running sum of doubles in double precision that keeps the exact error of
-// each addition (Knuth's two-sum) in a second double: about 32 digits at the
-// speed of double arithmetic, for addends and sums far from both ends of
-// the range of a double.
-struct TDoubleSum {
+// A sum in double precision, at the speed of double arithmetic, for addends
+// and sums far from both ends of the range of a double.
+struct TDoubleSum : TCompensatedSum<double> {
+    void AddTo(TExtendedSum& Total) const {
+        Total.Add(Sum);
+        Total.Add(Error);
+        Total.Add(Residue);
+    }
+};
+
+// A sum in double precision that keeps only the rounding error of each
+// addition, for sums that need about 32 digits and no more: of terms of one
+// sign, or of terms whose sum matters only next to a larger one.
+struct TShortSum {
     double Sum = 0;
     double Error = 0;
 
     void Add(double Value) {
         const double sum = Sum + Value;
-        const double valuePart = sum - Sum;
-        Error += (Sum - (sum - valuePart)) + (Value - valuePart);
+        Error += RoundingError(Sum, Value, sum);
         Sum = sum;
     }
 
@@ -120,6 +151,7 @@ public:
     void Add(const TWeightTotal& Other) {
         Add(Other.MSmall.Sum);
         Add(Other.MSmall.Error);
+        Add(Other.MSmall.Residue);
         MLarge.Add(Other.MLarge);
     }
 

@@ -79,15 +79,17 @@ void TwoLanes(std::size_t Count, TLane& Even, TLane& Odd, FStep Step) {
 // The sums of a chunk of ordinary weights and of their products with the
 // values.
 struct TProductLane {
-    TDoubleSum Weights;
+    TShortSum Weights;
     TDoubleSum Products;
 };
 
 // The sums of the deviations of a chunk of ordinary values from a mean,
 // each times its weight, and of their squares times the weight.
+// The squares have one sign; the deviations only correct the squares for
+// the rounding of the mean.
 struct TSpreadLane {
-    TDoubleSum Deviations;
-    TDoubleSum Squares;
+    TShortSum Deviations;
+    TShortSum Squares;
 
     void Add(double Deviation, double Product) {
         Deviations.Add(Product);
@@ -157,7 +159,7 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
             const TDoubleProduct product(weights[i], values[i]);
             Lane.Weights.Add(weights[i]);
             Lane.Products.Add(product.Product);
-            Lane.Products.Error += product.Error;
+            Lane.Products.AddError(product.Error);
         });
         for (const TProductLane& lane : {even, odd}) {
             MWeightedValid.Add(lane.Weights.Sum);
