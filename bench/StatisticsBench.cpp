@@ -12,6 +12,10 @@
 // computes them: integers, values near 1e12 and 1e18 and fractions, three of
 // them weighted by fractional weights. BM_StudyDumpStats: study-dump --stats
 // itself over that study, its JSON thrown away.
+// BM_LargeDumpStats/0 and /1: study-dump --stats over the study of
+// study-writer large, 1,000,000 cases x 20 variables, plain and (/1) with
+// every variable weighted by fractional weights (study-writer large
+// --weighted).
 
 #include "BenchFile.h"
 
@@ -20,6 +24,7 @@
 #include "study/Dataset.h"
 #include "study/Study.h"
 #include "study/variables/NumericVar.h"
+#include "studywriter/Fixtures.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 #include "views/statistics/BufferedStatistics.h"
@@ -161,5 +166,28 @@ void BM_StudyDumpStats(benchmark::State& state) {
             state.SkipWithError("study-dump failed");
 }
 BENCHMARK(BM_StudyDumpStats)->Unit(benchmark::kMillisecond);
+
+const std::string& LargePath(bool Weighted) {
+    static const TBenchFile plain("large-stats.Dravono"), weighted("large-weighted-stats.Dravono");
+    static bool written[2] = {false, false};
+    const TBenchFile& file = Weighted ? weighted : plain;
+    if (!written[Weighted]) {
+        StudyWriter::TStudy study = StudyWriter::LargeStudy(CaseCount, 20);
+        if (Weighted)
+            StudyWriter::WeightEveryVariable(study);
+        StudyWriter::Write(study, file.Path);
+        written[Weighted] = true;
+    }
+    return file.Path;
+}
+
+void BM_LargeDumpStats(benchmark::State& state) {
+    const std::string command =
+        std::string("'") + DRAVONO_BIN_DIR + "/study-dump' --stats '" + LargePath(state.range(0) != 0) + "' >/dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("study-dump failed");
+}
+BENCHMARK(BM_LargeDumpStats)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

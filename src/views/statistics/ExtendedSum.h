@@ -151,7 +151,6 @@ public:
     void Add(const TWeightTotal& Other) {
         Add(Other.MSmall.Sum);
         Add(Other.MSmall.Error);
-        Add(Other.MSmall.Residue);
         MLarge.Add(Other.MLarge);
     }
 
@@ -163,7 +162,7 @@ public:
 
 private:
     static constexpr double Large = 0x1p1000;
-    TDoubleSum MSmall;
+    TShortSum MSmall; // terms of one sign need no more
     TExtendedSum MLarge;
 };
 

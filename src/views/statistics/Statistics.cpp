@@ -291,7 +291,7 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     TCounts<double> categoryCounts;
 
     // The valid numbers of each chunk go to the summary together; the
-    // second pass tests only the cases of chunks that had any others.
+    // second pass takes the cases that the first found valid.
     TValueChunk valid;
     valid.Values.reserve(NumericChunkCases);
     if (weighted)
@@ -301,12 +301,10 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
         if (weighted)
             valid.Weights.push_back(W);
     };
-    std::vector<bool> allValid;
-    std::size_t chunkCases = 0;
+    std::vector<bool> isValid(static_cast<std::size_t>(caseCount));
     ForEachNumericCase(
         Variable, caseCount,
         [&](int Index, double Value) {
-            ++chunkCases;
             // NaN and infinities are no values: they count as system-missing.
             if (!std::isfinite(Value))
                 Value = SysMissing;
@@ -317,14 +315,14 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
             } else {
                 tally.Count(Value, w, weighted);
             }
-            if (Variable.IsMissing(Value))
+            if (Variable.IsMissing(Value)) {
                 summary.AddMissing(w);
-            else
+            } else {
+                isValid[static_cast<std::size_t>(Index)] = true;
                 addValid(Value, w);
+            }
         },
         [&] {
-            allValid.push_back(valid.Values.size() == chunkCases);
-            chunkCases = 0;
             summary.AddValues(valid);
             valid.Clear();
         });
@@ -333,8 +331,7 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
         ForEachNumericCase(
             Variable, caseCount,
             [&](int Index, double Value) {
-                if (allValid[static_cast<std::size_t>(Index / NumericChunkCases)] ||
-                    (std::isfinite(Value) && !Variable.IsMissing(Value)))
+                if (isValid[static_cast<std::size_t>(Index)])
                     addValid(Value, CaseWeight(Weights, Index));
             },
             [&] {
