@@ -77,7 +77,9 @@ private:
 // and repeat case after case, and this is the one lookup of the pass over the
 // cases. The slot comes from the seeded hash, so that values a file chooses
 // do not pile up in one run of slots. 0 and -0 are one key, kept as first
-// met, as in the hashed tally.
+// met, as in the hashed tally. The slots hold keys and counts only, so that
+// the table stays small; the weight totals stand apart, in the order in which
+// their keys were first met.
 template <>
 class TTally<double> {
 public:
@@ -87,42 +89,47 @@ public:
         if (MOverflowed)
             return;
         TSlot* slot = Find(Key);
-        if (!slot->Used) {
-            if (MUsed == MaxDistinctValues) {
+        if (!slot->Used()) {
+            if (MWeights.size() == MaxDistinctValues) {
                 MSlots.clear();
+                MWeights.clear();
                 MOverflowed = true;
                 return;
             }
-            if (2 * (MUsed + 1) > MSlots.size()) {
+            if (2 * (MWeights.size() + 1) > MSlots.size()) {
                 Grow();
                 slot = Find(Key);
             }
-            *slot = {Key, {}, true};
-            ++MUsed;
+            *slot = {Key, 0, static_cast<std::int32_t>(MWeights.size())};
+            MWeights.emplace_back();
         }
-        slot->Frequency.Count(W, Weighted);
+        slot->N += 1;
+        if (Weighted && W != 0)
+            MWeights[static_cast<std::size_t>(slot->Entry)].Add(W);
     }
 
     TCounts<double> Ordered() const {
         TCounts<double> counts;
         for (const TSlot& slot : MSlots)
-            if (slot.Used)
-                counts.emplace(slot.Key, slot.Frequency);
+            if (slot.Used())
+                counts.emplace(slot.Key, TFrequency{slot.N, MWeights[static_cast<std::size_t>(slot.Entry)]});
         return counts;
     }
 
 private:
     struct TSlot {
         double Key = 0;
-        TFrequency Frequency;
-        bool Used = false;
+        double N = 0;
+        std::int32_t Entry = -1; // of the weight total; -1: a free slot
+
+        bool Used() const { return Entry >= 0; }
     };
 
     // The slot of the key, or the free slot where it goes.
     TSlot* Find(double Key) {
         const std::size_t mask = MSlots.size() - 1;
         std::size_t at = Utils::TSeededHash()(Key) & mask;
-        while (MSlots[at].Used && !(MSlots[at].Key == Key))
+        while (MSlots[at].Used() && !(MSlots[at].Key == Key))
             at = (at + 1) & mask;
         return &MSlots[at];
     }
@@ -131,12 +138,12 @@ private:
         std::vector<TSlot> old(MSlots.size() * 2);
         old.swap(MSlots);
         for (const TSlot& slot : old)
-            if (slot.Used)
+            if (slot.Used())
                 *Find(slot.Key) = slot;
     }
 
     std::vector<TSlot> MSlots; // a power of 2 of slots, at most half used
-    std::size_t MUsed = 0;
+    std::vector<TWeightTotal> MWeights;
     bool MOverflowed = false;
 };
 
