@@ -61,9 +61,9 @@ T RoundingError(T a, T b, T Sum) {
 // fifty thousand times) keep every digit of it, whatever order they come in.
 template <class T>
 struct TCompensatedSum {
-    T Sum = 0;
-    T Error = 0;
-    T Residue = 0;
+    T Sum{};
+    T Error{};
+    T Residue{};
 
     void Add(T Value) {
         const T sum = Sum + Value;
@@ -104,32 +104,18 @@ private:
     TCompensatedSum<TExtended> MSum;
 };
 
-// A sum in double precision, at the speed of double arithmetic, for addends
-// and sums far from both ends of the range of a double.
-struct TDoubleSum : TCompensatedSum<double> {
-    void AddTo(TExtendedSum& Total) const {
-        Total.Add(Sum);
-        Total.Add(Error);
-        Total.Add(Residue);
-    }
-};
-
-// A sum in double precision that keeps only the rounding error of each
-// addition, for sums that need about 32 digits and no more: of terms of one
+// A running sum that keeps only the rounding error of each addition, for
+// sums that need about twice the digits of T and no more: of terms of one
 // sign, or of terms whose sum matters only next to a larger one.
+template <class T>
 struct TShortSum {
-    double Sum = 0;
-    double Error = 0;
+    T Sum{};
+    T Error{};
 
-    void Add(double Value) {
-        const double sum = Sum + Value;
+    void Add(T Value) {
+        const T sum = Sum + Value;
         Error += RoundingError(Sum, Value, sum);
         Sum = sum;
-    }
-
-    void AddTo(TExtendedSum& Total) const {
-        Total.Add(Sum);
-        Total.Add(Error);
     }
 };
 
@@ -156,13 +142,14 @@ public:
 
     TExtended Value() const {
         TExtendedSum total = MLarge;
-        MSmall.AddTo(total);
+        total.Add(MSmall.Sum);
+        total.Add(MSmall.Error);
         return total.Value();
     }
 
 private:
     static constexpr double Large = 0x1p1000;
-    TShortSum MSmall; // terms of one sign need no more
+    TShortSum<double> MSmall; // terms of one sign need no more
     TExtendedSum MLarge;
 };
 

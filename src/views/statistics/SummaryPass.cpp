@@ -4,18 +4,41 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Statistics {
 namespace {
 
+// Two doubles that the same operations take at once.
+using TPair = double __attribute__((vector_size(16)));
+
+template <class T>
+T Load(const double* At);
+
+template <>
+double Load<double>(const double* At) {
+    return *At;
+}
+
+template <>
+TPair Load<TPair>(const double* At) {
+    TPair pair;
+    std::memcpy(&pair, At, sizeof pair);
+    return pair;
+}
+
+double Part(double Value, int) { return Value; }
+double Part(TPair Value, int Lane) { return Value[Lane]; }
+
 // A double as the sum of two halves of 26 bits each (Veltkamp's split), so
 // that the product of any two halves is exact in double precision.
+template <class T>
 struct THalves {
-    double Upper;
-    double Lower;
+    T Upper;
+    T Lower;
 
-    explicit THalves(double Value) {
-        const double scaled = 134217729.0 * Value; // 2^27 + 1
+    explicit THalves(T Value) {
+        const T scaled = 134217729.0 * Value; // 2^27 + 1
         Upper = scaled - (scaled - Value);
         Lower = Value - Upper;
     }
@@ -23,12 +46,13 @@ struct THalves {
 
 // The exact product of two doubles of ordinary magnitude as Product + Error
 // (Dekker's product).
+template <class T>
 struct TDoubleProduct {
-    double Product;
-    double Error;
+    T Product;
+    T Error;
 
-    TDoubleProduct(double a, double b) : Product(a * b) {
-        const THalves x(a), y(b);
+    TDoubleProduct(T a, T b) : Product(a * b) {
+        const THalves<T> x(a), y(b);
         Error = ((x.Upper * y.Upper - Product) + x.Upper * y.Lower + x.Lower * y.Upper) + x.Lower * y.Lower;
     }
 };
@@ -44,7 +68,10 @@ struct TDoubleMean {
     explicit TDoubleMean(TExtended Mean)
         : High(static_cast<double>(Mean)), Low(static_cast<double>(Mean - static_cast<TExtended>(High))) {}
 
-    double Deviation(double Value) const { return (Value - High) - Low; }
+    template <class T>
+    T Deviation(T Value) const {
+        return (Value - High) - Low;
+    }
 };
 
 // Whether every value is 0 or of a magnitude from 2^-200 to 2^200, where
@@ -63,44 +90,56 @@ bool Ordinary(const std::vector<double>& Values) {
 
 bool Ordinary(const TValueChunk& Chunk) { return Ordinary(Chunk.Values) && Ordinary(Chunk.Weights); }
 
-// Step(Lane, i) for every i below Count, with a lane of sums for the even
-// and one for the odd i, that run side by side.
-template <class TLane, class FStep>
-void TwoLanes(std::size_t Count, TLane& Even, TLane& Odd, FStep Step) {
+// Step(Lane, i) over the cases of a chunk, two at a time in a lane of
+// pairs, a last odd one alone in a lane of doubles; then Fold(Lane, k) with
+// each lane's part k.
+template <template <class> class TLane, class FStep, class FFold>
+void InPairs(std::size_t Count, FStep Step, FFold Fold) {
+    TLane<TPair> pairs;
+    TLane<double> last;
     std::size_t i = 0;
-    for (; i + 1 < Count; i += 2) {
-        Step(Even, i);
-        Step(Odd, i + 1);
-    }
+    for (; i + 1 < Count; i += 2)
+        Step(pairs, i);
     if (i < Count)
-        Step(Even, i);
+        Step(last, i);
+    Fold(pairs, 0);
+    Fold(pairs, 1);
+    Fold(last, 0);
 }
 
-// The sums of a chunk of ordinary weights and of their products with the
-// values.
-struct TProductLane {
-    TShortSum Weights;
-    TDoubleSum Products;
+// The sum of the values of a chunk.
+template <class T>
+struct TValueLane {
+    using TValue = T;
+    TCompensatedSum<T> Values;
 };
 
-// The sums of the deviations of a chunk of ordinary values from a mean,
-// each times its weight, and of their squares times the weight.
-// The squares have one sign; the deviations only correct the squares for
-// the rounding of the mean.
-struct TSpreadLane {
-    TShortSum Deviations;
-    TShortSum Squares;
+// The sums of the weights of a chunk and of their products with the values.
+template <class T>
+struct TProductLane {
+    using TValue = T;
+    TShortSum<T> Weights;
+    TCompensatedSum<T> Products;
+};
 
-    void Add(double Deviation, double Product) {
+// The sums of the deviations of a chunk's values from a mean, each times
+// its weight, and of their squares times the weight. The squares have one
+// sign; the deviations only correct the squares for the rounding of the
+// mean.
+template <class T>
+struct TSpreadLane {
+    using TValue = T;
+    TShortSum<T> Deviations;
+    TShortSum<T> Squares;
+
+    void Add(T Deviation, T Product) {
         Deviations.Add(Product);
         Squares.Add(Product * Deviation);
     }
-
-    void AddTo(TExtendedSum& DeviationTotal, TExtendedSum& SquareTotal) const {
-        Deviations.AddTo(DeviationTotal);
-        Squares.AddTo(SquareTotal);
-    }
 };
+
+template <class TLane>
+using TValueOf = typename std::decay_t<TLane>::TValue;
 
 } // namespace
 
@@ -132,10 +171,13 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
     }
     const bool ordinary = Ordinary(Chunk);
     if (ordinary) {
-        TDoubleSum even, odd;
-        TwoLanes(n, even, odd, [&](TDoubleSum& Lane, std::size_t i) { Lane.Add(values[i]); });
-        even.AddTo(MPlain.Sum);
-        odd.AddTo(MPlain.Sum);
+        InPairs<TValueLane>(
+            n, [&](auto& Lane, std::size_t i) { Lane.Values.Add(Load<TValueOf<decltype(Lane)>>(&values[i])); },
+            [&](const auto& Lane, int k) {
+                MPlain.Sum.Add(Part(Lane.Values.Sum, k));
+                MPlain.Sum.Add(Part(Lane.Values.Error, k));
+                MPlain.Sum.Add(Part(Lane.Values.Residue, k));
+            });
     } else {
         for (double value : values)
             MPlain.Sum.Add(value);
@@ -154,18 +196,23 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
         MWeightedSeries.Note(max);
     }
     if (ordinary) {
-        TProductLane even, odd;
-        TwoLanes(n, even, odd, [&](TProductLane& Lane, std::size_t i) {
-            const TDoubleProduct product(weights[i], values[i]);
-            Lane.Weights.Add(weights[i]);
-            Lane.Products.Add(product.Product);
-            Lane.Products.AddError(product.Error);
-        });
-        for (const TProductLane& lane : {even, odd}) {
-            MWeightedValid.Add(lane.Weights.Sum);
-            MWeightedValid.Add(lane.Weights.Error);
-            lane.Products.AddTo(MWeightedSeries.Sum);
-        }
+        InPairs<TProductLane>(
+            n,
+            [&](auto& Lane, std::size_t i) {
+                using T = TValueOf<decltype(Lane)>;
+                const T w = Load<T>(&weights[i]);
+                const TDoubleProduct<T> product(w, Load<T>(&values[i]));
+                Lane.Weights.Add(w);
+                Lane.Products.Add(product.Product);
+                Lane.Products.AddError(product.Error);
+            },
+            [&](const auto& Lane, int k) {
+                MWeightedValid.Add(Part(Lane.Weights.Sum, k));
+                MWeightedValid.Add(Part(Lane.Weights.Error, k));
+                MWeightedSeries.Sum.Add(Part(Lane.Products.Sum, k));
+                MWeightedSeries.Sum.Add(Part(Lane.Products.Error, k));
+                MWeightedSeries.Sum.Add(Part(Lane.Products.Residue, k));
+            });
     } else {
         for (std::size_t i = 0; i < n; ++i)
             if (weights[i] != 0) {
@@ -195,22 +242,30 @@ void TSummaryPass::AddSpread(const TValueChunk& Chunk) {
     const bool weighted = MWeighted && MWeightedSeries.HasValues;
     if (Ordinary(Chunk) && std::fabs(MPlain.Mean) < OrdinaryMean && std::fabs(MWeightedSeries.Mean) < OrdinaryMean) {
         const TDoubleMean mean(MPlain.Mean), weightedMean(MWeightedSeries.Mean);
-        TSpreadLane even, odd;
-        TwoLanes(n, even, odd, [&](TSpreadLane& Lane, std::size_t i) {
-            const double deviation = mean.Deviation(values[i]);
-            Lane.Add(deviation, deviation);
-        });
-        even.AddTo(MPlain.Deviations, MPlain.Squares);
-        odd.AddTo(MPlain.Deviations, MPlain.Squares);
-        if (weighted) {
-            TSpreadLane weightedEven, weightedOdd;
-            TwoLanes(n, weightedEven, weightedOdd, [&](TSpreadLane& Lane, std::size_t i) {
-                const double deviation = weightedMean.Deviation(values[i]);
-                Lane.Add(deviation, weights[i] * deviation);
-            });
-            weightedEven.AddTo(MWeightedSeries.Deviations, MWeightedSeries.Squares);
-            weightedOdd.AddTo(MWeightedSeries.Deviations, MWeightedSeries.Squares);
-        }
+        auto fold = [](TSeries& Series) {
+            return [&Series](const auto& Lane, int k) {
+                Series.Deviations.Add(Part(Lane.Deviations.Sum, k));
+                Series.Deviations.Add(Part(Lane.Deviations.Error, k));
+                Series.Squares.Add(Part(Lane.Squares.Sum, k));
+                Series.Squares.Add(Part(Lane.Squares.Error, k));
+            };
+        };
+        InPairs<TSpreadLane>(
+            n,
+            [&](auto& Lane, std::size_t i) {
+                const auto deviation = mean.Deviation(Load<TValueOf<decltype(Lane)>>(&values[i]));
+                Lane.Add(deviation, deviation);
+            },
+            fold(MPlain));
+        if (weighted)
+            InPairs<TSpreadLane>(
+                n,
+                [&](auto& Lane, std::size_t i) {
+                    using T = TValueOf<decltype(Lane)>;
+                    const T deviation = weightedMean.Deviation(Load<T>(&values[i]));
+                    Lane.Add(deviation, Load<T>(&weights[i]) * deviation);
+                },
+                fold(MWeightedSeries));
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
