@@ -31,9 +31,7 @@ TEST(CategoryChain, CopiedWithEveryParentAndExported) {
     StudyWriter::Write(StudyWriter::HostileStudy("category-chain", ChainScale), study);
 
     const std::string copy = folder.Path("copy.KVTstat");
-    TCommandRun run = RunTool(folder, "study-copy", {study, "1", copy});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    run = RunTool(folder, "kvtstat-dump", {copy});
+    TCommandRun run = CopyAndDump(folder, study, copy);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::string json = folder.Write("dump.json", run.Out);
     // The root first, then each category under the one before, in the study's order.
@@ -43,7 +41,7 @@ TEST(CategoryChain, CopiedWithEveryParentAndExported) {
         "assert [x['value'] for x in c]==[str(k) for k in range(1,2001)], [x['value'] for x in c][:5];"
         "assert [x['parent'] for x in c]==['']+[str(k) for k in range(1,2000)];"
         "assert c[1999]['label']=='Stufe 2000 \\u2013 \\u00fc', c[1999]['label']";
-    EXPECT_EQ(std::system(("python3 -c " + ShellQuoted(check) + " " + ShellQuoted(json)).c_str()), 0) << run.Out;
+    EXPECT_EQ(RunPythonCheck(check, json), 0) << run.Out;
 
     for (const char* type : {"txt", "sav", "dta8"}) {
         run = RunTool(folder, "study-export", {type, folder.Path("out"), study});

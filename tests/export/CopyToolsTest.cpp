@@ -19,10 +19,7 @@ TEST(CopyTools, StudyCopyKeepsAFileThatKvtstatDumpPrints) {
     StudyWriter::Write(fixture, folder.Path("survey.Dravono"));
     const std::string copy = folder.Path("copy.KVTstat");
 
-    TCommandRun run = RunTool(folder, "study-copy", {folder.Path("survey.Dravono"), "1", copy});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-
-    run = RunTool(folder, "kvtstat-dump", {"--cases", "7", copy});
+    const TCommandRun run = CopyAndDump(folder, folder.Path("survey.Dravono"), copy, {"--cases", "7"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::string json = folder.Write("dump.json", run.Out);
     // An independent JSON reader checks names, values with system-missing as
@@ -34,7 +31,7 @@ TEST(CopyTools, StudyCopyKeepsAFileThatKvtstatDumpPrints) {
         "assert v['Income']['missing'][0]=={'kind':1,'value':-999}, v['Income']['missing'];"
         "assert v['Region']['weights']==['Weight'];"
         "assert 'Regional Living Conditions Survey 2004' in d['documentation']['StudyDesc']";
-    EXPECT_EQ(std::system(("python3 -c " + ShellQuoted(check) + " " + ShellQuoted(json)).c_str()), 0) << run.Out;
+    EXPECT_EQ(RunPythonCheck(check, json), 0) << run.Out;
 }
 
 TEST(CopyTools, RefusalsExitWithTheirCodes) {

@@ -6,8 +6,10 @@
 #include "foundation/TempFolder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 struct TCommandRun {
     int ExitCode = -1;
@@ -39,7 +41,8 @@ inline TCommandRun RunPiped(const std::string& command) {
 }
 
 // Arguments are quoted one by one; a tool that hangs fails with exit code 124.
-inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, std::initializer_list<std::string> arguments) {
+inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool,
+                           const std::vector<std::string>& arguments) {
     std::string command = "timeout -k 1 60 " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
@@ -52,3 +55,21 @@ inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool, s
 // Runs a shell command line; Out holds its standard output and standard error
 // together.
 inline TCommandRun RunCommandLine(const std::string& command) { return RunPiped(command + " 2>&1"); }
+
+// Runs the Python statements of Check with sys.argv[1] naming File: 0 when
+// every assertion holds. An independent reader for the JSON the tools print.
+inline int RunPythonCheck(const std::string& check, const std::string& file) {
+    return std::system(("python3 -c " + ShellQuoted(check) + " " + ShellQuoted(file)).c_str());
+}
+
+// study-copy of the study's first dataset to Copy, then kvtstat-dump of the
+// copy with Options before its name: the copy's run when it failed, else the
+// dump's.
+inline TCommandRun CopyAndDump(const TTempFolder& folder, const std::string& study, const std::string& copy,
+                               std::vector<std::string> options = {}) {
+    TCommandRun run = RunTool(folder, "study-copy", {study, "1", copy});
+    if (run.ExitCode != 0)
+        return run;
+    options.push_back(copy);
+    return RunTool(folder, "kvtstat-dump", options);
+}
