@@ -27,6 +27,10 @@ std::string NoValue(const std::string& value) {
     return "There is no value=" + value + ".";
 }
 
+std::string CycleAt(const std::string& value) {
+    return "Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TCategoriesImpl
@@ -156,10 +160,10 @@ void TCategoriesImpl::ValidateNode(const std::string& value) {
     std::string parent = start.Category.GetParent();
     while (!parent.empty()) {
         auto it = MValueMap.find(parent);
-        if (it != MValueMap.end() && it->second.OnPath)
-            InvalidOp("Value='" + parent + "' appeared more than once in the same branch. Cycle in the hierarchy.");
         if (it == MValueMap.end())
             InvalidOp(NoValue(parent));
+        if (it->second.OnPath)
+            InvalidOp(CycleAt(parent));
         if (it->second.Tree) {
             root = it->second.Tree;
             break;
@@ -206,7 +210,7 @@ void TCategoriesImpl::CheckParentChain(const std::string& old, const std::string
     if (parent.empty())
         return;
     if (parent == old || parent == value)
-        InvalidOp("Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.");
+        InvalidOp(CycleAt(value));
     auto it = MValueMap.find(parent);
     if (it == MValueMap.end())
         InvalidOp(NoValue(parent));
@@ -221,7 +225,7 @@ void TCategoriesImpl::CheckParentChain(const std::string& old, const std::string
         return;
     }
     if (&TreeRoot(it->second) == &moved)
-        InvalidOp("Value='" + value + "' appeared more than once in the same branch. Cycle in the hierarchy.");
+        InvalidOp(CycleAt(value));
 }
 
 void TCategoriesImpl::WalkParentChain(const std::string& old, const std::string& value,
@@ -231,7 +235,7 @@ void TCategoriesImpl::WalkParentChain(const std::string& old, const std::string&
     while (!current.empty()) {
         const std::string name = current == old ? value : current;
         if (visited.count(name))
-            InvalidOp("Value='" + name + "' appeared more than once in the same branch. Cycle in the hierarchy.");
+            InvalidOp(CycleAt(name));
         auto it = MValueMap.find(current);
         if (it == MValueMap.end())
             InvalidOp(NoValue(current));
