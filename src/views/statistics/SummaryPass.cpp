@@ -141,6 +141,20 @@ struct TSpreadLane {
 template <class TLane>
 using TValueOf = typename std::decay_t<TLane>::TValue;
 
+// Adds lane k of a chunk's sum to a running total, its error terms after it.
+template <class TTotal, class T>
+void AddLane(TTotal& Total, const TCompensatedSum<T>& Sum, int k) {
+    Total.Add(Part(Sum.Sum, k));
+    Total.Add(Part(Sum.Error, k));
+    Total.Add(Part(Sum.Residue, k));
+}
+
+template <class TTotal, class T>
+void AddLane(TTotal& Total, const TShortSum<T>& Sum, int k) {
+    Total.Add(Part(Sum.Sum, k));
+    Total.Add(Part(Sum.Error, k));
+}
+
 } // namespace
 
 void TSummaryPass::AddDate(const Utils::TDate& Date, double W) {
@@ -173,11 +187,7 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
     if (ordinary) {
         InPairs<TValueLane>(
             n, [&](auto& Lane, std::size_t i) { Lane.Values.Add(Load<TValueOf<decltype(Lane)>>(&values[i])); },
-            [&](const auto& Lane, int k) {
-                MPlain.Sum.Add(Part(Lane.Values.Sum, k));
-                MPlain.Sum.Add(Part(Lane.Values.Error, k));
-                MPlain.Sum.Add(Part(Lane.Values.Residue, k));
-            });
+            [&](const auto& Lane, int k) { AddLane(MPlain.Sum, Lane.Values, k); });
     } else {
         for (double value : values)
             MPlain.Sum.Add(value);
@@ -207,11 +217,8 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
                 Lane.Products.AddError(product.Error);
             },
             [&](const auto& Lane, int k) {
-                MWeightedValid.Add(Part(Lane.Weights.Sum, k));
-                MWeightedValid.Add(Part(Lane.Weights.Error, k));
-                MWeightedSeries.Sum.Add(Part(Lane.Products.Sum, k));
-                MWeightedSeries.Sum.Add(Part(Lane.Products.Error, k));
-                MWeightedSeries.Sum.Add(Part(Lane.Products.Residue, k));
+                AddLane(MWeightedValid, Lane.Weights, k);
+                AddLane(MWeightedSeries.Sum, Lane.Products, k);
             });
     } else {
         for (std::size_t i = 0; i < n; ++i)
@@ -244,10 +251,8 @@ void TSummaryPass::AddSpread(const TValueChunk& Chunk) {
         const TDoubleMean mean(MPlain.Mean), weightedMean(MWeightedSeries.Mean);
         auto fold = [](TSeries& Series) {
             return [&Series](const auto& Lane, int k) {
-                Series.Deviations.Add(Part(Lane.Deviations.Sum, k));
-                Series.Deviations.Add(Part(Lane.Deviations.Error, k));
-                Series.Squares.Add(Part(Lane.Squares.Sum, k));
-                Series.Squares.Add(Part(Lane.Squares.Error, k));
+                AddLane(Series.Deviations, Lane.Deviations, k);
+                AddLane(Series.Squares, Lane.Squares, k);
             };
         };
         InPairs<TSpreadLane>(
