@@ -63,6 +63,13 @@ public:
         Counted();
     }
 
+    // A whole number of 127 bits at most times 2^Exponent.
+    void AddWhole(__int128 Value, int Exponent) {
+        const std::int64_t sign = Value < 0 ? -1 : 0;
+        AddWide(static_cast<TWide>(Value < 0 ? -Value : Value), Exponent, sign);
+        Counted();
+    }
+
     void Add(const TExactSum& Other) {
         TExactSum other = Other;
         other.Carry();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <compare>
+#include <cstdint>
 #include <limits>
 
 namespace Statistics {
@@ -17,8 +18,9 @@ inline constexpr double SysMissing = std::numeric_limits<double>::max();
 // normalised: a value a double holds is that double with Exponent 0; a
 // larger one is Mantissa (1 to 2 in magnitude) times 2^Exponent, Exponent
 // 1024 or more. No figure is a NaN mantissa, distinct from every number
-// (the largest double included, a weight total like any other).
-class TFigure {
+// (the largest double included, a weight total like any other). Ten bytes:
+// a frequency row holds one, and a study's rows add up.
+class __attribute__((packed, aligned(2))) TFigure {
 public:
     constexpr TFigure() = default;
     constexpr TFigure(double Value) : MMantissa(Value) {}
@@ -33,7 +35,7 @@ public:
         if (top <= 1024)
             return TFigure(std::ldexp(fraction, static_cast<int>(top)));
         TFigure figure(2 * fraction);
-        figure.MExponent = static_cast<int>(top - 1);
+        figure.MExponent = static_cast<std::int16_t>(top - 1); // below 2^15: no sum of the statistics reaches it
         return figure;
     }
 
@@ -76,7 +78,7 @@ public:
 
 private:
     double MMantissa = 0;
-    int MExponent = 0;
+    std::int16_t MExponent = 0;
 };
 
 // True for no figure.

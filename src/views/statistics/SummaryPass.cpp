@@ -1,7 +1,45 @@
 #include "views/statistics/SummaryPass.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+
 namespace Statistics {
 namespace {
+
+// The bits that the nonzero numbers of a chunk hold: from 2^Low to below
+// 2^High.
+struct TBitRange {
+    int Low = INT_MAX;
+    int High = INT_MIN;
+
+    explicit TBitRange(const std::vector<double>& Values) {
+        for (double value : Values) {
+            const TBinaryDouble x(value);
+            if (x.Mantissa == 0)
+                continue;
+            Low = std::min(Low, x.Exponent + std::countr_zero(x.Mantissa));
+            High = std::max(High, x.Exponent + 64 - std::countl_zero(x.Mantissa));
+        }
+    }
+
+    bool Empty() const { return Low > High; }
+    int Bits() const { return Empty() ? 0 : High - Low; }
+};
+
+// A number of a chunk as the whole number it is in units of 2^Low.
+std::int64_t Whole(double Value, int Low) {
+    // The bits below 2^Low are zeros.
+    const TBinaryDouble x(Value);
+    const int shift = x.Exponent - Low;
+    const auto whole = static_cast<std::int64_t>(shift >= 0 ? x.Mantissa << shift : x.Mantissa >> -shift);
+    return (whole ^ x.SignMask) - x.SignMask;
+}
+
+// A chunk of at most 2^16 cases whose numbers span few enough bits is summed
+// in 128-bit whole numbers, which hold every sum of it exactly.
+constexpr std::size_t WholeChunk = std::size_t(1) << 16;
+constexpr int WholeBits = 126 - 16;
 
 // The sample standard deviation of values of total weight N with the exact
 // sums Sum (of weight times value) and Squares (of weight times value
@@ -45,6 +83,12 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
         MSummary.Max = max;
     MHasNumbers = true;
     MSummary.Valid += static_cast<double>(n);
+    const TBitRange x(values);
+    const TBitRange w(weights); // empty in an unweighted pass
+    if (n <= WholeChunk && 2 * x.Bits() <= WholeBits && w.Bits() + 2 * x.Bits() <= WholeBits) {
+        AddWholeNumbers(Chunk, x.Empty() ? 0 : x.Low, w.Empty() ? 0 : w.Low);
+        return;
+    }
     for (double value : values) {
         MSum.Add(value);
         MSquares.AddProduct(value, value);
@@ -59,6 +103,32 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
         MWeightedSum.AddProduct(w, value);
         MWeightedSquares.AddProduct(w, value, value);
     }
+}
+
+void TSummaryPass::AddWholeNumbers(const TValueChunk& Chunk, int ValueLow, int WeightLow) {
+    const std::vector<double>& values = Chunk.Values;
+    __int128 sum = 0, squares = 0;
+    for (double value : values) {
+        const std::int64_t x = Whole(value, ValueLow);
+        sum += x;
+        squares += static_cast<__int128>(x) * x;
+    }
+    MSum.AddWhole(sum, ValueLow);
+    MSquares.AddWhole(squares, 2 * ValueLow);
+    if (!MWeighted)
+        return;
+    const std::vector<double>& weights = Chunk.Weights;
+    __int128 weightTotal = 0, weightedSum = 0, weightedSquares = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::int64_t x = Whole(values[i], ValueLow), w = Whole(weights[i], WeightLow);
+        const __int128 product = static_cast<__int128>(w) * x;
+        weightTotal += w;
+        weightedSum += product;
+        weightedSquares += product * x;
+    }
+    MWeightedValid.AddWhole(weightTotal, WeightLow);
+    MWeightedSum.AddWhole(weightedSum, WeightLow + ValueLow);
+    MWeightedSquares.AddWhole(weightedSquares, WeightLow + 2 * ValueLow);
 }
 
 TSummaryStatistics TSummaryPass::Finish() const {

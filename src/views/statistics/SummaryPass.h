@@ -63,6 +63,11 @@ public:
     TSummaryStatistics Finish() const;
 
 private:
+    // The sums of a chunk whose values are whole numbers in units of
+    // 2^ValueLow, and its weights in units of 2^WeightLow, small enough for
+    // 128-bit sums.
+    void AddWholeNumbers(const TValueChunk& Chunk, int ValueLow, int WeightLow);
+
     TSummaryStatistics MSummary;
     bool MWeighted;
     bool MHasMissingValues;
