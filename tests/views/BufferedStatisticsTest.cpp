@@ -62,7 +62,7 @@ TEST_F(StatisticsTest, CacheComputesOnceWeightedByTheVariablesWeights) {
     // Weights 3, 1, -1 and -1, whatever the Weighted option says.
     EXPECT_EQ(first.Summary.WeightedValid, 4);
     EXPECT_EQ(D(first.Summary.WeightedSum), 5);
-    EXPECT_EQ(cache.GetStatistics(owner, 4).Summary.WeightedValid, SM);
+    EXPECT_TRUE(Statistics::IsMissingValue(cache.GetStatistics(owner, 4).Summary.WeightedValid));
 }
 
 TEST_F(StatisticsTest, CacheStoresNothingWhenTheComputationFails) {

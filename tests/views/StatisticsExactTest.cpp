@@ -4,11 +4,12 @@
 //
 // Each case is a dataset of a variable X weighted by a variable W, its cases
 // runs of (x, w) pairs repeated a number of times. A script computes every
-// figure with Python's fractions from the runs: means and standard
-// deviations, plain and weighted, within 1e-12 relative (exactly 0 for equal
-// values), the weighted mean within the range of the values that weigh, the
-// weight totals, and the percents rounded half up from the exact shares.
+// figure with Python's fractions from the runs: the means and the weight
+// totals correctly rounded, the standard deviations, plain and weighted,
+// within 1e-15 relative (exactly 0 for equal values), and the percents
+// rounded half up from the exact shares.
 
+#include "AwkwardStudies.h"
 #include "StatisticsFixture.h"
 #include "support/RunCommand.h"
 
@@ -21,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+using Awkward::TCase;
+using Awkward::TRun;
 
 // Checks the dump against the runs, and the page and DDI texts against the
 // dump; prints OK or each fault.
@@ -37,12 +41,39 @@ problems = []
 def number(v):
     return {'SM': None, 'nan': None, 'inf': None, '-inf': None}[v] if isinstance(v, str) else F(v)
 
-def rel(what, got, want, tolerance):
+def show(want):
+    return '%.17g' % float(want) if abs(want) < 1e308 else 'beyond the largest double'
+
+# The nearest number of 53 significant bits, ties to even, at any magnitude.
+def round53(q):
+    if q == 0:
+        return F(0)
+    a = abs(q)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if F(2) ** e > a:
+        e -= 1
+    k = round(a / F(2) ** (e - 52))
+    return (1 if q > 0 else -1) * k * F(2) ** (e - 52)
+
+# Rounded once: the nearest double (or beyond the largest double the nearest
+# 53-bit number) to the exact value.
+def rounded(what, got, want):
     if want is None:
         if got is not None:
             problems.append('%s: %r, none expected' % (what, got))
-    elif got is None or abs(F(got) - want) > abs(want) * F(tolerance):
-        problems.append('%s: %r, exact %.17g' % (what, got, float(want) if abs(want) < 1e308 else 0))
+    elif got is None or F(got) != (F(float(want)) if abs(want) < 1e308 else round53(want)):
+        problems.append('%s: %r, exact %s' % (what, got, show(want)))
+
+# A standard deviation within 1e-15 relative of the root of the exact variance.
+def root(what, got, variance):
+    if variance is None:
+        if got is not None:
+            problems.append('%s: %r, none expected' % (what, got))
+    elif variance == 0:
+        if got != 0:
+            problems.append('%s: %r, exactly 0 expected' % (what, got))
+    elif got is None or not (F(got) * (1 - F(1, 10 ** 15))) ** 2 <= variance <= (F(got) * (1 + F(1, 10 ** 15))) ** 2:
+        problems.append('%s: %r, exact root of %s' % (what, got, show(variance)))
 
 def percent(part, whole):
     # Tenths rounded half up from the exact ratio.
@@ -95,19 +126,11 @@ for d, case in zip(dump['datasets'], spec):
     wvar = sum((xv - wmean) ** 2 * w * t for xv, w, t in valid) / (wn - 1) if wn and wn >= 2 else None
     if s['valid'] != n:
         problems.append('%s: valid %r, exact %r' % (name, s['valid'], n))
-    rel(name + ' weightedValid', s['weightedValid'], wn, 1e-15)
-    rel(name + ' mean', s['mean'], mean, 1e-12)
-    rel(name + ' weightedMean', s['weightedMean'], wmean, 1e-12)
-    for key, want in (('stdDev', var), ('weightedStdDev', wvar)):
-        got = s[key]
-        if want == 0:
-            if got != 0:
-                problems.append('%s %s: %r, exactly 0 expected' % (name, key, got))
-        else:
-            rel('%s %s squared' % (name, key), got and F(got) ** 2, want, 2e-12)
-    weighing = [xv for xv, w, _ in valid if w > 0 and weighted]
-    if weighing and not min(weighing) <= F(s['weightedMean']) <= max(weighing):
-        problems.append('%s: weighted mean %r outside the values that weigh' % (name, s['weightedMean']))
+    rounded(name + ' weightedValid', s['weightedValid'], wn)
+    rounded(name + ' mean', s['mean'], mean)
+    rounded(name + ' weightedMean', s['weightedMean'], wmean)
+    root(name + ' stdDev', s['stdDev'], var)
+    root(name + ' weightedStdDev', s['weightedStdDev'], wvar)
     # Percents of the rows, plain and weighted, from the exact counts.
     for row in s['frequencies']:
         key = number(row['value']) if row['value'] is not None else None
@@ -115,7 +138,7 @@ for d, case in zip(dump['datasets'], spec):
         rw = sum(w * t for xv, w, t in counted if xv == key)
         if row['n'] != rn:
             problems.append('%s: n(%r) %r, exact %r' % (name, key, row['n'], rn))
-        rel('%s wn(%r)' % (name, key), row['wn'], rw if weighted else None, 1e-15)
+        rounded('%s wn(%r)' % (name, key), row['wn'], rw if weighted else None)
         share = percent(rw, wn) if weighted else percent(rn, n)
         if row['percent'] is not None and row['percent'] != share:
             problems.append('%s: percent(%r) %r, exact %r' % (name, key, row['percent'], share))
@@ -145,19 +168,6 @@ for d, case in zip(dump['datasets'], spec):
 print('\n'.join(problems) if problems else 'OK')
 )PY";
 
-struct TRun {
-    std::vector<double> X, W;
-    std::uint32_t Times = 1;
-};
-
-struct TCase {
-    const char* Name;
-    std::vector<TRun> Runs;
-    // Members of the dump's statistics that must stand in it as written.
-    std::vector<std::pair<std::string, std::string>> Texts = {};
-    bool Weighted = true; // X is weighted by W
-};
-
 std::string JsonNumber(double value) {
     if (value == StudyWriter::SysMissing)
         return "\"SM\"";
@@ -179,43 +189,7 @@ std::string JsonNumbers(const std::vector<double>& values) {
 } // namespace
 
 TEST_F(StatisticsTest, FiguresEqualExactFractionsWhateverTheFirstCaseTheWeightsAndTheOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    const double third = 1.0 / 3;
-    const std::vector<TCase> cases = {
-        // A first case that does not weigh, far from the rest.
-        {"zero weight first", {{{1e15, 1, 2, 3}, {0, 1, 1, 1}}}},
-        {"negative weight first", {{{1e9}, {-1}}, {{1, 2, 3}, {1, 1, 1}, 20}}},
-        {"missing first", {{{SM, 1e9}, {1, SM}}, {{1, 2}, {1, 1}, 50}}},
-        {"tiny first weight", {{{1e15, 1, 2, 3}, {1e-10, 1, 1, 1}}}},
-        // One outlier among many: first, or last.
-        {"outlier first of 100000", {{{1e15}, {1}}, {{0.5, 1.5, 2.5}, {1, 1, 1}, 33333}}},
-        {"outlier last of 100000", {{{0.5, 1.5, 2.5}, {1, 1, 1}, 33333}, {{1e15}, {1}}}},
-        {"outlier first of 1000000", {{{1e15}, {1}}, {{0.5, 1.5, 2.5}, {1, 1, 1}, 333333}}},
-        // Products that a rounding would spoil, and sums that cancel.
-        {"products of thirds", {{{1e18 + 128, -1e18}, {third, third}}}},
-        {"thirds around 1e15", {{{1e15 + 0.125, -1e15}, {third, third}, 6}}},
-        {"cancelling many times", {{{1e18 + 128, -1e18}, {0.7, 0.7}, 50000}}},
-        {"small spread far from zero", {{{1e18}, {1}, 99999}, {{1e18 + 128}, {1}}}},
-        // Weight totals beyond the largest double, and from 1e-300 to 1e300.
-        {"weights of 1.5e308", {{{5, 7}, {1.5e308, 1.5e308}}}},
-        {"weights from 1e-300 to 1e300", {{{1e18, 2, 3, -1e18, 7}, {1e300, 1e300, 1e-300, 1e-300, 3e299}, 3}}},
-        // Percents at a tie: 23 of 80 is 28.75 %, 57 of 80 71.25 %.
-        {"percent ties", {{{1}, {0.1}, 23}, {{2}, {0.1}, 57}}},
-        {"percent ties unweighted", {{{1}, {0.1}, 23}, {{2}, {0.1}, 57}}, {}, false},
-        // Equal values, plainly and among those that weigh.
-        {"equal values", {{{0.1}, {0.3}, 1000}}},
-        {"equal values that weigh", {{{1, 5, 5, 5}, {0, 2, 3, 4}}}},
-        // NaN and infinities are no values and no weights.
-        {"no numbers", {{{nan, inf, 4, 6, 8, -inf}, {1, 1, nan, inf, 2, 1}}}},
-        // Whole numbers from 2^53 up in full.
-        {"whole numbers in full",
-         {{{1e300, 1, 2}, {1e16, 1e16, 1e16}}},
-         {{"weightedValid", "30000000000000000"},
-          {"max", "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447"
-                  "864043704443832883878176942523235360430575644792184786706982848387200926575803737830233794788090"
-                  "059368953234970799945081119038967640880074652742780142494579258788820056842838115669472196386865"
-                  "459400540160"}}},
-    };
+    const std::vector<TCase> cases = Awkward::AwkwardStudies();
 
     TWriterStudy study;
     std::string spec = "[";

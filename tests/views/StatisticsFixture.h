@@ -85,4 +85,4 @@ inline std::vector<TRow> Rows(const Statistics::TCategoryStatistics& table) {
     return rows;
 }
 
-inline double D(Statistics::TExtended value) { return static_cast<double>(value); }
+inline double D(const Statistics::TFigure& value) { return value.ToDouble(); }

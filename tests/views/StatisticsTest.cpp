@@ -34,8 +34,8 @@ TEST_F(StatisticsTest, NumericRowsMergeCategoriesWithCountedValuesAndSummariseTh
     EXPECT_EQ(D(sum.GetMean()), 2.5);
     EXPECT_DOUBLE_EQ(D(sum.GetStdDev()), std::sqrt(3.0));
     // Unweighted: every weighted figure stays system-missing.
-    EXPECT_EQ(sum.WeightedValid, SM);
-    EXPECT_EQ(sum.WeightedInvalid, SM);
+    EXPECT_TRUE(Statistics::IsMissingValue(sum.WeightedValid));
+    EXPECT_TRUE(Statistics::IsMissingValue(sum.WeightedInvalid));
     EXPECT_EQ(D(sum.GetWeightedMean()), SM);
     EXPECT_EQ(D(sum.GetWeightedStdDev()), SM);
 }
@@ -252,7 +252,7 @@ TEST_F(StatisticsTest, DynamicStringsAndDatesCountValuesInKeyOrderWithoutMissing
     EXPECT_EQ(texts.Summary.Valid, 4);
     EXPECT_EQ(texts.Summary.WeightedValid, 7.5);
     EXPECT_EQ(texts.Summary.Invalid, 0);
-    EXPECT_EQ(texts.Summary.WeightedInvalid, SM);
+    EXPECT_TRUE(Statistics::IsMissingValue(texts.Summary.WeightedInvalid));
 
     Statistics::TStatistics dates = CalculateStatistics(dataset.GetDateVar(2), nullptr);
     EXPECT_EQ(Rows(dates.Categories), (std::vector<TRow>{{"2003-12-31", "", 1, -1, false},

@@ -6,6 +6,7 @@
 #include "study/variables/Variable.h"
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/CategoryFrequencyOrder.h"
+#include "views/statistics/FigureText.h"
 #include "views/statistics/Statistics.h"
 #include "views/statistics/StatisticsPreview.h"
 
@@ -16,14 +17,16 @@
 namespace StudyDump {
 namespace {
 
-// A figure, or null for the system-missing value and for the -1 of counts
-// that were not taken.
-void Figure(TJsonWriter& json, const std::string& key, Statistics::TExtended value, bool minusOneIsNone = false) {
+// A figure, or null for no figure and for the -1 of counts that were not
+// taken; beyond the largest double with all its digits.
+void Figure(TJsonWriter& json, const std::string& key, const Statistics::TFigure& value, bool minusOneIsNone = false) {
     json.Key(key);
     if (Statistics::IsMissingValue(value) || (minusOneIsNone && value == -1))
         json.Null();
+    else if (value.IsBeyondDouble())
+        json.WholeNumber(Statistics::WholeDigits(value));
     else
-        json.ExtendedNumber(value);
+        json.Number(value.ToDouble());
 }
 
 void Extreme(TJsonWriter& json, const std::string& key, double value, const Utils::TDate& date) {
@@ -87,7 +90,7 @@ void DumpStatistics(TJsonWriter& json, Memory::TSafePointer<Dravono::TStudy> Stu
         if (row.Missing || row.N == -1)
             json.Null();
         else
-            json.Number(DravonoPublisher::SharePercent(row, summary.Valid, summary.WeightedValid, weightedShares));
+            json.Number(DravonoPublisher::SharePercent(row, weightedShares));
         json.EndObject();
     }
     json.EndArray();

@@ -153,17 +153,9 @@ void TJsonWriter::Number(double value) {
     MText.append(buffer, result.ptr);
 }
 
-void TJsonWriter::ExtendedNumber(long double value) {
-    const double rounded = static_cast<double>(value);
-    if (std::isfinite(rounded) || !std::isfinite(value)) {
-        Number(rounded);
-        return;
-    }
-    // Beyond the largest double every value is whole: all its digits.
+void TJsonWriter::WholeNumber(const std::string& digits) {
     BeforeValue();
-    std::string digits(5000, '\0');
-    auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    MText.append(digits.data(), result.ptr);
+    MText += digits;
 }
 
 void TJsonWriter::Integer(std::int64_t value) {

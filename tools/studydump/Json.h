@@ -20,9 +20,9 @@ public:
     void Key(const std::string& name);
     void String(const std::string& text);
     void Number(double value);
-    // An extended figure as the double it rounds to, or, beyond the range of
-    // a double, with all its digits.
-    void ExtendedNumber(long double value);
+    // A whole number given by its decimal digits, with a leading "-" when
+    // negative: a figure beyond the range of a double.
+    void WholeNumber(const std::string& digits);
     void Integer(std::int64_t value);
     void Bool(bool value);
     void Null();

@@ -2,6 +2,7 @@
 
 #include "ddi/ElementWriters.h"
 #include "foundation/XmlElement.h"
+#include "study/variables/Missing.h"
 #include "study/variables/StatisticsOptions.h"
 #include "views/statistics/FigureText.h"
 #include "views/statistics/Statistics.h"
@@ -18,14 +19,14 @@ void AddSumStat(XML::TElement& var, const std::string& text, bool weighted, cons
 }
 
 // A figure with a value; system-missing ones are left out.
-void AddFigure(XML::TElement& var, Statistics::TExtended value, bool weighted, const char* type) {
+void AddFigure(XML::TElement& var, const Statistics::TFigure& value, bool weighted, const char* type) {
     if (!Statistics::IsMissingValue(value))
         AddSumStat(var, StatisticText(value), weighted, type);
 }
 
 // A numeric extreme, or else the extreme date of a date variable.
 void AddExtreme(XML::TElement& var, double value, const Utils::TDate& date, const char* type) {
-    if (!Statistics::IsMissingValue(value))
+    if (!IsSysMissing(value))
         AddSumStat(var, StatisticText(value), false, type);
     else if (date.HasYear())
         AddSumStat(var, DateText(date), false, type);
@@ -33,7 +34,7 @@ void AddExtreme(XML::TElement& var, double value, const Utils::TDate& date, cons
 
 } // namespace
 
-std::string StatisticText(Statistics::TExtended value) { return Statistics::FigureText(value); }
+std::string StatisticText(const Statistics::TFigure& value) { return Statistics::FigureText(value); }
 
 void WriteSumStat(XML::TElement& var, const Dravono::TStatisticsOptions& options,
                   const Statistics::TSummaryStatistics& summary, bool invalidCounts) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/statistics/ExtendedSum.h"
+#include "views/statistics/Figure.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ namespace DDI {
 // The number text of a statistic, as the statistics page writes it: integers
 // as such, other values with three decimals (three significant digits below
 // 1).
-std::string StatisticText(Statistics::TExtended value);
+std::string StatisticText(const Statistics::TFigure& value);
 
 // The "sumStat" elements that the options ask for: valid and (with
 // invalidCounts) invalid counts, minimum, maximum, mean and standard

@@ -10,12 +10,15 @@ namespace {
 // -1, 0 or 1 as a is below, equal to or above b. NaN, which the study model
 // can hand out as a category value, sorts above every number and equal to
 // itself, so that the order stays total.
-int CompareNumbers(TExtended a, TExtended b) {
+int CompareNumbers(double a, double b) {
     const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
     if (aNaN || bNaN)
         return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
     return a < b ? -1 : (b < a ? 1 : 0);
 }
+
+// Weighted counts, which are numbers.
+int CompareNumbers(const TFigure& a, const TFigure& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 // Byte-wise on the unsigned UTF-8 bytes, a proper prefix first.
 int CompareTexts(const TUnicode& a, const TUnicode& b) {

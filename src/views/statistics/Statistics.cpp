@@ -1,4 +1,5 @@
 #include "views/statistics/Statistics.h"
+#include "views/statistics/Percent.h"
 #include "views/statistics/SummaryPass.h"
 
 #include "foundation/SeededHash.h"
@@ -16,24 +17,32 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
 namespace Statistics {
 namespace {
 
-// The tally of one distinct value: a count, exact in a double, and a weight
-// total kept compensated until the rows are built.
+// The tally of one distinct value: a count, exact in a double, and in a
+// weighted pass the exact total of its weights.
 struct TFrequency {
     double N = 0;
-    TWeightTotal WN;
+    std::unique_ptr<TValueSum> WN;
 
     void Count(double W, bool Weighted) {
         N += 1;
-        if (Weighted && W != 0)
-            WN.Add(W);
+        if (Weighted) {
+            if (!WN)
+                WN = std::make_unique<TValueSum>();
+            if (W != 0)
+                WN->Add(W);
+        }
     }
 };
+
+// The tally of a value no case has.
+const TFrequency Uncounted;
 
 template <class TKey>
 using TCounts = std::map<TKey, TFrequency>;
@@ -66,7 +75,9 @@ public:
         }
     }
 
-    TCounts<TKey> Ordered() const { return TCounts<TKey>(MCounts.begin(), MCounts.end()); }
+    TCounts<TKey> Ordered() {
+        return TCounts<TKey>(std::make_move_iterator(MCounts.begin()), std::make_move_iterator(MCounts.end()));
+    }
 
 private:
     std::unordered_map<TKey, TFrequency, THash> MCounts;
@@ -78,8 +89,8 @@ private:
 // cases. The slot comes from the seeded hash, so that values a file chooses
 // do not pile up in one run of slots. 0 and -0 are one key, kept as first
 // met, as in the hashed tally. The slots hold keys and counts only, so that
-// the table stays small; the weight totals stand apart, in the order in which
-// their keys were first met.
+// the table stays small; the weight totals of a weighted pass stand apart,
+// in the order in which their keys were first met.
 template <>
 class TTally<double> {
 public:
@@ -90,29 +101,34 @@ public:
             return;
         TSlot* slot = Find(Key);
         if (!slot->Used()) {
-            if (MWeights.size() == MaxDistinctValues) {
+            if (MKeys == MaxDistinctValues) {
                 MSlots.clear();
                 MWeights.clear();
                 MOverflowed = true;
                 return;
             }
-            if (2 * (MWeights.size() + 1) > MSlots.size()) {
+            if (2 * (MKeys + 1) > MSlots.size()) {
                 Grow();
                 slot = Find(Key);
             }
-            *slot = {Key, 0, static_cast<std::int32_t>(MWeights.size())};
-            MWeights.emplace_back();
+            *slot = {Key, 0, static_cast<std::int32_t>(MKeys++)};
+            if (Weighted)
+                MWeights.emplace_back(std::make_unique<TValueSum>());
         }
         slot->N += 1;
         if (Weighted && W != 0)
-            MWeights[static_cast<std::size_t>(slot->Entry)].Add(W);
+            MWeights[static_cast<std::size_t>(slot->Entry)]->Add(W);
     }
 
-    TCounts<double> Ordered() const {
+    TCounts<double> Ordered() {
         TCounts<double> counts;
         for (const TSlot& slot : MSlots)
-            if (slot.Used())
-                counts.emplace(slot.Key, TFrequency{slot.N, MWeights[static_cast<std::size_t>(slot.Entry)]});
+            if (slot.Used()) {
+                TFrequency& frequency = counts[slot.Key];
+                frequency.N = slot.N;
+                if (!MWeights.empty())
+                    frequency.WN = std::move(MWeights[static_cast<std::size_t>(slot.Entry)]);
+            }
         return counts;
     }
 
@@ -143,7 +159,8 @@ private:
     }
 
     std::vector<TSlot> MSlots; // a power of 2 of slots, at most half used
-    std::vector<TWeightTotal> MWeights;
+    std::size_t MKeys = 0;
+    std::vector<std::unique_ptr<TValueSum>> MWeights; // of a weighted pass
     bool MOverflowed = false;
 };
 
@@ -163,23 +180,40 @@ void CheckWeights(const TVar& Variable, const std::vector<double>* Weights) {
         DRV_ASSERT(Variable.GetDataset().CaseCount()==(int)Weights->size());
 }
 
-// The totals of the counted values; the weight total is the compensated sum
-// of the rows' compensated sums, rounded once.
+// The totals of the counted values; the weight total is the exact sum of
+// the rows' exact totals, rounded once.
 template <class TKey>
 void SetTotals(TCategoryStatistics& Table, const TCounts<TKey>& Counts, bool Weighted) {
     double n = 0;
-    TWeightTotal wn;
+    TValueSum wn;
     for (const auto& [key, frequency] : Counts) {
         n += frequency.N;
-        wn.Add(frequency.WN);
+        if (frequency.WN)
+            wn.Add(*frequency.WN);
     }
     Table.TotalN = n;
-    Table.TotalWN = Weighted ? wn.Value() : -1;
+    Table.TotalWN = Weighted ? wn.Value().Rounded() : TFigure(-1);
 }
 
-void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, bool Weighted) {
+// What the rows' shares are taken of: the valid count, and the exact weight
+// total of the valid cases in a weighted pass.
+struct TShareTotals {
+    double Valid = 0;
+    bool Weighted = false;
+    TExactNumber WeightedValid;
+};
+
+// The counts of a row whose Missing is set; the shares of a valid value.
+void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, const TShareTotals& Totals) {
     Row.N = Frequency.N;
-    Row.WN = Weighted ? Frequency.WN.Value() : -1;
+    const TExactNumber wn = Frequency.WN ? Frequency.WN->Value() : TExactNumber();
+    Row.WN = Totals.Weighted ? wn.Rounded() : TFigure(-1);
+    if (Row.Missing)
+        return;
+    Row.ShareTenths = static_cast<std::int16_t>(TenthsOfPercent(Frequency.N, Totals.Valid));
+    if (Totals.Weighted)
+        Row.WeightedShareTenths = static_cast<std::int16_t>(
+            Totals.WeightedValid.IsZero() ? 0 : TenthsOfPercent(wn, Totals.WeightedValid));
 }
 
 // A documented category in category order: its value as a key, and its label.
@@ -197,28 +231,29 @@ struct TCategoryKey {
 // Missing of a row.
 template <class TKey, class FMakeRow>
 void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, const TCounts<TKey>& CategoryCounts,
-                       const std::vector<TCategoryKey<TKey>>& Categories, bool Weighted, FMakeRow MakeRow) {
+                       const std::vector<TCategoryKey<TKey>>& Categories, const TShareTotals& Totals,
+                       FMakeRow MakeRow) {
     if (!Counted.empty()) {
-        SetTotals(Table, Counted, Weighted);
+        SetTotals(Table, Counted, Totals.Weighted);
         for (const TCategoryKey<TKey>& category : Categories) {
             TCategoryFrequency row = MakeRow(category.Key, category.Label);
             auto entry = Counted.find(category.Key);
-            SetCounts(row, entry == Counted.end() ? TFrequency() : entry->second, Weighted);
+            SetCounts(row, entry == Counted.end() ? Uncounted : entry->second, Totals);
             if (entry != Counted.end())
                 Counted.erase(entry);
             Table.Frequencies.push_back(std::move(row));
         }
         for (const auto& [key, frequency] : Counted) {
             TCategoryFrequency row = MakeRow(key, TUnicode());
-            SetCounts(row, frequency, Weighted);
+            SetCounts(row, frequency, Totals);
             Table.Frequencies.push_back(std::move(row));
         }
     } else if (!CategoryCounts.empty()) {
-        SetTotals(Table, CategoryCounts, Weighted);
+        SetTotals(Table, CategoryCounts, Totals.Weighted);
         for (const TCategoryKey<TKey>& category : Categories) {
             TCategoryFrequency row = MakeRow(category.Key, category.Label);
             auto entry = CategoryCounts.find(category.Key);
-            SetCounts(row, entry == CategoryCounts.end() ? TFrequency() : entry->second, Weighted);
+            SetCounts(row, entry == CategoryCounts.end() ? Uncounted : entry->second, Totals);
             Table.Frequencies.push_back(std::move(row));
         }
     } else {
@@ -232,20 +267,26 @@ void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, const 
 // The rows of a variable without categories: one per counted value, in
 // ascending order.
 template <class TKey, class FText>
-void AppendFrequencies(TCategoryStatistics& Table, const TCounts<TKey>& Counted, bool Weighted, FText Text) {
+void AppendFrequencies(TCategoryStatistics& Table, const TCounts<TKey>& Counted, const TShareTotals& Totals,
+                       FText Text) {
     if (Counted.empty()) {
         Table.TotalN = -1;
         Table.TotalWN = -1;
         return;
     }
-    SetTotals(Table, Counted, Weighted);
+    SetTotals(Table, Counted, Totals.Weighted);
     for (const auto& [key, frequency] : Counted) {
         TCategoryFrequency row;
         row.IsText = true;
         row.Text = Text(key);
-        SetCounts(row, frequency, Weighted);
+        SetCounts(row, frequency, Totals);
         Table.Frequencies.push_back(std::move(row));
     }
+}
+
+TShareTotals Shares(const TStatistics& Statistics, const TSummaryPass& Summary) {
+    const bool weighted = !Statistics.Summary.WeightedValid.IsMissing();
+    return {Statistics.Summary.Valid, weighted, weighted ? Summary.WeightedValid() : TExactNumber()};
 }
 
 // Numeric case values are read in chunks straight from the case data: the
@@ -297,18 +338,11 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     TTally<double> tally;
     TCounts<double> categoryCounts;
 
-    // The valid numbers of each chunk go to the summary together; the
-    // second pass takes the cases that the first found valid.
+    // The valid numbers of each chunk go to the summary together.
     TValueChunk valid;
     valid.Values.reserve(NumericChunkCases);
     if (weighted)
         valid.Weights.reserve(NumericChunkCases);
-    auto addValid = [&](double Value, double W) {
-        valid.Values.push_back(Value);
-        if (weighted)
-            valid.Weights.push_back(W);
-    };
-    std::vector<bool> isValid(static_cast<std::size_t>(caseCount));
     ForEachNumericCase(
         Variable, caseCount,
         [&](int Index, double Value) {
@@ -325,29 +359,18 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
             if (Variable.IsMissing(Value)) {
                 summary.AddMissing(w);
             } else {
-                isValid[static_cast<std::size_t>(Index)] = true;
-                addValid(Value, w);
+                valid.Values.push_back(Value);
+                if (weighted)
+                    valid.Weights.push_back(w);
             }
         },
         [&] {
             summary.AddValues(valid);
             valid.Clear();
         });
-    // The spread around the means, once they are known.
-    if (summary.SpreadPass())
-        ForEachNumericCase(
-            Variable, caseCount,
-            [&](int Index, double Value) {
-                if (isValid[static_cast<std::size_t>(Index)])
-                    addValid(Value, CaseWeight(Weights, Index));
-            },
-            [&] {
-                summary.AddSpread(valid);
-                valid.Clear();
-            });
     result.Summary = summary.Finish();
 
-    BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, weighted,
+    BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, Shares(result, summary),
                       [&](double Value, const TUnicode& Label) {
                           TCategoryFrequency row;
                           row.Value = Value;
@@ -383,7 +406,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
     const Dravono::TCategories& documented = Variable.GetCategories();
     for (int i = 0; i < documented.Count(); ++i)
         categories.push_back({documented.Get(i).GetValue(), documented.Get(i).GetLabel()});
-    BuildCategoryRows(result.Categories, tally.Ordered(), TCounts<std::string>(), categories, weighted,
+    BuildCategoryRows(result.Categories, tally.Ordered(), TCounts<std::string>(), categories, Shares(result, summary),
                       [&](const std::string& Text, const TUnicode& Label) {
                           TCategoryFrequency row;
                           row.IsText = true;
@@ -412,7 +435,7 @@ TStatistics CalculateStatistics(const Dravono::TDynamicStringVar& Variable, cons
         summary.AddValid(w);
     }
     result.Summary = summary.Finish();
-    AppendFrequencies(result.Categories, tally.Ordered(), weighted, [](const TUnicode& Text) { return Text; });
+    AppendFrequencies(result.Categories, tally.Ordered(), Shares(result, summary), [](const TUnicode& Text) { return Text; });
     return result;
 }
 
@@ -433,7 +456,7 @@ TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::ve
         summary.AddDate(date, w);
     }
     result.Summary = summary.Finish();
-    AppendFrequencies(result.Categories, tally.Ordered(), weighted,
+    AppendFrequencies(result.Categories, tally.Ordered(), Shares(result, summary),
                       [](const Utils::TDate& Date) { return TUnicode(Date.ToString()); });
     return result;
 }

@@ -7,8 +7,9 @@
 
 #include "foundation/Date.h"
 #include "foundation/Unicode.h"
-#include "views/statistics/ExtendedSum.h"
+#include "views/statistics/Figure.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -22,10 +23,6 @@ class TStatisticsOptions;
 
 namespace Statistics {
 
-// The system-missing value, also as an extended value.
-inline constexpr double SysMissing = std::numeric_limits<double>::max();
-inline constexpr TExtended ExtendedSysMissing = static_cast<TExtended>(SysMissing);
-
 // At most this many distinct values are counted; one more ends the counting.
 inline constexpr std::size_t MaxDistinctValues = 1000;
 
@@ -36,53 +33,58 @@ struct TCategoryFrequency {
     TUnicode Text;               // text rows: the string, or the date as text
     TUnicode Label;              // the category's label; empty for a value that is no category
     double N = -1;
-    TExtended WN = -1;           // extended: a total of large weights may pass the largest double
+    TFigure WN = -1;             // a total of large weights may pass the largest double
     bool Missing = false;        // a missing value of the variable
+    // The row's share of the valid cases, and of their weight total in a
+    // weighted pass, in tenths of a percent rounded half up from the exact
+    // counts and weight totals; 0 when that total is not above 0, -1 where
+    // no share was taken.
+    std::int16_t ShareTenths = -1;
+    std::int16_t WeightedShareTenths = -1;
 };
 
 // The frequency table of one variable, in the order the pass produced it.
 struct TCategoryStatistics {
     std::vector<TCategoryFrequency> Frequencies;
     double TotalN = -1;   // -1: no frequencies were counted
-    TExtended TotalWN = -1; // -1 also in an unweighted pass
+    TFigure TotalWN = -1; // -1 also in an unweighted pass
 };
 
-// The summary of one variable. Weighted figures stay system-missing in an
-// unweighted pass. Counts are whole numbers, exact in a double; every sum,
-// weight totals included, is extended.
+// The summary of one variable. Weighted figures stay missing in an
+// unweighted pass. Counts are whole numbers, exact in a double; weight
+// totals and sums are figures, since they may pass the largest double. Each
+// figure is rounded once from exact sums.
 struct TSummaryStatistics {
     double Valid = 0;
-    TExtended WeightedValid = ExtendedSysMissing;
+    TFigure WeightedValid = TFigure::Missing();
     double Invalid = 0;  // cases holding a missing value (numeric and fixed-string variables)
-    TExtended WeightedInvalid = ExtendedSysMissing;
+    TFigure WeightedInvalid = TFigure::Missing();
     double Min = SysMissing;  // numeric variables
     double Max = SysMissing;
     Utils::TDate MinDate;  // date variables
     Utils::TDate MaxDate;
-    TExtended Sum = ExtendedSysMissing;
-    TExtended WeightedSum = ExtendedSysMissing;
-    TExtended SumOfSquares = ExtendedSysMissing;
-    TExtended WeightedSumOfSquares = ExtendedSysMissing;
-    // What the pass derives from its sums: the means, exact but for their
-    // last rounding and held within the range of the values that count in
-    // them, and the sums of the squared deviations of those values from
-    // their mean, plain and with each times its weight (what SumOfSquares -
-    // Sum * Sum / n is in exact arithmetic, where that formula would cancel
-    // the digits of values far from zero). The getters give them.
-    TExtended Mean = ExtendedSysMissing;
-    TExtended WeightedMean = ExtendedSysMissing;
-    TExtended Deviations = ExtendedSysMissing;
-    TExtended WeightedDeviations = ExtendedSysMissing;
+    TFigure Sum = TFigure::Missing();
+    TFigure WeightedSum = TFigure::Missing();
+    TFigure SumOfSquares = TFigure::Missing();
+    TFigure WeightedSumOfSquares = TFigure::Missing();
+    // What the getters give: the means, correctly rounded, and the sample
+    // standard deviations (n - 1), within one rounding of the root of their
+    // rounded variance; missing where there are none.
+    TFigure Mean = TFigure::Missing();
+    TFigure WeightedMean = TFigure::Missing();
+    TFigure StdDev = TFigure::Missing();
+    TFigure WeightedStdDev = TFigure::Missing();
 
-    // Mean of the valid values, never outside Min..Max (the weighted mean
-    // never outside the range of the values that weigh); system-missing
-    // without any.
-    TExtended GetMean() const;
-    TExtended GetWeightedMean() const;
-    // Sample standard deviation (n - 1); system-missing below 2 valid cases.
-    TExtended GetStdDev() const;
-    // The same with the weights as frequency weights: n is the weight total.
-    TExtended GetWeightedStdDev() const;
+    // Mean of the valid values; missing without any.
+    TFigure GetMean() const { return Mean; }
+    // The same with each value times its weight, over the weight total;
+    // missing when no value weighs.
+    TFigure GetWeightedMean() const { return WeightedMean; }
+    // Sample standard deviation (n - 1); missing below 2 valid cases.
+    TFigure GetStdDev() const { return StdDev; }
+    // The same with the weights as frequency weights: n is the weight total,
+    // missing below 2.
+    TFigure GetWeightedStdDev() const { return WeightedStdDev; }
 };
 
 struct TStatistics {
@@ -103,8 +105,5 @@ TStatistics CalculateStatistics(const Dravono::TDateVar& Variable, const std::ve
 
 // At least one summary figure has a value and is switched on by the options.
 bool HasSummaryStatistics(const TSummaryStatistics& Summary, const Dravono::TStatisticsOptions& Options);
-
-// True when a double is the system-missing value, also in extended precision.
-inline bool IsMissingValue(TExtended Value) { return Value == ExtendedSysMissing; }
 
 } // namespace Statistics

@@ -13,7 +13,6 @@
 #include "views/statistics/BufferedStatistics.h"
 #include "views/statistics/CategoryFrequencyOrder.h"
 #include "views/statistics/FigureText.h"
-#include "views/statistics/Percent.h"
 #include "views/statistics/Statistics.h"
 #include "views/statistics/WideToHTML.h"
 
@@ -34,9 +33,9 @@ const char* const RightCell = "<td align=\"right\">";
 const char* const RightNowrapCell = "<td nowrap align=\"right\">";
 const char* const Spacer = "<td>&nbsp;&nbsp;</td>";
 
-using Statistics::TExtended;
+using Statistics::TFigure;
 
-std::string F3(TExtended Value) { return Statistics::FigureText(Value); }
+std::string F3(const TFigure& Value) { return Statistics::FigureText(Value); }
 
 std::string TextToHTML(const TUnicode& Text) { return WideToHTML(Unicode::UTF8ToUTF16(Text.GetValue())); }
 
@@ -50,8 +49,8 @@ int BarWidth(double Percent) {
     return width >= double(INT_MAX) ? INT_MAX : static_cast<int>(width);
 }
 
-void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, double TotalN, TExtended TotalWN,
-                       bool Weighted, bool WithCounts, bool WithMissingColumn) {
+void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, bool Weighted, bool WithCounts,
+                       bool WithMissingColumn) {
     Page << "<tr>\n";
     if (Row.IsText)
         Page << "<td nowrap>" << TextToHTML(Row.Text);
@@ -72,7 +71,7 @@ void WriteFrequencyRow(std::ostream& Page, const TCategoryFrequency& Row, double
         if (Row.Missing) {
             Page << Spacer << "<td>Missing</td>\n";
         } else {
-            const double percent = SharePercent(Row, TotalN, TotalWN, Weighted);
+            const double percent = SharePercent(Row, Weighted);
             Page << Spacer << "\n" << "<td><table cellspacing=0 cellpadding=0 border=0><tr>\n";
             if (percent >= 0.05)
                 Page << "<td width=" << BarWidth(percent) << " bgcolor=#6688aa>\n"
@@ -120,8 +119,7 @@ bool HasMissingCategory(const TRows& Rows) {
     return std::any_of(Rows.begin(), Rows.end(), [](const TCategoryFrequency& row) { return row.Missing; });
 }
 
-void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool Numeric, bool Weighted,
-                const Statistics::TSummaryStatistics& Summary) {
+void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool Numeric, bool Weighted) {
     Page << (FrequencyMode ? "<h5>Frequencies:</h5>\n" : "<h5>Categories:</h5>\n");
     Page << "<table cellspacing=2 cellpadding=0 border=0>\n" << "<tr>\n";
     Page << (Numeric ? RightNowrapCell : "<td nowrap>") << "\n";
@@ -132,19 +130,19 @@ void WriteTable(std::ostream& Page, const TRows& Rows, bool FrequencyMode, bool 
             Page << Spacer << "\n" << RightNowrapCell << "<b>WN</b></td>\n";
         Page << Spacer << "\n" << Spacer << "\n" << "</tr>\n";
         for (const TCategoryFrequency& row : Rows)
-            WriteFrequencyRow(Page, row, Summary.Valid, Summary.WeightedValid, Weighted, true, false);
+            WriteFrequencyRow(Page, row, Weighted, true, false);
     } else {
         // The heading row stays open; the rows follow at once.
         const bool missingColumn = HasMissingCategory(Rows);
         for (const TCategoryFrequency& row : Rows)
-            WriteFrequencyRow(Page, row, -1, -1, false, false, missingColumn);
+            WriteFrequencyRow(Page, row, false, false, missingColumn);
     }
     Page << "</table>\n";
 }
 
 // One Mean or StdDev row: the plain and the weighted figure, each when shown.
-void WriteMomentRow(std::ostream& Page, const char* Name, bool Show, TExtended Value, bool ShowWeighted,
-                    TExtended WeightedValue) {
+void WriteMomentRow(std::ostream& Page, const char* Name, bool Show, const TFigure& Value, bool ShowWeighted,
+                    const TFigure& WeightedValue) {
     Page << "<tr><td nowrap>" << Name << "</td>" << Spacer << "\n";
     if (Show)
         Page << RightCell << F3(Value) << "</td>\n";
@@ -167,14 +165,14 @@ void WriteExtremeRow(std::ostream& Page, const char* Name, bool Option, double V
 
 void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summary,
                   const Dravono::TStatisticsOptions& Options, bool HasWeights) {
-    // Figures stay extended up to their text: a weight total may pass the
-    // largest double, which is the system-missing value.
+    // Figures stay figures up to their text: a weight total may pass the
+    // largest double, or be the largest double, which is no missing value.
     using Statistics::IsMissingValue;
-    const TExtended mean = Summary.GetMean();
-    const TExtended weightedMean = Summary.GetWeightedMean();
-    const TExtended stdDev = Summary.GetStdDev();
-    const TExtended weightedStdDev = Summary.GetWeightedStdDev();
-    const TExtended weightedValid = Summary.WeightedValid;
+    const TFigure mean = Summary.GetMean();
+    const TFigure weightedMean = Summary.GetWeightedMean();
+    const TFigure stdDev = Summary.GetStdDev();
+    const TFigure weightedStdDev = Summary.GetWeightedStdDev();
+    const TFigure weightedValid = Summary.WeightedValid;
     const bool showWeightedValid =
         HasWeights && Options.GetWeighted() && !IsMissingValue(weightedValid) && Options.GetValid();
     const bool showMean = Options.GetMean() && !IsMissingValue(mean);
@@ -205,10 +203,8 @@ void WriteSummary(std::ostream& Page, const Statistics::TSummaryStatistics& Summ
 
 } // namespace
 
-double SharePercent(const TCategoryFrequency& Row, double TotalN, TExtended TotalWN, bool Weighted) {
-    if (Weighted)
-        return TotalWN > 0 ? Statistics::PercentOf(Row.WN, TotalWN) : 0;
-    return TotalN > 0 ? Statistics::PercentOf(Row.N, TotalN) : 0;
+double SharePercent(const TCategoryFrequency& Row, bool Weighted) {
+    return std::max(Weighted ? Row.WeightedShareTenths : Row.ShareTenths, std::int16_t(0)) / 10.0;
 }
 
 std::string TDravonoStatPreview::GetFormattedStatistics(Memory::TSafePointer<Dravono::TStudy> Study, int VarID,
@@ -239,7 +235,7 @@ std::string TDravonoStatPreview::GetFormattedStatistics(Memory::TSafePointer<Dra
     std::stable_sort(rows.begin(), rows.end(),
                      Statistics::TCategoryFrequencyOrder(options.GetSorting(), options.GetMissingAtEnd()));
     if (!rows.empty())
-        WriteTable(page, rows, frequencyMode, numeric, weighted, statistics.Summary);
+        WriteTable(page, rows, frequencyMode, numeric, weighted);
 
     if (Statistics::HasSummaryStatistics(statistics.Summary, options))
         WriteSummary(page, statistics.Summary, options, hasWeights);

@@ -2,7 +2,6 @@
 
 #include "foundation/CopyProtected.h"
 #include "foundation/SafePointer.h"
-#include "views/statistics/ExtendedSum.h"
 
 #include <string>
 
@@ -21,11 +20,10 @@ struct TCategoryFrequency;
 namespace DravonoPublisher {
 
 // The share in percent, rounded half up to one decimal from the exact ratio,
-// that the page shows for a row that is no missing value: of the weighted
-// valid count when Weighted, else of the valid count; 0 when that total is
-// not above 0.
-double SharePercent(const Statistics::TCategoryFrequency& Row, double TotalN, Statistics::TExtended TotalWN,
-                    bool Weighted);
+// that the page shows for a counted row that is no missing value: of the
+// weighted valid count when Weighted, else of the valid count; 0 when that
+// total is not above 0.
+double SharePercent(const Statistics::TCategoryFrequency& Row, bool Weighted);
 
 // Renders the statistics of one variable as an HTML page.
 class TStatisticsPreview : public TCopyProtected {
