@@ -219,26 +219,36 @@ TEST_F(MissingLabelsPeers, SavPorAndSpsCountWhatTheyCanSayAndNameTheRest) {
     }
 }
 
+// haven reads the SPSS files' user-missing values, and the Stata files, which
+// store every missing value as a missing code, as NA.
 TEST_F(MissingLabelsPeers, HavenReadsTheSameMissingValuesAndLabels) {
     Export("sav");
     Export("por");
-    const std::string script =
-        "suppressMessages(library(haven))\n"
-        "for (f in commandArgs(TRUE)) {\n"
-        "  d <- if (grepl('sav$', f)) read_sav(f, user_na = TRUE) else read_por(f, user_na = TRUE)\n"
-        "  names(d) <- toupper(names(d))\n"
-        "  for (v in names(d)[1:7]) cat(paste(as.integer(is.na(d[[v]])), collapse = ''), '')\n"
-        "  l <- attr(d$LETTER, 'labels')\n"
-        "  cat('|', paste(trimws(l, 'right'), names(l), sep = '=', collapse = ';'), '\\n')\n"
-        "}\n";
-    const TCommandRun r = RunPeer("Rscript " + ShellQuoted(MFolder.Write("read.R", script)) + " " +
-                                  ShellQuoted(MFolder.Path("m.sav")) + " " + ShellQuoted(MFolder.Path("m.por")));
+    Export("dta8");
+    RunTool(MFolder, "study-export", {"dta7", MFolder.Path("m7"), MFolder.Path("m.Dravono")});
+    const std::string script = "suppressMessages(library(haven))\n"
+                               "for (f in commandArgs(TRUE)) {\n"
+                               "  d <- if (grepl('sav$', f)) read_sav(f, user_na = TRUE) else if (grepl('por$', f))\n"
+                               "    read_por(f, user_na = TRUE) else read_dta(f)\n"
+                               "  names(d) <- toupper(names(d))\n"
+                               "  for (v in names(d)[1:7]) cat(paste(as.integer(is.na(d[[v]])), collapse = ''), '')\n"
+                               "  l <- attr(d$LETTER, 'labels')\n"
+                               "  cat('|', paste(trimws(l, 'right'), names(l), sep = '=', collapse = ';'), '\\n')\n"
+                               "}\n";
+    std::string files;
+    for (const char* file : {"m.sav", "m.por", "m.dta", "m7.dta"})
+        files += " " + ShellQuoted(MFolder.Path(file));
+    const TCommandRun r = RunPeer("Rscript " + ShellQuoted(MFolder.Write("read.R", script)) + files);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    std::string flags;
-    for (const char* f : SpssMissing)
-        flags += std::string(f) + " ";
-    EXPECT_NE(r.Out.find(flags + "| a=lower a;b=b with blank – ü;é=e acute;e=plain e \n"), std::string::npos) << r.Out;
-    EXPECT_NE(r.Out.find(flags + "| a=lower a;b=b with blank - ue;e=plain e \n"), std::string::npos) << r.Out;
+    std::string spss, reader;
+    for (std::size_t v = 0; v < std::size(MissingCases); ++v) {
+        spss += std::string(SpssMissing[v]) + " ";
+        reader += std::string(MissingCases[v].ReaderMissing) + " ";
+    }
+    EXPECT_NE(r.Out.find(spss + "| a=lower a;b=b with blank – ü;é=e acute;e=plain e \n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find(spss + "| a=lower a;b=b with blank - ue;e=plain e \n"), std::string::npos) << r.Out;
+    // Stata has no labels for strings.
+    EXPECT_NE(r.Out.find(reader + "|  \n" + reader + "|  \n"), std::string::npos) << r.Out;
 }
 
 TEST_F(MissingLabelsPeers, SasTurnsEveryMissingValueIntoASpecialMissingValue) {
