@@ -117,6 +117,7 @@ protected:
             R"(<Categories><Category Value="a " Label="a with blank"/><Category Value="a" Label="lower a"/>)"
             R"(<Category Value="b " Label="b with blank – ü"/><Category Value="é" Label="e acute"/>)"
             R"(<Category Value="e" Label="plain e"/></Categories>)");
+        letter->Missing[0] = {StudyWriter::MISSING_DISCRETE, "c"};
         letter->StartColumn = column;
         letter->Width = 8;
         dataset.Add(letter);
@@ -259,7 +260,8 @@ TEST_F(MissingLabelsPeers, SasTurnsEveryMissingValueIntoASpecialMissingValue) {
          {"  IF  Nested = 95  THEN  Nested = .D ;\n", "  IF  Nested = 100  THEN  Nested = .A ;\n",
           "  IF  .Z < Nested <= 99  THEN  Nested = ._ ;\n", "  IF  Overlap >= 1  THEN  Overlap = ._ ;\n",
           "  IF  Every > .Z  THEN  Every = ._ ;\n", "  IF  1 <= InRange <= 5  THEN  InRange = ._ ;\n",
-          "  IF  OneValue = 7  THEN  OneValue = ._ ;\n", "  IF  TwoRange >= 90  THEN  TwoRange = ._ ;\n",
+          "  IF  OneValue = 7  THEN  OneValue = ._ ;\n", "  IF  Letter = 'c'  THEN  Letter = ' ' ;\n",
+          "  IF  TwoRange >= 90  THEN  TwoRange = ._ ;\n",
           "    'a'='lower a'\n    'b'='b with blank – ü'\n    'é'='e acute'\n    'e'='plain e'\n  ;\n"})
         EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
     EXPECT_EQ(program.find("a with blank"), std::string::npos) << program;

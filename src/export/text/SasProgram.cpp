@@ -34,11 +34,16 @@ std::string FormatName(std::uint32_t number) { return "V" + std::to_string(numbe
 // so that SAS counts as missing all that the reader counts, labelled or not:
 // a range's values, and a single value that only a range of one value gave.
 // A recoded value is a special missing value already, which no comparison
-// with a number takes again.
-std::string UnlabelledMissing(const VarDesc& desc, const SMRCont& recodes) {
+// with a number takes again. SAS has no missing values of its own for texts:
+// a string missing value becomes the blank, the missing value of a character
+// variable, as it is empty in the Stata files.
+std::string MissingStatements(const VarDesc& desc, const SMRCont& recodes) {
     std::string out;
-    if (desc.Kind != VarDesc::NUMERIC)
+    if (desc.Kind != VarDesc::NUMERIC) {
+        for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
+            out += "  IF  " + desc.Name + " = " + Quoted(missing.Value) + "  THEN  " + desc.Name + " = ' ' ;\n";
         return out;
+    }
     const std::string& name = desc.Name;
     for (const TMissingPiece& piece : MissingPieces(desc.Missing.Values)) {
         const std::string low = NumberText(piece.Low), high = NumberText(piece.High);
@@ -213,7 +218,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +
                    " ;\n";
-        out += UnlabelledMissing(exporter.Desc(n), recodes[n]);
+        out += MissingStatements(exporter.Desc(n), recodes[n]);
     }
     out += "  ;\nRUN;\n";
 
