@@ -108,7 +108,8 @@ protected:
         }
         // The first variable carries labels, one inside its range.
         std::dynamic_pointer_cast<TNumericVariable>(dataset.Variables[0])->Categories =
-            StudyWriter::XmlBlock(R"(<Categories><Category Value="95" Label="Weiß nicht – 日本語"/>)"
+            StudyWriter::XmlBlock(R"(<Categories><Category Value="50" Label="Fünfzig"/>)"
+                                  R"(<Category Value="95" Label="Weiß nicht – 日本語"/>)"
                                   R"(<Category Value="100" Label="Keine Angabe"/></Categories>)");
         // "a" and "a " are one value in an 8-byte field, as are "é" and "e" in a portable file.
         auto letter = std::make_shared<StudyWriter::TFixedStringVariable>(++id, u"Letter", 8);
@@ -257,14 +258,16 @@ TEST_F(MissingLabelsPeers, SasTurnsEveryMissingValueIntoASpecialMissingValue) {
     EXPECT_EQ(err.find("cannot hold"), std::string::npos) << err;
     const std::string program = TTempFolder::Read(MFolder.Path("m.sas"));
     for (const char* text :
-         {"  IF  Nested = 95  THEN  Nested = .D ;\n", "  IF  Nested = 100  THEN  Nested = .A ;\n",
-          "  IF  .Z < Nested <= 99  THEN  Nested = ._ ;\n", "  IF  Overlap >= 1  THEN  Overlap = ._ ;\n",
-          "  IF  Every > .Z  THEN  Every = ._ ;\n", "  IF  1 <= InRange <= 5  THEN  InRange = ._ ;\n",
-          "  IF  OneValue = 7  THEN  OneValue = ._ ;\n", "  IF  Letter = 'c'  THEN  Letter = ' ' ;\n",
-          "  IF  TwoRange >= 90  THEN  TwoRange = ._ ;\n",
+         {"  IF  Nested = 50  THEN  Nested = .D ;\n  IF  Nested = 95  THEN  Nested = .E ;\n",
+          "  IF  Nested = 100  THEN  Nested = .A ;\n", "  IF  .Z < Nested <= 99  THEN  Nested = ._ ;\n",
+          "  IF  Overlap >= 1  THEN  Overlap = ._ ;\n", "  IF  Every > .Z  THEN  Every = ._ ;\n",
+          "  IF  1 <= InRange <= 5  THEN  InRange = ._ ;\n", "  IF  OneValue = 7  THEN  OneValue = ._ ;\n",
+          "  IF  Letter = 'c'  THEN  Letter = ' ' ;\n", "  IF  TwoRange >= 90  THEN  TwoRange = ._ ;\n",
           "    'a'='lower a'\n    'b'='b with blank – ü'\n    'é'='e acute'\n    'e'='plain e'\n  ;\n"})
         EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
     EXPECT_EQ(program.find("a with blank"), std::string::npos) << program;
+    // Both nested ranges hold 50: it takes one letter.
+    EXPECT_EQ(program.find("Nested = .F"), std::string::npos) << program;
 }
 
 } // namespace

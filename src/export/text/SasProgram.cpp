@@ -80,11 +80,13 @@ SMRCont SasMissingRecodes(const VarDesc& constDesc) {
     if (categories.Count() == 0)
         return recodes;
     letter = 'D';
+    // A value that nested or overlapping ranges, or a single value, gave a
+    // letter keeps it: one letter a value, and none spent twice.
     auto addWhere = [&](auto inRange) {
         for (int i = 0; i < categories.Count() && letter <= 'Z'; ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
             const double value = category.GetNumericValue();
-            if (inRange(value))
+            if (inRange(value) && !FindRecode(recodes, value))
                 recodes.push_back({value, letter++, Label(category)});
         }
     };
