@@ -221,6 +221,41 @@ std::string EXPORT::ResultText(std::int32_t code) const {
 
 int EXPORT::OutputFailure(const TOutputFile& file) { return Failure(file.Code(), file.FailureText()); }
 
+namespace {
+
+// Variables named one by one in the warning of what the files leave out: a
+// wide dataset's warning stays readable, the rest are counted.
+constexpr std::size_t LeftOutLinesShown = 20;
+
+} // namespace
+
+void EXPORT::NoteMissingLeftOut(const std::string& file, const std::string& variable,
+                                const std::vector<std::string>& leftOut) {
+    if (leftOut.empty())
+        return;
+    MLeftOutFile = file;
+    if (MLeftOutLines.size() >= LeftOutLinesShown) {
+        ++MLeftOutMore;
+        return;
+    }
+    std::string line = variable + ": ";
+    for (std::size_t i = 0; i < leftOut.size(); ++i)
+        line += (i == 0 ? "" : "; ") + leftOut[i];
+    MLeftOutLines.push_back(line);
+}
+
+std::string EXPORT::MissingLeftOutWarning() const {
+    if (MLeftOutLines.empty())
+        return {};
+    std::string text = "The export is complete, but the " + MLeftOutFile +
+                       " cannot hold every missing value: these values count as valid there.";
+    for (const std::string& line : MLeftOutLines)
+        text += "\n" + line;
+    if (MLeftOutMore > 0)
+        text += "\n... and " + std::to_string(MLeftOutMore) + " more variable" + (MLeftOutMore == 1 ? "" : "s") + ".";
+    return text;
+}
+
 void EXPORT::RemoveOutputFiles() noexcept {
     for (const FileUtils::TFileName& file : MOutputFiles) {
         try {

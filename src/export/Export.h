@@ -116,6 +116,15 @@ public:
     // The export constructed last, or null.
     static EXPORT* CurrentExport();
 
+    // For a writer whose format cannot say every missing value of a variable:
+    // records what it left out, in the format's words ("1 THRU 5"), for the
+    // warning of the finished export. File names the file ("SPSS file").
+    void NoteMissingLeftOut(const std::string& file, const std::string& variable,
+                            const std::vector<std::string>& leftOut);
+    // What the export's files count as valid though the reader counts it as
+    // missing, as one warning for the user; "" when nothing was left out.
+    std::string MissingLeftOutWarning() const;
+
     // Fills Mins, Maxes and Kinds; 30 when the dataset is not of type 1.
     int PrepareDataset();
 
@@ -241,6 +250,11 @@ private:
     bool MCompleted = false;
     std::int32_t MFailureCode = 0;
     std::string MFailureText;
+    // What NoteMissingLeftOut recorded: the file, a line per variable up to a
+    // limit, and the count of variables beyond it.
+    std::string MLeftOutFile;
+    std::vector<std::string> MLeftOutLines;
+    std::size_t MLeftOutMore = 0;
 };
 
 // Text pieces between the occurrences of Separator; the search resumes one

@@ -2,6 +2,7 @@
 
 #include "kvtstat/Module.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,56 @@ std::vector<KVTstat::TMissing> NumericMissingAsRead(const std::array<KVTstat::TM
             list.push_back(effective);
     }
     return list;
+}
+
+std::vector<TMissingPiece> MissingPieces(const std::vector<KVTstat::TMissing>& list) {
+    constexpr double lowest = std::numeric_limits<double>::lowest();
+    constexpr double highest = std::numeric_limits<double>::max();
+    std::vector<TMissingPiece> ranges, points;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const double value = list[i].Value;
+        switch (list[i].Kind) {
+        case KVTstat::DISCRETE: points.push_back({value, value, i}); break;
+        case KVTstat::INTERVAL:
+            if (i + 1 < list.size()) {
+                ranges.push_back({value, list[i + 1].Value, i});
+                ++i; // the upper bound is not a definition of its own
+            }
+            break;
+        case KVTstat::GREATER_EQUAL: ranges.push_back({value, HUGE_VAL, i}); break;
+        case KVTstat::LESS_EQUAL: ranges.push_back({-HUGE_VAL, value, i}); break;
+        default: break;
+        }
+    }
+    for (TMissingPiece& range : ranges) {
+        if (range.Low <= lowest)
+            range.Low = -HUGE_VAL;
+        if (range.High >= highest)
+            range.High = HUGE_VAL;
+    }
+    std::erase_if(ranges, [](const TMissingPiece& range) { return !(range.Low <= range.High); });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TMissingPiece& a, const TMissingPiece& b) { return a.Low < b.Low; });
+    std::vector<TMissingPiece> pieces;
+    for (const TMissingPiece& range : ranges) {
+        if (!pieces.empty() && range.Low <= pieces.back().High) {
+            pieces.back().High = std::max(pieces.back().High, range.High);
+            pieces.back().Order = std::min(pieces.back().Order, range.Order);
+        } else {
+            pieces.push_back(range);
+        }
+    }
+    for (const TMissingPiece& point : points) {
+        // Within a range (a single value is one too), or the same value again.
+        const bool held = std::any_of(pieces.begin(), pieces.end(), [&](const TMissingPiece& piece) {
+            return piece.Low <= point.Low && point.Low <= piece.High;
+        });
+        if (!held && std::isfinite(point.Low))
+            pieces.push_back(point);
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const TMissingPiece& a, const TMissingPiece& b) { return a.Order < b.Order; });
+    return pieces;
 }
 
 std::array<KVTstat::TMissing, 3> MissingSlots(const std::vector<KVTstat::TMissing>& list) {

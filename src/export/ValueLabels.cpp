@@ -59,4 +59,26 @@ std::string NumericLabelOf(KVTstat::TCategories& categories, double value) {
     return std::string();
 }
 
+std::vector<TStringLabel> StringValueLabels(KVTstat::TCategories& categories,
+                                            const std::function<std::string(const std::string&)>& written) {
+    std::vector<TStringLabel> labels;
+    std::map<std::string, std::size_t> at; // written value -> its entry in Labels; keyed by file values
+    std::vector<bool> own;                 // per entry: its label is that of the category of the value itself
+    for (int i = 0; i < categories.Count(); ++i) {
+        const KVTstat::TCategory& category = categories.Get(i);
+        std::string value = written(category.GetValue());
+        value.erase(value.find_last_not_of(' ') + 1);
+        const bool isOwn = category.GetValue() == value;
+        const auto [entry, added] = at.try_emplace(value, labels.size());
+        if (added) {
+            labels.push_back({value, category.GetLabel().GetValue()});
+            own.push_back(isOwn);
+        } else if (isOwn && !own[entry->second]) {
+            labels[entry->second].Label = category.GetLabel().GetValue();
+            own[entry->second] = true;
+        }
+    }
+    return labels;
+}
+
 } // namespace KVTstatExport

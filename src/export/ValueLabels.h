@@ -2,7 +2,9 @@
 
 #include "kvtstat/variables/Categories.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace KVTstatExport {
 
@@ -18,5 +20,23 @@ KVTstat::TCategories NumericValueLabels(KVTstat::TCategories categories);
 
 // The label (UTF-8) of the category with the number Value, empty when none has it.
 std::string NumericLabelOf(KVTstat::TCategories& categories, double value);
+
+// One value label of a string variable: the value as the file holds it,
+// without the blanks that pad it, and the label (UTF-8).
+struct TStringLabel {
+    std::string Value;
+    std::string Label;
+};
+
+// The value labels of a string variable as a file holds them, one per value
+// it holds, in the order of each value's first category. Written gives the
+// value a file holds for a category's value (converted and cut as the format
+// writes values); trailing blanks never count, as every format pads values
+// with them. Where several categories give one value ("a" and "a " in an
+// 8-byte field), the value keeps the label the reader's data grid shows for
+// the text a peer reads back ("a"): that of the category whose value is that
+// text itself, else that of the first of them.
+std::vector<TStringLabel> StringValueLabels(KVTstat::TCategories& categories,
+                                            const std::function<std::string(const std::string&)>& written);
 
 } // namespace KVTstatExport

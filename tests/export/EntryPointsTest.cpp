@@ -31,7 +31,15 @@
 namespace {
 
 // How a writer fails when it closes its file.
-enum class TThrow { Nothing, FileError, ExcInfo, ProgrammingError, FullTemporaryFolder, LeavesTemporaryFiles };
+enum class TThrow {
+    Nothing,
+    FileError,
+    ExcInfo,
+    ProgrammingError,
+    FullTemporaryFolder,
+    LeavesTemporaryFiles,
+    LeavesOutMissingValues // of 22 variables, and succeeds
+};
 
 // Writes one line per case with the first variable's value; answers a chosen
 // code or throws after opening its file.
@@ -47,7 +55,12 @@ protected:
         MOutputFiles.push_back(TargetName());
         return 0;
     }
-    int WriteHeader() override { return 0; }
+    int WriteHeader() override {
+        if (MThrow == TThrow::LeavesOutMissingValues)
+            for (int n = 1; n <= 22; ++n)
+                NoteMissingLeftOut("line file", "V" + std::to_string(n), {"1 THRU 5", "7"});
+        return 0;
+    }
     int WriteNumeric(int n, double value, bool) override {
         if (n == 1)
             MOut << value << "\n";
@@ -182,6 +195,19 @@ TEST_F(EntryPointsTest, WhatTheCleanUpLeavesIsOneWarningOfASuccess) {
     const std::string& shown = MMessages.Shown[0];
     EXPECT_EQ(shown.rfind("Export: The export is complete. The folder \"" + folder, 0), 0u) << shown;
     EXPECT_NE(shown.find("/a/b/c/d/e\" could not be removed (Directory not empty)."), std::string::npos) << shown;
+    EXPECT_EQ(TTempFolder::Read(MFolder.Path("out.lines")), "1\n2\n3\n4\n1\n1.79769e+308\n2\n");
+}
+
+// What a writer's file cannot hold of the missing values reaches the user as
+// one warning of the finished export, in the reader as from the tools.
+TEST_F(EntryPointsTest, MissingValuesAFileCannotHoldAreOneWarningOfASuccess) {
+    EXPECT_TRUE(Export(0, TThrow::LeavesOutMissingValues));
+    ASSERT_EQ(MMessages.Shown.size(), 1u);
+    std::string expected = "Export: The export is complete, but the line file cannot hold every missing value: "
+                           "these values count as valid there.";
+    for (int n = 1; n <= 20; ++n)
+        expected += "\nV" + std::to_string(n) + ": 1 THRU 5; 7";
+    EXPECT_EQ(MMessages.Shown[0], expected + "\n... and 2 more variables.");
     EXPECT_EQ(TTempFolder::Read(MFolder.Path("out.lines")), "1\n2\n3\n4\n1\n1.79769e+308\n2\n");
 }
 

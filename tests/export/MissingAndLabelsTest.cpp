@@ -2,6 +2,7 @@
 // takes them: as the reader tests values and shows labels.
 #include "export/MissingAsRead.h"
 #include "export/ValueLabels.h"
+#include "foundation/Unicode.h"
 #include "kvtstat/Module.h"
 #include "kvtstat/variables/Category.h"
 
@@ -79,6 +80,28 @@ TEST(NumericValueLabels, OneLabelPerNumberAndNoLabelForOtherCodes) {
     EXPECT_EQ(Labels(labels), "1=Male 2=Female 0.5=Half");
     EXPECT_EQ(KVTstatExport::NumericLabelOf(labels, 1), "Male");
     EXPECT_EQ(KVTstatExport::NumericLabelOf(labels, 3), "");
+}
+
+TEST(StringValueLabels, OneLabelPerValueAsWrittenTheValuesOwnCategoryFirst) {
+    KVTstat::TCategories categories;
+    for (const auto& [value, label] :
+         std::vector<std::pair<std::string, std::string>>{{"a ", "a with blank"},
+                                                          {"a", "lower a"},
+                                                          {"b ", "b, one blank"},
+                                                          {"b  ", "b, two blanks"},
+                                                          {"abcdefghij", "cut to abcdefgh"},
+                                                          {"abcdefgh", "abcdefgh itself"},
+                                                          {"  ", "blanks"},
+                                                          {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBCx", "four \xC3\xBC"}})
+        categories.Add(Category(value, label));
+    // As an 8-byte field holds them: cut to 8 bytes, never inside a character.
+    const auto labels = KVTstatExport::StringValueLabels(
+        categories, [](const std::string& value) { return Unicode::CutUTF8(value, 8); });
+    std::string text;
+    for (const auto& label : labels)
+        text += "[" + label.Value + "]=" + label.Label + " ";
+    EXPECT_EQ(text, "[a]=lower a [b]=b, one blank [abcdefgh]=abcdefgh itself []=blanks "
+                    "[\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC]=four \xC3\xBC ");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "export/spss/SpssNames.h"
 #include "export/stata/StataMissing.h"
 #include "export/stata/StataNames.h"
+#include "export/text/NumberText.h"
 #include "foundation/StopRequest.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Tracker.h"
@@ -16,8 +17,9 @@
 
 #include <bit>
 #include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 #include <strings.h>
@@ -275,49 +277,64 @@ VarMissInfo Missing(std::vector<KVTstat::TMissing> values) {
 
 } // namespace
 
-TEST(SpssMissing, ReducedToOneRangeAndOneValueOrThreeValues) {
-    using M = KVTstat::TMissing;
+// The reduction in the words of an SPSS command file, and what it left out.
+std::string SpssText(const TSpssMissingValues& reduced) {
     using R = TSpssMissingValues;
-    const int D = KVTstat::DISCRETE, I = KVTstat::INTERVAL, GE = KVTstat::GREATER_EQUAL, LE = KVTstat::LESS_EQUAL;
-    struct TCase {
-        std::vector<M> definitions;
-        R::TRange range;
-        double low, high;
-        std::vector<double> values;
-        int dropped;
-    };
-    const std::vector<TCase> cases = {
-        {{}, R::NO_RANGE, 0, 0, {}, 0},
-        {{M(D, 1), M(D, 2), M(D, 3)}, R::NO_RANGE, 0, 0, {1, 2, 3}, 0},
-        {{M(I, 10), M(D, 20), M(D, 99)}, R::CLOSED, 10, 20, {99}, 0},
-        {{M(D, 99), M(GE, 90), M(D, -1)}, R::THRU_HIGHEST, 90, 0, {99}, 1},
-        {{M(LE, 0), M(GE, 90)}, R::LOWEST_THRU, 0, 0, {}, 1},
-        {{M(D, 5), M(I, 7)}, R::NO_RANGE, 0, 0, {5}, 1},
-    };
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        const TCase& c = cases[k];
-        const std::string name = "reduced" + std::to_string(k);
-        R reduced = ReduceMissingForSpss(Missing(c.definitions), name);
-        EXPECT_EQ(reduced.Range, c.range) << name;
-        if (c.range == R::CLOSED || c.range == R::THRU_HIGHEST) {
-            EXPECT_EQ(reduced.Low, c.low);
-        }
-        if (c.range == R::CLOSED) {
-            EXPECT_EQ(reduced.High, c.high);
-        }
-        EXPECT_EQ(reduced.Values, c.values);
-        const std::string trace = Tracker::GetTrace();
-        const std::string line = "Missing value of " + name + " that SPSS cannot hold is dropped";
-        int count = 0;
-        for (std::size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1))
-            ++count;
-        EXPECT_EQ(count, c.dropped) << name;
+    std::vector<std::string> items;
+    const std::string low = NumberText(reduced.Low), high = NumberText(reduced.High);
+    switch (reduced.Range) {
+    case R::CLOSED: items.push_back(low + " THRU " + high); break;
+    case R::LOWEST_THRU: items.push_back("LO THRU " + high); break;
+    case R::THRU_HIGHEST: items.push_back(low + " THRU HI"); break;
+    case R::LOWEST_THRU_HIGHEST: items.push_back("LO THRU HI"); break;
+    case R::NO_RANGE: break;
     }
+    for (double value : reduced.Values)
+        items.push_back(NumberText(value));
+    for (const std::string& text : reduced.Strings)
+        items.push_back("'" + text + "'");
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : "; ") + item;
+    for (const std::string& item : reduced.LeftOut)
+        text += " | left out " + item;
+    return text;
+}
+
+TEST(SpssMissing, MergedToWhatTheReaderCountsAndWhatIsLeftOutSaid) {
+    using M = KVTstat::TMissing;
+    const int D = KVTstat::DISCRETE, I = KVTstat::INTERVAL, GE = KVTstat::GREATER_EQUAL, LE = KVTstat::LESS_EQUAL;
+    const double lowest = std::numeric_limits<double>::lowest();
+    const struct {
+        std::vector<M> definitions;
+        const char* expected;
+    } cases[] = {
+        {{}, ""},
+        {{M(D, 1), M(D, 2), M(D, 3)}, "1; 2; 3"},
+        {{M(D, 1), M(D, 2), M(D, 1)}, "1; 2"},
+        {{M(I, 10), M(I, 20), M(D, 99)}, "10 THRU 20; 99"},
+        // Nested and overlapping ranges become one; a value inside a range is the range's.
+        {{M(LE, 90), M(LE, 99), M(D, 100)}, "LO THRU 99; 100"},
+        {{M(I, 1), M(I, 10), M(GE, 5)}, "1 THRU HI"},
+        {{M(D, 99), M(GE, 90), M(D, -1)}, "90 THRU HI; -1"},
+        {{M(I, 1), M(I, 5), M(D, 3)}, "1 THRU 5"},
+        {{M(LE, 5), M(GE, 3)}, "LO THRU HI"},
+        {{M(GE, lowest)}, "LO THRU HI"},
+        {{M(I, 5), M(I, 5), M(D, 7)}, "5; 7"},
+        // More than SPSS holds: the first definition's range stays.
+        {{M(LE, 0), M(GE, 90)}, "LO THRU 0 | left out 90 THRU HIGHEST"},
+        {{M(I, 1), M(I, 5), M(LE, -3)}, "1 THRU 5 | left out LOWEST THRU -3"},
+        {{M(D, 50), M(LE, 10), M(D, 60)}, "LO THRU 10; 50 | left out 60"},
+        // An interval without its upper bound, or upside down, makes nothing missing.
+        {{M(D, 5), M(I, 7)}, "5"},
+        {{M(I, 9), M(I, 1)}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpssText(ReduceMissingForSpss(Missing(c.definitions))), c.expected) << c.expected;
     VarMissInfo strings;
     for (const char* text : {"a", "b", "c", "d"})
         strings.Strings.emplace_back(KVTstat::DISCRETE, text);
-    EXPECT_THAT(ReduceMissingForSpss(strings, "s").Strings, ElementsAre("a", "b", "c"));
-    EXPECT_THAT(Tracker::GetTrace(), HasSubstr("Missing value of s that SPSS cannot hold is dropped: 'd'"));
+    EXPECT_EQ(SpssText(ReduceMissingForSpss(strings)), "'a'; 'b'; 'c' | left out 'd'");
 }
 
 TEST(StataMissing, CodesFollowTheFileFormatsBitPatterns) {

@@ -245,6 +245,30 @@ TEST_F(ExportCommandsTest, AMessageOfTheExportReachesTheWindowThread) {
     EXPECT_TRUE(FolderEntries(Out("")).empty());
 }
 
+// Missing values the file cannot hold: the export completes and the window
+// shows what they are as a warning.
+TEST_F(ExportCommandsTest, MissingValuesTheFileCannotHoldAreAWarningOfTheFinishedExport) {
+    StudyWriter::TStudy written = StudyWriter::LargeStudy(3, 1);
+    auto numeric = std::dynamic_pointer_cast<StudyWriter::TNumericVariable>(written.Datasets[0].Variables[0]);
+    ASSERT_TRUE(numeric);
+    numeric->Missing[0] = {StudyWriter::MISSING_LESS_OR_EQUAL, 0};
+    numeric->Missing[1] = {StudyWriter::MISSING_GREATER_OR_EQUAL, 90};
+    auto study = OpenStudy(written, "study.Dravono");
+    Answer(Out("data"), 1);
+    Reader::ExportDatasetCommand(nullptr, *study, study->GetDatasetAtIndex(0).GetID());
+    ASSERT_EQ(MExport.Messages.size(), 1u);
+    EXPECT_EQ(MExport.Messages[0].Kind, Reader::TMessageKind::Warning);
+    EXPECT_EQ(MExport.Messages[0].Caption, "Export");
+    const std::string& text = MExport.Messages[0].Text;
+    EXPECT_EQ(text.rfind("The export is complete, but the SPSS file cannot hold every missing value: "
+                         "these values count as valid there.\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(": 90 THRU HIGHEST"), std::string::npos) << text;
+    EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"data.sav"}));
+}
+
 TEST_F(ExportCommandsTest, AFixedColumnTypeRefusesAnUnusableLayoutAndStillRemembersTheType) {
     // The variables of this study have no column widths.
     auto study = OpenStudy(StudyWriter::LargeStudy(3, 2), "study.Dravono");

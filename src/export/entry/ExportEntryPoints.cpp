@@ -71,15 +71,18 @@ std::unique_ptr<TPrivateFolder> MakeCopyFolder(const std::string& folder) {
 }
 
 // Runs the writer, which keeps its own temporary files in TempFolder; Text
-// receives the words of a nonzero code. What a failed writer leaves goes with
-// the staging folder.
+// receives the words of a nonzero code, LeftOut the warning of the missing
+// values its files cannot hold. What a failed writer leaves goes with the
+// staging folder.
 int RunWriter(const TWriterFactory& makeWriter, const FileUtils::TFileName& target, KVTstat::TDataset& dataset,
-              const std::string& tempFolder, std::string& text) {
+              const std::string& tempFolder, std::string& text, std::string& leftOut) {
     std::unique_ptr<KVTstatExport::EXPORT> writer = makeWriter(target, &dataset);
     writer->SetTemporaryFolder(tempFolder);
     const int code = writer->Run();
     if (code != 0)
         text = writer->ResultText(code);
+    else
+        leftOut = writer->MissingLeftOutWarning();
     writer.reset();
     return code;
 }
@@ -154,6 +157,7 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
     // names or remove them. It goes once the files are in place.
     const std::string tempFolder = FolderOf(tempDirectory);
     std::unique_ptr<TPrivateFolder> copyFolder;
+    std::string leftOut;
     TStagedResult result = WriteStaged(
         target,
         [&](const FileUtils::TFileName& staged, std::string& message) {
@@ -185,7 +189,7 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
             int code;
             {
                 KVTstat::TDataset dataset(temp, true);
-                code = RunWriter(makeWriter, staged, dataset, copyFolder->Path(), text);
+                code = RunWriter(makeWriter, staged, dataset, copyFolder->Path(), text, leftOut);
             }
             if (code != 0)
                 // The writer's own temporary files are named by the folder the user knows.
@@ -195,6 +199,9 @@ bool ExportCopy(const TWriterFactory& makeWriter, const std::string& extension, 
         ExportExceptionMessage);
     if (copyFolder)
         result.AddLeftBehind(copyFolder->Remove());
+    // Missing values the files count as valid: the user is told, not only the trace.
+    if (result.Succeeded() && !leftOut.empty())
+        result.Warning = leftOut + (result.Warning.empty() ? "" : "\n" + result.Warning);
     return ShowStagedResult(result);
 }
 

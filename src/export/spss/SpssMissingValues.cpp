@@ -1,7 +1,10 @@
 #include "export/spss/SpssMissingValues.h"
 
-#include "foundation/Tracker.h"
-#include "foundation/TypeConversion.h"
+#include "export/MissingAsRead.h"
+#include "export/text/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace KVTstatExport {
 
@@ -9,58 +12,35 @@ namespace {
 
 constexpr std::size_t MaxDiscrete = 3;
 
-void TraceDropped(const std::string& variableName, const std::string& what) {
-    Tracker::AddTraceLine("Missing value of " + variableName + " that SPSS cannot hold is dropped: " + what);
+std::string PieceText(const TMissingPiece& piece) {
+    if (piece.IsPoint())
+        return NumberText(piece.Low);
+    return (piece.Low == -HUGE_VAL ? std::string("LOWEST") : NumberText(piece.Low)) + " THRU " +
+           (piece.High == HUGE_VAL ? std::string("HIGHEST") : NumberText(piece.High));
 }
 
 } // namespace
 
-TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, const std::string& variableName) {
+TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing) {
     TSpssMissingValues result;
-    std::vector<double> discrete;
-    bool rangeSeen = false;
-    const auto& values = missing.Values;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const KVTstat::TMissing& entry = values[i];
-        const std::string text = TypeConversion::DoubleToString(entry.Value);
-        switch (entry.Kind) {
-        case KVTstat::DISCRETE: discrete.push_back(entry.Value); break;
-        case KVTstat::INTERVAL:
-            if (i + 1 >= values.size()) {
-                TraceDropped(variableName, "interval from " + text + " without an upper bound");
-                break;
-            }
-            ++i;
-            if (rangeSeen) {
-                TraceDropped(variableName, text + " THRU " + TypeConversion::DoubleToString(values[i].Value));
-                break;
-            }
-            rangeSeen = true;
-            result.Range = TSpssMissingValues::CLOSED;
-            result.Low = entry.Value;
-            result.High = values[i].Value;
-            break;
-        case KVTstat::GREATER_EQUAL:
-        case KVTstat::LESS_EQUAL: {
-            const bool above = entry.Kind == KVTstat::GREATER_EQUAL;
-            if (rangeSeen) {
-                TraceDropped(variableName, above ? text + " THRU HI" : "LO THRU " + text);
-                break;
-            }
-            rangeSeen = true;
-            result.Range = above ? TSpssMissingValues::THRU_HIGHEST : TSpssMissingValues::LOWEST_THRU;
-            (above ? result.Low : result.High) = entry.Value;
-            break;
-        }
-        default: break;
-        }
+    const std::vector<TMissingPiece> pieces = MissingPieces(missing.Values);
+    const auto range =
+        std::find_if(pieces.begin(), pieces.end(), [](const TMissingPiece& piece) { return !piece.IsPoint(); });
+    if (range != pieces.end()) {
+        const bool openLow = range->Low == -HUGE_VAL, openHigh = range->High == HUGE_VAL;
+        result.Range = openLow ? (openHigh ? TSpssMissingValues::LOWEST_THRU_HIGHEST : TSpssMissingValues::LOWEST_THRU)
+                               : (openHigh ? TSpssMissingValues::THRU_HIGHEST : TSpssMissingValues::CLOSED);
+        result.Low = range->Low;
+        result.High = range->High;
     }
-    const std::size_t keep = rangeSeen ? 1 : MaxDiscrete;
-    for (std::size_t k = 0; k < discrete.size(); ++k) {
-        if (k < keep)
-            result.Values.push_back(discrete[k]);
+    const std::size_t keep = range != pieces.end() ? 1 : MaxDiscrete;
+    for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+        if (piece == range)
+            continue;
+        if (piece->IsPoint() && result.Values.size() < keep)
+            result.Values.push_back(piece->Low);
         else
-            TraceDropped(variableName, TypeConversion::DoubleToString(discrete[k]));
+            result.LeftOut.push_back(PieceText(*piece));
     }
     for (const auto& entry : missing.Strings) {
         if (entry.Kind != KVTstat::DISCRETE)
@@ -68,7 +48,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, const std::s
         if (result.Strings.size() < MaxDiscrete)
             result.Strings.push_back(entry.Value);
         else
-            TraceDropped(variableName, "'" + entry.Value + "'");
+            result.LeftOut.push_back("'" + entry.Value + "'");
     }
     return result;
 }

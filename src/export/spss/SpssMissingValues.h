@@ -9,24 +9,31 @@ namespace KVTstatExport {
 
 // The missing values of a variable as SPSS can hold them: up to three discrete
 // values, or one range and one discrete value. A range may be open at one end
-// (LO THRU x, x THRU HI). Every SPSS output (system file, portable file,
-// command file) writes its missing values from this one reduction.
+// or both (LO THRU x, x THRU HI, LO THRU HI). Every SPSS output (system file,
+// portable file, command file) writes its missing values from this one
+// reduction.
 struct TSpssMissingValues {
-    enum TRange { NO_RANGE, CLOSED, LOWEST_THRU, THRU_HIGHEST };
+    enum TRange { NO_RANGE, CLOSED, LOWEST_THRU, THRU_HIGHEST, LOWEST_THRU_HIGHEST };
     TRange Range = NO_RANGE;
-    double Low = 0;  // not used for LOWEST_THRU
-    double High = 0; // not used for THRU_HIGHEST
+    double Low = 0;  // used for CLOSED and THRU_HIGHEST
+    double High = 0; // used for CLOSED and LOWEST_THRU
     std::vector<double> Values;
     // Discrete string values (at most three).
     std::vector<std::string> Strings;
+    // What SPSS cannot hold beside the rest, in SPSS's words ("1 THRU 5",
+    // "LOWEST THRU 0", "60", "'n/a'"): values the reader counts as missing
+    // that are valid values in the file.
+    std::vector<std::string> LeftOut;
 
     bool IsEmpty() const { return Range == NO_RANGE && Values.empty() && Strings.empty(); }
 };
 
-// Keeps, in definition order, the first range and then at most one discrete
-// value, or up to three discrete values when there is no range; an interval
-// without its upper bound is not a definition. Every definition left out is
-// recorded in the trace with the variable's name.
-TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, const std::string& variableName);
+// The same values missing as the definitions make missing wherever SPSS can
+// say it: ranges that meet or contain one another become one, a range of one
+// value is a discrete value, and a discrete value inside a range is the
+// range's. When more is left than SPSS holds, the range of the first
+// definition and the discrete values of the first definitions stay, and the
+// rest is LeftOut. An interval without its upper bound is no definition.
+TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing);
 
 } // namespace KVTstatExport

@@ -1,6 +1,7 @@
 #include "export/spss/SpssPortableWriter.h"
 
 #include "export/NameRepair.h"
+#include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
 #include "foundation/DateConversion.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace KVTstatExport {
@@ -195,7 +197,8 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
 }
 
 void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
-    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
+    NoteMissingLeftOut("SPSS portable file", desc.Name, missing.LeftOut);
     if (IsString(desc)) {
         // The file holds 8 bytes of a string missing value, whatever the
         // variable's width; readers pad it to the width.
@@ -220,6 +223,12 @@ void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
         MWriter->Put('9');
         MWriter->WriteNumber(missing.High);
         break;
+    case TSpssMissingValues::LOWEST_THRU_HIGHEST:
+        // Up to the largest double: every value. The lowest double would be
+        // read as system-missing.
+        MWriter->Put('9');
+        MWriter->WriteNumber(std::numeric_limits<double>::max());
+        break;
     default: break;
     }
     for (double value : missing.Values) {
@@ -233,22 +242,36 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
     if (!numeric && !(desc.Kind == VarDesc::SHORT_STRING && desc.Width <= ShortStringBytes))
         return;
     KVTstat::TCategories categories = desc.GetCategories();
+    const auto head = [&](std::size_t count) {
+        MWriter->Put('D');
+        MWriter->WriteInt(1);
+        MWriter->WriteText(desc.Name);
+        MWriter->WriteInt(static_cast<std::int64_t>(count));
+    };
+    if (!numeric) {
+        // The values in the portable set, as wide as the variable: categories
+        // that meet there label one value.
+        const std::vector<TStringLabel> labels =
+            StringValueLabels(categories, [&](const std::string& value) { return Fitted(value, desc.Width); });
+        if (labels.empty())
+            return;
+        head(labels.size());
+        for (const TStringLabel& label : labels) {
+            MWriter->WriteText(label.Value + std::string(desc.Width - label.Value.size(), ' '));
+            MWriter->WriteText(PortableText(label.Label, MaxText));
+        }
+        return;
+    }
     std::vector<int> written;
     for (int i = 0; i < categories.Count(); ++i)
-        if (!numeric || categories.Get(i).IsNumeric())
+        if (categories.Get(i).IsNumeric())
             written.push_back(i);
     if (written.empty())
         return;
-    MWriter->Put('D');
-    MWriter->WriteInt(1);
-    MWriter->WriteText(desc.Name);
-    MWriter->WriteInt(static_cast<std::int64_t>(written.size()));
+    head(written.size());
     for (int i : written) {
         const KVTstat::TCategory& category = categories.Get(i);
-        if (numeric)
-            MWriter->WriteNumber(category.GetNumericValue());
-        else
-            MWriter->WriteText(Fitted(category.GetValue(), desc.Width));
+        MWriter->WriteNumber(category.GetNumericValue());
         MWriter->WriteText(PortableText(category.GetLabel().GetValue(), MaxText));
     }
 }

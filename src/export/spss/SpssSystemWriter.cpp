@@ -2,6 +2,7 @@
 
 #include "export/CaseBatch.h"
 #include "export/NameRepair.h"
+#include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
 #include "export/staging/PrivateFolder.h"
@@ -150,7 +151,8 @@ int EXPORT_SPSS::EmitFormats(const VarDesc& desc) {
 }
 
 int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
-    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
+    NoteMissingLeftOut("SPSS file", desc.Name, missing.LeftOut);
     const char* name = desc.Name.c_str();
     if (desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING) {
         std::vector<std::string> values;
@@ -165,8 +167,12 @@ int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
     double slots[3] = {0, 0, 0};
     int format = 0;
     if (missing.Range != TSpssMissingValues::NO_RANGE) {
-        slots[0] = missing.Range == TSpssMissingValues::LOWEST_THRU ? lowest : missing.Low;
-        slots[1] = missing.Range == TSpssMissingValues::THRU_HIGHEST ? highest : missing.High;
+        const bool openLow = missing.Range == TSpssMissingValues::LOWEST_THRU ||
+                             missing.Range == TSpssMissingValues::LOWEST_THRU_HIGHEST;
+        const bool openHigh = missing.Range == TSpssMissingValues::THRU_HIGHEST ||
+                              missing.Range == TSpssMissingValues::LOWEST_THRU_HIGHEST;
+        slots[0] = openLow ? lowest : missing.Low;
+        slots[1] = openHigh ? highest : missing.High;
         format = missing.Values.empty() ? -2 : -3;
         if (!missing.Values.empty())
             slots[2] = missing.Values[0];
@@ -183,19 +189,21 @@ int EXPORT_SPSS::EmitValueLabels(const VarDesc& desc) {
     if (!numeric && !shortString)
         return 0;
     KVTstat::TCategories categories = desc.GetCategories();
+    if (!numeric) {
+        // The library pads every value with blanks to the variable's width.
+        for (const TStringLabel& label : StringValueLabels(categories, [](const std::string& value) { return value; }))
+            if (int status =
+                    Record(spssSetVarCValueLabel(MFile, desc.Name.c_str(), label.Value.c_str(), label.Label.c_str())))
+                return status;
+        return 0;
+    }
     for (int i = 0; i < categories.Count(); ++i) {
         const KVTstat::TCategory& category = categories.Get(i);
+        if (!category.IsNumeric())
+            continue;
         const std::string label = category.GetLabel().GetValue();
-        int status = 0;
-        if (numeric) {
-            if (!category.IsNumeric())
-                continue;
-            status = spssSetVarNValueLabel(MFile, desc.Name.c_str(), category.GetNumericValue(), label.c_str());
-        } else {
-            const std::string& value = category.GetValue();
-            status = spssSetVarCValueLabel(MFile, desc.Name.c_str(), value.c_str(), label.c_str());
-        }
-        if (Record(status))
+        if (int status =
+                Record(spssSetVarNValueLabel(MFile, desc.Name.c_str(), category.GetNumericValue(), label.c_str())))
             return status;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "export/text/SasProgram.h"
 
 #include "export/Export.h"
+#include "export/MissingAsRead.h"
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
 #include "export/text/NumberText.h"
@@ -9,6 +10,7 @@
 #include "foundation/Unicode.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace KVTstatExport {
@@ -28,6 +30,38 @@ const sasMissRecode* FindRecode(const SMRCont& recodes, double value) {
 
 std::string FormatName(std::uint32_t number) { return "V" + std::to_string(number) + "_F"; }
 
+// Every missing value that no recode has turned into its letter becomes "._",
+// so that SAS counts as missing all that the reader counts, labelled or not:
+// a range's values, and a single value that only a range of one value gave.
+// A recoded value is a special missing value already, which no comparison
+// with a number takes again. SAS has no missing values of its own for texts:
+// a string missing value becomes the blank, the missing value of a character
+// variable, as it is empty in the Stata files.
+std::string MissingStatements(const VarDesc& desc, const SMRCont& recodes) {
+    std::string out;
+    if (desc.Kind != VarDesc::NUMERIC) {
+        for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
+            out += "  IF  " + desc.Name + " = " + Quoted(missing.Value) + "  THEN  " + desc.Name + " = ' ' ;\n";
+        return out;
+    }
+    const std::string& name = desc.Name;
+    for (const TMissingPiece& piece : MissingPieces(desc.Missing.Values)) {
+        const std::string low = NumberText(piece.Low), high = NumberText(piece.High);
+        std::string condition;
+        if (piece.IsPoint()) {
+            if (FindRecode(recodes, piece.Low))
+                continue;
+            condition = name + " = " + low;
+        } else if (piece.Low == -HUGE_VAL) {
+            condition = piece.High == HUGE_VAL ? name + " > .Z" : ".Z < " + name + " <= " + high;
+        } else {
+            condition = piece.High == HUGE_VAL ? name + " >= " + low : low + " <= " + name + " <= " + high;
+        }
+        out += "  IF  " + condition + "  THEN  " + name + " = ._ ;\n";
+    }
+    return out;
+}
+
 } // namespace
 
 SMRCont SasMissingRecodes(const VarDesc& constDesc) {
@@ -46,11 +80,13 @@ SMRCont SasMissingRecodes(const VarDesc& constDesc) {
     if (categories.Count() == 0)
         return recodes;
     letter = 'D';
+    // A value that nested or overlapping ranges, or a single value, gave a
+    // letter keeps it: one letter a value, and none spent twice.
     auto addWhere = [&](auto inRange) {
         for (int i = 0; i < categories.Count() && letter <= 'Z'; ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
             const double value = category.GetNumericValue();
-            if (inRange(value))
+            if (inRange(value) && !FindRecode(recodes, value))
                 recodes.push_back({value, letter++, Label(category)});
         }
     };
@@ -117,13 +153,18 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
             continue;
         const bool numeric = desc.Kind == VarDesc::NUMERIC;
         out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
+        if (!numeric) {
+            // SAS compares texts without their trailing blanks: "a" and "a " are one value.
+            for (const TStringLabel& label :
+                 StringValueLabels(categories, [](const std::string& value) { return value; }))
+                out += "    " + Quoted(label.Value) + "=" + Quoted(label.Label) + "\n";
+            out += "  ;\n";
+            continue;
+        }
         for (int i = 0; i < categories.Count(); ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
-            const std::string value = category.GetValue();
             std::string entry;
-            if (!numeric) {
-                entry = Quoted(value);
-            } else if (!desc.IsMissingValue(category.GetNumericValue())) {
+            if (!desc.IsMissingValue(category.GetNumericValue())) {
                 entry = NumberText(category.GetNumericValue());
             } else if (const sasMissRecode* recode = FindRecode(recodes[n], category.GetNumericValue())) {
                 entry = std::string(".") + recode->Letter;
@@ -179,6 +220,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +
                    " ;\n";
+        out += MissingStatements(exporter.Desc(n), recodes[n]);
     }
     out += "  ;\nRUN;\n";
 

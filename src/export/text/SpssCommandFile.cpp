@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/OutputFile.h"
+#include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/text/NumberText.h"
 #include "foundation/StopRequest.h"
@@ -67,8 +68,9 @@ void WriteSection(TOutputFile& file, const char* keyword, const std::vector<std:
     file.Append("\n.\n");
 }
 
-std::string MissingEntries(const VarDesc& desc) {
-    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, desc.Name);
+std::string MissingEntries(EXPORT& exporter, const VarDesc& desc) {
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
+    exporter.NoteMissingLeftOut("SPSS command file", desc.Name, missing.LeftOut);
     std::vector<std::string> items;
     if (desc.Kind == VarDesc::NUMERIC) {
         switch (missing.Range) {
@@ -77,6 +79,7 @@ std::string MissingEntries(const VarDesc& desc) {
             break;
         case TSpssMissingValues::LOWEST_THRU: items.push_back("LO THRU " + NumberText(missing.High)); break;
         case TSpssMissingValues::THRU_HIGHEST: items.push_back(NumberText(missing.Low) + " THRU HI"); break;
+        case TSpssMissingValues::LOWEST_THRU_HIGHEST: items.push_back("LO THRU HI"); break;
         case TSpssMissingValues::NO_RANGE: break;
         }
         for (double value : missing.Values)
@@ -126,18 +129,23 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
         KVTstat::TCategories categories = desc.GetCategories();
         if (categories.Count() > 0) {
             std::string entry = desc.Name;
-            for (int i = 0; i < categories.Count(); ++i) {
-                const KVTstat::TCategory& category = categories.Get(i);
-                const std::string label = Quoted(Unicode::CutUTF8(category.GetLabel().GetValue(), ValueLabelBytes));
+            const auto add = [&entry](const std::string& value, const std::string& label) {
+                entry += "\n     " + value + "  " + Quoted(Unicode::CutUTF8(label, ValueLabelBytes));
+            };
+            if (numeric) {
                 // A number as SPSS reads one, whatever its text in the study ("01", " 1").
-                const std::string value =
-                    numeric ? NumberText(category.GetNumericValue()) : Quoted(category.GetValue());
-                entry += "\n     " + value + "  " + label;
+                for (int i = 0; i < categories.Count(); ++i)
+                    add(NumberText(categories.Get(i).GetNumericValue()), categories.Get(i).GetLabel().GetValue());
+            } else {
+                // Values as the data file holds them, in the variable's columns.
+                const auto cut = [&desc](const std::string& value) { return Unicode::CutUTF8(value, desc.Width); };
+                for (const TStringLabel& label : StringValueLabels(categories, cut))
+                    add(Quoted(label.Value), label.Label);
             }
             valueLabels.push_back(entry);
         }
         if (desc.Missing.Count() > 0) {
-            const std::string entries = MissingEntries(desc);
+            const std::string entries = MissingEntries(exporter, desc);
             if (!entries.empty())
                 missings.push_back("  " + desc.Name + "  (" + entries + ")");
         }
