@@ -276,7 +276,8 @@ for var in ET.parse(folder + '/ddi.xml').getroot().iter('{%s}var' % ns['d']):
     print('ddi', var.get('name'), ' '.join('%s=%s' % (c.findtext('d:labl', '', ns), c.findtext('d:catStat', '', ns))
                                            for c in var.findall('d:catgry', ns)))
 )PY");
-    TCommandRun counts = RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(MFolder.Path("")));
+    TCommandRun counts =
+        RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(MFolder.Path("")));
     ASSERT_EQ(counts.ExitCode, 0) << counts.Out;
     // Valid values in ascending order, NaN above every number.
     const std::string v1 = " V1 one=2 two=2 three=2 none=0\n", v2 = " V2 low=2 high=4 first=0 second=0\n";

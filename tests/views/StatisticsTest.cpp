@@ -183,7 +183,7 @@ TEST_F(StatisticsTest, ScaleVariablesCountOnlyTheirCategoryValuesUnlessAllAreAsk
 }
 
 // Categories whose value reads as NaN, in any spelling, beside ordinary ones:
-// no case holds NaN (a NaN case counts as system-missing), so they count 0
+// no case holds NaN or an infinity (such a case counts as system-missing), so they count 0
 // and every case stays with the category of its own value, also under the
 // scale rule. Weights 1, 2, 3, ... tell the cases apart.
 TEST_F(StatisticsTest, NotANumberCategoriesNeverTakeTheCountOfAnotherValue) {
@@ -199,20 +199,28 @@ TEST_F(StatisticsTest, NotANumberCategoriesNeverTakeTheCountOfAnotherValue) {
          {{"1", "one"}, {"NaN", "none"}, {"2", "two"}, {"3", "three"}},
          {1, 2, 3, 1, 2, 3},
          0,
-         {{"1", "one", 2, 5, false}, {"NaN", "none", 0, 0, false}, {"2", "two", 2, 7, false},
+         {{"1", "one", 2, 5, false},
+          {"NaN", "none", 0, 0, false},
+          {"2", "two", 2, 7, false},
           {"3", "three", 2, 9, false}}},
         {"two NaN categories before the values",
          {{"NaN", "first"}, {"nan", "second"}, {"-1.5", "low"}, {"2.5", "high"}},
          {-1.5, 2.5, -1.5, 2.5},
          0,
-         {{"NaN", "first", 0, 0, false}, {"NaN", "second", 0, 0, false}, {"-1.5", "low", 2, 4, false},
+         {{"NaN", "first", 0, 0, false},
+          {"NaN", "second", 0, 0, false},
+          {"-1.5", "low", 2, 4, false},
           {"2.5", "high", 2, 6, false}}},
-        {"other spellings, a NaN case and uncategorised values",
-         {{"-nan", "minus"}, {"0", "zero"}, {"NAN(0x7)", "payload"}},
+        {"other spellings, an infinity, a NaN case and uncategorised values",
+         {{"-nan", "minus"}, {"0", "zero"}, {"NAN(0x7)", "payload"}, {"-inf", "endless"}},
          {0, nan, SM, 5, 0},
          0,
-         {{"NaN", "minus", 0, 0, false}, {"0", "zero", 2, 6, false}, {"NaN", "payload", 0, 0, false},
-          {"5", "", 1, 4, false}, {"SM", "", 2, 5, true}}},
+         {{"NaN", "minus", 0, 0, false},
+          {"0", "zero", 2, 6, false},
+          {"NaN", "payload", 0, 0, false},
+          {"-inf", "endless", 0, 0, false},
+          {"5", "", 1, 4, false},
+          {"SM", "", 2, 5, true}}},
         {"scale rule",
          {{"nan", "none"}, {"98", "refused"}, {"99", "unknown"}},
          {1, 98, 98, 99},
