@@ -270,28 +270,32 @@ TElement* TElement::ExtractElement(unsigned index) {
 TElement* TElement::ExtractElement(const TName& name) { return Impl::DetachChild(*this, GetElement(name)); }
 
 std::vector<std::unique_ptr<TElement>> TElement::ExtractElements(const TName& name) {
-    std::vector<std::unique_ptr<TElement>> taken;
+    // Every allocation comes first, while the element still owns all its
+    // children; what follows cannot fail, so that memory running out leaves
+    // the element as it was and no child with two owners.
+    const std::string& wanted = name.GetValue();
     std::vector<TElementContent*> content;
     std::vector<TElement*> children;
     content.reserve(MImpl->Content.size());
     children.reserve(MImpl->Children.size());
     for (TElement* child : MImpl->Children)
-        if (child->GetName().GetValue() != name.GetValue())
+        if (TAccess::Name(*child) != wanted)
             children.push_back(child);
+    std::vector<std::unique_ptr<TElement>> taken;
     taken.reserve(MImpl->Children.size() - children.size());
     for (TElementContent* node : MImpl->Content) {
         TElement* child = TAccess::Kind(*node) == TAccess::TKind::Element ? static_cast<TElement*>(node) : nullptr;
-        if (child && child->GetName().GetValue() == name.GetValue())
-            taken.emplace_back(child);
-        else
+        if (!child || TAccess::Name(*child) != wanted)
             content.push_back(node);
     }
+    for (TElement* child : MImpl->Children)
+        if (TAccess::Name(*child) == wanted) {
+            TAccess::Owner(*child) = nullptr;
+            TAccess::Of(*child).Parent = nullptr;
+            taken.emplace_back(child);
+        }
     MImpl->Content.swap(content);
     MImpl->Children.swap(children);
-    for (const std::unique_ptr<TElement>& child : taken) {
-        TAccess::Owner(*child) = nullptr;
-        TAccess::Of(*child).Parent = nullptr;
-    }
     return taken;
 }
 

@@ -44,7 +44,7 @@ public:
     TElement* ExtractElement(unsigned index); // the caller owns the result
     TElement* ExtractElement(const TName& name);
     // Takes every child element of that name out in one pass, in document
-    // order; the caller owns them.
+    // order; the caller owns them. A failure (std::bad_alloc) changes nothing.
     std::vector<std::unique_ptr<TElement>> ExtractElements(const TName& name);
     unsigned GetElementCount() const;
     TElement* GetElement(unsigned index);

@@ -399,7 +399,7 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
                 cases.push_back({r, step, signal, {}, {}, {}});
     }
     const int signals[] = {SIGTERM, SIGINT, SIGHUP};
-    std::size_t leftBehind = 0;
+    std::size_t leftBehind = 0, copiesSignalledInPlace = 0;
     RunAll(cases.size(), [&](std::size_t i) {
         TCase& c = cases[i];
         const TExport& job = jobs[c.Reference % jobs.size()];
@@ -421,9 +421,10 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         const TFiles out = WithoutLeftBehind(c.Out, c.Result.Error, &leftBehind);
         EXPECT_FALSE(HasPrivateFolder(out)) << c.Result.Error;
         if (c.Signal) {
-            // Once every file is in place, study-export has done its work.
-            const bool placed = job.Command[0] == "study-export" && out == references[c.Reference].New;
+            // Once every file is in place, study-export and study-copy have done their work.
+            const bool placed = job.Command[0] != "study-dump" && out == references[c.Reference].New;
             EXPECT_EQ(c.Result.Code, placed ? 0 : 128 + signals[c.Step % 3]) << c.Result.Error;
+            copiesSignalledInPlace += placed && job.Command[0] == "study-copy";
         } else {
             EXPECT_TRUE(c.Result.Code == 0 || c.Result.Code == 2) << c.Result.Code << c.Result.Error;
         }
@@ -436,8 +437,9 @@ TEST_F(MoveIntoPlace, ASignalOrAFailureAtAnyStepLeavesAllOldOrAllNewFiles) {
         }
         EXPECT_TRUE(c.Temp.empty());
     }
-    // The sweep reaches the clean-ups that fail.
+    // The sweep reaches the clean-ups that fail, and signals study-copy once its copy is in place.
     EXPECT_GT(leftBehind, 0u);
+    EXPECT_GT(copiesSignalledInPlace, 0u);
 }
 
 // The words a message gives for the errors the sweeps inject.

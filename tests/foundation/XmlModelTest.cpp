@@ -1,5 +1,6 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlWriter.h"
+#include "support/FailingAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,40 @@ void ExpectRefusal(const std::function<void()>& f, const std::string& message, c
         EXPECT_EQ(std::string(error.what()), message);
         EXPECT_EQ(error.GetExceptionInfo().GetFunction(), function);
     }
+}
+
+// Memory that runs out at any allocation of the hand-over leaves the element
+// as it was, owning every child, and hands over nothing; each child is freed
+// once, with its owner. Names longer than a short string make copies of them
+// allocate.
+TEST(XmlModel, ExtractElementsLeavesTheElementWholeWhenAnAllocationFails) {
+    const std::string item = "Kategorie–mit-einem-langen-Namen", other = "Anderes-Element-mit-langem-Namen";
+    auto build = [&] {
+        auto root = std::make_unique<TElement>("Wurzel");
+        for (int i = 0; i < 6; ++i) {
+            root->AddElement(i % 2 ? item : other, "ü" + std::to_string(i));
+            root->AddContent(new TComment("c" + std::to_string(i)));
+        }
+        return root;
+    };
+    const std::string whole = OneLine(*build());
+    std::unique_ptr<TElement> root = build();
+    std::vector<std::unique_ptr<TElement>> taken;
+    const std::size_t failures = ForEachFailingAllocation([&] { taken = root->ExtractElements(item); },
+                                                          [&](bool failed) {
+                                                              if (failed) {
+                                                                  EXPECT_TRUE(taken.empty());
+                                                                  EXPECT_EQ(OneLine(*root), whole);
+                                                                  EXPECT_EQ(root->GetElementCount(), 6u);
+                                                                  root = build();
+                                                              }
+                                                          });
+    EXPECT_GT(failures, 0u);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2]->GetText().GetValue(), "ü5");
+    EXPECT_FALSE(taken[0]->HasParent());
+    EXPECT_EQ(root->GetElementCount(), 3u);
+    EXPECT_EQ(OneLine(*root).find(item), std::string::npos);
 }
 
 TEST(XmlElement, RefusalsLeaveEverythingUnchanged) {

@@ -3,6 +3,7 @@
 #include "foundation/Unicode.h"
 #include "platform/spssio/CaseSpool.h"
 #include "platform/spssio/SpssIO.h"
+#include "support/FailingAllocation.h"
 #include "support/NamedColumns.h"
 #include "support/Peer.h"
 
@@ -405,6 +406,53 @@ for (v in names(d)) {
 } // namespace
 
 // Every number comes back bit for bit, whichever form the spool chose.
+// Memory that runs out at any allocation of a value label leaves the
+// dictionary as it was: the same labels given again then make the file they
+// make without the failure (but for its creation date and time). Labels and a
+// string value longer than a short string make every copy of them allocate.
+TEST(SpssIO, AValueLabelThatRunsOutOfMemoryLeavesTheDictionaryAsItWas) {
+    TTempFolder folder;
+    const std::string first = "eins – das erste Etikett ø", second = "zwei – das zweite 日本語";
+    const std::string value = "bee – lang";
+    int runs = 0;
+    auto open = [&](int& h) {
+        const std::string path = folder.Path("run" + std::to_string(runs++) + ".sav");
+        ASSERT_EQ(spssOpenWrite(path.c_str(), &h), SPSS_OK);
+        ASSERT_EQ(spssSetVarName(h, "num", 0), SPSS_OK);
+        ASSERT_EQ(spssSetVarName(h, "str", 8), SPSS_OK);
+        ASSERT_EQ(spssSetVarNValueLabel(h, "num", 1, first.c_str()), SPSS_OK);
+        ASSERT_EQ(spssSetVarCValueLabel(h, "str", "a", first.c_str()), SPSS_OK);
+    };
+    // No test macro while an allocation may fail: their messages allocate.
+    int numberStatus = -1, stringStatus = -1;
+    auto label = [&](int h) {
+        numberStatus = spssSetVarNValueLabel(h, "num", 2, second.c_str());
+        stringStatus = spssSetVarCValueLabel(h, "str", value.c_str(), second.c_str());
+    };
+    // Labels 2 and the long value again, and the file without its time stamp.
+    auto finish = [&](int h) {
+        label(h);
+        EXPECT_EQ(numberStatus, SPSS_OK);
+        EXPECT_EQ(stringStatus, SPSS_OK);
+        EXPECT_EQ(spssCommitHeader(h), SPSS_OK);
+        EXPECT_EQ(spssCloseWrite(h), SPSS_OK);
+        std::string bytes = TTempFolder::Read(folder.Path("run" + std::to_string(runs - 1) + ".sav"));
+        EXPECT_GT(bytes.size(), 109u);
+        return bytes.replace(92, 17, 17, '#');
+    };
+    int h = 0;
+    open(h);
+    const std::string expected = finish(h);
+    open(h);
+    const std::size_t failures = ForEachFailingAllocation([&] { label(h); },
+                                                          [&](bool failed) {
+                                                              EXPECT_EQ(finish(h), expected) << "run " << runs;
+                                                              if (failed)
+                                                                  open(h);
+                                                          });
+    EXPECT_GT(failures, 2u);
+}
+
 TEST(CaseSpool, NumbersAndStringsComeBackUnchanged) {
     const double numbers[] = {0.0, -0.0, 1, -1, 63, 64, -64, -65, 127, 128, 1e9, -3e9, 36028797018963967.0,
                               36028797018963968.0, -36028797018963968.0, 1.0 / 3, -DBL_MAX, DBL_MAX,

@@ -239,3 +239,47 @@ TEST_F(StatisticsTest, DumpedStatisticsEqualWhatPandasComputesFromTheCaseValues)
     EXPECT_EQ(check.ExitCode, 0);
     EXPECT_EQ(check.Out, "OK\n");
 }
+
+// Categories that read as NaN beside ordinary ones, in the two orders the
+// issue was found with: the dump, the statistics page and the DDI export each
+// show every case under the category of its own value, and none under a NaN
+// category.
+TEST_F(StatisticsTest, NotANumberCategoriesCountAlikeInTheDumpThePageAndTheDdi) {
+    TWriterStudy study = OneDataset(6);
+    auto& first = AddNumeric(study, 1, {1, 2, 3, 1, 2, 3});
+    first.Categories = CategoriesOf({{"1", "one"}, {"NaN", "none"}, {"2", "two"}, {"3", "three"}});
+    auto& second = AddNumeric(study, 2, {-1.5, 2.5, -1.5, 2.5, 2.5, 2.5});
+    second.Categories = CategoriesOf({{"NaN", "first"}, {"-1.5", "low"}, {"nan", "second"}, {"2.5", "high"}});
+    Write(study);
+
+    TCommandRun dump = RunTool(MFolder, "study-dump", {"--stats", MPath});
+    ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
+    MFolder.Write("dump.json", dump.Out);
+    TCommandRun pages = RunTool(MFolder, "study-dump", {"--pages", MFolder.Path("pages"), MPath});
+    ASSERT_EQ(pages.ExitCode, 0) << pages.Err;
+    TCommandRun ddi = RunTool(MFolder, "study-export", {"--ddi", MFolder.Path("ddi.xml"), MPath});
+    ASSERT_EQ(ddi.ExitCode, 0) << ddi.Err;
+
+    // Each source as "name label=n ..." in its row order.
+    const std::string script = MFolder.Write("counts.py", R"PY(
+import json, re, sys, xml.etree.ElementTree as ET
+folder = sys.argv[1]
+for variable in json.load(open(folder + '/dump.json'))['datasets'][0]['variables']:
+    print('dump', variable['name'], ' '.join('%s=%g' % (r['label'], r['n']) for r in variable['statistics']['frequencies']))
+for entry in json.load(open(folder + '/pages/index.json')):
+    if entry['tab'] == 'Statistics':
+        page = open(folder + '/pages/' + entry['file'], encoding='utf-8').read().split('<h5>Summary')[0]
+        rows = re.findall(r'<td nowrap>([^<]*)</td>\s*<td>&nbsp;&nbsp;</td>\s*<td align="right">([^<]*)</td>', page)
+        print('page', entry['node'][-1].split(' - ')[0], ' '.join('%s=%s' % row for row in rows))
+ns = {'d': 'http://www.icpsr.umich.edu/DDI'}
+for var in ET.parse(folder + '/ddi.xml').getroot().iter('{%s}var' % ns['d']):
+    print('ddi', var.get('name'), ' '.join('%s=%s' % (c.findtext('d:labl', '', ns), c.findtext('d:catStat', '', ns))
+                                           for c in var.findall('d:catgry', ns)))
+)PY");
+    TCommandRun counts =
+        RunCommandLine("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(MFolder.Path("")));
+    ASSERT_EQ(counts.ExitCode, 0) << counts.Out;
+    // Valid values in ascending order, NaN above every number.
+    const std::string v1 = " V1 one=2 two=2 three=2 none=0\n", v2 = " V2 low=2 high=4 first=0 second=0\n";
+    EXPECT_EQ(counts.Out, "dump" + v1 + "dump" + v2 + "page" + v1 + "page" + v2 + "ddi" + v1 + "ddi" + v2);
+}

@@ -73,6 +73,8 @@ inline std::string ValueText(const Statistics::TCategoryFrequency& row) {
         return row.Text.GetValue();
     if (IsSysMissing(row.Value))
         return "SM";
+    if (std::isnan(row.Value))
+        return "NaN";
     std::ostringstream text;
     text << row.Value;
     return text.str();

@@ -182,6 +182,71 @@ TEST_F(StatisticsTest, ScaleVariablesCountOnlyTheirCategoryValuesUnlessAllAreAsk
     EXPECT_EQ(unmatched.Categories.TotalN, -1);
 }
 
+// Categories whose value reads as NaN, in any spelling, beside ordinary ones:
+// no case holds NaN or an infinity (such a case counts as system-missing), so they count 0
+// and every case stays with the category of its own value, also under the
+// scale rule. Weights 1, 2, 3, ... tell the cases apart.
+TEST_F(StatisticsTest, NotANumberCategoriesNeverTakeTheCountOfAnotherValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Categories;
+        std::vector<double> Values;
+        int Measure;
+        std::vector<TRow> Rows;
+    } cases[] = {
+        {"NaN between 1 and 2",
+         {{"1", "one"}, {"NaN", "none"}, {"2", "two"}, {"3", "three"}},
+         {1, 2, 3, 1, 2, 3},
+         0,
+         {{"1", "one", 2, 5, false},
+          {"NaN", "none", 0, 0, false},
+          {"2", "two", 2, 7, false},
+          {"3", "three", 2, 9, false}}},
+        {"two NaN categories before the values",
+         {{"NaN", "first"}, {"nan", "second"}, {"-1.5", "low"}, {"2.5", "high"}},
+         {-1.5, 2.5, -1.5, 2.5},
+         0,
+         {{"NaN", "first", 0, 0, false},
+          {"NaN", "second", 0, 0, false},
+          {"-1.5", "low", 2, 4, false},
+          {"2.5", "high", 2, 6, false}}},
+        {"other spellings, an infinity, a NaN case and uncategorised values",
+         {{"-nan", "minus"}, {"0", "zero"}, {"NAN(0x7)", "payload"}, {"-inf", "endless"}},
+         {0, nan, SM, 5, 0},
+         0,
+         {{"NaN", "minus", 0, 0, false},
+          {"0", "zero", 2, 6, false},
+          {"NaN", "payload", 0, 0, false},
+          {"-inf", "endless", 0, 0, false},
+          {"5", "", 1, 4, false},
+          {"SM", "", 2, 5, true}}},
+        {"scale rule",
+         {{"nan", "none"}, {"98", "refused"}, {"99", "unknown"}},
+         {1, 98, 98, 99},
+         3,
+         {{"NaN", "none", 0, 0, false}, {"98", "refused", 2, 5, false}, {"99", "unknown", 1, 4, false}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWriterStudy study = OneDataset(static_cast<std::uint32_t>(c.Values.size()));
+        auto& v = AddNumeric(study, 1, c.Values);
+        v.Categories = CategoriesOf(c.Categories);
+        v.Measure = static_cast<std::uint8_t>(c.Measure);
+        MStudy.reset();
+        WriteAndOpen(study);
+        std::vector<double> weights;
+        for (std::size_t i = 0; i < c.Values.size(); ++i)
+            weights.push_back(double(i + 1));
+        Statistics::TStatistics s = CalculateStatistics(NumericVar(1), &weights, false);
+        EXPECT_EQ(Rows(s.Categories), c.Rows);
+        double total = 0;
+        for (const TRow& row : c.Rows)
+            total += row.N;
+        EXPECT_EQ(s.Categories.TotalN, total);
+    }
+}
+
 TEST_F(StatisticsTest, DatasetWithoutCasesGivesCompleteEmptyStatistics) {
     TWriterStudy study = OneDataset(0);
     AddNumeric(study, 1, {}).Categories = CategoriesOf({{"1", "One"}});

@@ -6,7 +6,8 @@
 //
 // Exit code 0 on success, 1 on wrong arguments, 2 when the study is refused,
 // OUT exists or cannot be written (no file is left then). The copy is written
-// beside OUT and renamed to OUT only when complete.
+// beside OUT and renamed to OUT only when complete; SIGINT, SIGTERM or SIGHUP
+// before that leave no file, and after it exit 0, as the copy is whole.
 
 #include "export/copy/DatasetCopy.h"
 #include "export/entry/StagedExport.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "study-copy: %s\n", StudyExport::NotADatasetIDMessage);
         return 1;
     }
-    DatasetIO::InstallStagingCleanup();
+    DatasetIO::InstallStagingCleanup(DatasetIO::TSignalAfterPlacing::ExitSuccess);
     const std::string refusal = DatasetIO::CheckOutputName(argv[3]);
     if (!refusal.empty()) {
         std::fprintf(stderr, "study-copy: %s\n", refusal.c_str());

@@ -26,6 +26,27 @@ namespace {
 // The file counts its cases in 32 bits.
 constexpr std::int64_t MostCases = 2147483647;
 
+// Gives Value the label in List, through Index (each labelled value's
+// position in List): a value labelled before keeps its place. A new label
+// joins the list before the index points at it and leaves it again when the
+// index cannot take the entry, so that memory running out changes nothing.
+template <class TValue>
+void SetLabelAt(std::vector<std::pair<TValue, std::string>>& list, std::map<TValue, std::size_t>& index,
+                const TValue& value, const char* label) {
+    const auto found = index.find(value);
+    if (found != index.end()) {
+        list[found->second].second = label;
+        return;
+    }
+    list.emplace_back(value, label);
+    try {
+        index.emplace(value, list.size() - 1);
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
+}
+
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsReservedWord(const char* name) {
@@ -273,16 +294,10 @@ int TSavFile::SetNumberLabel(const char* name, double value, const char* label) 
     if (variable->IsString())
         return SPSS_NUMERIC_EXPECTED;
     TSavVariable::TExtras& extras = variable->Extra();
-    if (std::isnan(value)) {
+    if (std::isnan(value))
         extras.NumberLabels.emplace_back(value, label);
-        return SPSS_OK;
-    }
-    auto [at, added] = extras.NumberLabelAt.try_emplace(value, extras.NumberLabels.size());
-    if (!added) {
-        extras.NumberLabels[at->second].second = label;
-        return SPSS_OK;
-    }
-    extras.NumberLabels.emplace_back(value, label);
+    else
+        SetLabelAt(extras.NumberLabels, extras.NumberLabelAt, value, label);
     return SPSS_OK;
 }
 
@@ -294,14 +309,9 @@ int TSavFile::SetStringLabel(const char* name, const char* value, const char* la
         return SPSS_NULL_ARGUMENT;
     if (!variable->IsString())
         return SPSS_STRING_EXPECTED;
+    SetLabelAt(variable->Extra().StringLabels, variable->Extra().StringLabelAt, std::string(value), label);
+    // Only once the label is set: a failed call leaves the width too.
     Widen(*variable, std::strlen(value));
-    TSavVariable::TExtras& extras = variable->Extra();
-    auto [at, added] = extras.StringLabelAt.try_emplace(value, extras.StringLabels.size());
-    if (!added) {
-        extras.StringLabels[at->second].second = label;
-        return SPSS_OK;
-    }
-    extras.StringLabels.emplace_back(value, label);
     return SPSS_OK;
 }
 

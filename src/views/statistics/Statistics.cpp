@@ -44,8 +44,20 @@ struct TFrequency {
 // The tally of a value no case has.
 const TFrequency Uncounted;
 
+// Ascending key order. A category may hold NaN, which no counted value is
+// (cases holding NaN count as system-missing): it sorts above every number
+// and is equivalent only to itself, so that looking it up finds no other
+// value's entry.
+struct TKeyOrder {
+    template <class TKey>
+    bool operator()(const TKey& a, const TKey& b) const {
+        return a < b;
+    }
+    bool operator()(double a, double b) const { return a < b || (std::isnan(b) && !std::isnan(a)); }
+};
+
 template <class TKey>
-using TCounts = std::map<TKey, TFrequency>;
+using TCounts = std::map<TKey, TFrequency, TKeyOrder>;
 
 struct TUnicodeHash {
     std::size_t operator()(const TUnicode& text) const { return Utils::TSeededHash()(text.GetValue()); }
