@@ -29,8 +29,11 @@ struct TBitRange {
 
 // A number of a chunk as the whole number it is in units of 2^Low.
 std::int64_t Whole(double Value, int Low) {
-    // The bits below 2^Low are zeros.
+    // The bits below 2^Low are zeros; a zero holds no bits at all, and its
+    // exponent may lie any distance below Low.
     const TBinaryDouble x(Value);
+    if (x.Mantissa == 0)
+        return 0;
     const int shift = x.Exponent - Low;
     const auto whole = static_cast<std::int64_t>(shift >= 0 ? x.Mantissa << shift : x.Mantissa >> -shift);
     return (whole ^ x.SignMask) - x.SignMask;
