@@ -100,8 +100,9 @@ void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, cons
     for (const Statistics::TCategoryFrequency& row : rows)
         if (row.IsText || !IsSysMissing(row.Value))
             byValue.emplace(ValueText(row), &row);
-    // Keyed by file values: ordered (CONTRIBUTING.md, tables keyed by file values).
-    std::set<std::string> written;
+    // Every copy of a value is the one category that a lookup of the value
+    // gives, so the categories written are known by their address.
+    std::set<const Dravono::TCategory*> written;
 
     // A null parent stands for the open "var": a top-level category, written
     // once the subtree before it is complete.
@@ -116,9 +117,9 @@ void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, cons
     while (!pending.empty()) {
         const TPending next = pending.back();
         pending.pop_back();
-        const std::string value = next.Category->GetValue();
-        if (!written.insert(value).second)
+        if (!written.insert(next.Category).second)
             continue;
+        const std::string value = next.Category->GetValue();
         if (!next.Parent)
             sink.Flush();
         XML::TElement& parent = next.Parent ? *next.Parent : sink.Current();
