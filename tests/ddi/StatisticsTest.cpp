@@ -6,6 +6,7 @@
 #include "ddi/sections/SumStat.h"
 #include "foundation/XmlElement.h"
 #include "studywriter/Kinds.h"
+#include "support/HierarchyXml.h"
 #include "views/statistics/BufferedStatistics.h"
 
 namespace {
@@ -164,6 +165,55 @@ TEST_F(DdiStatisticsTest, HierarchyNestsCategoriesWithTheirCounts) {
     const std::vector<std::string> flatRows = All(vars[1], "catgry");
     ASSERT_EQ(flatRows.size(), 4u);
     EXPECT_EQ(flatRows[2], "<catgry><catValu>7</catValu><catStat type=\"freq\">1</catStat></catgry>");
+}
+
+namespace {
+
+// The nested categories in short: "value=count" per catgry, its children in
+// parentheses, siblings separated by blanks.
+std::string Nesting(const XML::TElement& parent) {
+    std::string text;
+    for (unsigned i = 0; i < parent.GetElementCount(); ++i) {
+        const XML::TElement& catgry = *parent.GetElement(i);
+        if (catgry.GetName().GetValue() != "catgry")
+            continue;
+        if (!text.empty())
+            text += " ";
+        text += catgry.GetElement("catValu")->GetText().GetValue();
+        if (catgry.HasElement("catStat"))
+            text += "=" + catgry.GetElement("catStat")->GetText().GetValue();
+        const std::string children = Nesting(catgry);
+        if (!children.empty())
+            text += "(" + children + ")";
+    }
+    return text;
+}
+
+} // namespace
+
+// A value given twice among the categories is one node of the tree, however
+// the copies stand: in place of a subtree under each copy of each parent,
+// which doubles with every level. The node carries the counts of its value
+// and stands under the parent that a lookup of the value gives (that of its
+// last occurrence), first among its siblings where it is first met.
+TEST_F(DdiStatisticsTest, ACategoryGivenTwiceIsOneNodeOfTheTree) {
+    const struct {
+        const char* Categories;
+        const char* Nested;
+    } cases[] = {
+        {"1 2:1 3:2 1 2:1 3:2", "1=1(2=2(3=2))"},
+        {"3:2 2:1 1 3:2 2:1 1", "1=1(2=2(3=2))"},
+        {"1 1 2:1 2:1 3:2 3:2", "1=1(2=2(3=2))"},
+        {"1 2:1 3:1 3:1 2:1 9", "1=1(2=2 3=2) 9=0"},
+        {"1 2 3:1 3:2", "1=1 2=2(3=2)"},
+    };
+    for (const auto& c : cases) {
+        auto variable = Numeric(1, {1, 2, 2, 3, 3});
+        variable->Categories = StudyWriter::XmlBlock(HierarchyXml(c.Categories));
+        variable->ExtendedInfo = Options(CountsOnly);
+        const auto vars = Vars({variable});
+        EXPECT_EQ(Nesting(*vars[0]), c.Nested) << c.Categories;
+    }
 }
 
 // The reader hands its statistics cache to the export: the document shows

@@ -1,6 +1,7 @@
 // A variable whose categories form one long chain, each the parent of the
 // next: the tools copy and export it whole, and refuse the chain closed into
-// a cycle with the cycle's message, leaving no file behind.
+// a cycle with the cycle's message, leaving no file behind. Given twice, each
+// category is one node of the chain in the copy and in the DDI document.
 #include "foundation/TempFolder.h"
 #include "studywriter/HostileStudies.h"
 #include "studywriter/StudyWriter.h"
@@ -50,6 +51,42 @@ TEST(CategoryChain, CopiedWithEveryParentAndExported) {
     run = RunTool(folder, "study-dump", {"--stats", study});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Out.find("\"level\": 2000"), std::string::npos);
+}
+
+// Each category of a chain of 2,000 given twice (the whole list repeated)
+// stands once: as the copy's value label and as the DDI document's catgry,
+// nested under its parent, so that neither grows with the paths through the
+// copies of its ancestors.
+TEST(CategoryChain, GivenTwiceEachCategoryStandsOnceInTheCopyAndTheDdiDocument) {
+    TTempFolder folder;
+    const std::string study = folder.Path("doubled.Dravono");
+    StudyWriter::Write(StudyWriter::HostileStudy("category-doubled-chain", 0.2), study);
+
+    TCommandRun run = CopyAndDump(folder, study, folder.Path("copy.KVTstat"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string check =
+        "import json,sys; c=json.load(open(sys.argv[1]))['variables'][0]['categories'];"
+        "assert [x['value'] for x in c]==[str(k) for k in range(1,2001)], [x['value'] for x in c][:5];"
+        "assert [x['parent'] for x in c]==['']+[str(k) for k in range(1,2000)]";
+    EXPECT_EQ(RunPythonCheck(check, folder.Write("dump.json", run.Out)), 0) << run.Out.substr(0, 2000);
+
+    run = RunTool(folder, "study-export", {"--ddi", folder.Path("doubled.xml"), study});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    // Walked without recursion: the chain nests 2,000 deep. The five cases
+    // hold values up to 200, each counted once.
+    const std::string ddi =
+        "import sys,xml.etree.ElementTree as E; r=E.parse(sys.argv[1]).getroot(); n='{http://www.icpsr.umich.edu/DDI}';"
+        "v=r.find(n+'dataDscr').find(n+'var'); path=[]; level=v.findall(n+'catgry');"
+        "assert len(level)==1, len(level)\n"
+        "while level:\n"
+        "  assert len(level)==1, (len(path), len(level)); c=level[0]\n"
+        "  path.append((c.find(n+'catValu').text, c.find(n+'labl').text, c.find(n+'catStat').text))\n"
+        "  level=c.findall(n+'catgry')\n"
+        "assert [p[0] for p in path]==[str(k) for k in range(1,2001)], path[:5]\n"
+        "assert path[1999][1]=='Stufe 2000 \\u2013 \\u00fc', path[1999]\n"
+        "assert len(r.findall('.//'+n+'catgry'))==2000\n"
+        "assert sum(int(p[2]) for p in path)==5, [p for p in path if p[2]!='0']";
+    EXPECT_EQ(RunPythonCheck(ddi, folder.Path("doubled.xml")), 0);
 }
 
 TEST(CategoryChain, ACycleIsRefusedWithItsMessageAndNothingWritten) {

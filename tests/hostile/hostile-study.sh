@@ -2,11 +2,15 @@
 # Runs one damaged or hostile study through the command-line tools and the
 # reader, each under a time limit and (outside sanitizer builds) an
 # address-space limit. Every run must end with exit code 0 (a result) or 2
-# (the study refused), never by a signal, a crash report or the limits.
+# (the study refused), never by a signal, a crash report or the limits; a
+# study that must be read (HOSTILE_MUST_READ=1) only with exit code 0.
 #
 # usage: hostile-study.sh BIN_DIR KIND MEMORY_KB [STEP...]
 #   MEMORY_KB  address-space limit of each run; 0 for none
-#   STEP       stats docs pages grid export ddi copy reader (default: all)
+#   STEP       stats docs pages grid export ddi copy reader reader-ddi
+#              (default: all but reader-ddi)
+# HOSTILE_READER_DDI names the program that runs the reader's Export DDI
+# command (reader-ddi-run), which the step reader-ddi needs.
 set -uo pipefail
 
 bin=$1 kind=$2 memory=$3
@@ -33,7 +37,7 @@ bounded() {
     local code=$?
     local message
     message=$(head -c 300 "$work/err" | tr '\n' ' ')
-    if [ $code -ne 0 ] && [ $code -ne 2 ]; then
+    if [ $code -ne 0 ] && { [ $code -ne 2 ] || [ "${HOSTILE_MUST_READ:-0}" = 1 ]; }; then
         echo "FAIL $kind $step: exit $code after $((SECONDS - started)) s: $message"
         failed=1
     else
@@ -112,6 +116,11 @@ for step in "${steps[@]}"; do
     ddi) bounded ddi "$bin/study-export" --ddi "$work/export.xml" "$study" ;;
     copy) bounded copy "$bin/study-copy" "$study" 1 "$work/copy.kvf" ;;
     reader) reader ;;
+    reader-ddi)
+        mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
+        bounded reader-ddi env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" \
+            XDG_RUNTIME_DIR="$work/runtime" "${HOSTILE_READER_DDI:?names no reader-ddi-run}" "$study" "$work/export.xml"
+        ;;
     *) echo "unknown step $step"; exit 1 ;;
     esac
 done

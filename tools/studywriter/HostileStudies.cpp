@@ -110,19 +110,21 @@ TStudy NamedVariables(std::uint32_t varCount, const std::function<std::string(st
 
 // One numeric variable of 5 cases (in columns of its own) whose categories 1, 2, ..., Count form one
 // chain, each the parent of the next; Closed makes the first a child of the
-// last, so that the chain is a cycle.
-TStudy CategoryChain(std::uint32_t count, bool closed) {
+// last, so that the chain is a cycle; Doubled gives the whole list twice, so
+// that every category, parent and child alike, is given twice.
+TStudy CategoryChain(std::uint32_t count, bool closed, bool doubled = false) {
     TStudy study = LargeStudy(5, 1, true);
-    std::string xml = "<Categories>";
-    xml.reserve(count * 64u + 32);
+    std::string list;
+    list.reserve(count * 64u);
     for (std::uint32_t k = 1; k <= count; ++k) {
-        xml += "<Category Value=\"" + std::to_string(k) + "\" Label=\"Stufe " + std::to_string(k) +
-               " \xE2\x80\x93 \xC3\xBC\"";
+        list += "<Category Value=\"" + std::to_string(k) + "\" Label=\"Stufe " + std::to_string(k) +
+                " \xE2\x80\x93 \xC3\xBC\"";
         if (k > 1 || closed)
-            xml += " Parent=\"" + std::to_string(k > 1 ? k - 1 : count) + "\"";
-        xml += "/>";
+            list += " Parent=\"" + std::to_string(k > 1 ? k - 1 : count) + "\"";
+        list += "/>";
     }
-    study.Datasets[0].Variables[0]->Categories = XmlBlock(xml + "</Categories>");
+    study.Datasets[0].Variables[0]->Categories =
+        XmlBlock("<Categories>" + list + (doubled ? list : std::string()) + "</Categories>");
     return study;
 }
 
@@ -138,7 +140,7 @@ const std::vector<std::string>& HostileKinds() {
     static const std::vector<std::string> kinds = {
         "deep-xml",       "shared-groups",  "shared-resources", "chain",         "many-cases",
         "too-many-cases", "many-variables", "big-docs",         "colliding-ids", "meeting-names",
-        "plain-names",    "labelled-names", "category-chain",   "category-cycle"};
+        "plain-names",    "labelled-names", "category-chain",   "category-cycle", "category-doubled-chain"};
     return kinds;
 }
 
@@ -190,6 +192,8 @@ TStudy HostileStudy(const std::string& kind, double scale) {
             Scaled(20000, scale, 10), [](std::uint32_t i) { return Numbered("item%06u_answer", i); }, true);
     if (kind == "category-chain" || kind == "category-cycle")
         return CategoryChain(Scaled(100000, scale, 8), kind == "category-cycle");
+    if (kind == "category-doubled-chain")
+        return CategoryChain(Scaled(10000, scale, 8), false, true);
     if (kind == "big-docs") {
         // Nearly one letter only compresses to an eighth, so the file stays
         // small while the text that it unpacks to is large.

@@ -38,6 +38,10 @@ namespace StudyWriter {
 //                     categories 1, 2, ... in one chain, each the parent of
 //                     the next (the first a root)
 //   category-cycle    the same chain closed: the first is a child of the last
+//   category-doubled-chain
+//                     the same chain of 10,000 categories with the whole
+//                     list given twice: every category, each parent among
+//                     them, stands twice
 const std::vector<std::string>& HostileKinds();
 
 // Name I of the meeting-names study: the letters a to p joined by 15

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace DDI {
 
@@ -87,13 +88,21 @@ void WriteFlat(ACodeBookSink& sink, const Dravono::TCategories* categories, cons
 }
 
 // Only categories are written in the tree, each with the counts of the row
-// of its value; children nest after their parent's counts. The tree is
-// walked with an explicit stack, so that any depth is safe.
+// of its value; children nest after their parent's counts. A value given
+// twice among the categories is one node: it stands where it is first met
+// under its parent, and each of its children is written once, so that the
+// document grows with the categories however often they are given. Its row
+// is the first of its value in the statistics' own order, the one that holds
+// its counts (a category given again gets a row of nothing counted). The tree
+// is walked with an explicit stack, so that any depth is safe.
 void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, const TRows& rows, bool weighted) {
     std::map<std::string, const Statistics::TCategoryFrequency*> byValue;
     for (const Statistics::TCategoryFrequency& row : rows)
         if (row.IsText || !IsSysMissing(row.Value))
-            byValue[ValueText(row)] = &row;
+            byValue.emplace(ValueText(row), &row);
+    // Every copy of a value is the one category that a lookup of the value
+    // gives, so the categories written are known by their address.
+    std::set<const Dravono::TCategory*> written;
 
     // A null parent stands for the open "var": a top-level category, written
     // once the subtree before it is complete.
@@ -108,10 +117,12 @@ void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, cons
     while (!pending.empty()) {
         const TPending next = pending.back();
         pending.pop_back();
+        if (!written.insert(next.Category).second)
+            continue;
+        const std::string value = next.Category->GetValue();
         if (!next.Parent)
             sink.Flush();
         XML::TElement& parent = next.Parent ? *next.Parent : sink.Current();
-        const std::string value = next.Category->GetValue();
         const auto found = byValue.find(value);
         const Statistics::TCategoryFrequency* row = found == byValue.end() ? nullptr : found->second;
         XML::TElement* catgry = parent.AddElement("catgry");
@@ -152,14 +163,16 @@ void WriteCategories(ACodeBookSink& sink, const Dravono::TVariable& variable,
     }
     if (frequencies)
         rows = statistics.Frequencies;
-    std::stable_sort(rows.begin(), rows.end(),
-                     Statistics::TCategoryFrequencyOrder(options.GetSorting(), options.GetMissingAtEnd()));
     if (rows.empty())
         return;
-    if (categories && categories->HasHierarchy())
+    // The tree takes its order from the categories, the flat form from the options.
+    if (categories && categories->HasHierarchy()) {
         WriteTree(sink, *categories, rows, weightedCounts);
-    else
-        WriteFlat(sink, categories, rows, weightedCounts);
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     Statistics::TCategoryFrequencyOrder(options.GetSorting(), options.GetMissingAtEnd()));
+    WriteFlat(sink, categories, rows, weightedCounts);
 }
 
 } // namespace DDI
