@@ -20,10 +20,22 @@ struct TReleaseQueue {
     bool Started = false;
 };
 
+TReleaseQueue* CurrentQueue = nullptr;
+
+// A forked child has no freeing thread, and the parent's may have held the
+// lock or waited on the condition at the fork: the child starts a queue of
+// its own, leaving the parent's copy (and what it still held) untouched.
+void StartAfresh() { CurrentQueue = new TReleaseQueue; }
+
 // Never destroyed: the freeing thread may outlive every static object.
 TReleaseQueue& Queue() {
-    static TReleaseQueue* queue = new TReleaseQueue;
-    return *queue;
+    static const bool once = [] {
+        CurrentQueue = new TReleaseQueue;
+        ::pthread_atfork(nullptr, nullptr, StartAfresh);
+        return true;
+    }();
+    (void)once;
+    return *CurrentQueue;
 }
 
 [[noreturn]] void Work(TReleaseQueue& queue) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +58,33 @@ TEST(LateRelease, ValuesAreDestroyedOnTheFreeingThreadHoweverTheirHolderEnds) {
         EXPECT_NE(seen->load(), std::this_thread::get_id());
     }
     EXPECT_TRUE(SignalsBlocked);
+}
+
+// A child forked while the parent's freeing thread runs has no such thread:
+// what it hands over is still freed, on a thread of its own, and waiting for
+// it ends. The parent's thread goes on serving the parent.
+TEST(LateRelease, AForkedChildFreesOnAThreadOfItsOwn) {
+    std::atomic<std::thread::id> parent{};
+    Memory::ReleaseLater(std::vector<TWitness>{});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20); // a hang ends the child instead of the suite
+        std::atomic<std::thread::id> seen{};
+        std::vector<TWitness> value;
+        value.emplace_back(&seen);
+        Memory::ReleaseLater(std::move(value));
+        Memory::WaitForReleases();
+        ::_exit(seen.load() != std::thread::id() && seen.load() != std::this_thread::get_id() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<TWitness> value;
+    value.emplace_back(&parent);
+    Memory::ReleaseLater(std::move(value));
+    Memory::WaitForReleases();
+    EXPECT_NE(parent.load(), std::thread::id());
 }
 
 } // namespace
