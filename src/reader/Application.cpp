@@ -7,10 +7,13 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <new>
 
 namespace Reader {
@@ -18,8 +21,13 @@ namespace {
 
 bool Terminated = false;
 int SignalPipe[2] = {-1, -1};
+// Set once a close request is to close the windows; read by the handler.
+std::atomic<bool> ClosingWindows{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
 
 void OnCloseSignal(int) {
+    if (!ClosingWindows.load())
+        ::_exit(0);
     // Work in progress stops at its next step; the window thread then closes.
     Shell::RequestStop();
     int saved = errno;
@@ -39,6 +47,20 @@ void TReaderApplication::CatchCloseRequests() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void TReaderApplication::CloseWindowsOnCloseRequests() { ClosingWindows.store(true); }
+
+void TReaderApplication::PauseUnlessCloseRequested(int milliseconds) {
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point end = TClock::now() + std::chrono::milliseconds(milliseconds);
+    for (TClock::time_point now = TClock::now(); now < end; now = TClock::now()) {
+        // The byte stays in the pipe for the message loop.
+        pollfd request = {SignalPipe[0], POLLIN, 0};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        if (::poll(&request, SignalPipe[0] >= 0 ? 1 : 0, static_cast<int>(left)) > 0)
+            return;
+    }
 }
 
 TReaderApplication::TReaderApplication(int& argc, char** argv) : QApplication(argc, argv) {

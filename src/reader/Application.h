@@ -22,9 +22,17 @@ public:
     // Runs the message loop until Terminate; returns at once when it was called before.
     int Run();
 
-    // Catches the close requests of the system from now on; those that arrive
-    // before the application exists wait for its first message loop.
+    // Catches the close requests of the system from now on (the program does
+    // so before any library initialises itself). Until
+    // CloseWindowsOnCloseRequests, a request ends the program at once with
+    // exit code 0: nothing has been shown or changed yet that could be kept.
     static void CatchCloseRequests();
+    // From now on a close request stops work in progress at its next step,
+    // and the next message loop closes the windows as their close boxes do.
+    static void CloseWindowsOnCloseRequests();
+    // Waits that long without handling any message; a close request ends the
+    // wait early, and its message loop then closes the windows.
+    static void PauseUnlessCloseRequested(int milliseconds);
 
 private:
     void CloseRequested();

@@ -18,7 +18,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 
 #include <cstdlib>
 #include <exception>
@@ -47,6 +46,8 @@ QSize DesktopWorkArea() {
 
 int ReaderMain(int& argc, char** argv) {
     std::set_terminate(ExceptionViolation);
+    // Nothing to do when the program caught them before any library
+    // initialised itself, as it does.
     Reader::TReaderApplication::CatchCloseRequests();
     TRACK("WinMain");
     try {
@@ -63,6 +64,8 @@ int ReaderMain(int& argc, char** argv) {
 
         QSize area = DesktopWorkArea();
         if (area.width() < MinimumDesktopWidth || area.height() < MinimumDesktopHeight) {
+            // A close request answers the message as its close box does.
+            TReaderApplication::CloseWindowsOnCloseRequests();
             ShowErrorBox("The minimum desktop area is to small for running " + Identity::GetAppName() +
                              ".\nMinimum size is " + ToString(MinimumDesktopWidth) + " by " +
                              ToString(MinimumDesktopHeight) + " pixels.\nTry increasing your screen resolution.",
@@ -79,12 +82,15 @@ int ReaderMain(int& argc, char** argv) {
             splash->repaint();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        // Until now a close request has ended the program at once: from here
+        // on there is a window whose layout it keeps.
+        TReaderApplication::CloseWindowsOnCloseRequests();
         MainForm = new TMainForm();
         {
             TRACK("WinMain");
             if (Identity::ShowSplash()) {
                 MainForm->setEnabled(false);
-                QThread::msleep(1000);
+                TReaderApplication::PauseUnlessCloseRequested(1000);
             }
             try {
                 MainForm->Initialize();

@@ -9,8 +9,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <cerrno>
-#include <csignal>
+#include <cstdint>
+#include <random>
+
 #include <unistd.h>
 
 namespace Reader {
@@ -33,10 +34,12 @@ bool ParseMessage(const QByteArray& line, std::int64_t& id) {
     return true;
 }
 
-bool ProcessRuns(std::int64_t id) {
-    if (id <= 0 || id > INT32_MAX)
-        return false;
-    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+// A positive ID that no other reader draws, whatever PID namespace it runs in.
+std::int64_t RandomID() {
+    std::random_device device;
+    const std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) | device();
+    const auto id = static_cast<std::int64_t>(value & INT64_MAX);
+    return id ? id : 1;
 }
 
 constexpr int MaxMessageLength = 128;
@@ -44,7 +47,7 @@ constexpr int MaxMessageLength = 128;
 } // namespace
 
 TReopenListNotifier::TReopenListNotifier(QObject* parent, const std::string& folder, std::int64_t id)
-    : QObject(parent), MFolder(QString::fromStdString(folder)), MID(id ? id : ::getpid()),
+    : QObject(parent), MFolder(QString::fromStdString(folder)), MID(id ? id : RandomID()),
       MServer(new QLocalServer(this)), MBurst(new QTimer(this)) {
     // A burst of messages costs one reload of the list.
     MBurst->setSingleShot(true);
@@ -54,11 +57,11 @@ TReopenListNotifier::TReopenListNotifier(QObject* parent, const std::string& fol
         MFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (MFolder.isEmpty())
         return;
+    // The socket takes its name only once it listens (Qt binds it in a
+    // temporary folder and moves it into place), so no connection to it is
+    // ever refused while this reader runs.
     MServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QString path = QString::fromStdString(SocketPath());
-    // A socket left by an earlier process with the same ID is stale.
-    QLocalServer::removeServer(path);
-    if (MServer->listen(path))
+    if (MServer->listen(QString::fromStdString(SocketPath())))
         connect(MServer, &QLocalServer::newConnection, this, &TReopenListNotifier::Accept);
 }
 
@@ -74,25 +77,26 @@ TReopenListNotifier::~TReopenListNotifier() {
 bool TReopenListNotifier::IsListening() const { return MServer->isListening(); }
 
 std::string TReopenListNotifier::SocketPath() const {
-    return (MFolder + "/" + SocketPrefix + QString::number(static_cast<qint64>(MID))).toStdString();
+    // The process ID only helps people tell the sockets apart.
+    return (MFolder + "/" + SocketPrefix + QString::number(static_cast<qint64>(::getpid())) + "-" +
+            QString::number(static_cast<qint64>(MID)))
+        .toStdString();
 }
 
 void TReopenListNotifier::Broadcast() {
     TRACK("TReopenListNotifier::Broadcast");
     if (!MFolder.isEmpty()) {
         QDir folder(MFolder);
+        const QString own = QString::fromStdString(SocketPath());
         const QStringList names = folder.entryList({QString(SocketPrefix) + "*"}, QDir::System | QDir::Files);
-        for (const QString& name : names) {
-            bool ok = false;
-            qint64 id = name.mid(static_cast<int>(qstrlen(SocketPrefix))).toLongLong(&ok);
-            if (ok && id != MID)
-                SendTo(folder.filePath(name), id);
-        }
+        for (const QString& name : names)
+            if (folder.filePath(name) != own)
+                SendTo(folder.filePath(name));
     }
     emit Received(MID);
 }
 
-void TReopenListNotifier::SendTo(const QString& path, std::int64_t id) {
+void TReopenListNotifier::SendTo(const QString& path) {
     auto* socket = new QLocalSocket(this);
     QByteArray message = Message(MID);
     connect(socket, &QLocalSocket::connected, socket, [socket, message] {
@@ -100,9 +104,11 @@ void TReopenListNotifier::SendTo(const QString& path, std::int64_t id) {
         socket->disconnectFromServer();
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::errorOccurred, socket, [socket, path, id](QLocalSocket::LocalSocketError error) {
-        if ((error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError) &&
-            !ProcessRuns(id))
+    connect(socket, &QLocalSocket::errorOccurred, socket, [socket, path](QLocalSocket::LocalSocketError error) {
+        // Refused: nobody listens there any more (a reader that ended without
+        // removing its socket). A reader that is only slow or stopped still
+        // takes the connection into its queue, and its socket stays.
+        if (error == QLocalSocket::ConnectionRefusedError)
             QFile::remove(path);
         socket->deleteLater();
     });

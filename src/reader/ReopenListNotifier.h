@@ -1,10 +1,12 @@
 #pragma once
 
 // Tells every other running reader that the reopen list in the settings has
-// changed. Each reader listens on a local socket named after its process ID
-// in the user's runtime folder; a broadcast connects to every other socket
-// there and sends the sender's ID. Sockets of readers that no longer run are
-// removed on the way.
+// changed. Each reader listens on a local socket in the user's runtime folder,
+// named after its process ID and a random ID of its own: readers in different
+// PID namespaces may share a process ID, never the random one. A broadcast
+// connects to every other socket there and sends the sender's ID. A socket
+// whose connection is refused has no reader behind it and is removed; nothing
+// is judged by a process ID, which means nothing in another PID namespace.
 
 #include <QList>
 #include <QObject>
@@ -24,9 +26,9 @@ public:
     static constexpr const char* MessageName = "DRAVONO_DATA_READER_REOPEN_LIST_CHANGED";
     static constexpr const char* SocketPrefix = "dravono-data-reader-";
 
-    // Listens in the folder (the user's runtime folder when empty) as the
-    // process with that ID (the own process when 0). Without a folder to
-    // listen in, the reader still runs: it only hears no other reader.
+    // Listens in the folder (the user's runtime folder when empty) under that
+    // ID (a random one when 0). Without a folder to listen in, the reader
+    // still runs: it only hears no other reader.
     explicit TReopenListNotifier(QObject* parent = nullptr, const std::string& folder = "", std::int64_t id = 0);
     ~TReopenListNotifier() override;
 
@@ -52,7 +54,7 @@ signals:
 
 private:
     void Accept();
-    void SendTo(const QString& path, std::int64_t id);
+    void SendTo(const QString& path);
     void Heard(std::int64_t sender);
 
     QString MFolder;

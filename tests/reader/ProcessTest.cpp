@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +31,11 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,13 +97,25 @@ public:
         return false;
     }
 
+    // True while its window thread waits in poll: on the offscreen platform
+    // only a message loop does, and the first one runs once the main window
+    // (or the message that ends the program) is there. On the xcb platform a
+    // display server that has not answered yet is waited for in poll as well.
+    bool WaitsForMessages() const {
+        std::ifstream wchan("/proc/" + std::to_string(MPid) + "/wchan");
+        std::string function;
+        wchan >> function;
+        return function.find("poll") != std::string::npos;
+    }
+
     void Signal(int signal) { ::kill(MPid, signal); }
 
-    // Asks the reader to close as the system does at the end of a session.
+    // Asks the reader to close as the system does at the end of a session,
+    // once it has a window to close.
     void RequestClose() {
-        for (int i = 0; i < 400 && !CatchesCloseRequests(); ++i)
+        for (int i = 0; i < 1200 && !WaitsForMessages(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(CatchesCloseRequests());
+        ASSERT_TRUE(WaitsForMessages());
         ::kill(MPid, SIGTERM);
     }
 
@@ -326,7 +342,7 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         TReaderProcess reader(Program, {"/NS", study}, Environment(run), errors);
         ASSERT_TRUE(reader.Started());
         // Time to open the small study and try its entry.
-        for (int i = 0; i < 400 && !reader.CatchesCloseRequests(); ++i)
+        for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (c.LetGo) {
@@ -364,6 +380,95 @@ TEST(ProcessTest, ADesktopBelow550By333EndsWith1) {
         reader.RequestClose(); // answers the message box, or closes the main window
         EXPECT_EQ(reader.Wait(), c.ExitCode) << c.Width << " x " << c.Height;
         EXPECT_EQ(std::filesystem::exists(folder.Path("config/Dravono/Data Reader.ini")), c.ExitCode == 0);
+    }
+}
+
+// A display server that takes the connection and never answers, as over a
+// stalled remote link: a reader on it waits before it has any window.
+class TSilentDisplay {
+public:
+    TSilentDisplay() {
+        MSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int number = 50; number < 200 && MNumber < 0; ++number) {
+            address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+            if (::bind(MSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(MSocket, 8) == 0)
+                MNumber = number;
+        }
+    }
+    ~TSilentDisplay() { ::close(MSocket); }
+    bool Listening() const { return MNumber >= 0; }
+    std::string Display() const { return "127.0.0.1:" + std::to_string(MNumber); }
+
+private:
+    int MSocket = -1;
+    int MNumber = -1;
+};
+
+// A close request at any moment of the start ends the reader with exit code 0,
+// never by the system's default, and names nothing as lost. Until it begins to
+// make its main window it ends at once and writes nothing (there is nothing to
+// keep); from then on it closes as the close box does, keeping the layout.
+TEST(ProcessTest, ACloseRequestAtAnyMomentOfTheStartEndsTheReaderWith0) {
+    enum TMoment { Caught, DisplaySilent, SplashShown };
+    const struct {
+        const char* Case;
+        TMoment Moment;
+        int Delay; // milliseconds after the moment
+    } cases[] = {{"as soon as it catches it", Caught, 0},
+                 {"2 ms after it catches it", Caught, 2},
+                 {"5 ms after", Caught, 5},
+                 {"10 ms after", Caught, 10},
+                 {"20 ms after", Caught, 20},
+                 {"40 ms after", Caught, 40},
+                 {"80 ms after", Caught, 80},
+                 {"while the display server does not answer", DisplaySilent, 0},
+                 {"while the splash shows", SplashShown, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TTempFolder run;
+        TSilentDisplay display;
+        std::vector<std::string> environment = Environment(run);
+        if (c.Moment == DisplaySilent) {
+            ASSERT_TRUE(display.Listening());
+            environment = Environment(run, "xcb");
+            environment.push_back("DISPLAY=" + display.Display());
+        }
+        const std::string errors = run.Path("stderr.txt");
+        TReaderProcess reader(Program,
+                              c.Moment == SplashShown ? std::vector<std::string>{} : std::vector<std::string>{"/NS"},
+                              environment, errors);
+        ASSERT_TRUE(reader.Started());
+        // Watched without a pause, so that the first moment is early.
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             !reader.CatchesCloseRequests() && std::chrono::steady_clock::now() < end;) {
+        }
+        ASSERT_TRUE(reader.CatchesCloseRequests());
+        if (c.Moment != Caught) {
+            for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            ASSERT_TRUE(reader.WaitsForMessages());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.Delay));
+        const auto asked = std::chrono::steady_clock::now();
+        reader.Signal(SIGTERM);
+        // The bound only catches a reader that waits for the display or its window.
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(20)), 0);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+        const std::string settings = run.Path("config/Dravono/Data Reader.ini");
+        const bool written = std::filesystem::exists(settings);
+        std::cout << c.Case << ": ended " << took << " ms after the signal, "
+                  << (written ? "its layout kept" : "before it made its main window") << "\n";
+        if (c.Moment == DisplaySilent) {
+            EXPECT_FALSE(std::filesystem::exists(run.Path("config"))) << "nothing written before a window";
+        } else if (c.Moment == SplashShown || written) {
+            EXPECT_NE(TTempFolder::Read(settings).find("[MainForm]"), std::string::npos) << "the layout is kept";
+        }
+        EXPECT_EQ(TTempFolder::Read(errors).find("saved"), std::string::npos) << TTempFolder::Read(errors);
     }
 }
 
@@ -417,8 +522,10 @@ private:
 class ExportStopProcessTest : public MainFormTest {
 protected:
     void SetUp() override {
-        if (std::getenv(ExportChildVariable))
+        if (std::getenv(ExportChildVariable)) {
             Reader::TReaderApplication::CatchCloseRequests();
+            Reader::TReaderApplication::CloseWindowsOnCloseRequests();
+        }
         MainFormTest::SetUp();
     }
 };

@@ -1,27 +1,38 @@
-#include "ReaderFixture.h"
+#include "MainFormFixture.h"
 
 #include "foundation/FailedCheck.h"
 #include "foundation/FileUtils.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsLock.h"
 #include "reader/GlobalsModule.h"
+#include "reader/MainForm.h"
 #include "reader/ReopenList.h"
 #include "reader/ReopenListNotifier.h"
+#include "studywriter/Fixtures.h"
+#include "studywriter/StudyWriter.h"
 #include "support/RunCommand.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -398,21 +409,56 @@ TEST_F(ReopenListTest, ABroadcastReachesTheOtherReaderWhichReloadsItsList) {
     EXPECT_EQ(first.Heard[1], 1002);
     EXPECT_EQ(first.List.Count(), 0);
 
+    const QString secondSocket = QString::fromStdString(second.Notifier->SocketPath());
     delete second.Notifier;
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(sockets + "/dravono-data-reader-1002")));
+    EXPECT_FALSE(QFile::exists(secondSocket));
     delete first.Notifier;
 }
 
-TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgnored) {
+// A socket left by a reader that ended, as its file stays after a crash:
+// bound, then closed without removing it.
+std::string LeftSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    return path;
+}
+
+// Only a socket that refuses the connection is taken for a reader that no
+// longer runs, whatever process ID its name holds: a reader in another PID
+// namespace may run under an ID that runs nothing here, or under this one's.
+TEST_F(ReopenListTest, OnlyRefusedSocketsAreRemovedAndStrangersAreIgnored) {
     std::string sockets = MFolder.Path("sockets");
     ::mkdir(sockets.c_str(), 0700);
-    // A process ID far above any the system hands out runs no reader.
-    std::string stale = MFolder.Write("sockets/dravono-data-reader-2000000000", "");
+    const std::string left = LeftSocket(sockets + "/dravono-data-reader-" + std::to_string(::getpid()) + "-7");
+    const std::string file = MFolder.Write("sockets/dravono-data-reader-1-8", "");
+    // A listener named by a process ID far above any the system hands out.
+    QLocalServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QString::fromStdString(sockets + "/dravono-data-reader-2000000000-9")));
+    QByteArray heardElsewhere;
+    QObject::connect(&elsewhere, &QLocalServer::newConnection, [&] {
+        QLocalSocket* connection = elsewhere.nextPendingConnection();
+        QObject::connect(connection, &QLocalSocket::readyRead,
+                         [&, connection] { heardElsewhere += connection->readAll(); });
+    });
+
     Reader::TReopenListNotifier notifier(nullptr, sockets, 1001);
+    ASSERT_TRUE(notifier.IsListening());
     std::vector<qint64> heard;
     QObject::connect(&notifier, &Reader::TReopenListNotifier::Received, [&](qint64 id) { heard.push_back(id); });
     notifier.Broadcast();
-    EXPECT_TRUE(ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(stale)); }, 5000));
+    EXPECT_TRUE(ProcessEventsUntil(
+        [&] {
+            return !QFile::exists(QString::fromStdString(left)) && !QFile::exists(QString::fromStdString(file)) &&
+                   heardElsewhere.endsWith('\n');
+        },
+        5000));
+    EXPECT_EQ(heardElsewhere.toStdString(), "DRAVONO_DATA_READER_REOPEN_LIST_CHANGED 1001\n");
+    EXPECT_TRUE(QFile::exists(elsewhere.fullServerName()));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(notifier.SocketPath())));
 
     QLocalSocket stranger;
     stranger.connectToServer(QString::fromStdString(notifier.SocketPath()));
@@ -422,6 +468,21 @@ TEST_F(ReopenListTest, SocketsOfReadersThatNoLongerRunAreRemovedAndStrangersIgno
     stranger.flush();
     ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 5000);
     EXPECT_EQ(heard, std::vector<qint64>{1001});
+}
+
+// Readers in one process, as in PID namespaces that give both the same
+// process ID: each draws its own ID and socket.
+TEST_F(ReopenListTest, ReadersWithTheSameProcessIDListenApart) {
+    Reader::TReopenListNotifier first, second;
+    ASSERT_TRUE(first.IsListening());
+    ASSERT_TRUE(second.IsListening());
+    EXPECT_NE(first.GetID(), second.GetID());
+    EXPECT_NE(first.SocketPath(), second.SocketPath());
+    std::vector<qint64> heard;
+    QObject::connect(&second, &Reader::TReopenListNotifier::Received, [&](qint64 id) { heard.push_back(id); });
+    first.Broadcast();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !heard.empty(); }, 5000));
+    EXPECT_EQ(heard, std::vector<qint64>{first.GetID()});
 }
 
 TEST_F(ReopenListTest, IdleConnectionsAreCappedAndABurstOfMessagesReloadsOnce) {
@@ -460,6 +521,92 @@ TEST_F(ReopenListTest, IdleConnectionsAreCappedAndABurstOfMessagesReloadsOnce) {
     EXPECT_LE(heard.size(), 20u);
     EXPECT_EQ(heard.back(), 1002);
     EXPECT_LE(notifier.ConnectionCount(), Reader::TReopenListNotifier::MaxConnections);
+}
+
+// Set in the copies of the test program that play two readers in PID
+// namespaces of their own: "first" or "second", a blank and their shared
+// folder (settings, sockets, studies).
+const char* const PeerVariable = "DRAVONO_REOPEN_PEER";
+
+class ReopenListPeersTest : public MainFormTest {
+protected:
+    // The paths shown in the Reopen menu, most recent first.
+    static std::vector<std::string> Menu(Reader::TMainForm& form) {
+        std::vector<std::string> paths;
+        for (QAction* action : form.ReopenMItem->actions())
+            paths.push_back(action->text().toStdString().substr(3)); // after "&0 "
+        return paths;
+    }
+
+    // One reader: its main window hears the other's change, and the other
+    // hears its own.
+    void PlayPeer(const std::string& role, const std::string& folder) {
+        SetEnvironment("XDG_CONFIG_HOME", folder + "/config");
+        SetEnvironment("XDG_RUNTIME_DIR", folder + "/runtime");
+        const std::string first = folder + "/Erste Welle – ü.Dravono", second = folder + "/Zweite Welle 日本語.Dravono";
+        Reader::TMainForm form;
+        form.show();
+        std::ofstream(folder + "/" + role + ".ready") << ::getpid();
+        if (role == "first") {
+            ASSERT_TRUE(ProcessEventsUntil([&] { return Menu(form) == std::vector<std::string>{second}; }))
+                << "the second reader's change never arrived";
+            ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(first)));
+            // Its notice is on its way until the second reader has heard it.
+            EXPECT_TRUE(ProcessEventsUntil([&] { return std::filesystem::exists(folder + "/second.done"); }));
+        } else {
+            ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(second)));
+            EXPECT_TRUE(ProcessEventsUntil([&] {
+                return Menu(form) == std::vector<std::string>{first, second};
+            })) << "the first reader's change never arrived";
+            std::ofstream(folder + "/second.done");
+        }
+    }
+};
+
+// Two readers that are both process 1, each in a PID namespace of its own
+// (as in two containers that share the user's runtime folder): both keep
+// their sockets, and each one's Reopen menu shows the other's study.
+TEST_F(ReopenListPeersTest, ReadersThatAreBothProcess1InPidNamespacesOfTheirOwnHearEachOther) {
+    if (const char* peer = std::getenv(PeerVariable)) {
+        const std::string text = peer;
+        PlayPeer(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1));
+        return;
+    }
+    const std::string unshare = "/usr/bin/unshare --pid --fork --mount-proc";
+    if (RunCommandLine(unshare + " true").ExitCode != 0) {
+        ADD_FAILURE() << "no PID namespace of its own here";
+        return;
+    }
+    const std::string folder = MFolder.Path("peers");
+    std::filesystem::create_directories(folder + "/runtime");
+    std::filesystem::permissions(folder + "/runtime", std::filesystem::perms::owner_all);
+    StudyWriter::Write(StudyWriter::SmallStudy(), folder + "/Erste Welle – ü.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), folder + "/Zweite Welle 日本語.Dravono");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--gtest_filter=") +
+                               ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    auto start = [&](const std::string& role) {
+        const std::string command = "exec env " + ShellQuoted(std::string(PeerVariable) + "=" + role + " " + folder) +
+                                    " " + unshare + " " + ShellQuoted(self) + " " + ShellQuoted(filter);
+        return std::async(std::launch::async, [command] { return RunCommandLine(command); });
+    };
+    const auto ready = [&](const std::string& role) {
+        for (int i = 0; i < 1500 && !std::filesystem::exists(folder + "/" + role + ".ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return TTempFolder::Read(folder + "/" + role + ".ready");
+    };
+    auto first = start("first");
+    EXPECT_EQ(ready("first"), "1");
+    auto second = start("second");
+    EXPECT_EQ(ready("second"), "1");
+    std::vector<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/runtime"))
+        sockets.push_back(entry.path().filename().string());
+    EXPECT_EQ(sockets.size(), 2u) << "each reader listens on a socket of its own";
+    const TCommandRun firstRun = first.get(), secondRun = second.get();
+    EXPECT_EQ(firstRun.ExitCode, 0) << firstRun.Out;
+    EXPECT_EQ(secondRun.ExitCode, 0) << secondRun.Out;
 }
 
 } // namespace
