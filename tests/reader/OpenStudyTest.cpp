@@ -3,6 +3,7 @@
 #include "foundation/File.h"
 #include "foundation/Process.h"
 #include "platform/settings/SettingsLock.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
 #include "reader/ReopenList.h"
@@ -85,6 +86,7 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     timer.start();
     ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(free)));
     const qint64 withoutHolder = timer.elapsed();
+    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
     auto holder = std::make_unique<Settings::TSettingsLock>(Reader::TGlobalsModule::SettingsKey);
     ASSERT_TRUE(holder->IsHeld());
     timer.restart();
@@ -98,12 +100,11 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + held);
     // Not written: the reader did not wait for the lock, nor write past it.
     EXPECT_EQ(TTempFolder::Read(settings).find("\u65e5"), std::string::npos);
-    EXPECT_EQ(Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count(), 1);
+    EXPECT_NE(TTempFolder::Read(settings).find(free), std::string::npos);
     holder.reset();
     QElapsedTimer landing;
     landing.start();
-    while (Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count() < 2 &&
-           landing.elapsed() < 30000)
+    while (TTempFolder::Read(settings).find(held) == std::string::npos && landing.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const Reader::TReopenList stored(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H");
     ASSERT_EQ(stored.Count(), 2);

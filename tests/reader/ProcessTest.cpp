@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -284,11 +285,20 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
             EXPECT_EQ(reader.Wait(std::chrono::seconds(10)), 0);
         }
         const std::string text = TTempFolder::Read(errors);
-        EXPECT_NE(text.find("The window layout could not be saved."), std::string::npos) << text;
-        EXPECT_NE(text.find("The settings could not be saved to \"" + settings +
-                            "\": " + FileUtils::WriteFailureCause(cause) + "."),
-                  std::string::npos)
-            << text;
+        if (c.Block == FolderIsAFile) {
+            // Settings that cannot even be read are named once, at the start.
+            const std::string named = "The settings could not be read from \"" + settings +
+                                      "\": " + std::generic_category().message(ENOTDIR) + ".";
+            EXPECT_NE(text.find(named), std::string::npos) << text;
+            EXPECT_EQ(text.find(named), text.rfind(named)) << text;
+            EXPECT_EQ(text.find("could not be saved"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("The window layout could not be saved."), std::string::npos) << text;
+            EXPECT_NE(text.find("The settings could not be saved to \"" + settings +
+                                "\": " + FileUtils::WriteFailureCause(cause) + "."),
+                      std::string::npos)
+                << text;
+        }
         std::filesystem::permissions(c.Block == FolderIsAFile ? folder.Path("config") : settingsFolder,
                                      std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         if (c.Block == ReadOnlyFile)
@@ -339,12 +349,17 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, 1000);
         std::cout << "signal to exit: " << took << " ms\n";
         holder.reset();
         const std::string text = TTempFolder::Read(errors);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
-        EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << settings;
+        // The layout is kept, or named as not saved while the holder keeps the lock.
+        EXPECT_EQ(settings.find("[MainForm]") != std::string::npos, c.LetGo) << settings;
+        EXPECT_EQ(text.find("The window layout could not be saved.\nAnother reader is still writing the settings") !=
+                      std::string::npos,
+                  !c.LetGo)
+            << text;
         const bool named = text.find("The reopen list could not be saved: it does not hold \"" + study +
                                      "\".\n"
                                      "Another reader is still writing the settings") != std::string::npos;
