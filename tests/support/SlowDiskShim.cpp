@@ -2,7 +2,15 @@
 // file, every change of its size and every flush waits DRAVONO_SLOW_DISK_MS
 // milliseconds first, as behind a journal commit. Pipes, sockets and the
 // terminal are not held up.
+//
+// DRAVONO_SLOW_DISK_STOP=write, fsync or rename stops the process (SIGSTOP)
+// at that step of writing a new settings file (one named "*.new-*"), the
+// first time it comes: a reader stopped in the middle of its settings write.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <dlfcn.h>
@@ -28,11 +36,38 @@ void Wait(int fd) {
     }
 }
 
+std::atomic<bool> Stopped{false};
+
+bool NewSettingsFile(const char* path) { return path && std::strstr(path, ".ini.new-"); }
+
+bool NewSettingsFile(int fd) {
+    char link[64], path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return false;
+    path[length] = '\0';
+    return NewSettingsFile(path);
+}
+
+void StopAt(const char* step, bool settings) {
+    const char* at = std::getenv("DRAVONO_SLOW_DISK_STOP");
+    if (settings && at && std::strcmp(at, step) == 0 && !Stopped.exchange(true))
+        ::raise(SIGSTOP);
+}
+
 } // namespace
 
 extern "C" {
 
+int rename(const char* from, const char* to) {
+    StopAt("rename", NewSettingsFile(from));
+    return Next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
 ssize_t write(int fd, const void* data, size_t size) {
+    if (std::getenv("DRAVONO_SLOW_DISK_STOP"))
+        StopAt("write", NewSettingsFile(fd));
     Wait(fd);
     return Next<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
 }
@@ -58,6 +93,8 @@ int ftruncate64(int fd, off64_t length) {
 }
 
 int fsync(int fd) {
+    if (std::getenv("DRAVONO_SLOW_DISK_STOP"))
+        StopAt("fsync", NewSettingsFile(fd));
     Wait(fd);
     return Next<int (*)(int)>("fsync")(fd);
 }
