@@ -65,8 +65,11 @@ TSettingsLock::TState TryAcquire(int fd) {
 
 void SetBeatThreadStarter(TThreadStarter starter) { BeatThreadStarter = starter ? starter : StartThread; }
 
-TSettingsLock::TSettingsLock(const std::string& keyPath) {
-    const std::string file = SettingsFileName(keyPath);
+TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath)); }
+
+TSettingsLock::TSettingsLock(const TSettingsFileName& file) { Take(file.Name); }
+
+void TSettingsLock::Take(const std::string& file) {
     if (file.empty())
         return;
     // The settings' folder may not be there before their first write; another
@@ -147,11 +150,14 @@ TSettingsLock::~TSettingsLock() {
     ::close(MFd);
 }
 
-TSettingsLockWait::TSettingsLockWait(std::string keyPath)
-    : MKeyPath(std::move(keyPath)), MStart(TClock::now()), MLastTry(MStart) {}
+TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
+    : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
+
+TSettingsLockWait::TSettingsLockWait(TSettingsFileName file)
+    : MFile(std::move(file)), MStart(TClock::now()), MLastTry(MStart) {}
 
 std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
-    auto lock = std::make_unique<TSettingsLock>(MKeyPath);
+    auto lock = std::make_unique<TSettingsLock>(MFile);
     const TClock::time_point now = TClock::now();
     // Only what this waiter watched counts: a long pause between two tries
     // (a busy machine) counts as one short step.

@@ -13,6 +13,11 @@
 
 namespace Settings {
 
+// The settings file itself, where a key path would name it.
+struct TSettingsFileName {
+    std::string Name;
+};
+
 // Keeps other processes out of a read, change and write of the settings file
 // that holds a key path, for the life of the object: an open-file-description
 // lock on the first byte of a file beside it ("<settings file>.update-lock"),
@@ -29,7 +34,10 @@ namespace Settings {
 // reader, and is given up on. No process ID is involved, so a holder in
 // another PID namespace (a container sharing the home folder) is told apart
 // as well. Without the lock (a folder that takes no file, a holder given up
-// on) the work goes on unguarded, as a single program's would.
+// on) the work goes on unguarded, as a single program's would. When the
+// beat's thread cannot start, the lock is let go and the caller's signal
+// mask restored before the failure goes on.
+
 class TSettingsLock : public TCopyProtected {
 public:
     static constexpr int WaitMilliseconds = 60000;
@@ -45,6 +53,7 @@ public:
     };
 
     explicit TSettingsLock(const std::string& keyPath);
+    explicit TSettingsLock(const TSettingsFileName& file);
     ~TSettingsLock() override;
 
     TState State() const { return MState; }
@@ -67,6 +76,7 @@ private:
     std::condition_variable MBeatWake;
     bool MStopBeat = false;
 
+    void Take(const std::string& file);
     void StartBeat();
     void Beat();
 };
@@ -82,11 +92,12 @@ void SetBeatThreadStarter(TThreadStarter starter);
 // itself held up between two tries does not take that pause for the holder's.
 class TSettingsLockWait {
 public:
-    explicit TSettingsLockWait(std::string keyPath);
+    explicit TSettingsLockWait(const std::string& keyPath);
+    explicit TSettingsLockWait(TSettingsFileName file);
     std::unique_ptr<TSettingsLock> Try();
 
 private:
-    std::string MKeyPath;
+    TSettingsFileName MFile;
     std::chrono::steady_clock::time_point MStart;
     int MBeat = -1;
     std::chrono::steady_clock::time_point MLastTry;

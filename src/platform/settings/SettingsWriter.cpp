@@ -32,7 +32,6 @@ constexpr int ChangedAttempts = 5;
 
 struct TPending {
     std::uint64_t Number = 0;
-    std::string KeyPath;
     std::string File;
     TChange Change;
     std::string Tag;
@@ -175,11 +174,11 @@ void TWriter::Run() {
             return std::find_if(MQueue.begin(), MQueue.end(), [](const TPending& p) { return !p.InFlight; });
         };
         MWake.wait(lock, [&] { return waiting() != MQueue.end(); });
-        const std::string keyPath = waiting()->KeyPath, file = waiting()->File;
+        const std::string file = waiting()->File;
         lock.unlock();
 
         // Waits for the lock here, where a wait holds nobody up.
-        TSettingsLockWait wait(keyPath);
+        TSettingsLockWait wait(TSettingsFileName{file});
         std::unique_ptr<TSettingsLock> held;
         std::string error;
         for (;;) {
@@ -316,7 +315,6 @@ bool TWriter::WaitIdle(std::chrono::milliseconds bound) {
 void SubmitChange(const std::string& keyPath, TChange change, const std::string& tag, QObject* context,
                   std::function<void(const TWriteResult&)> onDone) {
     TPending pending;
-    pending.KeyPath = keyPath;
     pending.File = SettingsFileName(keyPath);
     pending.Change = std::move(change);
     pending.Tag = tag;
