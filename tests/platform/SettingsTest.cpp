@@ -573,3 +573,21 @@ TEST_F(SettingsTest, ABeatThreadThatCannotStartLetsGoOfTheLockAndUnblocksTheSign
     EXPECT_FALSE(std::filesystem::exists(IniFile()));
     EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
 }
+
+// Settings kept elsewhere through a link (a folder of dotfiles): written
+// there, and the link stays a link.
+TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItLeads) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    std::filesystem::create_directories(MFolder.Path("dotfiles"));
+    const std::string target = MFolder.Write("dotfiles/reader.ini", "[MainForm]\nTop=3\n");
+    std::filesystem::create_symlink(target, IniFile());
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        EXPECT_EQ(registry.ReadInteger("Top"), 3);
+        registry.WriteInteger("Left", 7);
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    EXPECT_TRUE(std::filesystem::is_symlink(IniFile()));
+    EXPECT_EQ(TTempFolder::Read(target), "[MainForm]\nTop=3\nLeft=7\n");
+}

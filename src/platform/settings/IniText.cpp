@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace Settings {
 namespace {
@@ -299,6 +300,8 @@ std::optional<TIniText> TIniText::Parse(std::string_view bytes, std::string& cau
         return std::nullopt;
     }
     TIniText text;
+    // Where each key stands, so that a file of many keys is read in n log n.
+    std::map<std::string, std::size_t> index;
     std::string section;
     std::size_t lineNumber = 0;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -345,22 +348,25 @@ std::optional<TIniText> TIniText::Parse(std::string_view bytes, std::string& cau
         const std::string key = (section.empty() ? "" : section + "/") + UnescapeKey(name);
         const std::string raw(Trimmed(line.substr(equals + 1)));
         // A later line of the same key wins, as when Qt reads it.
-        auto it = std::find_if(text.MEntries.begin(), text.MEntries.end(),
-                               [&](const auto& entry) { return entry.first == key; });
-        if (it != text.MEntries.end())
-            it->second = raw;
-        else
+        const auto [known, added] = index.emplace(key, text.MEntries.size());
+        if (added)
             text.MEntries.emplace_back(key, raw);
+        else
+            text.MEntries[known->second].second = raw;
     }
     return text;
 }
 
 std::string TIniText::Format() const {
+    // The sections in the order they first appear, each with its keys.
     std::vector<std::string> sections;
-    for (const auto& [key, raw] : MEntries) {
-        const std::string section = SectionOf(key).first;
-        if (std::find(sections.begin(), sections.end(), section) == sections.end())
+    std::map<std::string, std::vector<std::size_t>> members;
+    for (std::size_t i = 0; i < MEntries.size(); ++i) {
+        const std::string section = SectionOf(MEntries[i].first).first;
+        auto [at, added] = members.emplace(section, std::vector<std::size_t>());
+        if (added)
             sections.push_back(section);
+        at->second.push_back(i);
     }
     std::stable_partition(sections.begin(), sections.end(), [](const std::string& s) { return s.empty(); });
     std::string out;
@@ -368,11 +374,8 @@ std::string TIniText::Format() const {
         if (!out.empty())
             out += "\n";
         out += "[" + SectionName(section) + "]\n";
-        for (const auto& [key, raw] : MEntries) {
-            const auto [keySection, name] = SectionOf(key);
-            if (keySection == section)
-                out += EscapeKey(name) + "=" + raw + "\n";
-        }
+        for (const std::size_t i : members[section])
+            out += EscapeKey(SectionOf(MEntries[i].first).second) + "=" + MEntries[i].second + "\n";
     }
     return out;
 }

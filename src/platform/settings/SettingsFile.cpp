@@ -144,13 +144,22 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
 }
 
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected) {
-    const std::filesystem::path path(file);
+    // Settings kept elsewhere through a link stay there, and the link stays.
+    std::string target = file;
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::canonical(file, error);
+        if (!error)
+            target = resolved.string();
+    }
+    const std::filesystem::path path(target);
     // A settings file the user made read-only stays as it is.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
         return SaveFailure(file, errno);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::string temporary = file + ".new-XXXXXX";
+    std::string temporary = target + ".new-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -164,7 +173,7 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
     }
     // The new file keeps the access rights of the old one, else those a new file gets.
     struct stat old {};
-    ::fchmod(fd, ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~FileUtils::CreationMask()));
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~FileUtils::CreationMask()));
     int error = Step("write", file);
     if (error == 0)
         error = FileUtils::WriteAll(fd, bytes.data(), bytes.size());
@@ -182,7 +191,7 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         ::unlink(temporary.c_str());
         return ChangedMeanwhile;
     }
-    if (error == 0 && std::rename(temporary.c_str(), file.c_str()) != 0)
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
