@@ -118,9 +118,10 @@ TMainForm::~TMainForm() {
     TRACK("TMainForm::~TMainForm");
     FormStateSaver->Destroying();
     // What waits to be written lands now if no other reader holds the
-    // settings lock; no one is waited for, the disk only briefly.
-    ::Settings::FinishWrites();
+    // settings lock; no one is waited for, the disk only briefly (once: what
+    // the list's close leaves in the writer's hands is not waited for again).
     const std::string unsaved = MReopenList->Close();
+    ::Settings::FinishWrites();
     if (const std::string error = FormStateSaver->GetSaveError(); !error.empty() && !::Settings::WasReported(error)) {
         const std::string text = "The window layout could not be saved.\n" + error;
         // Closed by the system (a signal): nobody may be there to answer a
