@@ -235,6 +235,8 @@ TEST(CrowdTest, ReadersClosedBySignalsAtRandomMomentsUnderLoadLoseNoReopenEntry)
               << " ended by a signal before they handled it, " << counts.BadExit << " other exit codes, "
               << counts.Hung << " hung; slowest end after the signal " << counts.SlowestEnd << " ms\n";
     EXPECT_EQ(counts.Lost, 0);
+    // A session manager waits little: each reader ends within a second of its signal.
+    EXPECT_LT(counts.SlowestEnd, 1000);
     EXPECT_EQ(counts.BadExit, 0);
     EXPECT_EQ(counts.Hung, 0);
 }

@@ -77,10 +77,12 @@ std::optional<int> ParseInteger(const std::string& text) {
 // The settings as this process sees them: the file (empty when it cannot be
 // read, which is reported once) with the changes not yet written.
 TIniText ReadView(const std::string& file) {
+    const std::vector<TChange> waiting = WaitingChanges(file);
     TSettingsRead read = ReadSettingsFile(file);
     if (!read.Error.empty())
         ReportProblem(read.Error);
-    ApplyWaitingChanges(file, read.Text);
+    for (const TChange& change : waiting)
+        change(read.Text);
     return std::move(read.Text);
 }
 

@@ -51,7 +51,7 @@ struct TAnswer {
 class TWriter {
 public:
     void Submit(TPending pending);
-    void Apply(const std::string& file, TIniText& text);
+    std::vector<TChange> Waiting(const std::string& file);
     void Finish(std::chrono::milliseconds bound);
     bool WaitIdle(std::chrono::milliseconds bound);
     void Drain();
@@ -258,16 +258,13 @@ void TWriter::Drain() {
             answer.Change.OnDone(answer.Result);
 }
 
-void TWriter::Apply(const std::string& file, TIniText& text) {
+std::vector<TChange> TWriter::Waiting(const std::string& file) {
     std::vector<TChange> changes;
-    {
-        std::lock_guard<std::mutex> lock(MLock);
-        for (const TPending& pending : MQueue)
-            if (pending.File == file && MAbandoned.count(pending.Number) == 0)
-                changes.push_back(pending.Change);
-    }
-    for (const TChange& change : changes)
-        change(text);
+    std::lock_guard<std::mutex> lock(MLock);
+    for (const TPending& pending : MQueue)
+        if (pending.File == file && MAbandoned.count(pending.Number) == 0)
+            changes.push_back(pending.Change);
+    return changes;
 }
 
 void TWriter::Finish(std::chrono::milliseconds bound) {
@@ -326,7 +323,7 @@ void SubmitChange(const std::string& keyPath, TChange change, const std::string&
     Writer().Submit(std::move(pending));
 }
 
-void ApplyWaitingChanges(const std::string& file, TIniText& text) { Writer().Apply(file, text); }
+std::vector<TChange> WaitingChanges(const std::string& file) { return Writer().Waiting(file); }
 
 void FinishWrites(std::chrono::milliseconds bound) { Writer().Finish(bound); }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QObject;
 
@@ -42,9 +43,11 @@ struct TWriteResult {
 void SubmitChange(const std::string& keyPath, TChange change, const std::string& tag, QObject* context,
                   std::function<void(const TWriteResult&)> onDone);
 
-// Makes the changes that wait to be written to the text read from the
-// settings file, so that the process reads what it wrote before it lands.
-void ApplyWaitingChanges(const std::string& file, TIniText& text);
+// The changes that wait to be written to the settings file, oldest first, to
+// be made to the text read from it, so that the process reads what it wrote
+// before it lands. Taken before the file is read: a change that lands in
+// between is then in both, and making it twice gives the same text.
+std::vector<TChange> WaitingChanges(const std::string& file);
 
 // For the end of the program: writes what waits, but only while no other
 // process holds the settings lock, and waits at most FinishMilliseconds for
