@@ -67,6 +67,11 @@ void TFormStateSaver::SaveState() {
     if (!MEnabled)
         return;
     Settings::TRegistry registry;
+    MSaveError->clear();
+    registry.SetOnSaved([error = MSaveError](const std::string& failure) {
+        if (error->empty())
+            *error = failure;
+    });
     SaveComponent(registry, MForm);
     for (QObject* component : Components())
         SaveComponent(registry, component);

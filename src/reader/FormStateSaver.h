@@ -64,6 +64,11 @@ public:
     // "<Key><form name>\", or "" without a key.
     std::string GetFormKey() const;
 
+    // The state is written by the settings writer, after SaveState returns:
+    // why the state saved last did not land, once the writer has answered
+    // (Settings::FinishWrites); empty when it landed or has not been answered.
+    std::string GetSaveError() const { return *MSaveError; }
+
     static void RegisterComponentSaver(std::unique_ptr<TComponentSaver> saver);
     template <class TSaver>
     static void RegisterComponentSaver() {
@@ -84,6 +89,7 @@ private:
     bool MEnabled = true;
     bool MMaximized = false;
     bool MSavedOnce = false;
+    std::shared_ptr<std::string> MSaveError = std::make_shared<std::string>();
 };
 
 } // namespace Reader

@@ -7,6 +7,7 @@
 #include "foundation/StopRequest.h"
 #include "foundation/Tracker.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/AboutForm.h"
 #include "reader/Application.h"
 #include "reader/ComponentSavers.h"
@@ -115,10 +116,14 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 
 TMainForm::~TMainForm() {
     TRACK("TMainForm::~TMainForm");
-    try {
-        FormStateSaver->Destroying();
-    } catch (const Settings::ESettingsError& error) {
-        const std::string text = std::string("The window layout could not be saved.\n") + error.what();
+    FormStateSaver->Destroying();
+    // What waits to be written lands now if no other reader holds the
+    // settings lock; no one is waited for, the disk only briefly (once: what
+    // the list's close leaves in the writer's hands is not waited for again).
+    const std::string unsaved = MReopenList->Close();
+    ::Settings::FinishWrites();
+    if (const std::string error = FormStateSaver->GetSaveError(); !error.empty() && !::Settings::WasReported(error)) {
+        const std::string text = "The window layout could not be saved.\n" + error;
         // Closed by the system (a signal): nobody may be there to answer a
         // message, and the session waits for the program to end.
         if (Shell::StopRequested())
@@ -126,9 +131,7 @@ TMainForm::~TMainForm() {
         else
             Reader::Dialogs().ShowMessage(nullptr, Reader::TMessageKind::Warning, text, Identity::GetAppName());
     }
-    // What the reopen list could not save yet lands now if no other reader
-    // holds the settings lock; no one is waited for.
-    if (const std::string unsaved = MReopenList->Close(); !unsaved.empty())
+    if (!unsaved.empty())
         WriteToStandardError("Warning: " + Identity::GetAppName() + ": " + unsaved + "\n");
     // No signal reaches the window while Qt takes its parts down.
     disconnect(qApp, nullptr, this, nullptr);

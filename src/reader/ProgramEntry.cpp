@@ -6,6 +6,7 @@
 #include "foundation/StopRequest.h"
 #include "foundation/ToString.h"
 #include "foundation/Tracker.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/Application.h"
 #include "reader/ComponentSavers.h"
 #include "reader/Dialogs.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -73,6 +75,12 @@ int ReaderMain(int& argc, char** argv) {
             return 1;
         }
 
+        // Settings that cannot be read are named once; the reader goes on without them.
+        ::Settings::SetProblemReport([](const std::string& text) {
+            const std::string line = "Warning: " + Identity::GetAppName() + ": " + text + "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fflush(stderr);
+        });
         RegisterComponentSavers();
         GlobalsModule = new TGlobalsModule();
 

@@ -49,7 +49,9 @@ void TReopenList::Saved(const TReopenSaveResult& result) {
     TRACK("TReopenList::Saved");
     // The settings are the base, not this list: another reader's entries
     // that came meanwhile stay, also after a save that failed.
-    MStored = result.Stored;
+    if (result.Known)
+        MStored = result.Stored;
+    MLastError = result.Error;
     MWaiting.erase(std::remove_if(MWaiting.begin(), MWaiting.end(),
                                   [&](const TReopenChange& change) { return change.Number <= result.Landed; }),
                    MWaiting.end());
@@ -88,14 +90,14 @@ std::string TReopenList::Close() {
     TRACK("TReopenList::Close");
     if (!MSaver)
         return "";
-    const TReopenSaveResult result = MSaver->Finish(MWaiting);
+    if (!MWaiting.empty())
+        MSaver->Finish(MWaiting);
     MSaver.reset();
-    if (result.Error.empty())
+    if (MWaiting.empty())
         return "";
     std::vector<std::string> added, removed;
     for (const TReopenChange& change : MWaiting)
-        if (change.Number > result.Landed)
-            (change.Add ? added : removed).push_back("\"" + change.Entry + "\"");
+        (change.Add ? added : removed).push_back("\"" + change.Entry + "\"");
     std::string text = "The reopen list could not be saved:";
     if (!added.empty())
         text += " it does not hold " + Join(added, ", ");
@@ -103,7 +105,7 @@ std::string TReopenList::Close() {
         text += ", and";
     if (!removed.empty())
         text += " it still holds " + Join(removed, ", ");
-    return text + ".\n" + result.Error;
+    return text + ".\n" + MLastError;
 }
 
 void TReopenList::FillMenu(const std::function<void(int)>& onClick, QMenu* menu, const std::string& shortcut) const {

@@ -29,10 +29,9 @@ public:
     // Add and Remove change the list at once and hand the change to the
     // saver, which makes it to the list the settings hold at that moment
     // (what another reader saved meanwhile is kept) under a lock that keeps
-    // other readers out until the list is saved; while another reader holds
-    // that lock, it tries again from the message loop. Once the change has
-    // landed, OnChange fires. A change that cannot be saved waits for the next
-    // one.
+    // other readers out until the list is saved, waiting for it on a thread
+    // of its own. Once the change has landed, OnChange fires. A change that
+    // cannot be saved waits for the next one.
 
     // Moves the entry to the top (entries compare byte for byte) and drops
     // what goes beyond the maximum.
@@ -71,6 +70,8 @@ private:
     // Oldest first, one per entry.
     std::vector<TReopenChange> MWaiting;
     std::uint64_t MNextNumber = 1;
+    // Why the last attempt did not land.
+    std::string MLastError;
     std::unique_ptr<TReopenListSaver> MSaver;
 
     void Change(bool add, const std::string& entry);

@@ -1,6 +1,8 @@
 #include "reader/ReopenListSaver.h"
 
+#include "platform/settings/IniText.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsWriter.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,6 +21,24 @@ std::vector<std::string> ApplyChanges(std::vector<std::string> entries, const st
     return entries;
 }
 
+std::vector<std::string> ReadReopenList(const Settings::TIniText& text, const std::string& group,
+                                        const std::string& prefix, int count) {
+    std::vector<std::string> entries;
+    for (int n = 0; n < count; ++n) {
+        const std::string name = (group.empty() ? "" : group + "/") + prefix + std::to_string(n);
+        if (!text.Contains(name))
+            break;
+        // A value that is no text (written by another program) is left out alone.
+        std::optional<std::string> value = text.Text(name);
+        if (!value)
+            continue;
+        entries.erase(std::remove(entries.begin(), entries.end(), *value), entries.end());
+        entries.insert(entries.begin(), *value);
+    }
+    std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
 std::vector<std::string> ReadReopenList(const std::string& key, const std::string& prefix, int count) {
     std::vector<std::string> entries;
     Settings::TRegistry registry;
@@ -27,7 +47,6 @@ std::vector<std::string> ReadReopenList(const std::string& key, const std::strin
         const std::string name = prefix + std::to_string(n);
         if (!registry.ValueExists(name))
             break;
-        // A value that is no text (written by another program) is left out alone.
         std::optional<std::string> value = registry.ReadString(name);
         if (!value)
             continue;
@@ -38,81 +57,47 @@ std::vector<std::string> ReadReopenList(const std::string& key, const std::strin
     return entries;
 }
 
-std::string TReopenListSaver::Write(const std::vector<std::string>& entries) const {
-    Settings::TRegistry registry;
-    if (!registry.OpenKey(MKey, true))
-        return "The settings key \"" + MKey + "\" cannot be opened.";
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        registry.WriteString(MPrefix + std::to_string(i), entries[i]);
-    // A shortened list must not come back on the next load.
-    for (int n = static_cast<int>(entries.size()); n < MMaximum; ++n)
-        registry.DeleteValue(MPrefix + std::to_string(n));
-    try {
-        registry.CloseKey();
-        return "";
-    } catch (const Settings::ESettingsError& error) {
-        return error.what();
-    }
-}
-
 TReopenListSaver::TReopenListSaver(std::string key, std::string prefix, int maximum,
                                    std::function<void(const TReopenSaveResult&)> onSaved)
-    : MKey(std::move(key)), MPrefix(std::move(prefix)), MMaximum(maximum), MOnSaved(std::move(onSaved)) {
-    MRetry.setInterval(RetryMilliseconds);
-    QObject::connect(&MRetry, &QTimer::timeout, [this] { Try(); });
-}
-
-TReopenSaveResult TReopenListSaver::SaveNow(const std::vector<TReopenChange>& changes) const {
-    TReopenSaveResult result;
-    result.Stored = ReadReopenList(MKey, MPrefix, MMaximum);
-    std::vector<std::string> changed = ApplyChanges(result.Stored, changes, MMaximum);
-    result.Error = Write(changed);
-    if (result.Error.empty()) {
-        result.Stored = std::move(changed);
-        result.Landed = changes.back().Number;
-    }
-    return result;
-}
+    : MKey(std::move(key)), MPrefix(std::move(prefix)), MMaximum(maximum), MOnSaved(std::move(onSaved)) {}
 
 void TReopenListSaver::Save(const std::vector<TReopenChange>& changes) {
-    MWaiting = changes;
-    Try();
-}
-
-void TReopenListSaver::Try() {
-    if (MWaiting.empty()) {
-        MRetry.stop();
-        return;
-    }
-    if (!MWait)
-        MWait = std::make_unique<Settings::TSettingsLockWait>(MKey);
-    std::unique_ptr<Settings::TSettingsLock> lock = MWait->Try();
-    if (!lock) {
-        MRetry.start();
-        return;
-    }
-    MRetry.stop();
-    MWait.reset();
-    const TReopenSaveResult result = SaveNow(MWaiting);
-    lock.reset();
-    // A failed change is tried again with the next one, not on its own.
-    MWaiting.clear();
-    MOnSaved(result);
-}
-
-TReopenSaveResult TReopenListSaver::Finish(const std::vector<TReopenChange>& changes) {
-    MRetry.stop();
-    MWait.reset();
-    MWaiting.clear();
     if (changes.empty())
-        return {};
-    Settings::TSettingsLock lock(MKey);
-    if (lock.State() == Settings::TSettingsLock::TState::Busy) {
-        TReopenSaveResult result;
-        result.Error = "Another reader is still writing the settings (it holds \"" + lock.LockFile() + "\").";
-        return result;
+        return;
+    std::string file, group;
+    if (!Settings::SettingsGroup(MKey, file, group)) {
+        MOnSaved({false, {}, 0, "The settings key \"" + MKey + "\" cannot be opened."});
+        return;
     }
-    return SaveNow(changes);
+    const std::string prefix = MPrefix;
+    const int maximum = MMaximum;
+    const std::uint64_t last = changes.back().Number;
+    auto change = [changes, group, prefix, maximum](Settings::TIniText& text) {
+        const std::vector<std::string> entries =
+            ApplyChanges(ReadReopenList(text, group, prefix, maximum), changes, maximum);
+        const std::string path = group.empty() ? "" : group + "/";
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            text.SetText(path + prefix + std::to_string(i), entries[i]);
+        // A shortened list must not come back on the next load.
+        for (int n = static_cast<int>(entries.size()); n < maximum; ++n)
+            text.Remove(path + prefix + std::to_string(n));
+    };
+    auto onDone = [this, group, last](const Settings::TWriteResult& written) {
+        TReopenSaveResult result;
+        result.Known = written.Text != nullptr;
+        if (written.Text)
+            result.Stored = ReadReopenList(*written.Text, group, MPrefix, MMaximum);
+        result.Error = written.Error;
+        result.Landed = written.Error.empty() ? last : 0;
+        MOnSaved(result);
+    };
+    // A newer list of changes holds every older one that waits.
+    Settings::SubmitChange(MKey, change, "reopen list " + MKey + MPrefix, &MContext, onDone);
+}
+
+void TReopenListSaver::Finish(const std::vector<TReopenChange>& changes) {
+    Save(changes);
+    Settings::FinishWrites();
 }
 
 } // namespace Reader

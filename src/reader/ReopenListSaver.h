@@ -1,20 +1,22 @@
 #pragma once
 
-// Saves the changes of a reopen list under the settings lock without ever
-// waiting for it: a change is tried at once, and while another reader holds
-// the lock, tried again from the message loop until it lands, so that no wait
-// holds the window thread or a close request. Each attempt reads the list the
-// settings hold at that moment, makes the waiting changes to it and writes it.
+// Saves the changes of a reopen list through the settings writer, which
+// waits for the settings lock and the disk on a thread of its own, so that no
+// wait holds the window thread or a close request. Each write reads the list
+// the settings hold at that moment, makes the waiting changes to it and
+// writes it.
 
-#include "platform/settings/SettingsLock.h"
-
-#include <QTimer>
+#include <QObject>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Settings {
+class TIniText;
+}
 
 namespace Reader {
 
@@ -35,8 +37,13 @@ std::vector<std::string> ApplyChanges(std::vector<std::string> entries, const st
 // earlier one, and a value that is no text is skipped.
 std::vector<std::string> ReadReopenList(const std::string& key, const std::string& prefix, int count);
 
+// The same, from settings text, with the key's group ("" for the top).
+std::vector<std::string> ReadReopenList(const ::Settings::TIniText& text, const std::string& group,
+                                        const std::string& prefix, int count);
+
 struct TReopenSaveResult {
-    // The list as the settings hold it afterwards.
+    // The list as the settings hold it afterwards; unknown when they could not be read.
+    bool Known = true;
     std::vector<std::string> Stored;
     // The number of the last change that landed; 0 for none.
     std::uint64_t Landed = 0;
@@ -46,34 +53,25 @@ struct TReopenSaveResult {
 
 class TReopenListSaver {
 public:
-    static constexpr int RetryMilliseconds = 20;
-
-    // OnSaved is called after each attempt that got past the lock.
+    // OnSaved hears, from the message loop, how each handing-over ended.
     TReopenListSaver(std::string key, std::string prefix, int maximum,
                      std::function<void(const TReopenSaveResult&)> onSaved);
 
-    // The changes that wait, oldest first: tried now, and again later while
-    // another reader holds the lock.
+    // The changes that wait, oldest first, in place of those handed over
+    // before and not written yet.
     void Save(const std::vector<TReopenChange>& changes);
 
-    // Tries the changes once more, only when no other reader holds the lock
-    // now, and tries nothing after.
-    TReopenSaveResult Finish(const std::vector<TReopenChange>& changes);
+    // Lands the changes if no other reader holds the settings lock now, and
+    // waits for the disk only briefly; OnSaved has heard when it returns.
+    void Finish(const std::vector<TReopenChange>& changes);
 
 private:
     std::string MKey;
     std::string MPrefix;
     int MMaximum;
     std::function<void(const TReopenSaveResult&)> MOnSaved;
-    std::vector<TReopenChange> MWaiting;
-    std::unique_ptr<Settings::TSettingsLockWait> MWait;
-    QTimer MRetry;
-
-    void Try();
-    // Under the lock (or without one, when there is none to wait for).
-    TReopenSaveResult SaveNow(const std::vector<TReopenChange>& changes) const;
-    // Empty when written, else the cause.
-    std::string Write(const std::vector<std::string>& entries) const;
+    // Answers for a saver that has gone are dropped.
+    QObject MContext;
 };
 
 } // namespace Reader

@@ -1,9 +1,14 @@
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/settings/SettingsLock.h"
+#include "platform/settings/SettingsWriter.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/settings/IniText.h"
 
 #include "foundation/TempFolder.h"
 #include "support/RunCommand.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -12,13 +17,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +38,12 @@ using namespace Settings;
 namespace {
 
 const char* const ReaderKey = "Software\\Dravono\\Data Reader\\";
+
+using TClock = std::chrono::steady_clock;
+
+std::chrono::milliseconds Since(TClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+}
 
 // Points the user's configuration folder at a fresh temporary folder.
 class SettingsTest : public ::testing::Test {
@@ -89,6 +105,7 @@ TEST_F(SettingsTest, ValuesLiveInTheApplicationsIniFileUnderNestedGroups) {
         registry.WriteString("InfoPages", "Pagé 1, \"two\"");
         registry.CloseKey();
     }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
     std::string text = TTempFolder::Read(IniFile());
     EXPECT_NE(text.find("[MainForm]"), std::string::npos) << text;
 
@@ -143,30 +160,147 @@ TEST_F(SettingsTest, PathsThatNameNoApplicationAreRefused) {
     EXPECT_THROW(registry.WriteInteger("a/b", 1), ESettingsError);
 }
 
-TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReported) {
-    // A plain file where the organisation's folder belongs.
-    std::filesystem::create_directories(MFolder.Path("config"));
-    MFolder.Write("config/Dravono", "");
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(ReaderKey, true));
-    registry.WriteInteger("Left", 1);
-    try {
-        registry.CloseKey();
-        FAIL() << "saved where a file stands in the way";
-    } catch (const ESettingsError& error) {
-        // The file and the system's cause.
-        EXPECT_EQ(std::string(error.what()), "The settings could not be saved to \"" + IniFile() +
-                                                 "\": " + std::generic_category().message(ENOTDIR) + ".");
+// What Qt's settings class writes reads back the same, and the other way
+// round: names and values that need escaping, groups on several levels, a
+// group called "General" and keys at the top.
+TEST_F(SettingsTest, TheFileTextIsTheOneQtsSettingsClassReadsAndWrites) {
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Top", "plain"},
+        {"Empty", ""},
+        {"General/Odd", " lead and trail "},
+        {"MainForm/InfoPages", "Pagé 1, \"two\""},
+        {"MainForm/MainForm at 1024x768/Left", "-12"},
+        {"Last Dir/Export DDI", "/data/Umfrage Köln – 日本語"},
+        {"Last Dir/Last FileType Export", "a;b=c"},
+        {"File History/H0", "@at the start"},
+        {"File History/H1", "@@twice"},
+        {"File History/H2", "back\\slash and \\"},
+        {"File History/H3", "line\nbreak\ttab\x01" "0 after a control"},
+        {"Sonderzeichen ø/ü key", "ø"},
+    };
+    std::filesystem::create_directories(MFolder.Path("qt"));
+    const QString qtFile = QString::fromStdString(MFolder.Path("qt/written.ini"));
+    {
+        QSettings qt(qtFile, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            qt.setValue(QString::fromStdString(key), QString::fromStdString(value));
     }
+    std::string cause;
+    const std::optional<TIniText> parsed = TIniText::Parse(TTempFolder::Read(qtFile.toStdString()), cause);
+    ASSERT_TRUE(parsed) << cause;
+    TIniText ours;
+    for (const auto& [key, value] : values) {
+        EXPECT_EQ(parsed->Text(key), value) << key;
+        ours.SetText(key, value);
+    }
+    // Every line as Qt writes it (Qt sorts what it writes; the order of a file is kept here).
+    std::istringstream qtLines(TTempFolder::Read(qtFile.toStdString()));
+    const std::string formatted = ours.Format();
+    for (std::string line; std::getline(qtLines, line);)
+        EXPECT_NE(formatted.find(line + "\n"), std::string::npos) << line;
+    MFolder.Write("qt/ours.ini", ours.Format());
+    QSettings qt(QString::fromStdString(MFolder.Path("qt/ours.ini")), QSettings::IniFormat);
+    EXPECT_EQ(qt.status(), QSettings::NoError);
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(qt.value(QString::fromStdString(key)).toString().toStdString(), value) << key;
+    EXPECT_EQ(ours.ChildKeys("File History").size(), 4u);
+    EXPECT_TRUE(ours.HasKeysUnder("MainForm/MainForm at 1024x768"));
+    EXPECT_FALSE(ours.HasKeysUnder("MainForm/MainForm at 800x600"));
+}
+
+// Settings that cannot be used read as none, at once: each is named once,
+// with the file and the cause, and never written over.
+TEST_F(SettingsTest, UnusableSettingsReadAsNoneAreNamedOnceAndStayAsTheyAre) {
+    std::vector<std::string> reports;
+    SetProblemReport([&](const std::string& text) { reports.push_back(text); });
+    struct TCase {
+        const char* Name;
+        std::function<void(TTempFolder&, const std::string&)> Make;
+        std::string Cause; // empty: any
+    };
+    const std::string folder = "config/Dravono";
+    const std::vector<TCase> cases = {
+        {"a folder", [](TTempFolder&, const std::string& file) { std::filesystem::create_directories(file); },
+         std::generic_category().message(EISDIR)},
+        {"a FIFO", [](TTempFolder&, const std::string& file) { ::mkfifo(file.c_str(), 0600); },
+         "it is not a regular file"},
+        {"a device", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is not a regular file"},
+        {"a link to nothing",
+         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file + ".gone", file); },
+         std::generic_category().message(ENOENT)},
+        {"a link to itself", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file, file); },
+         std::generic_category().message(ELOOP)},
+        {"garbage bytes",
+         [](TTempFolder&, const std::string& file) {
+             std::ofstream(file) << std::string("\x7f" "ELF\0\x01\xff\xfe", 8) << "[x]\n";
+         },
+         "it is not a text file"},
+        {"a text that is no settings",
+         [](TTempFolder&, const std::string& file) { std::ofstream(file) << "[MainForm]\nLeft=1\njust words\n"; },
+         "line 3 is not a setting"},
+        {"100 MB",
+         [](TTempFolder&, const std::string& file) {
+             std::ofstream(file) << "[MainForm]\n";
+             std::filesystem::resize_file(file, 100 * 1024 * 1024);
+         },
+         "it is larger than 4 MB, too large for settings"},
+        {"a file where the folder belongs",
+         [folder](TTempFolder& temp, const std::string&) {
+             std::filesystem::remove_all(temp.Path(folder));
+             temp.Write(folder, "not a folder");
+         },
+         std::generic_category().message(ENOTDIR)},
+        {"unreadable",
+         [](TTempFolder&, const std::string& file) {
+             std::ofstream(file) << "[MainForm]\nLeft=1\n";
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         },
+         ::geteuid() == 0 ? "" : std::generic_category().message(EACCES)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Cause.empty())
+            continue; // root reads anything
+        TTempFolder temp;
+        setenv("XDG_CONFIG_HOME", temp.Path("config").c_str(), 1);
+        std::filesystem::create_directories(temp.Path(folder));
+        const std::string file = SettingsFileName(ReaderKey);
+        c.Make(temp, file);
+        const auto before = [&] {
+            struct stat info {};
+            ::lstat(temp.Path(folder).c_str(), &info);
+            std::string state = std::to_string(info.st_mode) + "/" + std::to_string(info.st_size);
+            if (::lstat(file.c_str(), &info) == 0)
+                state += "|" + std::to_string(info.st_mode) + "/" + std::to_string(info.st_size) + "/" +
+                         std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_nsec);
+            return state;
+        };
+        const std::string state = before();
+        reports.clear();
+        const TClock::time_point start = TClock::now();
+        std::string saved = "not answered";
+        {
+            TRegistry registry;
+            registry.SetOnSaved([&](const std::string& error) { saved = error; });
+            ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", true));
+            EXPECT_TRUE(registry.GetValueNames().empty());
+            EXPECT_FALSE(registry.KeyExists(std::string(ReaderKey) + "MainForm"));
+            registry.WriteInteger("Left", 5);
+        }
+        EXPECT_LT(Since(start).count(), 1000) << "never waits for the file";
+        ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+        const std::string named = "The settings could not be read from \"" + file + "\": " + c.Cause + ".";
+        EXPECT_EQ(reports, std::vector<std::string>{named});
+        EXPECT_EQ(saved, named) << "a file that could not be read is not written";
+        EXPECT_EQ(before(), state) << "left as it was";
+        std::error_code ignored;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all, ignored);
+    }
+    SetProblemReport(nullptr);
 }
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-std::chrono::milliseconds Since(TClock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
-}
 
 // Set in the copy of the test program that plays another reader holding the
 // lock: the configuration folder, what it does ("stop" or the milliseconds it
@@ -178,6 +312,9 @@ const char* const HolderVariable = "DRAVONO_LOCK_HOLDER";
 // the namespace's first process (which takes no stop signal of its own).
 class THolder {
 public:
+    // Variables set for the holder beside those of the test.
+    static inline std::vector<std::string> MoreVariables;
+
     THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace) {
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string filter = std::string("--gtest_filter=") +
@@ -191,6 +328,7 @@ public:
         arguments.push_back(self);
         arguments.push_back(filter);
         std::vector<std::string> variables{std::string(HolderVariable) + "=" + config + "|" + task + "|" + held};
+        variables.insert(variables.end(), MoreVariables.begin(), MoreVariables.end());
         for (char** variable = environ; *variable; ++variable)
             variables.push_back(*variable);
         std::vector<char*> argv, envp;
@@ -274,6 +412,14 @@ bool PlayHolder() {
     const std::size_t first = text.find('|'), second = text.find('|', first + 1);
     setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
     const std::string task = text.substr(first + 1, second - first - 1);
+    if (task == "write") {
+        // The settings writer takes the lock and writes, as a reader does.
+        std::ofstream(text.substr(second + 1)) << "writing";
+        SubmitChange(std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Done", "1"); },
+                     "", nullptr, nullptr);
+        EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        return true;
+    }
     const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
     EXPECT_TRUE(lock->IsHeld());
     std::ofstream(text.substr(second + 1)) << "held";
@@ -345,7 +491,7 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
             EXPECT_EQ(lock.LockFile(), lockFile);
         }
         EXPECT_LT(Since(start).count(), TSettingsLock::StoppedMilliseconds);
-        EXPECT_EQ(TTempFolder::Read(lockFile), "") << "let go, it holds nothing";
+        EXPECT_EQ(TTempFolder::Read(lockFile), content) << "a holder writes nothing there";
     }
     // Another description of the file holds the lock, as a program that does
     // not beat would.
@@ -355,12 +501,93 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    ASSERT_EQ(::pwrite(other, "2\n", 2, 0), 2);
     // Taking the lock never waits.
     EXPECT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Busy);
+    // A waiter that was held up itself between two looks (a busy machine)
+    // has not watched the holder stand still all that time.
+    TSettingsLockWait stalled(ReaderKey);
+    EXPECT_FALSE(stalled.Try());
+    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
+    EXPECT_FALSE(stalled.Try()) << "given up on after one look";
     const TClock::time_point start = TClock::now();
     EXPECT_EQ(WaitFor(ReaderKey)->State(), TSettingsLock::TState::Unguarded);
     EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
     ::close(other);
     EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
+}
+
+// A holder whose disk is busy (each write and flush of a file waits 2 s, as
+// behind a journal commit) holds the lock for seconds while it writes; its
+// beat goes on meanwhile, so the others wait for it and never write past it.
+TEST_F(SettingsTest, AHolderOnASlowDiskBeatsOnAndIsWaitedFor) {
+    if (PlayHolder())
+        return;
+    THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=2000"};
+    const std::string started = MFolder.Path("writing");
+    THolder holder(MFolder.Path("config"), "write", started, false);
+    THolder::MoreVariables.clear();
+    ASSERT_TRUE(holder.Started());
+    ASSERT_TRUE(WaitForFile(started));
+    // Once it holds the lock.
+    const TClock::time_point start = TClock::now();
+    while (TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy && Since(start).count() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Busy);
+    const TClock::time_point waiting = TClock::now();
+    const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
+    const std::chrono::milliseconds waited = Since(waiting);
+    EXPECT_TRUE(lock->IsHeld()) << "given up on after " << waited.count() << " ms";
+    EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds) << "the disk held the holder that long";
+    EXPECT_NE(TTempFolder::Read(IniFile()).find("[Holder]\nDone=1\n"), std::string::npos);
+    EXPECT_EQ(holder.Wait(), 0);
+}
+
+namespace {
+
+std::thread FailToStart(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+} // namespace
+
+// A beat that cannot start: the lock is let go and the signals are as they
+// were before the failure goes on.
+TEST_F(SettingsTest, ABeatThreadThatCannotStartLetsGoOfTheLockAndUnblocksTheSignals) {
+    sigset_t before, after;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
+    SetBeatThreadStarter(FailToStart);
+    EXPECT_THROW(TSettingsLock lock(ReaderKey), std::system_error);
+    SetBeatThreadStarter(nullptr);
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << signal;
+    EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld()) << "let go";
+    // The settings writer hears of it as a change that could not land.
+    SetBeatThreadStarter(FailToStart);
+    std::string error;
+    SubmitChange(ReaderKey, [](TIniText& text) { text.SetText("Left", "1"); }, "", nullptr,
+                 [&](const TWriteResult& result) { error = result.Error; });
+    EXPECT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    SetBeatThreadStarter(nullptr);
+    EXPECT_NE(error.find("The settings could not be saved to \"" + IniFile() + "\": "), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(IniFile()));
+    EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
+}
+
+// Settings kept elsewhere through a link (a folder of dotfiles): written
+// there, and the link stays a link.
+TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItLeads) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    std::filesystem::create_directories(MFolder.Path("dotfiles"));
+    const std::string target = MFolder.Write("dotfiles/reader.ini", "[MainForm]\nTop=3\n");
+    std::filesystem::create_symlink(target, IniFile());
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        EXPECT_EQ(registry.ReadInteger("Top"), 3);
+        registry.WriteInteger("Left", 7);
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    EXPECT_TRUE(std::filesystem::is_symlink(IniFile()));
+    EXPECT_EQ(TTempFolder::Read(target), "[MainForm]\nTop=3\nLeft=7\n");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryKey.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/ComponentSavers.h"
 #include "reader/FormStateSaver.h"
 #include "reader/ProgramEntry.h"
@@ -110,6 +111,7 @@ TEST_F(FormStateSaverTest, LayoutIsStoredPerResolutionAndRestored) {
         form.Pages->setCurrentIndex(0);
         form.Saver.Destroying(); // only the first one saves
     }
+    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
     std::string text = TTempFolder::Read(SettingsFile());
     EXPECT_NE(text.find("[TestForm]"), std::string::npos) << text;
     EXPECT_NE(text.find("TestForm%20at%20" + Resolution()), std::string::npos) << text;

@@ -3,6 +3,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/StopRequest.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/ComponentSavers.h"
 #include "reader/FormStateSaver.h"
 #include "reader/GlobalsModule.h"
@@ -304,14 +306,16 @@ TEST_F(MainFormTest, ARestoredWindowLiesWithinTheScreenAndIsStoredSo) {
     EXPECT_EQ(registry.ReadInteger("Top"), area.y() + 20);
 }
 
-// Settings that cannot be written (a file where their folder belongs): the
-// close box gets one message with the file and the cause; a close by a signal
-// gets none, only a line on standard error, and ends.
+// Settings that cannot be written (a full disk): the close box gets one
+// message with the file and the cause; a close by a signal gets none, only a
+// line on standard error, and ends.
 TEST_F(MainFormTest, ALayoutThatCannotBeSavedIsOneMessageOrAtASignalALineOnStandardError) {
-    std::filesystem::create_directories(MFolder.Path("config"));
-    MFolder.Write("config/Dravono", "");
+    Settings::SetSettingsWriteHook([](const char*, const std::string&) { return ENOSPC; });
+    struct TUnhook {
+        ~TUnhook() { Settings::SetSettingsWriteHook(nullptr); }
+    } unhook;
     const std::string text = "The window layout could not be saved.\nThe settings could not be saved to \"" +
-                             SettingsFile() + "\": " + std::generic_category().message(ENOTDIR) + ".";
+                             SettingsFile() + "\": Not enough free disk space.";
     {
         TMainForm form;
         form.show();

@@ -3,6 +3,7 @@
 #include "foundation/File.h"
 #include "foundation/Process.h"
 #include "platform/settings/SettingsLock.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
 #include "reader/ReopenList.h"
@@ -26,6 +27,14 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -85,6 +94,7 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     timer.start();
     ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(free)));
     const qint64 withoutHolder = timer.elapsed();
+    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
     auto holder = std::make_unique<Settings::TSettingsLock>(Reader::TGlobalsModule::SettingsKey);
     ASSERT_TRUE(holder->IsHeld());
     timer.restart();
@@ -98,17 +108,81 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + held);
     // Not written: the reader did not wait for the lock, nor write past it.
     EXPECT_EQ(TTempFolder::Read(settings).find("\u65e5"), std::string::npos);
-    EXPECT_EQ(Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count(), 1);
+    EXPECT_NE(TTempFolder::Read(settings).find(free), std::string::npos);
     holder.reset();
     QElapsedTimer landing;
     landing.start();
-    while (Reader::TReopenList(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H").Count() < 2 &&
-           landing.elapsed() < 30000)
+    while (TTempFolder::Read(settings).find(held) == std::string::npos && landing.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const Reader::TReopenList stored(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H");
     ASSERT_EQ(stored.Count(), 2);
     EXPECT_EQ(stored.Get(0), held);
     EXPECT_EQ(stored.Get(1), free);
+}
+
+// Another reader stopped in the middle of its settings write (SIGSTOP, as
+// in a debugger or a frozen container), the settings lock held: this one
+// opens its study, draws its tree and fills its menus at once, and its
+// window closes without waiting, naming what could not be saved.
+TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNorItsClose) {
+    const std::string other = WriteStudy("other.Dravono");
+    const std::string mine = WriteStudy("Umfrage Köln – 日本語.Dravono");
+    std::vector<std::string> arguments = {DRAVONO_BIN_DIR "/DravonoDataReader", "/NS", other};
+    std::vector<std::string> variables = {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM,
+                                          "DRAVONO_SLOW_DISK_STOP=write"};
+    for (char** variable = environ; *variable; ++variable)
+        variables.push_back(*variable);
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t holder = 0;
+    ASSERT_EQ(::posix_spawn(&holder, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    struct TKill {
+        pid_t Pid;
+        ~TKill() {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    } kill{holder};
+    QElapsedTimer timer;
+    timer.start();
+    while (Settings::TSettingsLock(Reader::TGlobalsModule::SettingsKey).State() !=
+               Settings::TSettingsLock::TState::Busy &&
+           timer.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(Settings::TSettingsLock(Reader::TGlobalsModule::SettingsKey).State(),
+              Settings::TSettingsLock::TState::Busy);
+    MDialogs.Messages.clear();
+    ::testing::internal::CaptureStderr();
+    {
+        Reader::TMainForm form;
+        form.show();
+        timer.restart();
+        ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(mine)));
+        QCoreApplication::processEvents();
+        const qint64 opened = timer.elapsed();
+        EXPECT_LT(opened, 2000);
+        EXPECT_EQ(Roots(form), (std::vector<std::string>{"Document Description", "Study Description", "Datasets"}));
+        ASSERT_EQ(form.ReopenMItem->actions().size(), 1);
+        EXPECT_TRUE(form.ReopenMItem->isEnabled());
+        EXPECT_EQ(form.ReopenMItem->actions()[0]->text().toStdString(), "&0 " + mine);
+        std::cout << "study opened and its tree drawn in " << opened << " ms beside a stopped holder\n";
+        timer.restart();
+    }
+    const qint64 closed = timer.elapsed();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(closed, 1000);
+    EXPECT_NE(errors.find("The reopen list could not be saved: it does not hold \"" + mine + "\""), std::string::npos)
+        << errors;
+    // The close box: one message about the layout, answered at once here.
+    ASSERT_EQ(MDialogs.Messages.size(), 1u);
+    EXPECT_NE(MDialogs.Messages[0].Text.find("The window layout could not be saved.\nAnother reader is still writing"),
+              std::string::npos)
+        << MDialogs.Messages[0].Text;
 }
 
 TEST_F(OpenStudyTest, EachCheckGivesItsOwnMessageAndKeepsTheOpenStudy) {

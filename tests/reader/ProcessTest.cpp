@@ -21,12 +21,16 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -34,6 +38,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -109,6 +114,26 @@ public:
     }
 
     void Signal(int signal) { ::kill(MPid, signal); }
+    pid_t Pid() const { return MPid; }
+
+    // The exit code once it has ended (-1 when killed by a signal), without waiting.
+    std::optional<int> Ended() {
+        int status = 0;
+        if (MStatus)
+            return WIFEXITED(*MStatus) ? WEXITSTATUS(*MStatus) : -1;
+        if (::waitpid(MPid, &status, WNOHANG) != MPid)
+            return std::nullopt;
+        MStatus = status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Whether it stands stopped (state T in /proc).
+    bool IsStopped() const {
+        std::ifstream stat("/proc/" + std::to_string(MPid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
+    }
 
     // Asks the reader to close as the system does at the end of a session,
     // once it has a window to close.
@@ -300,11 +325,20 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
             EXPECT_EQ(reader.Wait(std::chrono::seconds(10)), 0);
         }
         const std::string text = TTempFolder::Read(errors);
-        EXPECT_NE(text.find("The window layout could not be saved."), std::string::npos) << text;
-        EXPECT_NE(text.find("The settings could not be saved to \"" + settings +
-                            "\": " + FileUtils::WriteFailureCause(cause) + "."),
-                  std::string::npos)
-            << text;
+        if (c.Block == FolderIsAFile) {
+            // Settings that cannot even be read are named once, at the start.
+            const std::string named = "The settings could not be read from \"" + settings +
+                                      "\": " + std::generic_category().message(ENOTDIR) + ".";
+            EXPECT_NE(text.find(named), std::string::npos) << text;
+            EXPECT_EQ(text.find(named), text.rfind(named)) << text;
+            EXPECT_EQ(text.find("could not be saved"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("The window layout could not be saved."), std::string::npos) << text;
+            EXPECT_NE(text.find("The settings could not be saved to \"" + settings +
+                                "\": " + FileUtils::WriteFailureCause(cause) + "."),
+                      std::string::npos)
+                << text;
+        }
         std::filesystem::permissions(c.Block == FolderIsAFile ? folder.Path("config") : settingsFolder,
                                      std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         if (c.Block == ReadOnlyFile)
@@ -355,12 +389,17 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, 1000);
         std::cout << "signal to exit: " << took << " ms\n";
         holder.reset();
         const std::string text = TTempFolder::Read(errors);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
-        EXPECT_NE(settings.find("[MainForm]"), std::string::npos) << settings;
+        // The layout is kept, or named as not saved while the holder keeps the lock.
+        EXPECT_EQ(settings.find("[MainForm]") != std::string::npos, c.LetGo) << settings;
+        EXPECT_EQ(text.find("The window layout could not be saved.\nAnother reader is still writing the settings") !=
+                      std::string::npos,
+                  !c.LetGo)
+            << text;
         const bool named = text.find("The reopen list could not be saved: it does not hold \"" + study +
                                      "\".\n"
                                      "Another reader is still writing the settings") != std::string::npos;
@@ -576,4 +615,199 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
     EXPECT_EQ(reader.Wait(), 0);
     EXPECT_EQ(SnapshotDifference({{"x.sav", "old sav"}}, FolderSnapshot(folder.Path("out"))), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("tmp")));
+}
+
+namespace {
+
+// How a settings file or folder stands, to see that nothing was written over.
+std::string StateOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "none";
+    std::string state = std::to_string(info.st_mode) + "/" + std::to_string(info.st_size) + "/" +
+                        std::to_string(info.st_ino) + "/" + std::to_string(info.st_mtim.tv_sec) + "." +
+                        std::to_string(info.st_mtim.tv_nsec);
+    if (S_ISREG(info.st_mode) && info.st_size < 4096)
+        state += "/" + TTempFolder::Read(path);
+    return state;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+} // namespace
+
+// Settings the reader cannot use: it starts as with none (its window comes
+// up and takes close requests), names the file and the cause once, ends at a
+// close request within a second with exit code 0, and leaves what the user
+// had as it was.
+TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsTheyWere) {
+    const struct {
+        const char* Name;
+        std::function<void(TTempFolder&, const std::string&)> Make;
+        const char* Cause;
+    } cases[] = {
+        {"a folder", [](TTempFolder&, const std::string& file) { std::filesystem::create_directories(file); },
+         "Is a directory"},
+        {"a FIFO", [](TTempFolder&, const std::string& file) { ::mkfifo(file.c_str(), 0600); },
+         "it is not a regular file"},
+        {"a device", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is not a regular file"},
+        {"a link to nothing",
+         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file + ".gone", file); },
+         "No such file or directory"},
+        {"a link to itself",
+         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file, file); },
+         "Too many levels of symbolic links"},
+        {"garbage bytes",
+         [](TTempFolder&, const std::string& file) { std::ofstream(file) << std::string("\x01\xff\0\xfe[x]", 7); },
+         "it is not a text file"},
+        {"100 MB",
+         [](TTempFolder&, const std::string& file) {
+             std::ofstream(file) << "[MainForm]\n";
+             std::filesystem::resize_file(file, 100 * 1024 * 1024);
+         },
+         "it is larger than 4 MB, too large for settings"},
+        {"a file where the folder belongs",
+         [](TTempFolder& run, const std::string&) {
+             std::filesystem::remove_all(run.Path("config/Dravono"));
+             run.Write("config/Dravono", "");
+         },
+         "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder run;
+        const std::string file = run.Path("config/Dravono/Data Reader.ini");
+        std::filesystem::create_directories(run.Path("config/Dravono"));
+        c.Make(run, file);
+        const std::string before = StateOf(file);
+        const std::string errors = run.Path("stderr.txt");
+        TReaderProcess reader(Program, {"/NS"}, Environment(run), errors);
+        ASSERT_TRUE(reader.Started());
+        reader.RequestClose();
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(20)), 0);
+        EXPECT_LT(Since(asked).count(), 1000);
+        const std::string text = TTempFolder::Read(errors);
+        const std::string named = "The settings could not be read from \"" + file + "\": " + c.Cause + ".";
+        EXPECT_EQ(Occurrences(text, named), 1u) << text;
+        EXPECT_EQ(Occurrences(text, "could not be"), 1u) << text;
+        EXPECT_EQ(StateOf(file), before) << "left as it was";
+        // Nothing new beside it but the lock's file.
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono"), ignored))
+            EXPECT_TRUE(entry.path() == file || entry.path() == file + ".update-lock") << entry.path();
+    }
+}
+
+// Readers on one settings folder closed together, as at the end of a
+// session: each ends within a second with exit code 0, and each study's
+// reopen entry is in the list or named on standard error.
+TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
+    TTempFolder run;
+    constexpr int Readers = 8;
+    std::vector<std::unique_ptr<TReaderProcess>> readers;
+    std::vector<std::string> studies;
+    for (int i = 0; i < Readers; ++i) {
+        studies.push_back(run.Path("Studie " + std::to_string(i) + " – ø.Dravono"));
+        StudyWriter::Write(StudyWriter::SmallStudy(), studies.back());
+        readers.push_back(std::make_unique<TReaderProcess>(Program, std::vector<std::string>{"/NS", studies.back()},
+                                                           Environment(run),
+                                                           run.Path("stderr" + std::to_string(i) + ".txt")));
+        ASSERT_TRUE(readers.back()->Started());
+    }
+    for (auto& reader : readers)
+        for (int i = 0; i < 400 && !reader->CatchesCloseRequests(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const auto asked = std::chrono::steady_clock::now();
+    for (auto& reader : readers)
+        reader->Signal(SIGTERM);
+    std::vector<std::optional<int>> codes(Readers);
+    std::vector<long> took(Readers, -1);
+    while (Since(asked).count() < 20000 &&
+           std::any_of(codes.begin(), codes.end(), [](const std::optional<int>& code) { return !code; })) {
+        for (int i = 0; i < Readers; ++i)
+            if (!codes[i] && (codes[i] = readers[i]->Ended()))
+                took[i] = static_cast<long>(Since(asked).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
+    for (int i = 0; i < Readers; ++i) {
+        SCOPED_TRACE("reader " + std::to_string(i));
+        EXPECT_EQ(codes[i], 0);
+        EXPECT_GE(took[i], 0);
+        EXPECT_LT(took[i], 1000);
+        std::cout << "reader " << i << " ended " << took[i] << " ms after the request\n";
+        const std::string text = TTempFolder::Read(run.Path("stderr" + std::to_string(i) + ".txt"));
+        EXPECT_TRUE(settings.find(studies[i]) != std::string::npos ||
+                    text.find("it does not hold \"" + studies[i] + "\"") != std::string::npos)
+            << "lost: " << studies[i] << "\n"
+            << settings << text;
+    }
+}
+
+// A reader stopped in any step of its settings write (here at the write of
+// the new file, its flush, or its rename, with the settings lock held):
+// another reader opens its study and ends at a close request within a
+// second, its reopen entry and layout saved or named as not saved.
+TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
+    TTempFolder folder;
+    const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), first);
+    StudyWriter::Write(StudyWriter::SmallStudy(), second);
+    for (const char* step : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(step);
+        TTempFolder run;
+        std::vector<std::string> environment = Environment(run);
+        environment.push_back("LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM);
+        environment.push_back(std::string("DRAVONO_SLOW_DISK_STOP=") + step);
+        TReaderProcess stopped(Program, {"/NS", first}, environment, run.Path("stopped.txt"));
+        ASSERT_TRUE(stopped.Started());
+        for (int i = 0; i < 800 && !stopped.IsStopped(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(stopped.IsStopped());
+        const std::string errors = run.Path("stderr.txt");
+        {
+            const char* previous = std::getenv("XDG_CONFIG_HOME");
+            const std::string kept = previous ? previous : "";
+            setenv("XDG_CONFIG_HOME", run.Path("config").c_str(), 1);
+            EXPECT_EQ(Settings::TSettingsLock("Software\\Dravono\\Data Reader\\").State(),
+                      Settings::TSettingsLock::TState::Busy)
+                << "the stopped reader holds the lock";
+            previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+        }
+        TReaderProcess reader(Program, {"/NS", second}, Environment(run), errors);
+        ASSERT_TRUE(reader.Started());
+        for (int i = 0; i < 400 && !reader.CatchesCloseRequests(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const auto asked = std::chrono::steady_clock::now();
+        reader.Signal(SIGTERM);
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
+        EXPECT_LT(Since(asked).count(), 1000);
+        const std::string text = TTempFolder::Read(errors);
+        EXPECT_NE(text.find("The reopen list could not be saved: it does not hold \"" + second +
+                            "\".\nAnother reader is still writing the settings"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader is still writing the settings"),
+                  std::string::npos)
+            << text;
+        // Let go, the stopped reader finishes its write and ends as well.
+        stopped.Signal(SIGCONT);
+        stopped.RequestClose();
+        EXPECT_EQ(stopped.Wait(std::chrono::seconds(30)), 0);
+        const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
+        EXPECT_NE(settings.find("H0=" + first), std::string::npos) << settings;
+    }
 }

@@ -3,6 +3,8 @@
 #include "foundation/FailedCheck.h"
 #include "foundation/FileUtils.h"
 #include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/settings/SettingsWriter.h"
 #include "platform/settings/SettingsLock.h"
 #include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
@@ -36,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,24 +67,27 @@ void ProcessEventsFor(int milliseconds) {
 
 class ReopenListTest : public ReaderTest {
 protected:
-    // The values H0, H1, ... as stored, up to the first missing one.
+    // The values H0, H1, ... as the file holds them, up to the first missing one.
     std::vector<std::string> Stored() {
-        Settings::TRegistry registry;
-        registry.OpenKey(HistoryKey, true);
+        const Settings::TSettingsRead read = Settings::ReadSettingsFile(Settings::SettingsFileName(HistoryKey));
         std::vector<std::string> values;
         for (int n = 0; n < 20; ++n) {
-            std::optional<std::string> value = registry.ReadString("H" + std::to_string(n));
+            std::optional<std::string> value = read.Text.Text("File History/H" + std::to_string(n));
             if (!value)
                 break;
             values.push_back(*value);
         }
         return values;
     }
+    // Written to the file before it returns.
     void Store(const std::vector<std::pair<std::string, std::string>>& values) {
-        Settings::TRegistry registry;
-        registry.OpenKey(HistoryKey, true);
-        for (const auto& [name, value] : values)
-            registry.WriteString(name, value);
+        {
+            Settings::TRegistry registry;
+            registry.OpenKey(HistoryKey, true);
+            for (const auto& [name, value] : values)
+                registry.WriteString(name, value);
+        }
+        ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
     }
     static std::vector<std::string> Entries(const Reader::TReopenList& list) {
         std::vector<std::string> entries;
@@ -286,8 +292,8 @@ TEST_F(ReopenListTest, AChangeWaitsForAHolderAtWorkWithoutHoldingTheCaller) {
 // At the end a change that has not landed lands when the lock is free then;
 // otherwise, or when the settings cannot be written, it is named with the cause.
 TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
-    enum TCase { HolderAtWork, HolderLetGo, FolderIsAFile };
-    for (const TCase c : {HolderAtWork, HolderLetGo, FolderIsAFile}) {
+    enum TCase { HolderAtWork, HolderLetGo, FolderIsAFile, DiskFull };
+    for (const TCase c : {HolderAtWork, HolderLetGo, FolderIsAFile, DiskFull}) {
         SCOPED_TRACE(static_cast<int>(c));
         std::filesystem::remove_all(MFolder.Path("config"));
         Store({{"H0", "/data/old.Dravono"}});
@@ -301,8 +307,12 @@ TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
             MFolder.Write("config/Dravono", "");
         } else if (c == HolderLetGo) {
             holder.reset();
+        } else if (c == DiskFull) {
+            holder.reset();
+            Settings::SetSettingsWriteHook([](const char*, const std::string&) { return ENOSPC; });
         }
         const std::string unsaved = list.Close();
+        Settings::SetSettingsWriteHook(nullptr);
         const std::string named =
             "The reopen list could not be saved: it does not hold \"/data/new.Dravono\", and it still holds "
             "\"/data/old.Dravono\".\n";
@@ -318,8 +328,15 @@ TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
             EXPECT_EQ(Stored(), std::vector<std::string>{"/data/new.Dravono"});
             break;
         case FolderIsAFile:
+            EXPECT_EQ(unsaved, named + "The settings could not be read from \"" + settings +
+                                   "\": " + std::generic_category().message(ENOTDIR) + ".");
+            break;
+        case DiskFull:
             EXPECT_EQ(unsaved, named + "The settings could not be saved to \"" + settings +
-                                   "\": " + FileUtils::WriteFailureCause(ENOTDIR) + ".");
+                                   "\": Not enough free disk space.");
+            EXPECT_EQ(Stored(), std::vector<std::string>{"/data/old.Dravono"});
+            for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("config/Dravono")))
+                EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << "left behind";
             break;
         }
         // Closed: nothing more is saved, not even by a later change.

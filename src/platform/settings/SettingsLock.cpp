@@ -2,6 +2,8 @@
 
 #include "platform/settings/Registry.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,47 +23,39 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-std::int64_t Milliseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+// The lock is the file's first byte; the beat a lock on its second or third.
+constexpr off_t LockByte = 0;
+
+std::thread StartThread(std::function<void()> run) { return std::thread(std::move(run)); }
+
+std::atomic<TThreadStarter> BeatThreadStarter{StartThread};
+
+bool SetLock(int fd, off_t byte, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Qt keeps each settings file parsed per process and reads it again only when
-// its size or its time stamp, in milliseconds, has changed. Two writes of one
-// size within a millisecond (or a clock tick of the file system) would leave
-// another reader's copy stale: every write under the lock gets a later time.
-void StampLaterThan(const std::string& file, std::int64_t before) {
-    struct stat now {};
-    if (before < 0 || ::stat(file.c_str(), &now) != 0 || Milliseconds(now.st_mtim) > before)
-        return;
-    const std::int64_t later = before + 1;
-    const timespec times[2] = {{0, UTIME_OMIT},
-                               {static_cast<time_t>(later / 1000), static_cast<long>(later % 1000) * 1000000}};
-    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
-}
-
-// While it is held, the lock file holds the holder's beat: its process ID
-// (for a person who looks) and a counter that moves with every beat.
-void WriteBeat(int fd, std::uint64_t count) {
-    const std::string text = std::to_string(::getpid()) + " " + std::to_string(count) + "\n";
-    if (::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, static_cast<off_t>(text.size()));
+// Where another description's beat stands: 1 or 2, 0 for neither.
+int BeatOf(int fd) {
+    for (int byte : {1, 2}) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = byte;
+        lock.l_len = 1;
+        if (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+            return byte;
     }
-}
-
-// What the lock file holds now, as far as a beat goes; only compared with
-// what it held before, never taken to mean anything.
-std::string ReadBeat(int fd) {
-    char text[64];
-    const ssize_t length = ::pread(fd, text, sizeof text, 0);
-    return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return 0;
 }
 
 // Takes the lock when nobody holds it; never waits.
 TSettingsLock::TState TryAcquire(int fd) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+    if (SetLock(fd, LockByte, F_WRLCK))
         return TSettingsLock::TState::Held;
     return errno == EAGAIN || errno == EACCES || errno == EINTR ? TSettingsLock::TState::Busy
                                                                 : TSettingsLock::TState::Unguarded;
@@ -69,8 +63,13 @@ TSettingsLock::TState TryAcquire(int fd) {
 
 } // namespace
 
-TSettingsLock::TSettingsLock(const std::string& keyPath) {
-    const std::string file = SettingsFileName(keyPath);
+void SetBeatThreadStarter(TThreadStarter starter) { BeatThreadStarter = starter ? starter : StartThread; }
+
+TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath)); }
+
+TSettingsLock::TSettingsLock(const TSettingsFileName& file) { Take(file.Name); }
+
+void TSettingsLock::Take(const std::string& file) {
     if (file.empty())
         return;
     // The settings' folder may not be there before their first write; another
@@ -78,7 +77,7 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
     MLockFile = file + ".update-lock";
     int fd = -1;
     for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        fd = ::open(MLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(MLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
         if (fd < 0 && errno != ENOENT)
             return;
         if (fd < 0) {
@@ -90,32 +89,39 @@ TSettingsLock::TSettingsLock(const std::string& keyPath) {
         return;
     MState = TryAcquire(fd);
     if (MState != TState::Held) {
-        // What a holder keeps there tells a waiter whether it is at work.
+        // Where a holder's beat stands tells a waiter whether it is at work.
         if (MState == TState::Busy)
-            MBeatSeen = ReadBeat(fd);
+            MBeatSeen = BeatOf(fd);
         ::close(fd);
         return;
     }
     MFd = fd;
     MFile = file;
-    struct stat before {};
-    if (::stat(file.c_str(), &before) == 0)
-        MStamp = Milliseconds(before.st_mtim);
-    StartBeat();
+    try {
+        StartBeat();
+    } catch (...) {
+        // Without a beat the others would wait for this holder for a while:
+        // it lets go before the failure goes on.
+        ::close(MFd);
+        MFd = -1;
+        MState = TState::Unguarded;
+        throw;
+    }
 }
 
 void TSettingsLock::StartBeat() {
-    WriteBeat(MFd, 0);
-    // The close requests of the system go to the threads that handle them.
+    SetLock(MFd, 1, F_WRLCK);
+    // The close requests of the system go to the threads that handle them:
+    // the beat's thread starts with every signal blocked, and the caller's
+    // mask is back whatever happens.
     sigset_t all, previous;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    try {
-        MBeat = std::thread([this] { Beat(); });
-    } catch (const std::system_error&) {
-        // No thread: the others take this holder for a stopped one after a while.
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    struct TRestore {
+        sigset_t* Mask;
+        ~TRestore() { ::pthread_sigmask(SIG_SETMASK, Mask, nullptr); }
+    } restore{&previous};
+    MBeat = BeatThreadStarter.load()([this] { Beat(); });
 }
 
 void TSettingsLock::Beat() {
@@ -123,7 +129,9 @@ void TSettingsLock::Beat() {
     for (std::uint64_t count = 1;; ++count) {
         if (MBeatWake.wait_for(lock, std::chrono::milliseconds(BeatMilliseconds), [this] { return MStopBeat; }))
             return;
-        WriteBeat(MFd, count);
+        const off_t next = count % 2 ? 2 : 1;
+        SetLock(MFd, next, F_WRLCK);
+        SetLock(MFd, 3 - next, F_UNLCK);
     }
 }
 
@@ -139,25 +147,32 @@ TSettingsLock::~TSettingsLock() {
         MBeatWake.notify_all();
         MBeat.join();
     }
-    StampLaterThan(MFile, MStamp);
-    [[maybe_unused]] const int ignored = ::ftruncate(MFd, 0);
     ::close(MFd);
 }
 
-TSettingsLockWait::TSettingsLockWait(std::string keyPath)
-    : MKeyPath(std::move(keyPath)), MStart(TClock::now()), MBeaten(MStart) {}
+TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
+    : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
+
+TSettingsLockWait::TSettingsLockWait(TSettingsFileName file)
+    : MFile(std::move(file)), MStart(TClock::now()), MLastTry(MStart) {}
 
 std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
-    auto lock = std::make_unique<TSettingsLock>(MKeyPath);
+    auto lock = std::make_unique<TSettingsLock>(MFile);
+    const TClock::time_point now = TClock::now();
+    // Only what this waiter watched counts: a long pause between two tries
+    // (a busy machine) counts as one short step.
+    const TClock::duration step = std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
+    MLastTry = now;
     if (lock->State() != TSettingsLock::TState::Busy)
         return lock;
-    const TClock::time_point now = TClock::now();
     if (lock->MBeatSeen != MBeat) {
         MBeat = lock->MBeatSeen;
-        MBeaten = now;
+        MStill = TClock::duration::zero();
+    } else {
+        MStill += step;
     }
     if (now - MStart < std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) &&
-        now - MBeaten < std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
+        MStill < std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
         return nullptr;
     lock->MState = TSettingsLock::TState::Unguarded;
     return lock;

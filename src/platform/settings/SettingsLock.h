@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,24 +13,31 @@
 
 namespace Settings {
 
+// The settings file itself, where a key path would name it.
+struct TSettingsFileName {
+    std::string Name;
+};
+
 // Keeps other processes out of a read, change and write of the settings file
 // that holds a key path, for the life of the object: an open-file-description
-// lock on a file beside it ("<settings file>.update-lock"), which the system
-// lets go when its holder ends, however it ends. Qt's own lock of the file
-// guards only one write, not what was read before it. The object takes the
-// lock only when nobody holds it, and never waits: TSettingsLockWait waits.
+// lock on the first byte of a file beside it ("<settings file>.update-lock"),
+// which the system lets go when its holder ends, however it ends. The object
+// takes the lock only when nobody holds it, and never waits:
+// TSettingsLockWait waits.
 //
-// While it holds the lock, a holder beats: a thread of its own rewrites a
-// counter in the lock file every BeatMilliseconds. A holder whose beat moves
-// is at work and is waited for, however slow the disk, up to WaitMilliseconds
-// in all; one whose beat has stood still for StoppedMilliseconds is stopped (a
-// stopped process never lets go) or no reader, and is given up on. Nothing in
-// the file is taken as a process of this system, so a holder in another PID
-// namespace (a container sharing the home folder) is told apart as well.
-// Without the lock (a folder that takes no file, a holder given up on) the
-// work goes on unguarded, as a single program's would. A file written under
-// the lock is left with a later time stamp than it had, so that every reader
-// sees it changed.
+// While it holds the lock, a holder beats: a thread of its own moves a lock
+// from the file's second byte to its third and back every BeatMilliseconds.
+// Locks live in the system's memory, so a beat never waits for the disk,
+// however busy it is. A holder whose beat moves is at work and is waited
+// for, up to WaitMilliseconds in all; one whose beat has stood still for
+// StoppedMilliseconds is stopped (a stopped process never lets go) or no
+// reader, and is given up on. No process ID is involved, so a holder in
+// another PID namespace (a container sharing the home folder) is told apart
+// as well. Without the lock (a folder that takes no file, a holder given up
+// on) the work goes on unguarded, as a single program's would. When the
+// beat's thread cannot start, the lock is let go and the caller's signal
+// mask restored before the failure goes on.
+
 class TSettingsLock : public TCopyProtected {
 public:
     static constexpr int WaitMilliseconds = 60000;
@@ -45,6 +53,7 @@ public:
     };
 
     explicit TSettingsLock(const std::string& keyPath);
+    explicit TSettingsLock(const TSettingsFileName& file);
     ~TSettingsLock() override;
 
     TState State() const { return MState; }
@@ -59,34 +68,40 @@ private:
     TState MState = TState::Unguarded;
     std::string MFile;
     std::string MLockFile;
-    // The settings file's time stamp when the lock was taken, -1 for none.
-    std::int64_t MStamp = -1;
-    // What the lock file held while another holder kept it.
-    std::string MBeatSeen;
+    // Where another holder's beat stood: 1 or 2, 0 for neither.
+    int MBeatSeen = 0;
 
     std::thread MBeat;
     std::mutex MBeatLock;
     std::condition_variable MBeatWake;
     bool MStopBeat = false;
 
+    void Take(const std::string& file);
     void StartBeat();
     void Beat();
 };
 
-// Waits for the settings lock in steps, so that a thread that must not block
-// (the window thread) can wait: each Try takes the lock when it is free, gives
-// up on the holder as said above (the lock it answers is then Unguarded), and
-// otherwise answers null: try again later.
+// Starts the beat's thread; a test puts one in that fails.
+using TThreadStarter = std::thread (*)(std::function<void()> run);
+void SetBeatThreadStarter(TThreadStarter starter);
+
+// Waits for the settings lock in steps: each Try takes the lock when it is
+// free, gives up on the holder as said above (the lock it answers is then
+// Unguarded), and otherwise answers null: try again later. A beat counts as
+// standing still only for the time this waiter watched it: a waiter that was
+// itself held up between two tries does not take that pause for the holder's.
 class TSettingsLockWait {
 public:
-    explicit TSettingsLockWait(std::string keyPath);
+    explicit TSettingsLockWait(const std::string& keyPath);
+    explicit TSettingsLockWait(TSettingsFileName file);
     std::unique_ptr<TSettingsLock> Try();
 
 private:
-    std::string MKeyPath;
+    TSettingsFileName MFile;
     std::chrono::steady_clock::time_point MStart;
-    std::string MBeat;
-    std::chrono::steady_clock::time_point MBeaten;
+    int MBeat = -1;
+    std::chrono::steady_clock::time_point MLastTry;
+    std::chrono::steady_clock::duration MStill{};
 };
 
 } // namespace Settings

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/settings/IniText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Settings {
+
+// What a settings file is on the disk, to know whether it changed since it was read.
+struct TFileIdentity {
+    bool Exists = false;
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = 0, Modified = 0, Changed = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+struct TSettingsRead {
+    TIniText Text;
+    // "" when read, or when there is no file yet; else the failure, with the
+    // file and its cause.
+    std::string Error;
+    TFileIdentity Identity;
+};
+
+// Settings files are small: a larger one is taken for something else.
+inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
+
+// Reads the settings file without ever waiting for it: only a regular file
+// of at most MaximumSettingsBytes that parses as settings is read, and
+// anything else (a folder, a FIFO or device, a link that leads nowhere, a
+// file that cannot be opened) is refused at once with "The settings could
+// not be read from "<file>": <cause>.".
+TSettingsRead ReadSettingsFile(const std::string& file);
+
+// Puts the bytes in place of the settings file as one step: a new file
+// beside it, written and flushed to the disk, then renamed over the old one,
+// whose access rights it keeps. When the file's identity is no longer
+// Expected, nothing is replaced and the answer is "changed". Otherwise "" or
+// "The settings could not be saved to "<file>": <cause>.".
+std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
+inline constexpr const char* ChangedMeanwhile = "changed";
+
+// Lets a test make the writes of settings files slow or fail: called before
+// each step ("write", "fsync", "rename") with the file; a non-zero answer
+// fails the step with that error number.
+void SetSettingsWriteHook(std::function<int(const char* step, const std::string& file)> hook);
+
+} // namespace Settings

@@ -1,0 +1,359 @@
+#include "platform/settings/SettingsWriter.h"
+
+#include "platform/settings/Registry.h"
+#include "platform/settings/SettingsFile.h"
+#include "platform/settings/SettingsLock.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <pthread.h>
+
+namespace Settings {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int RetryMilliseconds = 20;
+// Tries when another writer that gave up on this one's lock writes meanwhile.
+constexpr int ChangedAttempts = 5;
+
+struct TPending {
+    std::uint64_t Number = 0;
+    std::string File;
+    TChange Change;
+    std::string Tag;
+    bool HasContext = false;
+    QPointer<QObject> Context;
+    std::function<void(const TWriteResult&)> OnDone;
+    bool InFlight = false;
+};
+
+struct TAnswer {
+    TPending Change;
+    TWriteResult Result;
+};
+
+// The one writer of the process. It lives as long as the process: its
+// thread may still be at a slow disk when the program ends.
+class TWriter {
+public:
+    void Submit(TPending pending);
+    std::vector<TChange> Waiting(const std::string& file);
+    void Finish(std::chrono::milliseconds bound);
+    bool WaitIdle(std::chrono::milliseconds bound);
+    void Drain();
+
+private:
+    std::mutex MLock;
+    std::condition_variable MWake, MIdle;
+    std::deque<TPending> MQueue;
+    std::vector<TAnswer> MAnswers;
+    std::set<std::uint64_t> MAbandoned;
+    std::uint64_t MNextNumber = 1;
+    bool MStarted = false;
+    bool MClosing = false;
+    bool MPosting = true;
+    bool MDrainPosted = false;
+
+    std::string Start();
+    void Run();
+    void Answer(std::vector<TPending>& batch, const TWriteResult& result);
+    void PostDrain();
+};
+
+TWriter& Writer() {
+    static TWriter* writer = new TWriter;
+    return *writer;
+}
+
+struct TReports {
+    std::mutex Lock;
+    std::set<std::string> Told;
+    std::function<void(const std::string&)> Report;
+};
+
+TReports& Reports() {
+    static TReports* reports = new TReports;
+    return *reports;
+}
+
+bool OnApplicationThread() {
+    QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
+// The settings as they stand, changed: written unless that changes nothing.
+TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch) {
+    TWriteResult result;
+    for (int attempt = 0; attempt < ChangedAttempts; ++attempt) {
+        const TSettingsRead read = ReadSettingsFile(file);
+        if (!read.Error.empty()) {
+            // Never written over: what the user had stays as it was.
+            ReportProblem(read.Error);
+            result.Error = read.Error;
+            return result;
+        }
+        TIniText text = read.Text;
+        for (const TPending& pending : batch)
+            pending.Change(text);
+        const std::string error = text == read.Text ? "" : WriteSettingsFile(file, text.Format(), read.Identity);
+        if (error == ChangedMeanwhile)
+            continue;
+        result.Error = error;
+        result.Text = std::make_shared<const TIniText>(error.empty() ? std::move(text) : read.Text);
+        return result;
+    }
+    result.Error = "The settings could not be saved to \"" + file + "\": another program kept changing them.";
+    return result;
+}
+
+} // namespace
+
+std::string TWriter::Start() {
+    // Close requests go to the window thread: the writer blocks every signal.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    std::string error;
+    try {
+        std::thread(&TWriter::Run, this).detach();
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+void TWriter::Submit(TPending pending) {
+    std::string startError;
+    {
+        std::lock_guard<std::mutex> lock(MLock);
+        if (!MStarted) {
+            startError = Start();
+            MStarted = startError.empty();
+        }
+        if (MStarted) {
+            MPosting = true;
+            pending.Number = MNextNumber++;
+            if (!pending.Tag.empty())
+                MQueue.erase(std::remove_if(MQueue.begin(), MQueue.end(),
+                                            [&](const TPending& queued) {
+                                                return !queued.InFlight && queued.Tag == pending.Tag;
+                                            }),
+                             MQueue.end());
+            MQueue.push_back(std::move(pending));
+            MWake.notify_all();
+            return;
+        }
+    }
+    TWriteResult result;
+    result.Error = "The settings could not be saved to \"" + pending.File + "\": no thread could be started (" +
+                   startError + ").";
+    std::lock_guard<std::mutex> lock(MLock);
+    MAnswers.push_back({std::move(pending), result});
+    PostDrain();
+}
+
+void TWriter::Run() {
+    std::unique_lock<std::mutex> lock(MLock);
+    for (;;) {
+        auto waiting = [this] {
+            return std::find_if(MQueue.begin(), MQueue.end(), [](const TPending& p) { return !p.InFlight; });
+        };
+        MWake.wait(lock, [&] { return waiting() != MQueue.end(); });
+        const std::string file = waiting()->File;
+        lock.unlock();
+
+        // Waits for the lock here, where a wait holds nobody up.
+        TSettingsLockWait wait(TSettingsFileName{file});
+        std::unique_ptr<TSettingsLock> held;
+        std::string error;
+        for (;;) {
+            try {
+                held = wait.Try();
+            } catch (const std::exception& failure) {
+                error = "The settings could not be saved to \"" + file + "\": " + failure.what() + ".";
+                break;
+            }
+            if (held)
+                break;
+            lock.lock();
+            const bool closing = MClosing;
+            if (!closing)
+                MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [this] { return MClosing; });
+            lock.unlock();
+            if (closing) {
+                error = "Another reader is still writing the settings (it holds \"" + file + ".update-lock\").";
+                break;
+            }
+        }
+
+        lock.lock();
+        std::vector<TPending> batch;
+        for (TPending& pending : MQueue)
+            if (!pending.InFlight && pending.File == file) {
+                pending.InFlight = true;
+                batch.push_back(pending);
+            }
+        lock.unlock();
+        TWriteResult result;
+        if (!error.empty()) {
+            result.Error = error;
+            const TSettingsRead read = ReadSettingsFile(file);
+            if (read.Error.empty())
+                result.Text = std::make_shared<const TIniText>(read.Text);
+        } else {
+            result = WriteBatch(file, batch);
+        }
+        held.reset();
+        lock.lock();
+        Answer(batch, result);
+    }
+}
+
+// Under MLock.
+void TWriter::Answer(std::vector<TPending>& batch, const TWriteResult& result) {
+    for (TPending& done : batch) {
+        MQueue.erase(std::remove_if(MQueue.begin(), MQueue.end(),
+                                    [&](const TPending& queued) { return queued.Number == done.Number; }),
+                     MQueue.end());
+        if (MAbandoned.erase(done.Number) == 0)
+            MAnswers.push_back({std::move(done), result});
+    }
+    MIdle.notify_all();
+    PostDrain();
+}
+
+// Under MLock.
+void TWriter::PostDrain() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (MDrainPosted || !MPosting || !application)
+        return;
+    MDrainPosted = true;
+    QMetaObject::invokeMethod(application, [] { Writer().Drain(); }, Qt::QueuedConnection);
+}
+
+void TWriter::Drain() {
+    std::vector<TAnswer> answers;
+    {
+        std::lock_guard<std::mutex> lock(MLock);
+        answers.swap(MAnswers);
+        MDrainPosted = false;
+    }
+    for (TAnswer& answer : answers)
+        if (answer.Change.OnDone && (!answer.Change.HasContext || answer.Change.Context))
+            answer.Change.OnDone(answer.Result);
+}
+
+std::vector<TChange> TWriter::Waiting(const std::string& file) {
+    std::vector<TChange> changes;
+    std::lock_guard<std::mutex> lock(MLock);
+    for (const TPending& pending : MQueue)
+        if (pending.File == file && MAbandoned.count(pending.Number) == 0)
+            changes.push_back(pending.Change);
+    return changes;
+}
+
+void TWriter::Finish(std::chrono::milliseconds bound) {
+    {
+        std::unique_lock<std::mutex> lock(MLock);
+        MClosing = true;
+        MWake.notify_all();
+        MIdle.wait_for(lock, bound, [this] {
+            return std::all_of(MQueue.begin(), MQueue.end(),
+                               [this](const TPending& p) { return MAbandoned.count(p.Number) > 0; });
+        });
+        // A disk that holds up the write is not waited for any longer.
+        for (auto it = MQueue.begin(); it != MQueue.end();) {
+            if (MAbandoned.count(it->Number) > 0) {
+                ++it;
+                continue;
+            }
+            TWriteResult result;
+            result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
+            MAnswers.push_back({*it, result});
+            if (it->InFlight) {
+                MAbandoned.insert(it->Number);
+                ++it;
+            } else {
+                it = MQueue.erase(it);
+            }
+        }
+        MClosing = false;
+        MPosting = false;
+    }
+    Drain();
+}
+
+bool TWriter::WaitIdle(std::chrono::milliseconds bound) {
+    bool idle = false;
+    {
+        std::unique_lock<std::mutex> lock(MLock);
+        idle = MIdle.wait_for(lock, bound, [this] { return MQueue.size() == MAbandoned.size(); });
+    }
+    if (OnApplicationThread())
+        Drain();
+    return idle;
+}
+
+void SubmitChange(const std::string& keyPath, TChange change, const std::string& tag, QObject* context,
+                  std::function<void(const TWriteResult&)> onDone) {
+    TPending pending;
+    pending.File = SettingsFileName(keyPath);
+    pending.Change = std::move(change);
+    pending.Tag = tag;
+    pending.HasContext = context != nullptr;
+    pending.Context = context;
+    pending.OnDone = std::move(onDone);
+    if (pending.File.empty())
+        return;
+    Writer().Submit(std::move(pending));
+}
+
+std::vector<TChange> WaitingChanges(const std::string& file) { return Writer().Waiting(file); }
+
+void FinishWrites(std::chrono::milliseconds bound) { Writer().Finish(bound); }
+
+bool WaitForWrites(std::chrono::milliseconds bound) { return Writer().WaitIdle(bound); }
+
+void SetProblemReport(std::function<void(const std::string& text)> report) {
+    std::lock_guard<std::mutex> lock(Reports().Lock);
+    Reports().Report = std::move(report);
+}
+
+void ReportProblem(const std::string& text) {
+    std::function<void(const std::string&)> report;
+    {
+        std::lock_guard<std::mutex> lock(Reports().Lock);
+        if (!Reports().Told.insert(text).second)
+            return;
+        report = Reports().Report;
+    }
+    if (report) {
+        report(text);
+    } else {
+        const std::string line = "Warning: " + text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+bool WasReported(const std::string& text) {
+    std::lock_guard<std::mutex> lock(Reports().Lock);
+    return Reports().Told.count(text) > 0;
+}
+
+} // namespace Settings
