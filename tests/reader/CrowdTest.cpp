@@ -72,7 +72,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 }
 
 // One reader, as the program's entry runs it: close requests caught before
-// the application exists, the window, the study of the command line, the
+// the application exists (ending it at once until the window is begun), the window, the study of the command line, the
 // message loop, and the teardown that saves what it can.
 int PlayReader(const std::string& settings) {
     std::istringstream in(settings);
@@ -90,6 +90,7 @@ int PlayReader(const std::string& settings) {
     ::mkdir((config + "/runtime").c_str(), 0700);
     Reader::RegisterComponentSavers();
     Reader::GlobalsModule = new Reader::TGlobalsModule();
+    Reader::TReaderApplication::CloseWindowsOnCloseRequests();
     Reader::MainForm = new Reader::TMainForm();
     Reader::MainForm->show();
     bool opened = false;
