@@ -161,6 +161,10 @@ std::size_t WellFormedLength(const unsigned char* p, const unsigned char* end, c
 
 constexpr char Replacement[] = "\xEF\xBF\xBD";
 
+const unsigned char* Begin(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+} // namespace
+
 void AppendUTF8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -178,10 +182,6 @@ void AppendUTF8(std::string& out, char32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-const unsigned char* Begin(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
-} // namespace
 
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     char32_t code = 0xFFFD;

@@ -75,6 +75,8 @@ std::size_t UTF16Length(std::string_view text);
 // The code point of the UTF-8 character at text[pos], moving pos past it;
 // U+FFFD, one byte on, for a byte that starts no well-formed character.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);
+// Appends the UTF-8 bytes of one code point.
+void AppendUTF8(std::string& out, char32_t code);
 // UTF-8 as UTF-16 with surrogate pairs; U+FFFD for every byte that starts no well-formed character.
 std::u16string UTF8ToUTF16(std::string_view text);
 

@@ -21,15 +21,19 @@ std::vector<std::string> ApplyChanges(std::vector<std::string> entries, const st
     return entries;
 }
 
-std::vector<std::string> ReadReopenList(const Settings::TIniText& text, const std::string& group,
-                                        const std::string& prefix, int count) {
+namespace {
+
+// The entries Prefix0, Prefix1, ... up to the first that is missing, each
+// value once: a value that is no text (written by another program) is left
+// out alone.
+template <class TContains, class TRead>
+std::vector<std::string> ReadEntries(const std::string& prefix, int count, TContains contains, TRead read) {
     std::vector<std::string> entries;
     for (int n = 0; n < count; ++n) {
-        const std::string name = (group.empty() ? "" : group + "/") + prefix + std::to_string(n);
-        if (!text.Contains(name))
+        const std::string name = prefix + std::to_string(n);
+        if (!contains(name))
             break;
-        // A value that is no text (written by another program) is left out alone.
-        std::optional<std::string> value = text.Text(name);
+        std::optional<std::string> value = read(name);
         if (!value)
             continue;
         entries.erase(std::remove(entries.begin(), entries.end(), *value), entries.end());
@@ -39,22 +43,20 @@ std::vector<std::string> ReadReopenList(const Settings::TIniText& text, const st
     return entries;
 }
 
+} // namespace
+
+std::vector<std::string> ReadReopenList(const Settings::TIniText& text, const std::string& group,
+                                        const std::string& prefix, int count) {
+    return ReadEntries((group.empty() ? "" : group + "/") + prefix, count,
+                       [&](const std::string& name) { return text.Contains(name); },
+                       [&](const std::string& name) { return text.Text(name); });
+}
+
 std::vector<std::string> ReadReopenList(const std::string& key, const std::string& prefix, int count) {
-    std::vector<std::string> entries;
     Settings::TRegistry registry;
     registry.OpenKey(key, true);
-    for (int n = 0; n < count; ++n) {
-        const std::string name = prefix + std::to_string(n);
-        if (!registry.ValueExists(name))
-            break;
-        std::optional<std::string> value = registry.ReadString(name);
-        if (!value)
-            continue;
-        entries.erase(std::remove(entries.begin(), entries.end(), *value), entries.end());
-        entries.insert(entries.begin(), *value);
-    }
-    std::reverse(entries.begin(), entries.end());
-    return entries;
+    return ReadEntries(prefix, count, [&](const std::string& name) { return registry.ValueExists(name); },
+                       [&](const std::string& name) { return registry.ReadString(name); });
 }
 
 TReopenListSaver::TReopenListSaver(std::string key, std::string prefix, int maximum,

@@ -1,5 +1,7 @@
 #include "platform/settings/IniText.h"
 
+#include "foundation/Unicode.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -8,24 +10,6 @@ namespace Settings {
 namespace {
 
 constexpr const char* Hex = "0123456789ABCDEF";
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The code point that starts at At (moved past it); none for bytes that are
 // not UTF-8.
@@ -123,7 +107,7 @@ std::string UnescapeKey(std::string_view name) {
                 if (code >= 0xDC00 && code < 0xE000 && highSurrogate)
                     code = 0x10000 + ((highSurrogate - 0xD800) << 10) + (code - 0xDC00);
                 highSurrogate = 0;
-                AppendUtf8(out, code);
+                Unicode::AppendUTF8(out, code);
                 continue;
             }
         }
@@ -196,12 +180,12 @@ std::vector<std::string> Unescape(std::string_view raw) {
                 std::uint32_t value = 0;
                 while (i < raw.size() && IsHexDigit(raw[i]))
                     value = ((value << 4) | HexValue(raw[i++])) & 0xFFFF;
-                AppendUtf8(current, value);
+                Unicode::AppendUTF8(current, value);
             } else if (!done && code >= '0' && code <= '7') {
                 std::uint32_t value = code - '0';
                 while (i < raw.size() && raw[i] >= '0' && raw[i] <= '7')
                     value = ((value << 3) | (raw[i++] - '0')) & 0xFFFF;
-                AppendUtf8(current, value);
+                Unicode::AppendUTF8(current, value);
             } else if (!done && (code == '\n' || code == '\r')) {
                 // A line that goes on in the next one.
                 if (i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') && raw[i] != code)
