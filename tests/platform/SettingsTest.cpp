@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -590,4 +591,43 @@ TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItLeads) {
     ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
     EXPECT_TRUE(std::filesystem::is_symlink(IniFile()));
     EXPECT_EQ(TTempFolder::Read(target), "[MainForm]\nTop=3\nLeft=7\n");
+}
+
+// A write given up on as the program ends (a disk that does not finish in
+// time) leaves the old settings and no new file beside them, in whichever
+// step it was: the new file is removed or never made, and never put in place.
+TEST_F(SettingsTest, AWriteGivenUpOnLeavesTheOldFileAndNothingBeside) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::string old = "[MainForm]\nTop=3\n";
+    for (const char* step : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(step);
+        MFolder.Write("config/Dravono/Data Reader.ini", old);
+        std::atomic<bool> reached{false}, release{false};
+        SetSettingsWriteHook([&](const char* at, const std::string&) {
+            if (std::string(at) == step) {
+                reached = true;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return 0;
+        });
+        std::string result;
+        std::thread writer([&] {
+            result = WriteSettingsFile(IniFile(), "[MainForm]\nTop=4\n", ReadSettingsFile(IniFile()).Identity);
+        });
+        while (!reached)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AbandonWritesUnderWay();
+        release = true;
+        writer.join();
+        SetSettingsWriteHook(nullptr);
+        EXPECT_NE(result, "");
+        EXPECT_EQ(TTempFolder::Read(IniFile()), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(MFolder.Path("config/Dravono")),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    // Later writes land again.
+    EXPECT_EQ(WriteSettingsFile(IniFile(), "[MainForm]\nTop=5\n", ReadSettingsFile(IniFile()).Identity), "");
+    EXPECT_EQ(TTempFolder::Read(IniFile()), "[MainForm]\nTop=5\n");
 }

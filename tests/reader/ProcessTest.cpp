@@ -803,11 +803,15 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader is still writing the settings"),
                   std::string::npos)
             << text;
-        // Let go, the stopped reader finishes its write and ends as well.
+        // Let go, the stopped reader finishes its write and ends as well, its
+        // entry saved, or named when a busy disk kept it from landing in time.
         stopped.Signal(SIGCONT);
         stopped.RequestClose();
         EXPECT_EQ(stopped.Wait(std::chrono::seconds(30)), 0);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
-        EXPECT_NE(settings.find("H0=" + first), std::string::npos) << settings;
+        const std::string stoppedErrors = TTempFolder::Read(run.Path("stopped.txt"));
+        EXPECT_TRUE(settings.find("H0=" + first) != std::string::npos ||
+                    stoppedErrors.find("does not hold \"" + first + "\"") != std::string::npos)
+            << settings << stoppedErrors;
     }
 }

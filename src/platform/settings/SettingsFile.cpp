@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,15 @@ int Step(const char* step, const std::string& file) {
     }
     return hook ? hook(step, file) : 0;
 }
+
+// The new file of the write under way, and how many times writes under way
+// were given up on: a write given up on leaves no new file and puts none in
+// place, so that a program that ends meanwhile leaves nothing behind.
+std::timed_mutex NewFileLock;
+std::string NewFile;
+std::atomic<unsigned> AbandonedWrites{0};
+
+bool Abandoned(unsigned epoch) { return AbandonedWrites.load() != epoch; }
 
 std::string SystemWords(int error) {
     char buffer[256];
@@ -159,8 +169,18 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         return SaveFailure(file, errno);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
+    const unsigned epoch = AbandonedWrites.load();
     std::string temporary = target + ".new-XXXXXX";
+    std::unique_lock<std::timed_mutex> newFile(NewFileLock);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0 && Abandoned(epoch)) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return SaveFailure(file, ECANCELED);
+    }
+    if (fd >= 0)
+        NewFile = temporary;
+    newFile.unlock();
     if (fd < 0) {
         const int error = errno;
         // A missing folder says more about the cause than the new file beside it.
@@ -187,17 +207,29 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         error = Step("rename", file);
     // Another writer that gave up on this one's lock (it took it for a
     // stopped one) may have written meanwhile: its settings are not written over.
+    newFile.lock();
     if (error == 0 && !(Current(file) == expected)) {
         ::unlink(temporary.c_str());
+        NewFile.clear();
         return ChangedMeanwhile;
     }
+    if (error == 0 && Abandoned(epoch))
+        error = ECANCELED;
     if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(temporary.c_str());
-        return SaveFailure(file, error);
-    }
-    return "";
+    NewFile.clear();
+    newFile.unlock();
+    return error != 0 ? SaveFailure(file, error) : "";
+}
+
+void AbandonWritesUnderWay() {
+    ++AbandonedWrites;
+    // A writer that holds the lock is checking for this, or putting its file in place.
+    std::unique_lock<std::timed_mutex> lock(NewFileLock, std::chrono::milliseconds(20));
+    if (lock.owns_lock() && !NewFile.empty())
+        ::unlink(NewFile.c_str());
 }
 
 } // namespace Settings

@@ -43,6 +43,10 @@ TSettingsRead ReadSettingsFile(const std::string& file);
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 inline constexpr const char* ChangedMeanwhile = "changed";
 
+// Gives up on the writes under way, for a program about to end: their new
+// files are removed (or never made) and put in place nowhere.
+void AbandonWritesUnderWay();
+
 // Lets a test make the writes of settings files slow or fail: called before
 // each step ("write", "fsync", "rename") with the file; a non-zero answer
 // fails the step with that error number.

@@ -277,6 +277,7 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
                                [this](const TPending& p) { return MAbandoned.count(p.Number) > 0; });
         });
         // A disk that holds up the write is not waited for any longer.
+        bool underWay = false;
         for (auto it = MQueue.begin(); it != MQueue.end();) {
             if (MAbandoned.count(it->Number) > 0) {
                 ++it;
@@ -286,12 +287,15 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
             MAnswers.push_back({*it, result});
             if (it->InFlight) {
+                underWay = true;
                 MAbandoned.insert(it->Number);
                 ++it;
             } else {
                 it = MQueue.erase(it);
             }
         }
+        if (underWay)
+            AbandonWritesUnderWay();
         MClosing = false;
         MPosting = false;
     }
