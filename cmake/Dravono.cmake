@@ -39,9 +39,15 @@ function(dravono_tests name)
     DRAVONO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAVONO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # Programs that tests start under a preload of their own want the
+  # sanitizer's runtime first; the preloads only forward calls.
+  set(environment_modification "")
+  if(DRAVONO_SANITIZE)
+    set(environment_modification ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${environment_modification})
 endfunction()
 
 # Google Benchmark targets under bench/.

@@ -33,10 +33,21 @@ TFailingAllocation::~TFailingAllocation() { Countdown = -1; }
 
 bool TFailingAllocation::Failed() const { return Reached; }
 
-// The replaceable global forms; the nothrow and array forms of the standard
-// library call these. Memory comes from malloc, as the standard forms take it.
+// The replaceable global forms, the nothrow ones included (a sanitizer's
+// runtime gives those its own, which the deletes here would not match).
+// Memory comes from malloc, as the standard forms take it.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }

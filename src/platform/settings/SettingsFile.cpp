@@ -16,26 +16,34 @@
 namespace Settings {
 namespace {
 
-std::mutex HookLock;
-std::function<int(const char*, const std::string&)> WriteHook;
+// What the writes of a process share. Never destroyed: the writer thread
+// may still be writing while the program's static objects go.
+struct TWriteState {
+    std::mutex HookLock;
+    std::function<int(const char*, const std::string&)> Hook;
+    // The new file of the write under way, and how many times writes under
+    // way were given up on: a write given up on leaves no new file and puts
+    // none in place, so that a program that ends meanwhile leaves nothing behind.
+    std::timed_mutex NewFileLock;
+    std::string NewFile;
+    std::atomic<unsigned> Abandoned{0};
+};
+
+TWriteState& State() {
+    static TWriteState* state = new TWriteState;
+    return *state;
+}
 
 int Step(const char* step, const std::string& file) {
     std::function<int(const char*, const std::string&)> hook;
     {
-        std::lock_guard<std::mutex> lock(HookLock);
-        hook = WriteHook;
+        std::lock_guard<std::mutex> lock(State().HookLock);
+        hook = State().Hook;
     }
     return hook ? hook(step, file) : 0;
 }
 
-// The new file of the write under way, and how many times writes under way
-// were given up on: a write given up on leaves no new file and puts none in
-// place, so that a program that ends meanwhile leaves nothing behind.
-std::timed_mutex NewFileLock;
-std::string NewFile;
-std::atomic<unsigned> AbandonedWrites{0};
-
-bool Abandoned(unsigned epoch) { return AbandonedWrites.load() != epoch; }
+bool Abandoned(unsigned epoch) { return State().Abandoned.load() != epoch; }
 
 std::string SystemWords(int error) {
     char buffer[256];
@@ -82,8 +90,8 @@ std::string KindCause(mode_t mode) {
 } // namespace
 
 void SetSettingsWriteHook(std::function<int(const char* step, const std::string& file)> hook) {
-    std::lock_guard<std::mutex> lock(HookLock);
-    WriteHook = std::move(hook);
+    std::lock_guard<std::mutex> lock(State().HookLock);
+    State().Hook = std::move(hook);
 }
 
 TSettingsRead ReadSettingsFile(const std::string& file) {
@@ -169,9 +177,9 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         return SaveFailure(file, errno);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    const unsigned epoch = AbandonedWrites.load();
+    const unsigned epoch = State().Abandoned.load();
     std::string temporary = target + ".new-XXXXXX";
-    std::unique_lock<std::timed_mutex> newFile(NewFileLock);
+    std::unique_lock<std::timed_mutex> newFile(State().NewFileLock);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0 && Abandoned(epoch)) {
         ::close(fd);
@@ -179,7 +187,7 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         return SaveFailure(file, ECANCELED);
     }
     if (fd >= 0)
-        NewFile = temporary;
+        State().NewFile = temporary;
     newFile.unlock();
     if (fd < 0) {
         const int error = errno;
@@ -210,7 +218,7 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
     newFile.lock();
     if (error == 0 && !(Current(file) == expected)) {
         ::unlink(temporary.c_str());
-        NewFile.clear();
+        State().NewFile.clear();
         return ChangedMeanwhile;
     }
     if (error == 0 && Abandoned(epoch))
@@ -219,17 +227,18 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         error = errno;
     if (error != 0)
         ::unlink(temporary.c_str());
-    NewFile.clear();
+    State().NewFile.clear();
     newFile.unlock();
     return error != 0 ? SaveFailure(file, error) : "";
 }
 
 void AbandonWritesUnderWay() {
-    ++AbandonedWrites;
+    TWriteState& state = State();
+    ++state.Abandoned;
     // A writer that holds the lock is checking for this, or putting its file in place.
-    std::unique_lock<std::timed_mutex> lock(NewFileLock, std::chrono::milliseconds(20));
-    if (lock.owns_lock() && !NewFile.empty())
-        ::unlink(NewFile.c_str());
+    std::unique_lock<std::timed_mutex> lock(state.NewFileLock, std::chrono::milliseconds(20));
+    if (lock.owns_lock() && !state.NewFile.empty())
+        ::unlink(state.NewFile.c_str());
 }
 
 } // namespace Settings
