@@ -7,6 +7,7 @@
 
 #include "foundation/TempFolder.h"
 #include "support/RunCommand.h"
+#include "support/UnusableSettings.h"
 
 #include <QSettings>
 
@@ -214,52 +215,8 @@ TEST_F(SettingsTest, TheFileTextIsTheOneQtsSettingsClassReadsAndWrites) {
 TEST_F(SettingsTest, UnusableSettingsReadAsNoneAreNamedOnceAndStayAsTheyAre) {
     std::vector<std::string> reports;
     SetProblemReport([&](const std::string& text) { reports.push_back(text); });
-    struct TCase {
-        const char* Name;
-        std::function<void(TTempFolder&, const std::string&)> Make;
-        std::string Cause; // empty: any
-    };
     const std::string folder = "config/Dravono";
-    const std::vector<TCase> cases = {
-        {"a folder", [](TTempFolder&, const std::string& file) { std::filesystem::create_directories(file); },
-         std::generic_category().message(EISDIR)},
-        {"a FIFO", [](TTempFolder&, const std::string& file) { ::mkfifo(file.c_str(), 0600); },
-         "it is not a regular file"},
-        {"a device", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
-         "it is not a regular file"},
-        {"a link to nothing",
-         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file + ".gone", file); },
-         std::generic_category().message(ENOENT)},
-        {"a link to itself", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file, file); },
-         std::generic_category().message(ELOOP)},
-        {"garbage bytes",
-         [](TTempFolder&, const std::string& file) {
-             std::ofstream(file) << std::string("\x7f" "ELF\0\x01\xff\xfe", 8) << "[x]\n";
-         },
-         "it is not a text file"},
-        {"a text that is no settings",
-         [](TTempFolder&, const std::string& file) { std::ofstream(file) << "[MainForm]\nLeft=1\njust words\n"; },
-         "line 3 is not a setting"},
-        {"100 MB",
-         [](TTempFolder&, const std::string& file) {
-             std::ofstream(file) << "[MainForm]\n";
-             std::filesystem::resize_file(file, 100 * 1024 * 1024);
-         },
-         "it is larger than 4 MB, too large for settings"},
-        {"a file where the folder belongs",
-         [folder](TTempFolder& temp, const std::string&) {
-             std::filesystem::remove_all(temp.Path(folder));
-             temp.Write(folder, "not a folder");
-         },
-         std::generic_category().message(ENOTDIR)},
-        {"unreadable",
-         [](TTempFolder&, const std::string& file) {
-             std::ofstream(file) << "[MainForm]\nLeft=1\n";
-             std::filesystem::permissions(file, std::filesystem::perms::none);
-         },
-         ::geteuid() == 0 ? "" : std::generic_category().message(EACCES)},
-    };
-    for (const TCase& c : cases) {
+    for (const TUnusableSettings& c : UnusableSettings()) {
         SCOPED_TRACE(c.Name);
         if (c.Cause.empty())
             continue; // root reads anything

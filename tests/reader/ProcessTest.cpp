@@ -10,6 +10,7 @@
 #include "studywriter/HostileStudies.h"
 #include "support/RunCommand.h"
 #include "support/StagedFiles.h"
+#include "support/UnusableSettings.h"
 
 #include <QAction>
 #include <QTimer>
@@ -650,41 +651,10 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
 // close request within a second with exit code 0, and leaves what the user
 // had as it was.
 TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsTheyWere) {
-    const struct {
-        const char* Name;
-        std::function<void(TTempFolder&, const std::string&)> Make;
-        const char* Cause;
-    } cases[] = {
-        {"a folder", [](TTempFolder&, const std::string& file) { std::filesystem::create_directories(file); },
-         "Is a directory"},
-        {"a FIFO", [](TTempFolder&, const std::string& file) { ::mkfifo(file.c_str(), 0600); },
-         "it is not a regular file"},
-        {"a device", [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
-         "it is not a regular file"},
-        {"a link to nothing",
-         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file + ".gone", file); },
-         "No such file or directory"},
-        {"a link to itself",
-         [](TTempFolder&, const std::string& file) { std::filesystem::create_symlink(file, file); },
-         "Too many levels of symbolic links"},
-        {"garbage bytes",
-         [](TTempFolder&, const std::string& file) { std::ofstream(file) << std::string("\x01\xff\0\xfe[x]", 7); },
-         "it is not a text file"},
-        {"100 MB",
-         [](TTempFolder&, const std::string& file) {
-             std::ofstream(file) << "[MainForm]\n";
-             std::filesystem::resize_file(file, 100 * 1024 * 1024);
-         },
-         "it is larger than 4 MB, too large for settings"},
-        {"a file where the folder belongs",
-         [](TTempFolder& run, const std::string&) {
-             std::filesystem::remove_all(run.Path("config/Dravono"));
-             run.Write("config/Dravono", "");
-         },
-         "Not a directory"},
-    };
-    for (const auto& c : cases) {
+    for (const TUnusableSettings& c : UnusableSettings()) {
         SCOPED_TRACE(c.Name);
+        if (c.Cause.empty())
+            continue; // root reads anything
         TTempFolder run;
         const std::string file = run.Path("config/Dravono/Data Reader.ini");
         std::filesystem::create_directories(run.Path("config/Dravono"));
