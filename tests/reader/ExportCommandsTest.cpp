@@ -2,6 +2,7 @@
 
 #include "foundation/FileName.h"
 #include "foundation/NodeMap.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/FatalErrors.h"
 #include "reader/StudyNodes.h"
 #include "reader/commands/DocumentExportCommands.h"
@@ -333,7 +334,9 @@ TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile)
     EXPECT_EQ(FolderEntries(Out("")), (std::vector<std::string>{"cases.txt", "fixed.dat", "fixed.sps"}));
     EXPECT_NE(ReadAll(Out("fixed.sps")).find(Out("fixed.dat")), std::string::npos) << ReadAll(Out("fixed.sps"));
     EXPECT_NE(ReadAll(Out("fixed.dat")), "old");
-    // The temporary dataset copy is gone, and the study is as it was.
+    // The temporary dataset copy is gone, and the study is as it was; the
+    // settings (the remembered folder and type) land from their own thread.
+    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
     EXPECT_EQ(FolderEntries(MFolder.Path("")), (std::vector<std::string>{"config", "out", "runtime", "study.Dravono"}));
     EXPECT_EQ(ReadAll(MStudyPath), MStudyBytes);
 }
