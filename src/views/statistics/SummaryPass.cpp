@@ -27,7 +27,8 @@ struct TBitRange {
     int Bits() const { return Empty() ? 0 : High - Low; }
 };
 
-// A number of a chunk as the whole number it is in units of 2^Low.
+// A number of a chunk as the whole number it is in units of 2^Low; it spans
+// at most 63 bits from there (FitsWholeNumbers).
 std::int64_t Whole(double Value, int Low) {
     // The bits below 2^Low are zeros; a zero holds no bits at all, and its
     // exponent may lie any distance below Low.
@@ -40,9 +41,28 @@ std::int64_t Whole(double Value, int Low) {
 }
 
 // A chunk of at most 2^16 cases whose numbers span few enough bits is summed
-// in 128-bit whole numbers, which hold every sum of it exactly.
+// in whole numbers, in units of the lowest bit its values (and weights)
+// hold. Values that span xb bits are below 2^xb in magnitude, weights that
+// span wb bits below 2^wb, and a sum of at most 2^16 terms stays below 2^16
+// times its largest term:
+//
+//   each value and each weight, an int64_t    xb <= 63, wb <= 63
+//   sum of the values          < 2^(xb + 16)
+//   sum of the squares         < 2^(2 xb + 16)        <= 2^127: 2 xb <= 111
+//   weight total               < 2^(wb + 16)
+//   sum of weight x value      < 2^(wb + xb + 16)
+//   sum of weight x value^2    < 2^(wb + 2 xb + 16)   <= 2^127: wb + 2 xb <= 111
+//
+// so that every sum, and every product on the way, fits an __int128. Every
+// other chunk takes the general accumulators.
 constexpr std::size_t WholeChunk = std::size_t(1) << 16;
-constexpr int WholeBits = 126 - 16;
+constexpr int WholeWordBits = 63;
+constexpr int WholeBits = 127 - 16;
+
+bool FitsWholeNumbers(std::size_t Cases, int ValueBits, int WeightBits) {
+    return Cases <= WholeChunk && ValueBits <= WholeWordBits && WeightBits <= WholeWordBits &&
+           2 * ValueBits <= WholeBits && WeightBits + 2 * ValueBits <= WholeBits;
+}
 
 // The sample standard deviation of values of total weight N with the exact
 // sums Sum (of weight times value) and Squares (of weight times value
@@ -88,7 +108,7 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
     MSummary.Valid += static_cast<double>(n);
     const TBitRange x(values);
     const TBitRange w(weights); // empty in an unweighted pass
-    if (n <= WholeChunk && 2 * x.Bits() <= WholeBits && w.Bits() + 2 * x.Bits() <= WholeBits) {
+    if (FitsWholeNumbers(n, x.Bits(), w.Bits())) {
         AddWholeNumbers(Chunk, x.Empty() ? 0 : x.Low, w.Empty() ? 0 : w.Low);
         return;
     }
