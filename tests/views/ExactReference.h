@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ExactReference {
@@ -140,33 +141,43 @@ struct TFigures {
         }
         TDyadicSum sum(xBase), squares(2 * xBase), valid(wBase), invalid(wBase), weightedSum(wBase + xBase),
             weightedSquares(wBase + 2 * xBase);
-        std::map<double, TDyadicSum> rowWeights;
-        mpz_class mx, mw, product;
+        // Equal cases are taken together, times their count.
+        std::map<std::pair<double, double>, long> cases;
         for (std::size_t i = 0; i < X.size(); ++i) {
             const double x = IsMissingValue(X[i]) ? SM : X[i] == 0 ? 0.0 : X[i];
             const double u = Weighted ? Usable(W[i]) : 0;
+            if (Rows.size() <= Statistics::MaxDistinctValues || Rows.count(x))
+                Rows[x].N += 1;
+            ++cases[{x, u}];
+        }
+        std::map<double, TDyadicSum> rowWeights;
+        mpz_class mx, mw, product;
+        for (const auto& [pair, count] : cases) {
+            const auto [x, u] = pair;
             const TParts xp(x), wp(u);
             mw = wp.Mantissa;
-            if (Rows.size() <= Statistics::MaxDistinctValues || Rows.count(x)) {
-                TRow& row = Rows[x];
-                row.N += 1;
-                row.Missing = x == SM;
+            mw *= count;
+            if (Rows.count(x)) {
+                Rows[x].Missing = x == SM;
                 auto entry = rowWeights.try_emplace(x, wBase).first;
                 if (u != 0)
                     entry->second.Add(mw, wp.Exponent);
             }
             if (x == SM) {
-                ++Invalid;
+                Invalid += count;
                 if (u != 0)
                     invalid.Add(mw, wp.Exponent);
                 continue;
             }
-            ++Valid;
+            Valid += count;
+            if (u != 0)
+                valid.Add(mw, wp.Exponent);
             if (x == 0)
                 continue;
             mx = xp.Mantissa;
-            sum.Add(mx, xp.Exponent);
-            product = mx * mx;
+            product = mx * count;
+            sum.Add(product, xp.Exponent);
+            product *= mx;
             squares.Add(product, 2 * xp.Exponent);
             if (u == 0)
                 continue;
@@ -175,12 +186,6 @@ struct TFigures {
             product *= mx;
             weightedSquares.Add(product, wp.Exponent + 2 * xp.Exponent);
         }
-        for (std::size_t i = 0; i < X.size(); ++i)
-            if (Weighted && !IsMissingValue(X[i]) && Usable(W[i]) != 0) {
-                const TParts wp(W[i]);
-                mw = wp.Mantissa;
-                valid.Add(mw, wp.Exponent);
-            }
         Sum = sum.Value();
         Squares = squares.Value();
         WeightedValid = valid.Value();

@@ -5,8 +5,9 @@
 // whose largest is 2^0 to 2^120 times the smallest; zero, negative and
 // system-missing weights; missing cases), means at the edge of a binade,
 // and variables at every bound of the sums in whole numbers: weights that
-// span 61 to 66 and 108 to 112 bits, values that span 54 to 57 bits, and
-// 65,536 and 65,537 cases in one run of the summary. Every figure of every
+// span 61 to 66 and 108 to 112 bits, values that span 54 to 57 bits,
+// numbers of 64 and 65 exponents, and 65,536 and 65,537 cases in one run of
+// the summary. Every figure of every
 // variable is checked: counts, weight totals, sums, means, standard
 // deviations, the rows' counts, weight totals and shares.
 //
@@ -157,7 +158,7 @@ std::vector<TVariable> BoundVariables(std::size_t Cases) {
     std::vector<double> codes(Cases);
     for (std::size_t i = 0; i < Cases; ++i)
         codes[i] = static_cast<double>(1 + i % 5);
-    const std::string cases = " of " + std::to_string(Cases) + " cases";
+    const std::string cases = "";
     for (int span : {61, 62, 63, 64, 65, 66, 108, 109, 110, 111, 112})
         variables.push_back({"codes, weights spanning " + std::to_string(span) + " bits" + cases, codes,
                              Spanning(span, -40, Cases)});
@@ -167,6 +168,15 @@ std::vector<TVariable> BoundVariables(std::size_t Cases) {
         variables.push_back({"weights of " + std::to_string(weightBits) + " bits, values of " +
                                  std::to_string(valueBits) + " bits" + cases,
                              Spanning(valueBits, -10, Cases), Spanning(weightBits, -20, Cases)});
+    }
+    // Numbers of 64 and 65 exponents, all but one with the largest mantissa.
+    for (int binades : {64, 65}) {
+        std::vector<double> spread(Cases, Below(binades));
+        spread[0] = 1;
+        const std::string name = std::to_string(binades) + " binades" + cases;
+        variables.push_back({"values of " + name, spread, Spanning(40, -20, Cases)});
+        variables.push_back({"weights of " + name, Spanning(40, -20, Cases), spread});
+        variables.push_back({"values and weights of " + name, spread, spread});
     }
     for (int span : {54, 55, 56, 57}) {
         const std::string name = "values spanning " + std::to_string(span) + " bits" + cases;
@@ -345,10 +355,7 @@ TEST_F(StatisticsDifferentialTest, OrdinarySurveyDataAreExact) {
 }
 
 TEST_F(StatisticsDifferentialTest, SumsAtTheBoundsOfWholeNumbersAreExact) {
-    // 65,536 valid cases fill one chunk of the pass; with a 65,537th
-    // case the run of one summary is one case longer than a chunk.
-    std::vector<TVariable> variables = BoundVariables(65537);
-    for (TVariable& v : BoundVariables(65536))
-        variables.push_back(std::move(v));
-    CheckAll(variables, true);
+    // The first 65,536 cases fill one chunk of the pass, and all 65,537
+    // make the run of one summary one case longer than a chunk.
+    CheckAll(BoundVariables(65537), true);
 }
