@@ -150,24 +150,29 @@ void TSummaryPass::AddValues(const TValueChunk& Chunk) {
 void TSummaryPass::AddWholeNumbers(const TValueChunk& Chunk, int ValueLow, int WeightLow) {
     const std::vector<double>& values = Chunk.Values;
     __int128 sum = 0, squares = 0;
-    for (double value : values) {
-        const std::int64_t x = Whole(value, ValueLow);
-        sum += x;
-        squares += static_cast<__int128>(x) * x;
-    }
-    MSum.AddWhole(sum, ValueLow);
-    MSquares.AddWhole(squares, 2 * ValueLow);
-    if (!MWeighted)
+    if (!MWeighted) {
+        for (double value : values) {
+            const std::int64_t x = Whole(value, ValueLow);
+            sum += x;
+            squares += static_cast<__int128>(x) * x;
+        }
+        MSum.AddWhole(sum, ValueLow);
+        MSquares.AddWhole(squares, 2 * ValueLow);
         return;
+    }
     const std::vector<double>& weights = Chunk.Weights;
     __int128 weightTotal = 0, weightedSum = 0, weightedSquares = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::int64_t x = Whole(values[i], ValueLow), w = Whole(weights[i], WeightLow);
-        const __int128 product = static_cast<__int128>(w) * x;
+        const __int128 square = static_cast<__int128>(x) * x;
+        sum += x;
+        squares += square;
         weightTotal += w;
-        weightedSum += product;
-        weightedSquares += product * x;
+        weightedSum += static_cast<__int128>(w) * x;
+        weightedSquares += square * w;
     }
+    MSum.AddWhole(sum, ValueLow);
+    MSquares.AddWhole(squares, 2 * ValueLow);
     MWeightedValid.AddWhole(weightTotal, WeightLow);
     MWeightedSum.AddWhole(weightedSum, WeightLow + ValueLow);
     MWeightedSquares.AddWhole(weightedSquares, WeightLow + 2 * ValueLow);
