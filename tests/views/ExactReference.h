@@ -237,9 +237,10 @@ public:
     }
 
     // A standard deviation: within 1e-15 relative of the root of the exact
-    // variance, exactly 0 for a variance of 0.
+    // variance (below the smallest normal double, within 2^-1074), exactly 0
+    // for a variance of 0.
     void Root(const char* what, const Statistics::TFigure& got, const mpq_class& variance) {
-        if (got.IsMissing() || got.IsBeyondDouble()) {
+        if (got.IsMissing()) {
             Fail(what, Show(got), "a root");
             return;
         }
@@ -248,9 +249,19 @@ public:
                 Fail(what, Show(got), "0");
             return;
         }
-        const mpq_class g = Exact(got.Mantissa()), tolerance(1, 1000000000000000);
-        const mpq_class low = g * (1 - tolerance), high = g * (1 + tolerance);
-        if (!(g > 0 && low * low <= variance && variance <= high * high))
+        mpq_class g = Exact(got.Mantissa());
+        if (got.IsBeyondDouble())
+            mpq_mul_2exp(g.get_mpq_t(), g.get_mpq_t(), static_cast<mp_bitcnt_t>(got.Exponent()));
+        // Below the smallest normal double, within the spacing of the doubles there.
+        mpq_class delta = g / 1000000000000000, spacing(1);
+        mpq_div_2exp(spacing.get_mpq_t(), spacing.get_mpq_t(), 1074);
+        if (delta < spacing)
+            delta = spacing;
+        mpq_class low = g - delta;
+        if (low < 0)
+            low = 0;
+        const mpq_class high = g + delta;
+        if (!(g >= 0 && low * low <= variance && variance <= high * high))
             Fail(what, Show(got), "the root of " + Show(Nearest(variance)));
     }
 
