@@ -6,7 +6,6 @@
 #include <memory>
 
 namespace Statistics {
-
 namespace {
 
 // The bits that the nonzero numbers of a chunk hold: from 2^Low to below

@@ -30,7 +30,6 @@ struct TBinadeSums {
     __int128 WeightedSquaresLow[3 * MaxBinades], WeightedSquaresHigh[3 * MaxBinades];
 };
 
-
 // The valid numbers of a run of cases, each with its weight in a weighted
 // pass (0 for a case that weighs nothing), as the summary takes them.
 struct TValueChunk {
