@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pass.AddValues(chunk);
     const Statistics::TSummaryStatistics summary = pass.Finish();
 
-    const ExactReference::TFigures exact(x, w);
+    const ExactReference::TFigures exact(x, w, weighted);
     ExactReference::TChecker checker("input");
     checker.Summary(summary, exact);
     for (const auto& [value, sum] : rows) {

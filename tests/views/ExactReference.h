@@ -115,7 +115,7 @@ private:
 };
 
 // The exact figures of a variable whose cases hold the values X, weighted
-// by W when W is not empty (one raw weight per case).
+// by W (one raw weight per case) when W is not empty or IsWeighted is set.
 struct TFigures {
     bool Weighted = false;
     long Valid = 0, Invalid = 0;
@@ -130,7 +130,9 @@ struct TFigures {
     // past the limit of distinct values.
     std::map<double, TRow> Rows;
 
-    TFigures(const std::vector<double>& X, const std::vector<double>& W) : Weighted(!W.empty()) {
+    TFigures(const std::vector<double>& X, const std::vector<double>& W) : TFigures(X, W, !W.empty()) {}
+    // A weighted pass may have no cases at all.
+    TFigures(const std::vector<double>& X, const std::vector<double>& W, bool IsWeighted) : Weighted(IsWeighted) {
         // Every term lies at or above the product of the lowest exponents.
         long xBase = 0, wBase = 0;
         for (std::size_t i = 0; i < X.size(); ++i) {
