@@ -17,7 +17,9 @@
 
 #include "ExactReference.h"
 #include "StatisticsFixture.h"
+#include "foundation/FailedCheck.h"
 #include "foundation/Shell.h"
+#include "views/statistics/Percent.h"
 #include "views/statistics/SummaryPass.h"
 
 #include <gtest/gtest.h>
@@ -358,4 +360,15 @@ TEST_F(StatisticsDifferentialTest, SumsAtTheBoundsOfWholeNumbersAreExact) {
     // The first 65,536 cases fill one chunk of the pass, and all 65,537
     // make the run of one summary one case longer than a chunk.
     CheckAll(BoundVariables(65537), true);
+}
+
+// A divisor that is not above 0 is a broken assumption of the statistics: a
+// failed check at once, never a search without end.
+TEST(StatisticsBrokenAssumptions, DivisorsNotAboveZeroAreFailedChecks) {
+    TCatchFailedChecks failedChecks;
+    const Statistics::TExactNumber one(1), zero, negative = Statistics::TExactNumber(1) - Statistics::TExactNumber(3);
+    EXPECT_NE(FailedCheckText([&] { one.Ratio(zero); }).find("divisor"), std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { one.Ratio(negative); }).find("divisor"), std::string::npos);
+    EXPECT_NE(FailedCheckText([&] { Statistics::TenthsOfPercent(one, negative); }), "");
+    EXPECT_EQ(FailedCheckText([&] { Statistics::TenthsOfPercent(one, Statistics::TExactNumber(3)); }), "");
 }
