@@ -16,6 +16,11 @@
 // study-writer large, 1,000,000 cases x 20 variables, plain and (/1) with
 // every variable weighted by fractional weights (study-writer large
 // --weighted).
+// BM_DecimalDumpStats: study-dump --stats over 1,000,000 cases x 20
+// variables of two-decimal values (0 to 199.99), each weighted by
+// three-decimal weights from 0.1 to 3 (study-writer large --decimals
+// --weighted): full mantissas in values and weights, the survey data that
+// the whole-number sums of small codes do not take.
 
 #include "BenchFile.h"
 
@@ -189,5 +194,27 @@ void BM_LargeDumpStats(benchmark::State& state) {
             state.SkipWithError("study-dump failed");
 }
 BENCHMARK(BM_LargeDumpStats)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+const std::string& DecimalPath() {
+    static const TBenchFile file("decimal-weighted-stats.Dravono");
+    static const bool written = [] {
+        StudyWriter::TStudy study = StudyWriter::LargeStudy(CaseCount, 20);
+        StudyWriter::UseDecimalValues(study);
+        StudyWriter::WeightEveryVariable(study, true);
+        StudyWriter::Write(study, file.Path);
+        return true;
+    }();
+    (void)written;
+    return file.Path;
+}
+
+void BM_DecimalDumpStats(benchmark::State& state) {
+    const std::string command =
+        std::string("'") + DRAVONO_BIN_DIR + "/study-dump' --stats '" + DecimalPath() + "' >/dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("study-dump failed");
+}
+BENCHMARK(BM_DecimalDumpStats)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,9 +16,14 @@ TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns 
 void LabelEveryVariable(TStudy& study);
 
 // Adds to every dataset a numeric variable "Weight" of fractional weights
-// (0.5 to 2, doubles), the next ID after the dataset's variables, and makes it
-// the weight variable of every other variable.
-void WeightEveryVariable(TStudy& study);
+// (0.5 to 2, doubles; with decimals, three-decimal weights from 0.1 to 3), the
+// next ID after the dataset's variables, and makes it the weight variable of
+// every other variable.
+void WeightEveryVariable(TStudy& study, bool decimals = false);
+
+// Makes every numeric variable of the study one of doubles with two decimals
+// (0 to 199.99), as survey measurements and amounts are.
+void UseDecimalValues(TStudy& study);
 
 // Lengthens every variable name shorter than Width characters to Width: the
 // name, "_" and letters, so that names stay distinct in their first 8 characters

@@ -96,7 +96,7 @@ void LabelEveryVariable(TStudy& study) {
             variable->Categories = categories;
 }
 
-void WeightEveryVariable(TStudy& study) {
+void WeightEveryVariable(TStudy& study, bool decimals) {
     for (TDataset& dataset : study.Datasets) {
         std::uint32_t id = 0;
         for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
@@ -106,9 +106,29 @@ void WeightEveryVariable(TStudy& study) {
         for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
             variable->ExtendedInfo = weighting;
         auto weight = std::make_shared<TNumericVariable>(id + 1, u"Weight");
-        weight->Values = [](std::uint32_t i) { return 0.5 + (i % 7) * 0.25; };
+        if (decimals)
+            weight->Values = [](std::uint32_t i) { return static_cast<double>(100 + (i * 7919u) % 2901u) / 1000; };
+        else
+            weight->Values = [](std::uint32_t i) { return 0.5 + (i % 7) * 0.25; };
         dataset.Add(weight);
     }
+}
+
+void UseDecimalValues(TStudy& study) {
+    for (TDataset& dataset : study.Datasets)
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables) {
+            auto* numeric = dynamic_cast<TNumericVariable*>(variable.get());
+            if (!numeric)
+                continue;
+            const std::uint32_t id = numeric->ID;
+            numeric->DataType = 10;
+            numeric->Decimals = 2;
+            numeric->Minimum = 0;
+            numeric->Maximum = 199.99;
+            numeric->Values = [id](std::uint32_t i) {
+                return static_cast<double>((i * 7919u + id * 104729u) % 20000u) / 100;
+            };
+        }
 }
 
 void WidenNames(TStudy& study, std::uint32_t width) {

@@ -1,5 +1,7 @@
 #include "views/statistics/ExactNumber.h"
 
+#include "foundation/Shell.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -188,39 +190,62 @@ int Compare(const TExactNumber& a, const TExactNumber& b) {
 }
 
 TExactNumber::TRounded TExactNumber::Divided(const TExactNumber& Divisor, int MinExponent) const {
+    INVARIANT(!Divisor.IsZero() && !Divisor.IsNegative(), "The divisor of an exact quotient is not above 0.",
+              "Statistics::TExactNumber::Divided");
     if (IsZero())
         return {};
     TExactNumber magnitude = *this;
     magnitude.MNegative = false;
     int top = 0, divisorTop = 0;
     const double guess = Leading(top) / Divisor.Leading(divisorTop); // 0.5 to 2
-    const int guessExponent = std::ilogb(guess) + top - divisorTop;
-    int grid = std::max(guessExponent - 52, MinExponent);
+    // Divisor x 2^Exponent, against which |this| is compared.
+    auto scaled = [&Divisor](int Exponent) {
+        TExactNumber divisor = Divisor;
+        divisor.MExponent += Exponent;
+        return divisor;
+    };
+    // The binade of the quotient, from the exact numbers: 2^binade <=
+    // |this| / Divisor < 2^(binade + 1). The guess is a few units of its
+    // last place off at most, so that its binade is the one or a neighbour.
+    int binade = std::ilogb(guess) + top - divisorTop;
+    if (Compare(magnitude, scaled(binade)) < 0)
+        --binade;
+    else if (Compare(magnitude, scaled(binade + 1)) >= 0)
+        ++binade;
+    INVARIANT(Compare(magnitude, scaled(binade)) >= 0 && Compare(magnitude, scaled(binade + 1)) < 0,
+              "The binade of an exact quotient is not where its first guess puts it.",
+              "Statistics::TExactNumber::Divided");
+    // k steps of the grid of the binade, 2^52 to 2^53 of them above the
+    // subnormal grid; 2^53 when the quotient rounds up to the next binade.
+    const int grid = std::max(binade - 52, MinExponent);
+    constexpr std::int64_t Limit = std::int64_t(1) << 53;
+    auto k = static_cast<std::int64_t>(
+        std::nearbyint(std::clamp(std::ldexp(guess, top - divisorTop - grid), 0.0, static_cast<double>(Limit))));
     // |this| against (2 k + 1) x 2^(grid - 1) x Divisor: above, at or below
     // the midpoint between k and k + 1 steps of the grid.
-    auto side = [&](std::int64_t Twice, int Grid) {
-        TExactNumber midpoint = Divisor.Times(static_cast<std::uint64_t>(Twice));
-        midpoint.MExponent += Grid - 1;
-        return Compare(magnitude, midpoint);
+    auto side = [&](std::int64_t Twice) {
+        return Compare(magnitude, scaled(grid - 1).Times(static_cast<std::uint64_t>(Twice)));
     };
-    constexpr std::int64_t Limit = std::int64_t(1) << 53;
-    for (;;) {
-        const double scaled = std::ldexp(guess, top - divisorTop - grid);
-        std::int64_t k = scaled >= 2.0 * Limit ? 2 * Limit : static_cast<std::int64_t>(std::nearbyint(scaled));
-        for (int up; (up = side(2 * k + 1, grid)) > 0 || (up == 0 && (k & 1));)
+    // The guess is a few steps off at most; more steps than that are a
+    // broken assumption, not a reason to go on.
+    constexpr int MaxSteps = 64;
+    for (int step = 0;; ++step) {
+        INVARIANT(step < MaxSteps, "An exact quotient is far from its first guess.", "Statistics::TExactNumber::Divided");
+        const int up = side(2 * k + 1);
+        if (up > 0 || (up == 0 && (k & 1))) {
             ++k;
-        for (int down; k > 0 && ((down = side(2 * k - 1, grid)) < 0 || (down == 0 && (k & 1)));)
-            --k;
-        if (k > Limit) {
-            ++grid;
             continue;
         }
-        if (k < Limit / 2 && grid > MinExponent) {
-            --grid;
-            continue;
+        if (k > 0) {
+            const int down = side(2 * k - 1);
+            if (down < 0 || (down == 0 && (k & 1))) {
+                --k;
+                continue;
+            }
         }
-        return {MNegative ? -k : k, grid};
+        break;
     }
+    return {MNegative ? -k : k, grid};
 }
 
 TFigure TExactNumber::Ratio(const TExactNumber& Divisor) const {

@@ -35,9 +35,9 @@ public:
 
     // This / Divisor rounded to 53 bits, ties to even, on a grid no finer
     // than 2^MinExponent (-1074: the subnormal doubles), as Mantissa x
-    // 2^Exponent. The divisor is above 0.
+    // 2^Exponent. The divisor must be above 0 (a failed check otherwise).
     struct TRounded {
-        std::int64_t Mantissa = 0; // below 2^53 in magnitude
+        std::int64_t Mantissa = 0; // at most 2^53 in magnitude
         int Exponent = 0;
     };
     TRounded Divided(const TExactNumber& Divisor, int MinExponent) const;

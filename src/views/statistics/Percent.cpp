@@ -1,5 +1,7 @@
 #include "views/statistics/Percent.h"
 
+#include "foundation/Shell.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,10 +15,16 @@ int TenthsOfPercent(const TExactNumber& Part, const TExactNumber& Whole) {
     const double guess = std::ldexp(static_cast<double>(share.Mantissa), share.Exponent) * 1000;
     auto k = static_cast<std::uint64_t>(std::floor(std::clamp(guess, 0.0, 1000.0) + 0.5));
     const TExactNumber scaled = Part.Times(2000);
-    while (Compare(scaled, Whole.Times(2 * k + 1)) >= 0)
+    // One step at most each way; a share outside 0 to 1000 tenths is a
+    // broken assumption.
+    if (Compare(scaled, Whole.Times(2 * k + 1)) >= 0)
         ++k;
-    while (k > 0 && Compare(scaled, Whole.Times(2 * k - 1)) < 0)
+    else if (k > 0 && Compare(scaled, Whole.Times(2 * k - 1)) < 0)
         --k;
+    INVARIANT(k <= 1000 && Compare(scaled, Whole.Times(2 * k + 1)) < 0 &&
+                  (k == 0 || Compare(scaled, Whole.Times(2 * k - 1)) >= 0),
+              "A share in tenths of a percent is not where its first guess puts it.",
+              "Statistics::TenthsOfPercent");
     return static_cast<int>(k);
 }
 

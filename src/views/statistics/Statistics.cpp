@@ -14,6 +14,7 @@
 #include "study/variables/NumericVarImpl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -116,6 +117,7 @@ public:
             if (MKeys == MaxDistinctValues) {
                 MSlots.clear();
                 MWeights.clear();
+                MRecent.clear();
                 MOverflowed = true;
                 return;
             }
@@ -124,15 +126,19 @@ public:
                 slot = Find(Key);
             }
             *slot = {Key, 0, static_cast<std::int32_t>(MKeys++)};
-            if (Weighted)
+            if (Weighted) {
                 MWeights.emplace_back(std::make_unique<TValueSum>());
+                MRecent.emplace_back();
+            }
         }
         slot->N += 1;
         if (Weighted && W != 0)
-            MWeights[static_cast<std::size_t>(slot->Entry)]->Add(W);
+            MRecent[static_cast<std::size_t>(slot->Entry)].Add(W, *MWeights[static_cast<std::size_t>(slot->Entry)]);
     }
 
     TCounts<double> Ordered() {
+        for (std::size_t entry = 0; entry < MRecent.size(); ++entry)
+            MRecent[entry].Flush(*MWeights[entry]);
         TCounts<double> counts;
         for (const TSlot& slot : MSlots)
             if (slot.Used()) {
@@ -172,7 +178,34 @@ private:
 
     std::vector<TSlot> MSlots; // a power of 2 of slots, at most half used
     std::size_t MKeys = 0;
+    // The weights of a key lately met that lie within a window of 11
+    // exponents, summed as whole numbers in units of 2^Low: each below 2^63,
+    // their sum over at most 2^31 cases below 2^94. A weight outside the
+    // window passes the sum to the key's total and opens a window around it.
+    struct TRecentWeights {
+        static constexpr int Window = 10;
+        __int128 Sum = 0;
+        int Low = INT_MAX / 2; // no window yet
+
+        void Add(double W, TValueSum& Total) {
+            const TBinaryDouble w(W); // above 0
+            int shift = w.Exponent - Low;
+            if (shift < 0 || shift > Window) {
+                Flush(Total);
+                Low = w.Exponent - Window / 2;
+                shift = Window / 2;
+            }
+            Sum += static_cast<__int128>(w.Mantissa << shift);
+        }
+        void Flush(TValueSum& Total) {
+            if (Sum != 0)
+                Total.AddWhole(Sum, Low);
+            Sum = 0;
+        }
+    };
+
     std::vector<std::unique_ptr<TValueSum>> MWeights; // of a weighted pass
+    std::vector<TRecentWeights> MRecent;              // beside each weight total
     bool MOverflowed = false;
 };
 

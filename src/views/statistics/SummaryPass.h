@@ -6,9 +6,29 @@
 #include "views/statistics/ExactSum.h"
 #include "views/statistics/Statistics.h"
 
+#include <memory>
 #include <vector>
 
 namespace Statistics {
+
+// A chunk of at most 2^16 cases whose numbers lie in few binades is summed
+// per binade: the mantissas (below 2^53) of the numbers of one exponent, and
+// the products of mantissas of one exponent sum, each in an __int128:
+//
+//   values, weights        mantissa < 2^53,   sum < 2^(53 + 16)
+//   squares, weight x value  product < 2^106, sum < 2^(106 + 16)
+//   weight x value^2       the product of weight and value (< 2^106) split
+//                          into two halves below 2^53, each times the
+//                          value: two products < 2^106, sums < 2^(106 + 16)
+//
+// all below 2^127. MaxBinades bounds the number of sums of a chunk.
+inline constexpr int MaxBinades = 64;
+
+struct TBinadeSums {
+    __int128 Values[MaxBinades], Squares[MaxBinades], Weights[MaxBinades];
+    __int128 WeightedValues[2 * MaxBinades];
+    __int128 WeightedSquaresLow[3 * MaxBinades], WeightedSquaresHigh[3 * MaxBinades];
+};
 
 // The valid numbers of a run of cases, each with its weight in a weighted
 // pass (0 for a case that weighs nothing), as the summary takes them.
@@ -67,6 +87,11 @@ private:
     // 2^ValueLow, and its weights in units of 2^WeightLow, small enough for
     // 128-bit sums.
     void AddWholeNumbers(const TValueChunk& Chunk, int ValueLow, int WeightLow);
+    // The sums of a chunk whose values have ValueBinades exponents from
+    // ValueExponent on, and its weights WeightBinades from WeightExponent,
+    // few enough for 128-bit sums per exponent.
+    void AddByBinade(const TValueChunk& Chunk, int ValueExponent, int ValueBinades, int WeightExponent,
+                     int WeightBinades);
 
     TSummaryStatistics MSummary;
     bool MWeighted;
@@ -80,6 +105,8 @@ private:
     TProductSum MSquares;
     TProductSum MWeightedSum;
     TTripleProductSum MWeightedSquares;
+    // The sums per exponent of AddByBinade, kept between chunks.
+    std::unique_ptr<TBinadeSums> MBinadeSums;
 };
 
 } // namespace Statistics

@@ -2,13 +2,15 @@
 // manual checks.
 //
 //   study-writer large FILE [--cases N] [--vars M] [--columns] [--labels]
-//                           [--weighted] [--name-width W]
+//                           [--weighted] [--decimals] [--name-width W]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value; with --columns each variable
 //       has a fixed-column layout of width 3, one after the other; with
 //       --labels each variable has one value label; with --weighted a
 //       variable "Weight" of fractional weights follows and weighs every
-//       other variable; with --name-width the names V1, V2, ... are
+//       other variable; with --decimals the values are doubles of two
+//       decimals (0 to 199.99) and the weights of --weighted doubles of three
+//       decimals (0.1 to 3); with --name-width the names V1, V2, ... are
 //       lengthened to W characters
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
@@ -32,7 +34,7 @@ namespace {
 
 int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--weighted]\n"
-               "                          [--name-width W]\n"
+               "                          [--decimals] [--name-width W]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
                "       study-writer edge FILE\n"
@@ -60,11 +62,14 @@ int main(int argc, char** argv) {
     try {
         if (command == "large") {
             std::uint32_t cases = 1000000, vars = 100, nameWidth = 0;
-            bool columns = false, labels = false, weighted = false;
+            bool columns = false, labels = false, weighted = false, decimals = false;
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
-                if (option == "--columns" || option == "--labels" || option == "--weighted") {
-                    (option == "--columns" ? columns : option == "--labels" ? labels : weighted) = true;
+                if (option == "--columns" || option == "--labels" || option == "--weighted" || option == "--decimals") {
+                    (option == "--columns"  ? columns
+                     : option == "--labels" ? labels
+                     : option == "--weighted" ? weighted
+                                              : decimals) = true;
                     continue;
                 }
                 if (i + 1 >= argc)
@@ -79,10 +84,12 @@ int main(int argc, char** argv) {
                     return Usage();
             }
             StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars, columns);
+            if (decimals)
+                StudyWriter::UseDecimalValues(study);
             if (labels)
                 StudyWriter::LabelEveryVariable(study);
             if (weighted)
-                StudyWriter::WeightEveryVariable(study);
+                StudyWriter::WeightEveryVariable(study, decimals);
             StudyWriter::WidenNames(study, nameWidth);
             StudyWriter::Write(study, argv[2]);
             return 0;
