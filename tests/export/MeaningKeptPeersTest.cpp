@@ -3,6 +3,7 @@
 // column cannot hold, labels of strings by their declared width, string
 // missing values that padding would widen, and a warning that names every
 // variable.
+#include "KvfReader.h"
 #include "foundation/TempFolder.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
@@ -317,6 +318,36 @@ TEST_F(MeaningKeptPeers, OpenRangesAreMissingCodesInTheStatisticaFile) {
         "assert got=='" +
         expected + "', (got, t[:2000])\n";
     EXPECT_EQ(RunPythonCheck(check, MFolder.Write("sta.txt", dump.Out)), 0) << dump.Out.substr(0, 2000);
+}
+
+// The KVTstat system file keeps definitions that cover what the reader
+// counts: kinds 1 value, 2 up to, 3 from, 4 a range in two definitions.
+TEST_F(MeaningKeptPeers, OpenRangesAreDefinitionsOfTheKvtstatFile) {
+    Export("kvf96");
+    const TKvfSet set(MFolder.Path("k"));
+    for (std::size_t v = 0; v < std::size(OpenCases); ++v) {
+        const TKvfSet::TVariable& variable = set.Variables.at(v);
+        std::string flags;
+        for (double value : OpenValues) {
+            bool missing = false;
+            for (int i = 0; i < 3; ++i) {
+                const double bound = variable.Missing[i];
+                switch (variable.Kinds[i]) {
+                case 1: missing = missing || value == bound; break;
+                case 2: missing = missing || value <= bound; break;
+                case 3: missing = missing || value >= bound; break;
+                case 4:
+                    if (i < 2 && variable.Kinds[i + 1] == 4)
+                        missing = missing || (bound <= value && value <= variable.Missing[i + 1]);
+                    ++i;
+                    break;
+                default: break;
+                }
+            }
+            flags += missing ? '1' : '0';
+        }
+        EXPECT_EQ(flags, OpenCases[v].ReaderMissing) << Utf8(OpenCases[v].Name);
+    }
 }
 
 // A category value that a column cuts to nothing labels no case, and a
