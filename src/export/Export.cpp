@@ -281,7 +281,8 @@ void EXPORT::NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32
     std::vector<std::string> keys;
     for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
         keys.push_back(Trim(missing.Value));
-    std::vector<std::string> taken = ValidTextsTakenAsMissing(number, keys, [](const std::string& text) { return Trim(text); });
+    std::vector<std::string> taken =
+        ValidTextsTakenAsMissing(number, keys, [](const std::string& text) { return Trim(text); });
     for (std::string& text : taken)
         text = "'" + text + "'";
     NoteMissingTakenIn(file, desc.Name, taken);

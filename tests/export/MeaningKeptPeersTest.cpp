@@ -34,7 +34,9 @@ struct TOpenCase {
 const TOpenCase OpenCases[] = {
     {u"LowSys", {{StudyWriter::MISSING_INTERVAL, -HUGE_VAL}, {StudyWriter::MISSING_INTERVAL, Sys}, {}}, "1111111"},
     {u"SysHigh", {{StudyWriter::MISSING_INTERVAL, Sys}, {StudyWriter::MISSING_INTERVAL, HUGE_VAL}, {}}, "1111111"},
-    {u"LowHigh", {{StudyWriter::MISSING_INTERVAL, -HUGE_VAL}, {StudyWriter::MISSING_INTERVAL, HUGE_VAL}, {}}, "1111111"},
+    {u"LowHigh",
+     {{StudyWriter::MISSING_INTERVAL, -HUGE_VAL}, {StudyWriter::MISSING_INTERVAL, HUGE_VAL}, {}},
+     "1111111"},
     // No end set: only the value beside it.
     {u"SysSys",
      {{StudyWriter::MISSING_INTERVAL, Sys}, {StudyWriter::MISSING_INTERVAL, Sys}, {StudyWriter::MISSING_DISCRETE, 2}},
@@ -42,7 +44,9 @@ const TOpenCase OpenCases[] = {
     // Up to minus infinity, from plus infinity: no value a file holds.
     {u"SysLow", {{StudyWriter::MISSING_INTERVAL, Sys}, {StudyWriter::MISSING_INTERVAL, -HUGE_VAL}, {}}, "0000000"},
     {u"HighSys",
-     {{StudyWriter::MISSING_INTERVAL, HUGE_VAL}, {StudyWriter::MISSING_INTERVAL, Sys}, {StudyWriter::MISSING_DISCRETE, 3}},
+     {{StudyWriter::MISSING_INTERVAL, HUGE_VAL},
+      {StudyWriter::MISSING_INTERVAL, Sys},
+      {StudyWriter::MISSING_DISCRETE, 3}},
      "0010000"},
 };
 const double OpenValues[Cases] = {1, 2, 3, -1e300, 1e300, 0, 2};
@@ -133,9 +137,9 @@ protected:
         for (const TCutCase& c : CutCases) {
             auto variable = std::make_shared<StudyWriter::TFixedStringVariable>(++id, c.Name, c.Length);
             variable->SetValues({"a", "", "a", "", "", "a", ""});
-            variable->Categories = StudyWriter::XmlBlock(std::string("<Categories><Category Value=\"") + c.Category +
-                                                         "\" Label=\"" + c.Label +
-                                                         "\"/><Category Value=\"a\" Label=\"L a\"/></Categories>");
+            variable->Categories =
+                StudyWriter::XmlBlock(std::string("<Categories><Category Value=\"") + c.Category + "\" Label=\"" +
+                                      c.Label + "\"/><Category Value=\"a\" Label=\"L a\"/></Categories>");
             place(*variable, c.Length);
             dataset.Add(variable);
         }
@@ -229,13 +233,12 @@ TEST_F(MeaningKeptPeers, TheReaderCountsTheMissingValuesOfTheTables) {
         expected += std::to_string(std::count(c.ReaderMissing, c.ReaderMissing + Cases, '1')) + " ";
     // Letter: "a" and "b       " only.
     expected += "2 ";
-    const std::string check =
-        "import json,sys; v=json.load(open(sys.argv[1]))['datasets'][0]['variables'];"
-        "got=' '.join(str(x['statistics']['invalid']) for x in v[:6]+[v[" +
-        std::to_string(std::size(OpenCases) + std::size(CutCases) + std::size(WidthCases)) +
-        "]])+' ';"
-        "assert got=='" +
-        expected + "', got";
+    const std::string check = "import json,sys; v=json.load(open(sys.argv[1]))['datasets'][0]['variables'];"
+                              "got=' '.join(str(x['statistics']['invalid']) for x in v[:6]+[v[" +
+                              std::to_string(std::size(OpenCases) + std::size(CutCases) + std::size(WidthCases)) +
+                              "]])+' ';"
+                              "assert got=='" +
+                              expected + "', got";
     EXPECT_EQ(RunPythonCheck(check, MFolder.Write("dump.json", run.Out)), 0) << run.Out.substr(0, 3000);
 }
 

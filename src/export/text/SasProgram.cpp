@@ -46,7 +46,8 @@ std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarD
     if (desc.Kind != VarDesc::NUMERIC) {
         const auto compared = [](const std::string& text) {
             const std::size_t begin = text.find_first_not_of(' ');
-            return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+            return begin == std::string::npos ? std::string()
+                                              : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
         };
         std::vector<std::string> keys;
         for (const KVTstat::TStringMissing& missing : desc.Missing.Strings) {

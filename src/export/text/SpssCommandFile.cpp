@@ -92,8 +92,9 @@ std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc
             keys.push_back(WithoutTrailingBlanks(held));
         }
         // The data file holds every value whole; SPSS pads values and missing values alike.
-        exporter.NoteMissingTakenIn("SPSS command file", desc.Name,
-                                    QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
+        exporter.NoteMissingTakenIn(
+            "SPSS command file", desc.Name,
+            QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
     }
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
