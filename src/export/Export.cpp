@@ -1,6 +1,7 @@
 #include "export/Export.h"
 
 #include "export/CaseBatch.h"
+#include "export/CaseRuns.h"
 #include "export/NumericScan.h"
 #include "export/OutputFile.h"
 
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <set>
 
 namespace KVTstatExport {
 
@@ -223,9 +225,13 @@ int EXPORT::OutputFailure(const TOutputFile& file) { return Failure(file.Code(),
 
 namespace {
 
-// Variables named one by one in the warning of what the files leave out: a
-// wide dataset's warning stays readable, the rest are counted.
-constexpr std::size_t LeftOutLinesShown = 20;
+// "Name: first; second".
+std::string VariableLine(const std::string& variable, const std::vector<std::string>& items) {
+    std::string line = variable + ": ";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        line += (i == 0 ? "" : "; ") + items[i];
+    return line;
+}
 
 } // namespace
 
@@ -234,25 +240,72 @@ void EXPORT::NoteMissingLeftOut(const std::string& file, const std::string& vari
     if (leftOut.empty())
         return;
     MLeftOutFile = file;
-    if (MLeftOutLines.size() >= LeftOutLinesShown) {
-        ++MLeftOutMore;
-        return;
-    }
-    std::string line = variable + ": ";
-    for (std::size_t i = 0; i < leftOut.size(); ++i)
-        line += (i == 0 ? "" : "; ") + leftOut[i];
-    MLeftOutLines.push_back(line);
+    MLeftOutLines.push_back(VariableLine(variable, leftOut));
 }
 
+void EXPORT::NoteMissingTakenIn(const std::string& file, const std::string& variable,
+                                const std::vector<std::string>& takenIn) {
+    if (takenIn.empty())
+        return;
+    MLeftOutFile = file;
+    MTakenInLines.push_back(VariableLine(variable, takenIn));
+}
+
+std::vector<std::string> EXPORT::ValidTextsTakenAsMissing(std::uint32_t number,
+                                                          const std::vector<std::string>& missingKeys,
+                                                          const std::function<std::string(const std::string&)>& key) {
+    std::vector<std::string> found;
+    const VarDesc& desc = Desc(number);
+    if (desc.Missing.Strings.empty() || missingKeys.empty() ||
+        MDataset->GetVariable(static_cast<int>(number) - 1)->GetType() != KVTstat::TVariable::FIXED_STRING)
+        return found;
+    KVTstat::TFixedStringVariable* variable = MDataset->GetFixedStringVariable(static_cast<int>(number) - 1);
+    const std::set<std::string> keys(missingKeys.begin(), missingKeys.end());
+    std::set<std::string> taken; // what Found holds: few texts, whatever the number of cases
+    ForEachCaseRun(MDataset->CaseCount(), [&](int first, int last) {
+        Shell::CheckStop();
+        for (int index = first; index <= last; ++index) {
+            std::string value = variable->GetValue(index);
+            // The reader counts an empty text and the missing values themselves as missing.
+            if (value.empty() || desc.IsMissingString(value) || keys.count(key(value)) == 0)
+                continue;
+            if (taken.insert(value).second)
+                found.push_back(std::move(value));
+        }
+    });
+    return found;
+}
+
+void EXPORT::NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32_t number) {
+    const VarDesc& desc = Desc(number);
+    std::vector<std::string> keys;
+    for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
+        keys.push_back(Trim(missing.Value));
+    std::vector<std::string> taken =
+        ValidTextsTakenAsMissing(number, keys, [](const std::string& text) { return Trim(text); });
+    for (std::string& text : taken)
+        text = "'" + text + "'";
+    NoteMissingTakenIn(file, desc.Name, taken);
+}
+
+// Every variable is named: a reader of the warning must be able to find each
+// one. A window that shows it may shorten it.
 std::string EXPORT::MissingLeftOutWarning() const {
-    if (MLeftOutLines.empty())
+    if (MLeftOutLines.empty() && MTakenInLines.empty())
         return {};
-    std::string text = "The export is complete, but the " + MLeftOutFile +
-                       " cannot hold every missing value: these values count as valid there.";
-    for (const std::string& line : MLeftOutLines)
-        text += "\n" + line;
-    if (MLeftOutMore > 0)
-        text += "\n... and " + std::to_string(MLeftOutMore) + " more variable" + (MLeftOutMore == 1 ? "" : "s") + ".";
+    std::string text = "The export is complete, but the " + MLeftOutFile;
+    if (!MLeftOutLines.empty()) {
+        text += " cannot hold every missing value: these values count as valid there.";
+        for (const std::string& line : MLeftOutLines)
+            text += "\n" + line;
+        text += MTakenInLines.empty() ? "" : "\nIt also";
+    }
+    if (!MTakenInLines.empty()) {
+        // Texts it compares without the blanks that pad them, or as it holds them.
+        text += " counts these values as missing, though the reader counts them as valid:";
+        for (const std::string& line : MTakenInLines)
+            text += "\n" + line;
+    }
     return text;
 }
 
@@ -606,6 +659,8 @@ void EXPORT::FillVarDesc(std::uint32_t number) {
         desc.Kind = VarDesc::SHORT_STRING;
         // Widths count the bytes of the output's encoding: one a character in
         // the single-byte outputs, in the others as many as UTF-8 needs.
+        if (!KVTstat::IsIntNotSet(fixed->GetLength()) && fixed->GetLength() > 0)
+            desc.DeclaredWidth = static_cast<std::uint32_t>(fixed->GetLength());
         const int length = MSingleByteTexts ? fixed->GetLength() : fixed->GetBytes();
         if (!KVTstat::IsIntNotSet(length) && length > 8)
             desc.SetWidth(static_cast<std::uint32_t>(length));

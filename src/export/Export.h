@@ -6,6 +6,7 @@
 #include "foundation/FileName.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,26 @@ public:
     // warning of the finished export. File names the file ("SPSS file").
     void NoteMissingLeftOut(const std::string& file, const std::string& variable,
                             const std::vector<std::string>& leftOut);
+    // For a writer whose file counts as missing texts the reader counts as
+    // valid (a missing value "a" also takes "a " where texts are padded with
+    // blanks): records those texts of the variable, in the format's words
+    // ("'a '"), for the same warning.
+    void NoteMissingTakenIn(const std::string& file, const std::string& variable,
+                            const std::vector<std::string>& takenIn);
+    // The texts of string variable Number that the reader counts as valid but
+    // that a file counts as missing: the distinct values, in the order of
+    // their first case, whose Key equals one of MissingKeys (the keys of the
+    // texts the file declares missing). Key gives a text as the file compares
+    // it. Reads the variable's values only when it has string missing values.
+    std::vector<std::string> ValidTextsTakenAsMissing(std::uint32_t number, const std::vector<std::string>& missingKeys,
+                                                      const std::function<std::string(const std::string&)>& key);
+    // For the writers that store texts as codes of the texts without the
+    // blanks around them: notes the valid texts of variable Number that so
+    // share the code of a string missing value.
+    void NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32_t number);
     // What the export's files count as valid though the reader counts it as
-    // missing, as one warning for the user; "" when nothing was left out.
+    // missing, and the other way round, as one warning for the user, naming
+    // every variable; "" when every value keeps its meaning.
     std::string MissingLeftOutWarning() const;
 
     // Fills Mins, Maxes and Kinds; 30 when the dataset is not of type 1.
@@ -250,11 +269,11 @@ private:
     bool MCompleted = false;
     std::int32_t MFailureCode = 0;
     std::string MFailureText;
-    // What NoteMissingLeftOut recorded: the file, a line per variable up to a
-    // limit, and the count of variables beyond it.
+    // What NoteMissingLeftOut and NoteMissingTakenIn recorded: the file and a
+    // line per variable.
     std::string MLeftOutFile;
     std::vector<std::string> MLeftOutLines;
-    std::size_t MLeftOutMore = 0;
+    std::vector<std::string> MTakenInLines;
 };
 
 // Text pieces between the occurrences of Separator; the search resumes one

@@ -49,6 +49,12 @@ void AddInterval(double low, double high, std::vector<KVTstat::TMissing>& list) 
             list.emplace_back(KVTstat::INTERVAL, low);
             list.emplace_back(KVTstat::INTERVAL, high);
         }
+    } else if (openLow && openHigh) {
+        // Without a bound on either side every value is missing, as long as
+        // one end is set at all: an infinite end is one, system-missing
+        // stands for an end not set.
+        if (low != KVTstat::SysMissValue || high != KVTstat::SysMissValue)
+            list.emplace_back(KVTstat::GREATER_EQUAL, std::numeric_limits<double>::lowest());
     } else if (!openLow) {
         if (Effective(KVTstat::TMissing(KVTstat::GREATER_EQUAL, low), result))
             list.push_back(result);

@@ -11,8 +11,9 @@ namespace KVTstatExport {
 // value against them, as a list every writer can take over unchanged:
 // - an INTERVAL in slots 1 and 2 stays a closed interval (two INTERVAL
 //   entries, low then high); with one end open (system-missing, or infinite
-//   on its own side) it becomes LESS_EQUAL high or GREATER_EQUAL low, with
-//   both ends open it is left out; slot 3 follows;
+//   on its own side) it becomes LESS_EQUAL high or GREATER_EQUAL low; with
+//   both ends open it covers every value (GREATER_EQUAL the lowest double),
+//   unless both are system-missing, which sets no end at all; slot 3 follows;
 // - otherwise the slots are taken in order, and a NONE ends the list: the
 //   definitions behind it never make a value missing;
 // - a definition that matches no value a writer sees (a NaN bound, a

@@ -59,14 +59,19 @@ std::string NumericLabelOf(KVTstat::TCategories& categories, double value) {
     return std::string();
 }
 
-std::vector<TStringLabel> StringValueLabels(KVTstat::TCategories& categories,
-                                            const std::function<std::string(const std::string&)>& written) {
+std::vector<TStringLabel>
+StringValueLabels(KVTstat::TCategories& categories,
+                  const std::function<std::optional<std::string>(const std::string&)>& written) {
     std::vector<TStringLabel> labels;
     std::map<std::string, std::size_t> at; // written value -> its entry in Labels; keyed by file values
     std::vector<bool> own;                 // per entry: its label is that of the category of the value itself
+    const auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
     for (int i = 0; i < categories.Count(); ++i) {
         const KVTstat::TCategory& category = categories.Get(i);
-        std::string value = written(category.GetValue());
+        const std::optional<std::string> held = written(category.GetValue());
+        if (!held || (blank(*held) && !blank(category.GetValue())))
+            continue;
+        std::string value = *held;
         value.erase(value.find_last_not_of(' ') + 1);
         const bool isOwn = category.GetValue() == value;
         const auto [entry, added] = at.try_emplace(value, labels.size());

@@ -3,6 +3,7 @@
 #include "kvtstat/variables/Categories.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ struct TStringLabel {
 // The value labels of a string variable as a file holds them, one per value
 // it holds, in the order of each value's first category. Written gives the
 // value a file holds for a category's value (converted and cut as the format
-// writes values); trailing blanks never count, as every format pads values
-// with them. Where several categories give one value ("a" and "a " in an
-// 8-byte field), the value keeps the label the reader's data grid shows for
-// the text a peer reads back ("a"): that of the category whose value is that
-// text itself, else that of the first of them.
-std::vector<TStringLabel> StringValueLabels(KVTstat::TCategories& categories,
-                                            const std::function<std::string(const std::string&)>& written);
+// writes values), or nothing where no case of the category can hold that
+// value (the value is wider than every value of the variable): such a
+// category labels nothing. Trailing blanks never count, as every format pads
+// values with them; a category whose value the file cuts to blanks labels
+// nothing either, as blank cases are no cases of it. Where several
+// categories give one value ("a" and "a " in an 8-byte field), the value
+// keeps the label the reader's data grid shows for the text a peer reads back
+// ("a"): that of the category whose value is that text itself, else that of
+// the first of them.
+std::vector<TStringLabel>
+StringValueLabels(KVTstat::TCategories& categories,
+                  const std::function<std::optional<std::string>(const std::string&)>& written);
 
 } // namespace KVTstatExport

@@ -25,6 +25,11 @@ public:
     enum TKind : std::uint32_t { UNDEFINED = 0, NUMERIC = 1, SHORT_STRING = 2, LONG_STRING = 3, DATE = 4 };
     // The widest short string.
     static constexpr std::uint32_t ShortStringWidth = 20;
+    // The widest string that SPSS files give value labels, by its declared width.
+    static constexpr std::uint32_t LabelledStringWidth = 8;
+
+    // A fixed string declared at most LabelledStringWidth characters wide.
+    bool IsLabelledString() const { return DeclaredWidth > 0 && DeclaredWidth <= LabelledStringWidth; }
 
     VarDesc() = default;
     VarDesc(const std::string& name, const std::string& label);
@@ -98,6 +103,9 @@ public:
     std::uint32_t Record = 0;   // record of a multi-record fixed layout; 0 = not set
     std::uint32_t StartPos = 0; // first column of a fixed layout; 0 = not set
     std::uint32_t Width = 0;
+    // The characters a fixed string is declared to hold, whatever Width its
+    // values need in a format; 0 for the other kinds.
+    std::uint32_t DeclaredWidth = 0;
     std::uint32_t Decimals = 0;
     VarMissInfo Missing;
     VarMissInfo RecodedMissing; // codes of the string missing values

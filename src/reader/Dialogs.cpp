@@ -62,9 +62,20 @@ class TQtDialogs : public ADialogs {
 public:
     void ShowMessage(QWidget* parent, TMessageKind kind, const std::string& text,
                      const std::string& caption) override {
+        // A long message (a warning that names every variable of a wide
+        // dataset) shows its first lines; the whole text is under the details.
+        constexpr int ShownLines = 21;
+        const QString whole = Text(text);
+        const QStringList lines = whole.split(u'\n');
+        QString shown = whole;
+        if (lines.size() > ShownLines + 3)
+            shown = lines.mid(0, ShownLines).join(u'\n') +
+                    QStringLiteral("\n... and %1 more lines: see the details.").arg(lines.size() - ShownLines);
         QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning, Text(caption),
-                        Text(text), QMessageBox::Ok, parent);
+                        shown, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
+        if (shown != whole)
+            box.setDetailedText(whole);
         box.exec();
     }
 

@@ -199,15 +199,16 @@ TEST_F(EntryPointsTest, WhatTheCleanUpLeavesIsOneWarningOfASuccess) {
 }
 
 // What a writer's file cannot hold of the missing values reaches the user as
-// one warning of the finished export, in the reader as from the tools.
+// one warning of the finished export, in the reader as from the tools, naming
+// every variable.
 TEST_F(EntryPointsTest, MissingValuesAFileCannotHoldAreOneWarningOfASuccess) {
     EXPECT_TRUE(Export(0, TThrow::LeavesOutMissingValues));
     ASSERT_EQ(MMessages.Shown.size(), 1u);
     std::string expected = "Export: The export is complete, but the line file cannot hold every missing value: "
                            "these values count as valid there.";
-    for (int n = 1; n <= 20; ++n)
+    for (int n = 1; n <= 22; ++n)
         expected += "\nV" + std::to_string(n) + ": 1 THRU 5; 7";
-    EXPECT_EQ(MMessages.Shown[0], expected + "\n... and 2 more variables.");
+    EXPECT_EQ(MMessages.Shown[0], expected);
     EXPECT_EQ(TTempFolder::Read(MFolder.Path("out.lines")), "1\n2\n3\n4\n1\n1.79769e+308\n2\n");
 }
 

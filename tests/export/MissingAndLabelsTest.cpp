@@ -46,6 +46,12 @@ TEST(MissingAsRead, SlotsBecomeWhatTheReaderCountsAsMissing) {
         {{{KVTstat::DISCRETE, 1}, {KVTstat::GREATER_EQUAL, 7}, {KVTstat::LESS_EQUAL, -1}}, "D1 GE7 LE-1"},
         {{{KVTstat::DISCRETE, Sys}, {KVTstat::DISCRETE, nan}, {KVTstat::DISCRETE, 2}}, "D2"},
         {{{KVTstat::GREATER_EQUAL, Sys}, {KVTstat::LESS_EQUAL, -HUGE_VAL}, {KVTstat::DISCRETE, 4}}, "D4"},
+        // Both ends open: every value, unless neither end is set.
+        {{{KVTstat::INTERVAL, -HUGE_VAL}, {KVTstat::INTERVAL, Sys}, {}}, "GE-1.79769e+308"},
+        {{{KVTstat::INTERVAL, Sys}, {KVTstat::INTERVAL, HUGE_VAL}, {KVTstat::DISCRETE, 3}}, "GE-1.79769e+308 D3"},
+        {{{KVTstat::INTERVAL, -HUGE_VAL}, {KVTstat::INTERVAL, HUGE_VAL}, {}}, "GE-1.79769e+308"},
+        {{{KVTstat::INTERVAL, Sys}, {KVTstat::INTERVAL, -HUGE_VAL}, {}}, ""},
+        {{{KVTstat::INTERVAL, HUGE_VAL}, {KVTstat::INTERVAL, Sys}, {}}, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Text(KVTstatExport::NumericMissingAsRead({c.Slots[0], c.Slots[1], c.Slots[2]})), c.Expected)

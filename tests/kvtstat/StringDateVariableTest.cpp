@@ -92,6 +92,25 @@ TEST(KVTstatFixedString, MissingValuesAreTrimmedAndStoredInEightBytes) {
     EXPECT_EQ(StoredRecord(path, 0).substr(29, 27), std::string(27, '\0'));
 }
 
+// A copy of a study keeps the missing values as its reader compares values
+// with them: the blanks around them stay, and blanks alone are a value.
+TEST(KVTstatFixedString, MissingValuesSetAsTheyAreKeepTheirBlanks) {
+    TTempFolder folder;
+    std::string path = MakeDataset(folder, "asis.KVTstat", 0, {FixedVar("s", 8)});
+    {
+        TDataset dataset(path, false);
+        TFixedStringVariable& s = *dataset.GetFixedStringVariable(0);
+        s.SetMissingAsIs(0, TStringMissing(DISCRETE, "b       "));
+        s.SetMissingAsIs(1, TStringMissing(DISCRETE, " a"));
+        s.SetMissingAsIs(2, TStringMissing(DISCRETE, "  "));
+    }
+    TDataset reopened(path, true);
+    const TFixedStringVariable& s = *reopened.GetFixedStringVariable(0);
+    EXPECT_EQ(s.GetMissing(0), TStringMissing(DISCRETE, "b       "));
+    EXPECT_EQ(s.GetMissing(1), TStringMissing(DISCRETE, " a"));
+    EXPECT_EQ(s.GetMissing(2), TStringMissing(DISCRETE, "  "));
+}
+
 TEST(KVTstatFixedString, LengthByteZeroMeansEight) {
     TTempFolder folder;
     TRawDataset raw;

@@ -319,8 +319,9 @@ void CopyNumericVariable(const Dravono::TNumericVar& from, KVTstat::TNumericVari
 
 void CopyFixedStringVariable(const Dravono::TFixedStringVar& from, KVTstat::TFixedStringVariable& to) {
     CopyVariableInfo(from, to);
+    // As the reader compares values with them: blanks around them included.
     for (int i = 0; i < 3; ++i)
-        to.SetMissing(i, ConvertStringMissing(from.GetMissing(i)));
+        to.SetMissingAsIs(i, ConvertStringMissing(from.GetMissing(i)));
     if (from.HasStoredCategories())
         CopyCategories(from.GetCategories(), to.GetCategories());
 }

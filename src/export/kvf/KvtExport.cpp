@@ -129,6 +129,7 @@ int EXPORT_KVT::WriteHeader() {
         SetCurrent(n);
         VarDesc& desc = CurrentDesc();
         if (IsText(desc)) {
+            NoteRecodedTextsTakenAsMissing("KVTstat file", n);
             desc.RecodeMissingStrings();
             desc.Missing = desc.RecodedMissing;
             desc.AdjustWidthForRecode();

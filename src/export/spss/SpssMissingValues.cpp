@@ -53,4 +53,16 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing) {
     return result;
 }
 
+std::string WithoutTrailingBlanks(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::vector<std::string> QuotedTexts(const std::vector<std::string>& texts) {
+    std::vector<std::string> quoted;
+    for (const std::string& text : texts)
+        quoted.push_back("'" + text + "'");
+    return quoted;
+}
+
 } // namespace KVTstatExport

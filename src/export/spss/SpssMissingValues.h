@@ -36,4 +36,10 @@ struct TSpssMissingValues {
 // rest is LeftOut. An interval without its upper bound is no definition.
 TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing);
 
+// A text as SPSS and SAS compare it with a missing value: padded with blanks
+// to the variable's width, so the same without its trailing blanks.
+std::string WithoutTrailingBlanks(const std::string& text);
+// Texts in SPSS's words for a warning ('a ').
+std::vector<std::string> QuotedTexts(const std::vector<std::string>& texts);
+
 } // namespace KVTstatExport

@@ -188,7 +188,7 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
         MWriter->WriteInt(width);
         MWriter->WriteInt(decimals);
     }
-    EmitMissingValues(desc);
+    EmitMissingValues(number, desc);
     const std::string label = PortableText(Dataset()->GetVariable(static_cast<int>(number) - 1)->GetLabel(), MaxText);
     if (!label.empty()) {
         MWriter->Put('C');
@@ -196,17 +196,25 @@ void EXPORT_SPSSPORT::EmitVariable(std::uint32_t number) {
     }
 }
 
-void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
+void EXPORT_SPSSPORT::EmitMissingValues(std::uint32_t number, const VarDesc& desc) {
     const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
     NoteMissingLeftOut("SPSS portable file", desc.Name, missing.LeftOut);
     if (IsString(desc)) {
         // The file holds 8 bytes of a string missing value, whatever the
         // variable's width; readers pad it to the width.
         const std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(StringWidth(desc)), ShortStringBytes);
+        std::vector<std::string> keys;
         for (const std::string& text : missing.Strings) {
             MWriter->Put('8');
             MWriter->WriteText(Fitted(text, width));
+            keys.push_back(WithoutTrailingBlanks(Fitted(text, width)));
         }
+        // Values meet a missing value as the portable set and the padding hold them.
+        const std::size_t dataWidth = static_cast<std::size_t>(StringWidth(desc));
+        NoteMissingTakenIn("SPSS portable file", desc.Name,
+                           QuotedTexts(ValidTextsTakenAsMissing(number, keys, [dataWidth](const std::string& value) {
+                               return WithoutTrailingBlanks(Fitted(value, dataWidth));
+                           })));
         return;
     }
     switch (missing.Range) {
@@ -239,7 +247,8 @@ void EXPORT_SPSSPORT::EmitMissingValues(const VarDesc& desc) {
 
 void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
     const bool numeric = desc.Kind == VarDesc::NUMERIC;
-    if (!numeric && !(desc.Kind == VarDesc::SHORT_STRING && desc.Width <= ShortStringBytes))
+    // By the width a string is declared with, also where its stand-ins need more.
+    if (!numeric && !desc.IsLabelledString())
         return;
     KVTstat::TCategories categories = desc.GetCategories();
     const auto head = [&](std::size_t count) {
@@ -251,8 +260,15 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
     if (!numeric) {
         // The values in the portable set, as wide as the variable: categories
         // that meet there label one value.
+        // A category whose stand-ins the column would cut is no case's value:
+        // the column is as wide as the widest value needs.
         const std::vector<TStringLabel> labels =
-            StringValueLabels(categories, [&](const std::string& value) { return Fitted(value, desc.Width); });
+            StringValueLabels(categories, [&](const std::string& value) -> std::optional<std::string> {
+                const std::string text = WithoutTrailingBlanks(value);
+                if (PortableText(text, MaxText).size() > desc.Width)
+                    return std::nullopt;
+                return Fitted(text, desc.Width);
+            });
         if (labels.empty())
             return;
         head(labels.size());

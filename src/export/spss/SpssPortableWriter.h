@@ -41,7 +41,7 @@ private:
     void EmitProduct();
     void EmitVariableCount();
     void EmitVariable(std::uint32_t number);
-    void EmitMissingValues(const VarDesc& desc);
+    void EmitMissingValues(std::uint32_t number, const VarDesc& desc);
     void EmitValueLabels(const VarDesc& desc);
 
     std::unique_ptr<PORT_SKRIVER> MWriter;

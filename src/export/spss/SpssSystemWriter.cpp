@@ -117,7 +117,7 @@ int EXPORT_SPSS::EmitVariable(std::uint32_t number) {
         return status;
     if (int status = EmitFormats(desc))
         return status;
-    if (int status = EmitMissingValues(desc))
+    if (int status = EmitMissingValues(number, desc))
         return status;
     if (desc.Measure <= SPSS_MLVL_SCALE)
         spssSetVarMeasureLevel(MFile, name, desc.Measure);
@@ -150,14 +150,19 @@ int EXPORT_SPSS::EmitFormats(const VarDesc& desc) {
     return Record(spssSetVarWriteFormat(MFile, desc.Name.c_str(), type, decimals, width));
 }
 
-int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
+int EXPORT_SPSS::EmitMissingValues(std::uint32_t number, const VarDesc& desc) {
     const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
     NoteMissingLeftOut("SPSS file", desc.Name, missing.LeftOut);
     const char* name = desc.Name.c_str();
     if (desc.Kind == VarDesc::SHORT_STRING || desc.Kind == VarDesc::LONG_STRING) {
-        std::vector<std::string> values;
-        for (const std::string& text : missing.Strings)
+        std::vector<std::string> values, keys;
+        for (const std::string& text : missing.Strings) {
             values.push_back(Unicode::CutUTF8(text, ShortStringBytes));
+            keys.push_back(WithoutTrailingBlanks(values.back()));
+        }
+        // The file holds every value whole, and pads it as it pads the missing values.
+        NoteMissingTakenIn("SPSS file", desc.Name,
+                           QuotedTexts(ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
         values.resize(3);
         return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()), values[0].c_str(),
                                                values[1].c_str(), values[2].c_str()));
@@ -185,8 +190,9 @@ int EXPORT_SPSS::EmitMissingValues(const VarDesc& desc) {
 
 int EXPORT_SPSS::EmitValueLabels(const VarDesc& desc) {
     const bool numeric = desc.Kind == VarDesc::NUMERIC;
-    const bool shortString = desc.Kind == VarDesc::SHORT_STRING && desc.Width <= ShortStringBytes;
-    if (!numeric && !shortString)
+    // A string keeps its labels by the width it is declared with, also where
+    // its values need more bytes in UTF-8.
+    if (!numeric && !desc.IsLabelledString())
         return 0;
     KVTstat::TCategories categories = desc.GetCategories();
     if (!numeric) {

@@ -42,7 +42,7 @@ private:
     int EmitFileHeader();
     int EmitVariable(std::uint32_t number);
     int EmitFormats(const VarDesc& desc);
-    int EmitMissingValues(const VarDesc& desc);
+    int EmitMissingValues(std::uint32_t number, const VarDesc& desc);
     int EmitValueLabels(const VarDesc& desc);
     // Stores Status as the last status and answers it; inline for success,
     // which the value calls give for every value.

@@ -37,9 +37,10 @@ EXPORT_STATISTICA::~EXPORT_STATISTICA() {
         RemoveOutputFiles();
 }
 
-void EXPORT_STATISTICA::PrepareDesc(VarDesc& desc) {
+void EXPORT_STATISTICA::PrepareDesc(std::uint32_t number, VarDesc& desc) {
     if (IsString(desc)) {
         desc.Recoded = true;
+        NoteRecodedTextsTakenAsMissing("Statistica file", number);
         desc.RecodeMissingStrings();
         desc.AdjustWidthForRecode();
         desc.Categories = desc.Recode.ToCategories();
@@ -74,7 +75,7 @@ int EXPORT_STATISTICA::OpenOutput() {
             continue;
         MColumns[n] = ++next;
         SetCurrent(n);
-        PrepareDesc(CurrentDesc());
+        PrepareDesc(n, CurrentDesc());
     }
     const std::uint32_t cases = static_cast<std::uint32_t>(SelectedCaseCount());
     MFile = StaDev::StaCreateFile(next, std::max<std::uint32_t>(cases, 1), TargetName().GetFullName().c_str());

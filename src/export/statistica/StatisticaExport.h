@@ -38,7 +38,7 @@ protected:
 
 private:
     // Prepares the description's missing-data code and, for a string, its code labels.
-    void PrepareDesc(VarDesc& desc);
+    void PrepareDesc(std::uint32_t number, VarDesc& desc);
     void WriteValueLabels(std::uint32_t column, const VarDesc& desc);
     // Code 1 for a file the library did not create: its reason when it refused
     // the dataset, else the general failure of the creation.

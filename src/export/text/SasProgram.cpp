@@ -4,6 +4,7 @@
 #include "export/MissingAsRead.h"
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
+#include "export/spss/SpssMissingValues.h"
 #include "export/text/NumberText.h"
 #include "export/text/SpssCommandFile.h"
 #include "foundation/StopRequest.h"
@@ -36,12 +37,25 @@ std::string FormatName(std::uint32_t number) { return "V" + std::to_string(numbe
 // A recoded value is a special missing value already, which no comparison
 // with a number takes again. SAS has no missing values of its own for texts:
 // a string missing value becomes the blank, the missing value of a character
-// variable, as it is empty in the Stata files.
-std::string MissingStatements(const VarDesc& desc, const SMRCont& recodes) {
+// variable, as it is empty in the Stata files. SAS reads a text left-aligned
+// and compares it padded with blanks, so a missing value is compared as it
+// stands without the blanks around it, and the texts that it takes so beside
+// the missing value itself are named in the export's warning.
+std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarDesc& desc, const SMRCont& recodes) {
     std::string out;
     if (desc.Kind != VarDesc::NUMERIC) {
-        for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
-            out += "  IF  " + desc.Name + " = " + Quoted(missing.Value) + "  THEN  " + desc.Name + " = ' ' ;\n";
+        const auto compared = [](const std::string& text) {
+            const std::size_t begin = text.find_first_not_of(' ');
+            return begin == std::string::npos ? std::string()
+                                              : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+        };
+        std::vector<std::string> keys;
+        for (const KVTstat::TStringMissing& missing : desc.Missing.Strings) {
+            keys.push_back(compared(missing.Value));
+            out += "  IF  " + desc.Name + " = " + Quoted(keys.back()) + "  THEN  " + desc.Name + " = ' ' ;\n";
+        }
+        exporter.NoteMissingTakenIn("SAS program", desc.Name,
+                                    QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, compared)));
         return out;
     }
     const std::string& name = desc.Name;
@@ -220,7 +234,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         for (const sasMissRecode& recode : recodes[n])
             out += "  IF  " + name + " = " + NumberText(recode.Value) + "  THEN  " + name + " = ." + recode.Letter +
                    " ;\n";
-        out += MissingStatements(exporter.Desc(n), recodes[n]);
+        out += MissingStatements(exporter, n, exporter.Desc(n), recodes[n]);
     }
     out += "  ;\nRUN;\n";
 

@@ -68,7 +68,7 @@ void WriteSection(TOutputFile& file, const char* keyword, const std::vector<std:
     file.Append("\n.\n");
 }
 
-std::string MissingEntries(EXPORT& exporter, const VarDesc& desc) {
+std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc& desc) {
     const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
     exporter.NoteMissingLeftOut("SPSS command file", desc.Name, missing.LeftOut);
     std::vector<std::string> items;
@@ -85,8 +85,16 @@ std::string MissingEntries(EXPORT& exporter, const VarDesc& desc) {
         for (double value : missing.Values)
             items.push_back(NumberText(value));
     } else {
-        for (const std::string& text : missing.Strings)
-            items.push_back(Quoted(Unicode::CutUTF8(text, std::min<std::size_t>(StringMissingBytes, desc.Width))));
+        std::vector<std::string> keys;
+        for (const std::string& text : missing.Strings) {
+            const std::string held = Unicode::CutUTF8(text, std::min<std::size_t>(StringMissingBytes, desc.Width));
+            items.push_back(Quoted(held));
+            keys.push_back(WithoutTrailingBlanks(held));
+        }
+        // The data file holds every value whole; SPSS pads values and missing values alike.
+        exporter.NoteMissingTakenIn(
+            "SPSS command file", desc.Name,
+            QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
     }
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -138,14 +146,21 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
                     add(NumberText(categories.Get(i).GetNumericValue()), categories.Get(i).GetLabel().GetValue());
             } else {
                 // Values as the data file holds them, in the variable's columns.
-                const auto cut = [&desc](const std::string& value) { return Unicode::CutUTF8(value, desc.Width); };
-                for (const TStringLabel& label : StringValueLabels(categories, cut))
+                // The columns hold every value of the variable whole: a
+                // category value they would cut is no case's value.
+                const auto held = [&desc](const std::string& value) -> std::optional<std::string> {
+                    const std::string text = WithoutTrailingBlanks(value);
+                    if (Unicode::CutUTF8(text, desc.Width) != text)
+                        return std::nullopt;
+                    return text;
+                };
+                for (const TStringLabel& label : StringValueLabels(categories, held))
                     add(Quoted(label.Value), label.Label);
             }
             valueLabels.push_back(entry);
         }
         if (desc.Missing.Count() > 0) {
-            const std::string entries = MissingEntries(exporter, desc);
+            const std::string entries = MissingEntries(exporter, n, desc);
             if (!entries.empty())
                 missings.push_back("  " + desc.Name + "  (" + entries + ")");
         }

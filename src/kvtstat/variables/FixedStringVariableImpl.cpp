@@ -75,12 +75,20 @@ TStringMissing TFixedStringVariableImpl::GetMissing(int index) const {
 }
 
 void TFixedStringVariableImpl::SetMissing(int index, const TStringMissing& missing) {
+    StoreMissing(index, missing, true);
+}
+
+void TFixedStringVariableImpl::SetMissingAsIs(int index, const TStringMissing& missing) {
+    StoreMissing(index, missing, false);
+}
+
+void TFixedStringVariableImpl::StoreMissing(int index, const TStringMissing& missing, bool trim) {
     CheckWritable();
     CheckMissingIndex(index);
     if (missing == MMissing[static_cast<std::size_t>(index)])
         return;
     std::array<TStringMissing, 3> slots = MMissing;
-    slots[static_cast<std::size_t>(index)] = TStringMissing(missing.Kind, Trim(missing.Value));
+    slots[static_cast<std::size_t>(index)] = TStringMissing(missing.Kind, trim ? Trim(missing.Value) : missing.Value);
     // From the changed slot on, an empty value is no missing value, and an
     // undefined slot leaves every later one undefined.
     for (std::size_t i = static_cast<std::size_t>(index); i < 3; ++i) {

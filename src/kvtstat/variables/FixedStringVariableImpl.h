@@ -36,6 +36,8 @@ public:
     int GetBytes() const { return MBytes; }
     TStringMissing GetMissing(int index) const;
     void SetMissing(int index, const TStringMissing& missing);
+    // As SetMissing, but the value keeps the blanks around it.
+    void SetMissingAsIs(int index, const TStringMissing& missing);
 
     std::string GetValue(int index);
     void SetValue(int index, const std::string& value);
@@ -46,6 +48,8 @@ public:
 
 private:
     void LoadDefinition();
+    // SetMissing, with the value trimmed or as it is.
+    void StoreMissing(int index, const TStringMissing& missing, bool trim);
     void CheckMissingIndex(int index) const;
     void LoadCaseBlock(int index);
     int MissingLength() const;

@@ -101,6 +101,9 @@ int TFixedStringVariable::GetBytes() const { return MFixed->GetBytes(); }
 TCategories& TFixedStringVariable::GetCategories() { return MFixed->GetCategories(); }
 const TCategories& TFixedStringVariable::GetCategories() const { return MFixed->GetCategories(); }
 void TFixedStringVariable::SetMissing(int index, const TStringMissing& missing) { MFixed->SetMissing(index, missing); }
+void TFixedStringVariable::SetMissingAsIs(int index, const TStringMissing& missing) {
+    MFixed->SetMissingAsIs(index, missing);
+}
 TStringMissing TFixedStringVariable::GetMissing(int index) const { return MFixed->GetMissing(index); }
 std::string TFixedStringVariable::GetValue(int index) const { return MFixed->GetValue(index); }
 void TFixedStringVariable::SetValue(int index, const std::string& value) { MFixed->SetValue(index, value); }

@@ -164,6 +164,9 @@ public:
     // Bytes each value takes in the file: its UTF-8 never needs more.
     int GetBytes() const;
     void SetMissing(int index, const TStringMissing& missing);
+    // As SetMissing, but the value keeps the blanks around it: a copy of a
+    // study keeps the texts its reader compares values with.
+    void SetMissingAsIs(int index, const TStringMissing& missing);
     TStringMissing GetMissing(int index) const;
 
     // The value labels, loaded on first use.
