@@ -392,8 +392,8 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
         });
     result.Summary = summary.Finish();
 
-    BuildCategoryRows(result.Categories, tally.Ordered(), std::move(categoryCounts), categories, Shares(result, summary),
-                      [&](double Value, const TUnicode& Label) {
+    BuildCategoryRows(result.Categories, tally.Ordered(), std::move(categoryCounts), categories,
+                      Shares(result, summary), [&](double Value, const TUnicode& Label) {
                           TCategoryFrequency row;
                           row.Value = Value;
                           row.Label = Label;
