@@ -2,9 +2,12 @@
 
 #include "foundation/StringUtils.h"
 #include "foundation/XmlElement.h"
+#include "foundation/XmlNode.h"
 #include "study/docs/LinkedTextList.h"
 #include "study/docs/ListParts.h"
 #include "study/docs/Version.h"
+
+#include <memory>
 
 namespace DDI {
 
@@ -14,6 +17,35 @@ XML::TElement* WriteTextElement(XML::TElement& parent, const char* name, const T
     if (text.IsEmpty())
         return nullptr;
     return parent.AddElement(name, text);
+}
+
+namespace {
+
+// Whether character data holds the text as it is: no whitespace but single
+// blanks between other characters.
+bool KeptAsCharacterData(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\t' || c == '\n' || c == '\r')
+            return false;
+        if (c == ' ' && (i == 0 || i + 1 == text.size() || text[i - 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+XML::TElement* WriteExactText(XML::TElement& parent, const char* name, const TUnicode& text) {
+    XML::TElement* element = parent.AddElement(name);
+    if (KeptAsCharacterData(text.GetValue())) {
+        element->SetText(text);
+    } else {
+        std::unique_ptr<XML::TCdataSection> section(new XML::TCdataSection(text));
+        element->AddContent(section.get());
+        section.release();
+    }
+    return element;
 }
 
 void AddAttributeIfSet(XML::TElement& element, const char* name, const TUnicode& value) {

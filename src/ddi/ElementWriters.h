@@ -28,6 +28,11 @@ std::string DateText(const Utils::TDate& date);
 // Appends an element with the text as stored, when the text is not empty;
 // returns it, or null.
 XML::TElement* WriteTextElement(XML::TElement& parent, const char* name, const TUnicode& text);
+// Appends an element that holds the text exactly, also when it is empty:
+// where character data would change its whitespace (blanks at either end,
+// runs of blanks, tabs, line breaks), the text goes into a CDATA section,
+// which a reader takes as it stands.
+XML::TElement* WriteExactText(XML::TElement& parent, const char* name, const TUnicode& text);
 // Adds the attribute when the value is not empty.
 void AddAttributeIfSet(XML::TElement& element, const char* name, const TUnicode& value);
 

@@ -58,14 +58,14 @@ bool StringToDouble(const std::string& Text, double& Value) {
     char* end = nullptr;
     Value = strtod_l(begin, &end, CLocale());
     // A NUL inside the text stops the parse before its end.
-    return end == begin + Text.size() && Value != HUGE_VAL;
+    return end == begin + Text.size();
 }
 
 bool StringToDouble(const char* Text, double& Value) {
     DRV_ASSERT(Text!=NULL);
     char* end = nullptr;
     Value = strtod_l(Text, &end, CLocale());
-    return *end == '\0' && Value != HUGE_VAL;
+    return *end == '\0';
 }
 
 } // namespace TypeConversion

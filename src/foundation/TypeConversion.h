@@ -46,8 +46,10 @@ inline bool IsWhole(double Value) {
 }
 
 // Parses the whole text as a double; Value receives the result in every case.
-// Leading white space is accepted, trailing characters are not; an overflow
-// to positive infinity fails, one to negative infinity does not.
+// Leading white space is accepted, trailing characters are not. Both signs
+// are read alike: "inf", "+inf" and "1e999" give positive infinity as "-inf"
+// and "-1e999" give negative infinity, and "nan" in any spelling gives NaN;
+// callers that want a finite number test for it.
 bool StringToDouble(const std::string& Text, double& Value);
 bool StringToDouble(const char* Text, double& Value);
 

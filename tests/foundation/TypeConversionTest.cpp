@@ -90,16 +90,25 @@ TEST(TypeConversion, TextToDouble) {
         {"1.5", true, 1.5},     {"1.5 ", false, 1.5},       {" \t-2.25e3", true, -2250}, {"", true, 0},
         {"1,5", false, 1},      {"-1e999", true, -HUGE_VAL}, {"abc", false, 0},
         {std::string("1\0" "2", 3), false, 1},
+        // Both signs alike: an infinity in words or by overflow reads as one.
+        {"1e999", true, HUGE_VAL},  {"inf", true, HUGE_VAL},   {"+inf", true, HUGE_VAL},
+        {"-inf", true, -HUGE_VAL},  {"Infinity", true, HUGE_VAL}, {" -INF", true, -HUGE_VAL},
+        {"inf ", false, HUGE_VAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         double value = 99;
         EXPECT_EQ(StringToDouble(c.Text, value), c.Ok);
         EXPECT_EQ(value, c.Value);
+        if (c.Text.find('\0') == std::string::npos) {
+            EXPECT_EQ(StringToDouble(c.Text.c_str(), value), c.Ok);
+        }
     }
     double value = 0;
-    EXPECT_FALSE(StringToDouble("1e999", value));
-    EXPECT_EQ(value, HUGE_VAL);
+    for (const char* text : {"nan", "NaN", "-nan", "NAN(0x7)"}) {
+        EXPECT_TRUE(StringToDouble(text, value)) << text;
+        EXPECT_TRUE(std::isnan(value)) << text;
+    }
     EXPECT_TRUE(StringToDouble(" 7.25", value));
     EXPECT_EQ(value, 7.25);
 }

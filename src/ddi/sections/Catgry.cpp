@@ -37,6 +37,7 @@ TRows NumericCategoryRows(const Dravono::TNumericVar& variable, const Dravono::T
         row.Value = category.GetNumericValue();
         row.Label = category.GetLabel();
         row.Missing = variable.IsMissing(row.Value);
+        row.CategoryIndex = i;
         rows.push_back(row);
     }
     return rows;
@@ -51,13 +52,25 @@ TRows StringCategoryRows(const Dravono::TFixedStringVar& variable, const Dravono
         row.Text = TUnicode(category.GetValue());
         row.Label = category.GetLabel();
         row.Missing = variable.IsMissing(category.GetValue());
+        row.CategoryIndex = i;
         rows.push_back(row);
     }
     return rows;
 }
 
-// The value as categories and the tree's map name it.
-std::string ValueText(const Statistics::TCategoryFrequency& row) {
+// The category that gives the row, or null for a value no category gives.
+const Dravono::TCategory* CategoryOf(const Dravono::TCategories* categories,
+                                     const Statistics::TCategoryFrequency& row) {
+    if (!categories || row.CategoryIndex < 0 || row.CategoryIndex >= categories->Count())
+        return nullptr;
+    return &categories->Get(row.CategoryIndex);
+}
+
+// The value of a row as written: a category's value exactly as the study
+// gives it (its blanks, its spelling of a number), any other value as text.
+std::string ValueText(const Dravono::TCategories* categories, const Statistics::TCategoryFrequency& row) {
+    if (const Dravono::TCategory* category = CategoryOf(categories, row))
+        return category->GetValue();
     return row.IsText ? row.Text.GetValue() : TypeConversion::DoubleToString(row.Value);
 }
 
@@ -78,28 +91,30 @@ void WriteFlat(ACodeBookSink& sink, const Dravono::TCategories* categories, cons
         if (row.Missing)
             catgry->AddAttribute("missing", "Y");
         const bool sysmiss = !row.IsText && IsSysMissing(row.Value);
-        catgry->AddElement("catValu", sysmiss ? std::string("Sysmiss") : ValueText(row));
+        WriteExactText(*catgry, "catValu", TUnicode(sysmiss ? std::string("Sysmiss") : ValueText(categories, row)));
         WriteTextElement(*catgry, "labl", row.Label);
-        if (categories && !sysmiss && categories->Contains(ValueText(row)))
-            WriteTextElement(*catgry, "txt", categories->Get(ValueText(row)).GetText());
+        const Dravono::TCategory* category = CategoryOf(categories, row);
+        if (category && !sysmiss)
+            WriteTextElement(*catgry, "txt", category->GetText());
         WriteCatStats(*catgry, row, weighted);
         sink.Flush();
     }
 }
 
 // Only categories are written in the tree, each with the counts of the row
-// of its value; children nest after their parent's counts. A value given
-// twice among the categories is one node: it stands where it is first met
-// under its parent, and each of its children is written once, so that the
-// document grows with the categories however often they are given. Its row
-// is the first of its value in the statistics' own order, the one that holds
-// its counts (a category given again gets a row of nothing counted). The tree
-// is walked with an explicit stack, so that any depth is safe.
+// that its category gives, so that every spelling of a number finds its own
+// row; children nest after their parent's counts. A value given twice among
+// the categories is one node: it stands where it is first met under its
+// parent, and each of its children is written once, so that the document
+// grows with the categories however often they are given. Its row is that of
+// the first category of the value, the one that holds its counts (a category
+// given again gets a row of nothing counted). The tree is walked with an
+// explicit stack, so that any depth is safe.
 void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, const TRows& rows, bool weighted) {
     std::map<std::string, const Statistics::TCategoryFrequency*> byValue;
     for (const Statistics::TCategoryFrequency& row : rows)
-        if (row.IsText || !IsSysMissing(row.Value))
-            byValue.emplace(ValueText(row), &row);
+        if (const Dravono::TCategory* category = CategoryOf(&categories, row))
+            byValue.emplace(category->GetValue(), &row);
     // Every copy of a value is the one category that a lookup of the value
     // gives, so the categories written are known by their address.
     std::set<const Dravono::TCategory*> written;
@@ -128,7 +143,7 @@ void WriteTree(ACodeBookSink& sink, const Dravono::TCategories& categories, cons
         XML::TElement* catgry = parent.AddElement("catgry");
         if (row && row->Missing)
             catgry->AddAttribute("missing", "Y");
-        catgry->AddElement("catValu", TUnicode(value));
+        WriteExactText(*catgry, "catValu", TUnicode(value));
         WriteTextElement(*catgry, "labl", next.Category->GetLabel());
         WriteTextElement(*catgry, "txt", next.Category->GetText());
         if (row)

@@ -261,27 +261,35 @@ void SetCounts(TCategoryFrequency& Row, const TFrequency& Frequency, const TShar
             Totals.WeightedValid.IsZero() ? 0 : TenthsOfPercent(wn, Totals.WeightedValid));
 }
 
-// A documented category in category order: its value as a key, and its label.
+// A documented category in category order: its value as a key, its label
+// and its position among the variable's categories.
 template <class TKey>
 struct TCategoryKey {
     TKey Key;
     TUnicode Label;
+    int Index;
 };
 
 // The rows of a variable with categories: the categories in their order with
 // the counts of their values (each counted value goes to the first category
-// that has it), then the other counted values in ascending order. Without
-// counted values, the categories with the counts of the scale rule; without
-// those, the categories alone, uncounted. MakeRow sets the value fields and
-// Missing of a row.
+// that has it, a later category of the same value counts 0), then the other
+// counted values in ascending order. Without counted values, the categories
+// with the counts of the scale rule, shared out the same way; without those,
+// the categories alone, uncounted. MakeRow sets the value fields and Missing
+// of a row.
 template <class TKey, class FMakeRow>
-void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, const TCounts<TKey>& CategoryCounts,
+void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, TCounts<TKey> CategoryCounts,
                        const std::vector<TCategoryKey<TKey>>& Categories, const TShareTotals& Totals,
                        FMakeRow MakeRow) {
+    auto categoryRow = [&](const TCategoryKey<TKey>& category) {
+        TCategoryFrequency row = MakeRow(category.Key, category.Label);
+        row.CategoryIndex = category.Index;
+        return row;
+    };
     if (!Counted.empty()) {
         SetTotals(Table, Counted, Totals.Weighted);
         for (const TCategoryKey<TKey>& category : Categories) {
-            TCategoryFrequency row = MakeRow(category.Key, category.Label);
+            TCategoryFrequency row = categoryRow(category);
             auto entry = Counted.find(category.Key);
             SetCounts(row, entry == Counted.end() ? Uncounted : entry->second, Totals);
             if (entry != Counted.end())
@@ -296,16 +304,18 @@ void BuildCategoryRows(TCategoryStatistics& Table, TCounts<TKey> Counted, const 
     } else if (!CategoryCounts.empty()) {
         SetTotals(Table, CategoryCounts, Totals.Weighted);
         for (const TCategoryKey<TKey>& category : Categories) {
-            TCategoryFrequency row = MakeRow(category.Key, category.Label);
+            TCategoryFrequency row = categoryRow(category);
             auto entry = CategoryCounts.find(category.Key);
             SetCounts(row, entry == CategoryCounts.end() ? Uncounted : entry->second, Totals);
+            if (entry != CategoryCounts.end())
+                CategoryCounts.erase(entry);
             Table.Frequencies.push_back(std::move(row));
         }
     } else {
         Table.TotalN = -1;
         Table.TotalWN = -1;
         for (const TCategoryKey<TKey>& category : Categories)
-            Table.Frequencies.push_back(MakeRow(category.Key, category.Label));
+            Table.Frequencies.push_back(categoryRow(category));
     }
 }
 
@@ -370,7 +380,7 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
     for (int i = 0; i < documented.Count(); ++i) {
         const Dravono::TCategory& category = documented.Get(i);
         if (category.IsNumeric())
-            categories.push_back({category.GetNumericValue(), category.GetLabel()});
+            categories.push_back({category.GetNumericValue(), category.GetLabel(), i});
     }
 
     // A Scale variable counts only the cases that hold a category value.
@@ -415,8 +425,8 @@ TStatistics CalculateStatistics(const Dravono::TNumericVar& Variable, const std:
         });
     result.Summary = summary.Finish();
 
-    BuildCategoryRows(result.Categories, tally.Ordered(), categoryCounts, categories, Shares(result, summary),
-                      [&](double Value, const TUnicode& Label) {
+    BuildCategoryRows(result.Categories, tally.Ordered(), std::move(categoryCounts), categories,
+                      Shares(result, summary), [&](double Value, const TUnicode& Label) {
                           TCategoryFrequency row;
                           row.Value = Value;
                           row.Label = Label;
@@ -450,7 +460,7 @@ TStatistics CalculateStatistics(const Dravono::TFixedStringVar& Variable, const 
     std::vector<TCategoryKey<std::string>> categories;
     const Dravono::TCategories& documented = Variable.GetCategories();
     for (int i = 0; i < documented.Count(); ++i)
-        categories.push_back({documented.Get(i).GetValue(), documented.Get(i).GetLabel()});
+        categories.push_back({documented.Get(i).GetValue(), documented.Get(i).GetLabel(), i});
     BuildCategoryRows(result.Categories, tally.Ordered(), TCounts<std::string>(), categories, Shares(result, summary),
                       [&](const std::string& Text, const TUnicode& Label) {
                           TCategoryFrequency row;

@@ -41,6 +41,9 @@ struct TCategoryFrequency {
     // no share was taken.
     std::int16_t ShareTenths = -1;
     std::int16_t WeightedShareTenths = -1;
+    // The position of the category that gives the row among the variable's
+    // categories (TCategories::Get by index); -1 for a value no category gives.
+    int CategoryIndex = -1;
 };
 
 // The frequency table of one variable, in the order the pass produced it.
