@@ -39,13 +39,23 @@ TSettingsRead ReadSettingsFile(const std::string& file);
 // beside it, written and flushed to the disk, then renamed over the old one,
 // whose access rights it keeps. When the file's identity is no longer
 // Expected, nothing is replaced and the answer is "changed". Otherwise "" or
-// "The settings could not be saved to "<file>": <cause>.".
+// "The settings could not be saved to "<file>": <cause>.". A file whose mode
+// lets nobody write it is left as it is, whoever runs the program. Write is
+// the number of the write (BeginWrite): the tries of one write share it, and
+// a write given up on (AbandonWritesUnderWay) stays given up on in each.
+std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
+                              std::uint64_t write);
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 inline constexpr const char* ChangedMeanwhile = "changed";
+std::uint64_t BeginWrite();
 
 // Gives up on the writes under way, for a program about to end: their new
-// files are removed (or never made) and put in place nowhere.
-void AbandonWritesUnderWay();
+// files are removed (or never made) and put in place nowhere. It waits a
+// little for a write that is putting its file in place: the answer says
+// whether the write numbered Write landed before (Landed), or else whether
+// nothing lands anymore (Abandoned) or a file may still land (Unknown).
+enum class TAbandonResult { Abandoned, Landed, Unknown };
+TAbandonResult AbandonWritesUnderWay(std::uint64_t write = 0);
 
 // Lets a test make the writes of settings files slow or fail: called before
 // each step ("write", "fsync", "rename") with the file; a non-zero answer
