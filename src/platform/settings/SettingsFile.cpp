@@ -36,7 +36,7 @@ struct TWriteState {
     std::mutex CacheLock;
     std::string CachedFile;
     TFileIdentity CachedIdentity;
-    TIniText CachedText;
+    std::shared_ptr<const TIniText> CachedText;
 };
 
 TWriteState& State() {
@@ -131,7 +131,14 @@ void SetSettingsWriteHook(std::function<int(const char* step, const std::string&
 }
 
 TSettingsRead ReadSettingsFile(const std::string& file) {
-    TSettingsRead read;
+    TSettingsView view = ReadSettingsView(file);
+    return {*view.Text, std::move(view.Error), view.Identity};
+}
+
+TSettingsView ReadSettingsView(const std::string& file) {
+    static const std::shared_ptr<const TIniText> none = std::make_shared<const TIniText>();
+    TSettingsView read;
+    read.Text = none;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         const int error = errno;
@@ -197,7 +204,7 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
     if (cause.empty()) {
         read.Identity = IdentityOf(info);
         if (std::optional<TIniText> text = TIniText::Parse(bytes, cause)) {
-            read.Text = std::move(*text);
+            read.Text = std::make_shared<const TIniText>(std::move(*text));
             std::lock_guard<std::mutex> lock(State().CacheLock);
             State().CachedFile = file;
             State().CachedIdentity = read.Identity;
@@ -218,8 +225,15 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
     return WriteSettingsFile(file, bytes, expected, BeginWrite());
 }
 
+void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text) {
+    std::lock_guard<std::mutex> lock(State().CacheLock);
+    State().CachedFile = file;
+    State().CachedIdentity = identity;
+    State().CachedText = std::move(text);
+}
+
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                              std::uint64_t write) {
+                              std::uint64_t write, TFileIdentity* landed) {
     // Settings kept elsewhere through a link stay there, and the link stays.
     std::string target = file;
     struct stat link {};
@@ -275,6 +289,8 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
             ::futimens(fd, times);
         }
     }
+    struct stat made {};
+    const bool madeKnown = ::fstat(fd, &made) == 0;
     if (error == 0)
         error = Step("fsync", file);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
@@ -297,6 +313,12 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         ::unlink(temporary.c_str());
     else
         State().LastLanded = write;
+    // What stands there now is the new file, unless another writer put one in place since.
+    if (landed && error == 0 && !changed && madeKnown) {
+        const TFileIdentity now = Current(file);
+        if (now.Inode == static_cast<std::uint64_t>(made.st_ino) && now.Device == static_cast<std::uint64_t>(made.st_dev))
+            *landed = now;
+    }
     State().NewFile.clear();
     step.Unlock();
     if (changed)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Settings {
@@ -25,6 +26,15 @@ struct TSettingsRead {
     TFileIdentity Identity;
 };
 
+// The same, shared: the text of a file read before is the one read then,
+// as long as the file has not changed (its size, times or identity). Text is
+// never null (empty when the file could not be read).
+struct TSettingsView {
+    std::shared_ptr<const TIniText> Text;
+    std::string Error;
+    TFileIdentity Identity;
+};
+
 // Settings files are small: a larger one is taken for something else.
 inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
 
@@ -34,6 +44,7 @@ inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
 // file that cannot be opened) is refused at once with "The settings could
 // not be read from "<file>": <cause>.".
 TSettingsRead ReadSettingsFile(const std::string& file);
+TSettingsView ReadSettingsView(const std::string& file);
 
 // Puts the bytes in place of the settings file as one step: a new file
 // beside it, written and flushed to the disk, then renamed over the old one,
@@ -44,7 +55,10 @@ TSettingsRead ReadSettingsFile(const std::string& file);
 // the number of the write (BeginWrite): the tries of one write share it, and
 // a write given up on (AbandonWritesUnderWay) stays given up on in each.
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                              std::uint64_t write);
+                              std::uint64_t write, TFileIdentity* written = nullptr);
+// Remembers the text of the file as it was just written (Identity: the new
+// file's), so that it is not read again while it stays so.
+void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text);
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 inline constexpr const char* ChangedMeanwhile = "changed";
 std::uint64_t BeginWrite();

@@ -116,18 +116,22 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
         for (const TPending& pending : batch)
             pending.Change(text);
         std::string error;
+        TFileIdentity written;
         if (!(text == read.Text)) {
             const std::string bytes = text.Format();
             // Never more than a reader reads.
             error = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
                         ? "The settings could not be saved to \"" + file + "\": they would be larger than " +
                               std::to_string(MaximumSettingsBytes / (1024 * 1024)) + " MB, too large for settings."
-                        : WriteSettingsFile(file, bytes, read.Identity, write);
+                        : WriteSettingsFile(file, bytes, read.Identity, write, &written);
         }
         if (error == ChangedMeanwhile)
             continue;
         result.Error = error;
         result.Text = std::make_shared<const TIniText>(error.empty() ? std::move(text) : read.Text);
+        // The window reads what was written from memory.
+        if (written.Exists)
+            KeepSettingsText(file, written, result.Text);
         return result;
     }
     result.Error = "The settings could not be saved to \"" + file + "\": another program kept changing them.";
@@ -258,6 +262,9 @@ void TWriter::Run() {
             try {
                 if (!held)
                     held = wait.Try();
+                // A file that cannot be read is never written: nothing to lock.
+                if (held && !qtLock && !ReadSettingsFile(file).Error.empty())
+                    break;
                 if (held && !qtLock)
                     qtLock = std::make_unique<TQtLockWait>(file);
                 if (held)
