@@ -9,6 +9,7 @@
 #include "support/RunCommand.h"
 #include "support/UnusableSettings.h"
 
+#include <QLockFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -370,18 +371,24 @@ bool PlayHolder() {
     const std::size_t first = text.find('|'), second = text.find('|', first + 1);
     setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
     const std::string task = text.substr(first + 1, second - first - 1);
-    if (task == "write") {
-        // The settings writer takes the lock and writes, as a reader does.
+    if (task.rfind("write", 0) == 0) {
+        // The settings writer takes the lock and writes, as a reader does
+        // ("write:Name" writes Holder/Name).
         std::ofstream(text.substr(second + 1)) << "writing";
-        SubmitChange(std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Done", "1"); },
+        const std::string key = "Holder/" + (task == "write" ? std::string("Done") : task.substr(6));
+        SubmitChange(std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); },
                      "", nullptr, nullptr);
         EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         return true;
     }
     const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
     EXPECT_TRUE(lock->IsHeld());
+    // "stop both": stopped in the middle of a write, with the lock of Qt's settings class too.
+    QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
+    if (task == "stop both")
+        EXPECT_TRUE(qtLock.tryLock(0));
     std::ofstream(text.substr(second + 1)) << "held";
-    if (task == "stop")
+    if (task == "stop" || task == "stop both")
         ::raise(SIGSTOP);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task)));
@@ -764,4 +771,25 @@ TEST_F(SettingsTest, AWriteGivenUpOnAtCloseNeverLandsLater) {
                     EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
                 std::filesystem::remove(IniFile());
             }
+}
+
+// A reader stopped in the middle of its write holds both locks: two readers
+// that give up on it write one at a time, and neither loses the other's key.
+TEST_F(SettingsTest, ReadersThatGiveUpOnAStoppedHolderOfBothLocksKeepEachOthersKeys) {
+    if (PlayHolder())
+        return;
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+    THolder stopped(MFolder.Path("config"), "stop both", MFolder.Path("held"), false);
+    ASSERT_TRUE(stopped.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("held")));
+    THolder first(MFolder.Path("config"), "write:First", MFolder.Path("first"), false);
+    THolder second(MFolder.Path("config"), "write:Second", MFolder.Path("second"), false);
+    ASSERT_TRUE(first.Started() && second.Started());
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+    const TSettingsRead read = ReadSettingsFile(IniFile());
+    EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+    EXPECT_EQ(read.Text.Text("Holder/First"), "1");
+    EXPECT_EQ(read.Text.Text("Holder/Second"), "1");
 }

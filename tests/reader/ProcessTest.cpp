@@ -788,7 +788,7 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
 }
 
 // A reader whose settings write is given up on at its end (3 MB of settings
-// on a slow disk, a close request at any moment of the write): the entry
+// on a slow disk, a close request at any step of the write): the entry
 // landed or is named as not saved, the settings keep what they held, and no
 // new file stays beside them. The bound only catches a hang.
 TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
@@ -796,7 +796,7 @@ TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
     const std::string study = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
     const std::string big = std::string(3 * 1024 * 1024, 'x');
-    for (const int delay : {0, 100, 250, 500, 800, 1200}) {
+    for (const int delay : {0, 50, 150, 300, 450, 700}) {
         SCOPED_TRACE(delay);
         TTempFolder run;
         std::filesystem::create_directories(run.Path("config/Dravono"));
@@ -808,8 +808,18 @@ TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
         const std::string errors = run.Path("stderr.txt");
         TReaderProcess reader(Program, {"/NS", study}, environment, errors);
         ASSERT_TRUE(reader.Started());
-        for (int i = 0; i < 2400 && !reader.CatchesCloseRequests(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // The close request comes while the study's entry is being written:
+        // at the write of the new file, its flush or its rename.
+        const auto writing = [&] {
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono"), ignored))
+                if (entry.path().filename().string().find(".new-") != std::string::npos)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 24000 && !writing(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(writing());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         reader.Signal(SIGTERM);
         EXPECT_EQ(reader.Wait(std::chrono::seconds(120)), 0);
