@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -220,7 +221,15 @@ TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
         if (HasFailure())
             return;
 
-        // Values of any bytes, a NUL and very long ones among them, set and written here.
+        // Values of any bytes, a NUL and very long ones among them, set and
+        // written here; the same changes beside the text read give the same text.
+        TIniText beside = TIniText::Over(std::make_shared<const TIniText>(*ours));
+        if (const std::vector<std::string> keys = ours->Keys(); !keys.empty()) {
+            const std::string removed = keys[static_cast<std::size_t>(generate.Below(static_cast<int>(keys.size())))];
+            EXPECT_TRUE(ours->Remove(removed));
+            EXPECT_TRUE(beside.Remove(removed));
+            EXPECT_FALSE(beside.Contains(removed));
+        }
         std::vector<std::pair<std::string, std::string>> set;
         for (int i = generate.Below(5); i > 0; --i) {
             std::string key = generate.Chance(50) ? "Group/" : "";
@@ -231,8 +240,16 @@ TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
             if (generate.Chance(3))
                 value += std::string(20000, 'w');
             ours->SetText(key, value);
+            beside.SetText(key, value);
             set.emplace_back(key, value);
         }
+        EXPECT_EQ(beside.Format(), ours->Format()) << trace;
+        EXPECT_TRUE(beside == *ours) << trace;
+        EXPECT_EQ(beside.ChildKeys("Group"), ours->ChildKeys("Group")) << trace;
+        EXPECT_EQ(beside.ChildKeys(""), ours->ChildKeys("")) << trace;
+        EXPECT_EQ(beside.HasKeysUnder("Group"), ours->HasKeysUnder("Group")) << trace;
+        for (const auto& [key, value] : set)
+            EXPECT_EQ(beside.Text(key), value) << trace;
         const std::string written = ours->Format();
         folder.Write("seeded.ini", written);
         const std::string writtenTrace = trace + "\nwritten: " + Shown(written);

@@ -459,6 +459,8 @@ std::optional<TIniText> TIniText::Parse(std::string_view bytes, std::string& cau
 }
 
 std::string TIniText::Format() const {
+    if (MBase)
+        return Flattened().Format();
     // The sections in the order they first appear, each with its lines.
     std::vector<std::string> sections;
     std::map<std::string, std::string> members;
@@ -507,15 +509,78 @@ void TIniText::Reindex() {
             MIndex.emplace(MItems[i].Name, i);
 }
 
-bool TIniText::Contains(const std::string& key) const { return MIndex.count(key) > 0; }
+TIniText TIniText::Over(std::shared_ptr<const TIniText> base) {
+    TIniText text;
+    text.MBase = base && base->MBase ? std::make_shared<const TIniText>(base->Flattened()) : std::move(base);
+    if (!text.MBase)
+        text.MBase = std::make_shared<const TIniText>();
+    return text;
+}
+
+TIniText TIniText::Flattened() const {
+    if (!MBase)
+        return *this;
+    TIniText flat;
+    for (const TItem& item : MBase->MItems) {
+        if (!item.IsKey) {
+            flat.MItems.push_back(item);
+            continue;
+        }
+        const auto changed = MChanges.find(item.Name);
+        if (changed == MChanges.end())
+            flat.MItems.push_back(item);
+        else if (changed->second)
+            flat.MItems.push_back({true, item.Name, *changed->second});
+    }
+    for (const std::string& key : MAdded)
+        if (const auto changed = MChanges.find(key); changed != MChanges.end() && changed->second)
+            flat.MItems.push_back({true, key, *changed->second});
+    flat.Reindex();
+    return flat;
+}
+
+bool TIniText::operator==(const TIniText& other) const {
+    // A text with changes beside its base, against that base: equal when no change changes it.
+    if (MBase && !other.MBase && MBase.get() == &other) {
+        for (const auto& [key, raw] : MChanges) {
+            const auto at = other.MIndex.find(key);
+            if (raw ? at == other.MIndex.end() || other.MItems[at->second].Raw != *raw : at != other.MIndex.end())
+                return false;
+        }
+        return true;
+    }
+    if (MBase || other.MBase)
+        return Flattened() == other.Flattened();
+    return MItems == other.MItems;
+}
+
+
+bool TIniText::Contains(const std::string& key) const {
+    if (MBase) {
+        const auto changed = MChanges.find(key);
+        return changed != MChanges.end() ? changed->second.has_value() : MBase->Contains(key);
+    }
+    return MIndex.count(key) > 0;
+}
 
 std::optional<std::string> TIniText::Text(const std::string& key) const {
+    if (MBase) {
+        const auto changed = MChanges.find(key);
+        if (changed == MChanges.end())
+            return MBase->Text(key);
+        return changed->second ? DecodeText(*changed->second) : std::nullopt;
+    }
     const auto at = MIndex.find(key);
     return at == MIndex.end() ? std::nullopt : DecodeText(MItems[at->second].Raw);
 }
 
-void TIniText::SetText(const std::string& key, const std::string& value) {
-    std::string raw = EncodeText(value);
+void TIniText::SetRaw(const std::string& key, std::string raw) {
+    if (MBase) {
+        if (!MBase->Contains(key) && MChanges.find(key) == MChanges.end())
+            MAdded.push_back(key);
+        MChanges[key] = std::move(raw);
+        return;
+    }
     const auto [at, added] = MIndex.emplace(key, MItems.size());
     if (added)
         MItems.push_back({true, key, std::move(raw)});
@@ -523,7 +588,15 @@ void TIniText::SetText(const std::string& key, const std::string& value) {
         MItems[at->second].Raw = std::move(raw);
 }
 
+void TIniText::SetText(const std::string& key, const std::string& value) { SetRaw(key, EncodeText(value)); }
+
 bool TIniText::Remove(const std::string& key) {
+    if (MBase) {
+        if (!Contains(key))
+            return false;
+        MChanges[key] = std::nullopt;
+        return true;
+    }
     const auto at = MIndex.find(key);
     if (at == MIndex.end())
         return false;
@@ -534,6 +607,17 @@ bool TIniText::Remove(const std::string& key) {
 
 std::vector<std::string> TIniText::ChildKeys(const std::string& group) const {
     const std::string prefix = group.empty() ? "" : group + "/";
+    if (MBase) {
+        std::vector<std::string> names;
+        for (std::string& name : MBase->ChildKeys(group))
+            if (Contains(prefix + name))
+                names.push_back(std::move(name));
+        for (const std::string& key : MAdded)
+            if (Contains(key) && key.compare(0, prefix.size(), prefix) == 0 &&
+                key.find('/', prefix.size()) == std::string::npos)
+                names.push_back(key.substr(prefix.size()));
+        return names;
+    }
     std::vector<std::string> names;
     for (auto at = MIndex.lower_bound(prefix); at != MIndex.end() && at->first.compare(0, prefix.size(), prefix) == 0;
          ++at)
@@ -546,6 +630,8 @@ std::vector<std::string> TIniText::ChildKeys(const std::string& group) const {
 }
 
 std::vector<std::string> TIniText::Keys() const {
+    if (MBase)
+        return Flattened().Keys();
     std::vector<std::string> keys;
     for (const TItem& item : MItems)
         if (item.IsKey)
@@ -555,6 +641,21 @@ std::vector<std::string> TIniText::Keys() const {
 
 bool TIniText::HasKeysUnder(const std::string& group) const {
     const std::string prefix = group.empty() ? "" : group + "/";
+    if (MBase) {
+        bool removed = false;
+        for (const auto& [key, raw] : MChanges)
+            if (key.compare(0, prefix.size(), prefix) == 0) {
+                if (raw)
+                    return true;
+                removed = true;
+            }
+        if (!removed)
+            return MBase->HasKeysUnder(group);
+        for (const std::string& key : MBase->Keys())
+            if (key.compare(0, prefix.size(), prefix) == 0 && Contains(key))
+                return true;
+        return false;
+    }
     const auto at = MIndex.lower_bound(prefix);
     return at != MIndex.end() && at->first.compare(0, prefix.size(), prefix) == 0;
 }

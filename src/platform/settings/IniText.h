@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,13 @@ public:
     // Every key path, in the file's order.
     std::vector<std::string> Keys() const;
 
-    bool operator==(const TIniText& other) const { return MItems == other.MItems; }
+    bool operator==(const TIniText& other) const;
+
+    // A text that reads as Base and takes changes beside it, so that a few
+    // changes to a large text cost no copy of it.
+    static TIniText Over(std::shared_ptr<const TIniText> base);
+    // The same text, whole, with nothing beside it.
+    TIniText Flattened() const;
 
 private:
     struct TItem {
@@ -61,7 +68,14 @@ private:
     // Where each key stands in MItems.
     std::map<std::string, std::size_t, std::less<>> MIndex;
 
+    // When set, this text is MBase with MChanges (a key's file text, or none
+    // for a removal) and the keys MAdded that MBase does not hold, in order.
+    std::shared_ptr<const TIniText> MBase;
+    std::map<std::string, std::optional<std::string>, std::less<>> MChanges;
+    std::vector<std::string> MAdded;
+
     void Reindex();
+    void SetRaw(const std::string& key, std::string raw);
 };
 
 // The file text of a text value, and back (none for a value of another type).

@@ -85,7 +85,7 @@ std::shared_ptr<const TIniText> ReadView(const std::string& file) {
         ReportProblem(read.Error);
     if (waiting.empty())
         return read.Text;
-    auto text = std::make_shared<TIniText>(*read.Text);
+    auto text = std::make_shared<TIniText>(TIniText::Over(read.Text));
     for (const TChange& change : waiting)
         change(*text);
     return text;

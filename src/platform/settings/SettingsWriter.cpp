@@ -105,19 +105,19 @@ bool OnApplicationThread() {
 TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch, std::uint64_t write) {
     TWriteResult result;
     for (int attempt = 0; attempt < ChangedAttempts; ++attempt) {
-        const TSettingsRead read = ReadSettingsFile(file);
+        const TSettingsView read = ReadSettingsView(file);
         if (!read.Error.empty()) {
             // Never written over: what the user had stays as it was.
             ReportProblem(read.Error);
             result.Error = read.Error;
             return result;
         }
-        TIniText text = read.Text;
+        TIniText text = TIniText::Over(read.Text);
         for (const TPending& pending : batch)
             pending.Change(text);
         std::string error;
         TFileIdentity written;
-        if (!(text == read.Text)) {
+        if (!(text == *read.Text)) {
             const std::string bytes = text.Format();
             // Never more than a reader reads.
             error = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
@@ -128,7 +128,7 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
         if (error == ChangedMeanwhile)
             continue;
         result.Error = error;
-        result.Text = std::make_shared<const TIniText>(error.empty() ? std::move(text) : read.Text);
+        result.Text = error.empty() ? std::make_shared<const TIniText>(text.Flattened()) : read.Text;
         // The window reads what was written from memory.
         if (written.Exists)
             KeepSettingsText(file, written, result.Text);
