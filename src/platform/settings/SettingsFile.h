@@ -39,10 +39,10 @@ struct TSettingsView {
 inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
 
 // Reads the settings file without ever waiting for it: only a regular file
-// of at most MaximumSettingsBytes that parses as settings is read, and
-// anything else (a folder, a FIFO or device, a link that leads nowhere, a
-// file that cannot be opened) is refused at once with "The settings could
-// not be read from "<file>": <cause>.".
+// of at most MaximumSettingsBytes that holds no NUL is read (as Qt's settings
+// class reads it), and anything else (a folder, a FIFO or device, a link
+// that leads nowhere, a file that cannot be opened) is refused at once with
+// "The settings could not be read from "<file>": <cause>.".
 TSettingsRead ReadSettingsFile(const std::string& file);
 TSettingsView ReadSettingsView(const std::string& file);
 
