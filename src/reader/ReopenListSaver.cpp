@@ -24,8 +24,8 @@ std::vector<std::string> ApplyChanges(std::vector<std::string> entries, const st
 namespace {
 
 // The entries Prefix0, Prefix1, ... up to the first that is missing, each
-// value once: a value that is no text (written by another program) is left
-// out alone.
+// value once: a value that is no file name (written by another program: no
+// text, or one that holds a NUL) is left out alone.
 template <class TContains, class TRead>
 std::vector<std::string> ReadEntries(const std::string& prefix, int count, TContains contains, TRead read) {
     std::vector<std::string> entries;
@@ -34,7 +34,7 @@ std::vector<std::string> ReadEntries(const std::string& prefix, int count, TCont
         if (!contains(name))
             break;
         std::optional<std::string> value = read(name);
-        if (!value)
+        if (!value || value->find('\0') != std::string::npos)
             continue;
         entries.erase(std::remove(entries.begin(), entries.end(), *value), entries.end());
         entries.insert(entries.begin(), *value);

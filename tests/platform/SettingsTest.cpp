@@ -9,6 +9,7 @@
 #include "support/RunCommand.h"
 #include "support/UnusableSettings.h"
 
+#include <QLockFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -370,18 +371,24 @@ bool PlayHolder() {
     const std::size_t first = text.find('|'), second = text.find('|', first + 1);
     setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
     const std::string task = text.substr(first + 1, second - first - 1);
-    if (task == "write") {
-        // The settings writer takes the lock and writes, as a reader does.
+    if (task.rfind("write", 0) == 0) {
+        // The settings writer takes the lock and writes, as a reader does
+        // ("write:Name" writes Holder/Name).
         std::ofstream(text.substr(second + 1)) << "writing";
-        SubmitChange(std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Done", "1"); },
+        const std::string key = "Holder/" + (task == "write" ? std::string("Done") : task.substr(6));
+        SubmitChange(std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); },
                      "", nullptr, nullptr);
         EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         return true;
     }
     const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
     EXPECT_TRUE(lock->IsHeld());
+    // "stop both": stopped in the middle of a write, with the lock of Qt's settings class too.
+    QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
+    if (task == "stop both")
+        EXPECT_TRUE(qtLock.tryLock(0));
     std::ofstream(text.substr(second + 1)) << "held";
-    if (task == "stop")
+    if (task == "stop" || task == "stop both")
         ::raise(SIGSTOP);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task)));
@@ -587,4 +594,202 @@ TEST_F(SettingsTest, AWriteGivenUpOnLeavesTheOldFileAndNothingBeside) {
     // Later writes land again.
     EXPECT_EQ(WriteSettingsFile(IniFile(), "[MainForm]\nTop=5\n", ReadSettingsFile(IniFile()).Identity), "");
     EXPECT_EQ(TTempFolder::Read(IniFile()), "[MainForm]\nTop=5\n");
+}
+
+// What an editor or another program left in the file is read as Qt's
+// settings class reads it, and is still there when the reader writes: a byte
+// order mark, CRLF, a key that begins with "#", comments and words, a value
+// carried on to the next line.
+TEST_F(SettingsTest, WhatOthersLeftInTheFileIsReadAsQtReadsItAndKept) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini", "\xEF\xBB\xBF[MainForm]\r\n"
+                                                    "#notcomment=kept?\r\n"
+                                                    "; a comment\r\n"
+                                                    "# words without a value\r\n"
+                                                    "Top=3 ; after the value\r\n"
+                                                    "Long=first \\\r\n"
+                                                    "second\r\n");
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        EXPECT_EQ(registry.ReadString("#notcomment"), "kept?");
+        EXPECT_EQ(registry.ReadInteger("Top"), 3);
+        EXPECT_EQ(registry.ReadString("Long"), "first second");
+        registry.WriteInteger("Left", 7);
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    const std::string text = TTempFolder::Read(IniFile());
+    EXPECT_NE(text.find("; a comment\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("# words without a value\n"), std::string::npos) << text;
+    QSettings qt(QString::fromStdString(IniFile()), QSettings::IniFormat);
+    EXPECT_EQ(qt.value("MainForm/#notcomment").toString(), "kept?");
+    EXPECT_EQ(qt.value("MainForm/Top").toInt(), 3);
+    EXPECT_EQ(qt.value("MainForm/Long").toString(), "first second");
+    EXPECT_EQ(qt.value("MainForm/Left").toInt(), 7);
+}
+
+// A settings file whose mode lets nobody write it is left as it is and the
+// write is named, also when the reader runs as root, whom the system lets
+// write anything.
+TEST_F(SettingsTest, AFileNobodyMayWriteIsLeftAloneAndNamedAlsoForRoot) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::string old = "[MainForm]\nTop=3\n";
+    MFolder.Write("config/Dravono/Data Reader.ini", old);
+    ::chmod(IniFile().c_str(), 0444);
+    std::string saved = "not answered";
+    {
+        TRegistry registry;
+        registry.SetOnSaved([&](const std::string& error) { saved = error; });
+        ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        EXPECT_EQ(registry.ReadInteger("Top"), 3);
+        registry.WriteInteger("Top", 4);
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    EXPECT_EQ(saved.rfind("The settings could not be saved to \"" + IniFile() + "\": ", 0), 0u) << saved;
+    EXPECT_EQ(TTempFolder::Read(IniFile()), old);
+    struct stat info {};
+    ASSERT_EQ(::stat(IniFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+// The reader never writes a file larger than it reads: a change that would
+// make it so is named and not written, and the settings stay usable.
+TEST_F(SettingsTest, SettingsAreNeverWrittenLargerThanTheyAreRead) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::string old =
+        "[MainForm]\nTop=3\n\n[Big]\nv=" + std::string(MaximumSettingsBytes - 200, 'x') + "\n";
+    MFolder.Write("config/Dravono/Data Reader.ini", old);
+    std::string saved = "not answered";
+    {
+        TRegistry registry;
+        registry.SetOnSaved([&](const std::string& error) { saved = error; });
+        ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        registry.WriteString("Path", std::string(300, 'p'));
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    EXPECT_EQ(saved, "The settings could not be saved to \"" + IniFile() +
+                         "\": they would be larger than 4 MB, too large for settings.");
+    EXPECT_EQ(TTempFolder::Read(IniFile()), old);
+    const TSettingsRead read = ReadSettingsFile(IniFile());
+    EXPECT_EQ(read.Error, "");
+    EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+}
+
+// A program that writes the file through Qt's settings class, under its lock
+// file, as fast as it can, and the reader writing its own keys meanwhile:
+// every key of either is in the file at the end.
+TEST_F(SettingsTest, AProgramWritingThroughQtsSettingsClassAndTheReaderLoseNoKey) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    constexpr int QtKeys = 300, OwnKeys = 60;
+    std::atomic<bool> done{false};
+    std::thread qtProgram([&] {
+        for (int i = 0; i < QtKeys; ++i) {
+            QSettings qt(QString::fromStdString(IniFile()), QSettings::IniFormat);
+            qt.setValue(QString("Qt/k%1").arg(i), i);
+            qt.sync();
+            EXPECT_EQ(qt.status(), QSettings::NoError);
+        }
+        done = true;
+    });
+    for (int i = 0; i < OwnKeys; ++i) {
+        {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "Own", true));
+            registry.WriteInteger("k" + std::to_string(i), i);
+        }
+        if (i % 4 == 0)
+            ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+    }
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+    qtProgram.join();
+    const TSettingsRead read = ReadSettingsFile(IniFile());
+    ASSERT_EQ(read.Error, "");
+    for (int i = 0; i < QtKeys; ++i)
+        EXPECT_EQ(read.Text.Text("Qt/k" + std::to_string(i)), std::to_string(i));
+    for (int i = 0; i < OwnKeys; ++i)
+        EXPECT_EQ(read.Text.Text("Own/k" + std::to_string(i)), std::to_string(i));
+    EXPECT_FALSE(std::filesystem::exists(IniFile() + ".lock"));
+}
+
+// A write given up on at close is final, at each step of the write, with
+// small and large settings, and also when the file changed meanwhile (the
+// write would be tried again): once FinishWrites returns, nothing of it
+// lands, no new file stays beside the settings, and what did not land is named.
+TEST_F(SettingsTest, AWriteGivenUpOnAtCloseNeverLandsLater) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::string folder = MFolder.Path("config/Dravono");
+    for (const char* step : {"write", "fsync", "rename"})
+        for (const bool large : {false, true})
+            for (const bool changedMeanwhile : {false, true}) {
+                SCOPED_TRACE(std::string(step) + (large ? " large" : " small") +
+                             (changedMeanwhile ? " changed meanwhile" : ""));
+                const std::string old =
+                    "[MainForm]\nTop=3\n" + (large ? "\n[Big]\nv=" + std::string(3 * 1024 * 1024, 'x') + "\n" : "");
+                MFolder.Write("config/Dravono/Data Reader.ini", old);
+                std::atomic<bool> armed{true}, reached{false}, release{false};
+                SetSettingsWriteHook([&](const char* at, const std::string&) {
+                    if (armed && std::string(at) == step) {
+                        armed = false;
+                        reached = true;
+                        while (!release)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    return 0;
+                });
+                std::string saved = "not answered";
+                {
+                    TRegistry registry;
+                    registry.SetOnSaved([&](const std::string& error) { saved = error; });
+                    ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+                    registry.WriteInteger("Top", 4);
+                }
+                const TClock::time_point start = TClock::now();
+                while (!reached && Since(start).count() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ASSERT_TRUE(reached);
+                if (changedMeanwhile) {
+                    // Another program puts its settings in place, as Qt's class does.
+                    MFolder.Write("config/Dravono/other.tmp", old + "\n[Other]\nk=1\n");
+                    std::filesystem::rename(MFolder.Path("config/Dravono/other.tmp"), IniFile());
+                }
+                FinishWrites(std::chrono::milliseconds(10));
+                EXPECT_EQ(saved.rfind("The settings could not be saved to \"" + IniFile() + "\": ", 0), 0u) << saved;
+                release = true;
+                // A later change lands after the one given up on has ended.
+                {
+                    TRegistry registry;
+                    ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+                    registry.WriteInteger("Left", 9);
+                }
+                ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+                SetSettingsWriteHook(nullptr);
+                const TSettingsRead read = ReadSettingsFile(IniFile());
+                EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+                EXPECT_EQ(read.Text.Text("MainForm/Left"), "9");
+                EXPECT_EQ(read.Text.Contains("Other/k"), changedMeanwhile);
+                for (const auto& entry : std::filesystem::directory_iterator(folder))
+                    EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+                std::filesystem::remove(IniFile());
+            }
+}
+
+// A reader stopped in the middle of its write holds both locks: two readers
+// that give up on it write one at a time, and neither loses the other's key.
+TEST_F(SettingsTest, ReadersThatGiveUpOnAStoppedHolderOfBothLocksKeepEachOthersKeys) {
+    if (PlayHolder())
+        return;
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+    THolder stopped(MFolder.Path("config"), "stop both", MFolder.Path("held"), false);
+    ASSERT_TRUE(stopped.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("held")));
+    THolder first(MFolder.Path("config"), "write:First", MFolder.Path("first"), false);
+    THolder second(MFolder.Path("config"), "write:Second", MFolder.Path("second"), false);
+    ASSERT_TRUE(first.Started() && second.Started());
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+    const TSettingsRead read = ReadSettingsFile(IniFile());
+    EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+    EXPECT_EQ(read.Text.Text("Holder/First"), "1");
+    EXPECT_EQ(read.Text.Text("Holder/Second"), "1");
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolder.h"
+#include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsLock.h"
 #include "reader/FatalErrors.h"
 #include "reader/MainForm.h"
@@ -783,5 +784,53 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_TRUE(settings.find("H0=" + first) != std::string::npos ||
                     stoppedErrors.find("does not hold \"" + first + "\"") != std::string::npos)
             << settings << stoppedErrors;
+    }
+}
+
+// A reader whose settings write is given up on at its end (3 MB of settings
+// on a slow disk, a close request at any step of the write): the entry
+// landed or is named as not saved, the settings keep what they held, and no
+// new file stays beside them. The bound only catches a hang.
+TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
+    TTempFolder folder;
+    const std::string study = folder.Path("Umfrage Köln.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), study);
+    const std::string big = std::string(3 * 1024 * 1024, 'x');
+    for (const int delay : {0, 50, 150, 300, 450, 700}) {
+        SCOPED_TRACE(delay);
+        TTempFolder run;
+        std::filesystem::create_directories(run.Path("config/Dravono"));
+        const std::string file = run.Path("config/Dravono/Data Reader.ini");
+        run.Write("config/Dravono/Data Reader.ini", "[Big]\nv=" + big + "\n");
+        std::vector<std::string> environment = Environment(run);
+        environment.push_back("LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM);
+        environment.push_back("DRAVONO_SLOW_DISK_MS=300");
+        const std::string errors = run.Path("stderr.txt");
+        TReaderProcess reader(Program, {"/NS", study}, environment, errors);
+        ASSERT_TRUE(reader.Started());
+        // The close request comes while the study's entry is being written:
+        // at the write of the new file, its flush or its rename.
+        const auto writing = [&] {
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono"), ignored))
+                if (entry.path().filename().string().find(".new-") != std::string::npos)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 24000 && !writing(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(writing());
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        reader.Signal(SIGTERM);
+        EXPECT_EQ(reader.Wait(std::chrono::seconds(120)), 0);
+        const std::string text = TTempFolder::Read(errors);
+        const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
+        EXPECT_EQ(read.Error, "");
+        EXPECT_EQ(read.Text.Text("Big/v"), big);
+        EXPECT_TRUE(read.Text.Text("File History/H0") == study ||
+                    text.find("does not hold \"" + study + "\"") != std::string::npos)
+            << text;
+        for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono")))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     }
 }

@@ -21,6 +21,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QSettings>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -175,6 +176,34 @@ TEST_F(ReopenListTest, AnEntryThatIsNoTextIsSkippedAlone) {
     list.Add("/data/d.Dravono");
     EXPECT_TRUE(Landed(list));
     EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/d.Dravono", "/data/b.Dravono", "/data/c.Dravono"}));
+}
+
+// A study path of any bytes (an old archive's name in Latin-1) goes through
+// the settings as text that stays UTF-8, which Qt's settings class reads, and
+// comes back as the same bytes; a file where an older build left such bytes
+// raw is still read and written.
+TEST_F(ReopenListTest, AStudyPathOfAnyBytesComesBackTheSame) {
+    const std::string latin1 = "/data/caf\xe9 K\xf6ln.Dravono", broken = "/data/\xc3(\xff\x80.Dravono";
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini", "[File%20History]\nH0=/data/raw\xe9.Dravono\n");
+    const std::string file = Settings::SettingsFileName(HistoryKey);
+    {
+        Reader::TReopenList list(HistoryKey, "H");
+        EXPECT_EQ(Entries(list), std::vector<std::string>{"/data/raw\xEF\xBF\xBD.Dravono"}) << "read as Qt reads it";
+        list.Add(latin1);
+        list.Add(broken);
+        list.Add("/data/Umfrage Köln – 日本語.Dravono");
+        EXPECT_TRUE(Landed(list));
+    }
+    const std::string text = TTempFolder::Read(file);
+    EXPECT_EQ(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString(), text)
+        << "the file stays UTF-8";
+    EXPECT_EQ(Entries(Reader::TReopenList(HistoryKey, "H")),
+              (std::vector<std::string>{"/data/Umfrage Köln – 日本語.Dravono", broken, latin1,
+                                        "/data/raw\xEF\xBF\xBD.Dravono"}));
+    QSettings qt(QString::fromStdString(file), QSettings::IniFormat);
+    EXPECT_EQ(qt.value("File History/H2").toByteArray().toStdString(), latin1);
+    EXPECT_EQ(qt.value("File History/H0").toString().toStdString(), "/data/Umfrage Köln – 日本語.Dravono");
 }
 
 // Two readers that started with the same list (empty here) and open a study

@@ -42,9 +42,6 @@ inline std::vector<TUnusableSettings> UnusableSettings() {
              std::ofstream(file) << std::string("\x7f" "ELF\0\x01\xff\xfe", 8) << "[x]\n";
          },
          "it is not a text file"},
-        {"a text that is no settings",
-         [](TTempFolder&, const std::string& file) { std::ofstream(file) << "[MainForm]\nLeft=1\njust words\n"; },
-         "line 3 is not a setting"},
         {"100 MB",
          [](TTempFolder&, const std::string& file) {
              std::ofstream(file) << "[MainForm]\n";

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -21,12 +22,21 @@ namespace {
 struct TWriteState {
     std::mutex HookLock;
     std::function<int(const char*, const std::string&)> Hook;
-    // The new file of the write under way, and how many times writes under
-    // way were given up on: a write given up on leaves no new file and puts
-    // none in place, so that a program that ends meanwhile leaves nothing behind.
-    std::timed_mutex NewFileLock;
+    // Guards the new file of the write under way, the numbers of the writes
+    // and the putting in place: held only for short steps, never while the
+    // disk is written. A write given up on leaves no new file and puts none
+    // in place, so that a program that ends meanwhile leaves nothing behind.
+    std::mutex Lock;
+    std::condition_variable Free;
+    bool Busy = false;
     std::string NewFile;
-    std::atomic<unsigned> Abandoned{0};
+    // Writes numbered below it are given up on.
+    std::uint64_t NextWrite = 1, AbandonedBelow = 0, LastLanded = 0;
+    // The cached text of the settings file last read, with its identity.
+    std::mutex CacheLock;
+    std::string CachedFile;
+    TFileIdentity CachedIdentity;
+    std::shared_ptr<const TIniText> CachedText;
 };
 
 TWriteState& State() {
@@ -43,7 +53,33 @@ int Step(const char* step, const std::string& file) {
     return hook ? hook(step, file) : 0;
 }
 
-bool Abandoned(unsigned epoch) { return State().Abandoned.load() != epoch; }
+// The steps that decide on the new file, one at a time: a plain flag under a
+// mutex, so that a waiter can give up after a while.
+class TStepLock {
+public:
+    TStepLock() { Lock(); }
+    ~TStepLock() {
+        if (MHeld)
+            Unlock();
+    }
+    void Lock() {
+        std::unique_lock<std::mutex> lock(State().Lock);
+        State().Free.wait(lock, [] { return !State().Busy; });
+        State().Busy = MHeld = true;
+    }
+    void Unlock() {
+        {
+            std::lock_guard<std::mutex> lock(State().Lock);
+            State().Busy = MHeld = false;
+        }
+        State().Free.notify_all();
+    }
+
+private:
+    bool MHeld = false;
+};
+
+bool Abandoned(std::uint64_t write) { return write < State().AbandonedBelow; }
 
 std::string SystemWords(int error) {
     char buffer[256];
@@ -95,7 +131,14 @@ void SetSettingsWriteHook(std::function<int(const char* step, const std::string&
 }
 
 TSettingsRead ReadSettingsFile(const std::string& file) {
-    TSettingsRead read;
+    TSettingsView view = ReadSettingsView(file);
+    return {*view.Text, std::move(view.Error), view.Identity};
+}
+
+TSettingsView ReadSettingsView(const std::string& file) {
+    static const std::shared_ptr<const TIniText> none = std::make_shared<const TIniText>();
+    TSettingsView read;
+    read.Text = none;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         const int error = errno;
@@ -113,6 +156,14 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
     if (std::string cause = KindCause(info.st_mode); !cause.empty()) {
         read.Error = ReadFailure(file, cause);
         return read;
+    }
+    // A file read before is read again only when it changed.
+    {
+        std::lock_guard<std::mutex> lock(State().CacheLock);
+        if (State().CachedFile == file && State().CachedIdentity == read.Identity) {
+            read.Text = State().CachedText;
+            return read;
+        }
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -153,7 +204,11 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
     if (cause.empty()) {
         read.Identity = IdentityOf(info);
         if (std::optional<TIniText> text = TIniText::Parse(bytes, cause)) {
-            read.Text = std::move(*text);
+            read.Text = std::make_shared<const TIniText>(std::move(*text));
+            std::lock_guard<std::mutex> lock(State().CacheLock);
+            State().CachedFile = file;
+            State().CachedIdentity = read.Identity;
+            State().CachedText = read.Text;
             return read;
         }
     }
@@ -161,7 +216,24 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
     return read;
 }
 
+std::uint64_t BeginWrite() {
+    std::lock_guard<std::mutex> lock(State().Lock);
+    return State().NextWrite++;
+}
+
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected) {
+    return WriteSettingsFile(file, bytes, expected, BeginWrite());
+}
+
+void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text) {
+    std::lock_guard<std::mutex> lock(State().CacheLock);
+    State().CachedFile = file;
+    State().CachedIdentity = identity;
+    State().CachedText = std::move(text);
+}
+
+std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
+                              std::uint64_t write, TFileIdentity* landed) {
     // Settings kept elsewhere through a link stay there, and the link stays.
     std::string target = file;
     struct stat link {};
@@ -172,23 +244,23 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
             target = resolved.string();
     }
     const std::filesystem::path path(target);
-    // A settings file the user made read-only stays as it is.
+    // A settings file the user made read-only stays as it is, also for root,
+    // whom the system lets write anything.
+    struct stat current {};
+    if (::stat(target.c_str(), &current) == 0 && (current.st_mode & 0222) == 0)
+        return SaveFailure(file, EACCES);
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
         return SaveFailure(file, errno);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    const unsigned epoch = State().Abandoned.load();
     std::string temporary = target + ".new-XXXXXX";
-    std::unique_lock<std::timed_mutex> newFile(State().NewFileLock);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0 && Abandoned(epoch)) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
+    TStepLock step;
+    if (Abandoned(write))
         return SaveFailure(file, ECANCELED);
-    }
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0)
         State().NewFile = temporary;
-    newFile.unlock();
+    step.Unlock();
     if (fd < 0) {
         const int error = errno;
         // A missing folder says more about the cause than the new file beside it.
@@ -205,6 +277,20 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
     int error = Step("write", file);
     if (error == 0)
         error = FileUtils::WriteAll(fd, bytes.data(), bytes.size());
+    // Qt's settings class reads the file again only when its size or its time
+    // to the millisecond changed: a new file of the same size gets a later time.
+    struct stat written {};
+    if (error == 0 && expected.Exists && ::fstat(fd, &written) == 0 && written.st_size == expected.Size) {
+        const std::int64_t modified =
+            static_cast<std::int64_t>(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec;
+        if (modified / 1000000 <= expected.Modified / 1000000) {
+            const std::int64_t later = (expected.Modified / 1000000 + 1) * 1000000;
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+            ::futimens(fd, times);
+        }
+    }
+    struct stat made {};
+    const bool madeKnown = ::fstat(fd, &made) == 0;
     if (error == 0)
         error = Step("fsync", file);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
@@ -213,32 +299,46 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         error = errno;
     if (error == 0)
         error = Step("rename", file);
-    // Another writer that gave up on this one's lock (it took it for a
+    // Another writer that did not wait for this one (it took it for a
     // stopped one) may have written meanwhile: its settings are not written over.
-    newFile.lock();
-    if (error == 0 && !(Current(file) == expected)) {
-        ::unlink(temporary.c_str());
-        State().NewFile.clear();
-        return ChangedMeanwhile;
-    }
-    if (error == 0 && Abandoned(epoch))
+    step.Lock();
+    bool changed = false;
+    if (error == 0 && !(Current(file) == expected))
+        changed = true;
+    else if (error == 0 && Abandoned(write))
         error = ECANCELED;
-    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
+    else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
-    if (error != 0)
+    if (error != 0 || changed)
         ::unlink(temporary.c_str());
+    else
+        State().LastLanded = write;
+    // What stands there now is the new file, unless another writer put one in place since.
+    if (landed && error == 0 && !changed && madeKnown) {
+        const TFileIdentity now = Current(file);
+        if (now.Inode == static_cast<std::uint64_t>(made.st_ino) && now.Device == static_cast<std::uint64_t>(made.st_dev))
+            *landed = now;
+    }
     State().NewFile.clear();
-    newFile.unlock();
+    step.Unlock();
+    if (changed)
+        return ChangedMeanwhile;
     return error != 0 ? SaveFailure(file, error) : "";
 }
 
-void AbandonWritesUnderWay() {
+TAbandonResult AbandonWritesUnderWay(std::uint64_t write) {
     TWriteState& state = State();
-    ++state.Abandoned;
-    // A writer that holds the lock is checking for this, or putting its file in place.
-    std::unique_lock<std::timed_mutex> lock(state.NewFileLock, std::chrono::milliseconds(20));
-    if (lock.owns_lock() && !state.NewFile.empty())
+    std::unique_lock<std::mutex> lock(state.Lock);
+    state.AbandonedBelow = state.NextWrite;
+    // A writer that holds the step lock is checking for this, or putting its
+    // file in place: a rename takes no time on a disk at work.
+    if (!state.Free.wait_for(lock, std::chrono::milliseconds(200), [&] { return !state.Busy; }))
+        return TAbandonResult::Unknown;
+    if (!state.NewFile.empty()) {
         ::unlink(state.NewFile.c_str());
+        state.NewFile.clear();
+    }
+    return write != 0 && state.LastLanded == write ? TAbandonResult::Landed : TAbandonResult::Abandoned;
 }
 
 } // namespace Settings

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Settings {
@@ -25,27 +26,50 @@ struct TSettingsRead {
     TFileIdentity Identity;
 };
 
+// The same, shared: the text of a file read before is the one read then,
+// as long as the file has not changed (its size, times or identity). Text is
+// never null (empty when the file could not be read).
+struct TSettingsView {
+    std::shared_ptr<const TIniText> Text;
+    std::string Error;
+    TFileIdentity Identity;
+};
+
 // Settings files are small: a larger one is taken for something else.
 inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
 
 // Reads the settings file without ever waiting for it: only a regular file
-// of at most MaximumSettingsBytes that parses as settings is read, and
-// anything else (a folder, a FIFO or device, a link that leads nowhere, a
-// file that cannot be opened) is refused at once with "The settings could
-// not be read from "<file>": <cause>.".
+// of at most MaximumSettingsBytes that holds no NUL is read (as Qt's settings
+// class reads it), and anything else (a folder, a FIFO or device, a link
+// that leads nowhere, a file that cannot be opened) is refused at once with
+// "The settings could not be read from "<file>": <cause>.".
 TSettingsRead ReadSettingsFile(const std::string& file);
+TSettingsView ReadSettingsView(const std::string& file);
 
 // Puts the bytes in place of the settings file as one step: a new file
 // beside it, written and flushed to the disk, then renamed over the old one,
 // whose access rights it keeps. When the file's identity is no longer
 // Expected, nothing is replaced and the answer is "changed". Otherwise "" or
-// "The settings could not be saved to "<file>": <cause>.".
+// "The settings could not be saved to "<file>": <cause>.". A file whose mode
+// lets nobody write it is left as it is, whoever runs the program. Write is
+// the number of the write (BeginWrite): the tries of one write share it, and
+// a write given up on (AbandonWritesUnderWay) stays given up on in each.
+std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
+                              std::uint64_t write, TFileIdentity* written = nullptr);
+// Remembers the text of the file as it was just written (Identity: the new
+// file's), so that it is not read again while it stays so.
+void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text);
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 inline constexpr const char* ChangedMeanwhile = "changed";
+std::uint64_t BeginWrite();
 
 // Gives up on the writes under way, for a program about to end: their new
-// files are removed (or never made) and put in place nowhere.
-void AbandonWritesUnderWay();
+// files are removed (or never made) and put in place nowhere. It waits a
+// little for a write that is putting its file in place: the answer says
+// whether the write numbered Write landed before (Landed), or else whether
+// nothing lands anymore (Abandoned) or a file may still land (Unknown).
+enum class TAbandonResult { Abandoned, Landed, Unknown };
+TAbandonResult AbandonWritesUnderWay(std::uint64_t write = 0);
 
 // Lets a test make the writes of settings files slow or fail: called before
 // each step ("write", "fsync", "rename") with the file; a non-zero answer

@@ -5,6 +5,8 @@
 #include "platform/settings/SettingsLock.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLockFile>
 #include <QMetaObject>
 #include <QThread>
 
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace Settings {
 namespace {
@@ -39,6 +43,8 @@ struct TPending {
     QPointer<QObject> Context;
     std::function<void(const TWriteResult&)> OnDone;
     bool InFlight = false;
+    // The number of the write it is in, once in flight.
+    std::uint64_t Write = 0;
 };
 
 struct TAnswer {
@@ -96,29 +102,97 @@ bool OnApplicationThread() {
 }
 
 // The settings as they stand, changed: written unless that changes nothing.
-TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch) {
+TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch, std::uint64_t write) {
     TWriteResult result;
     for (int attempt = 0; attempt < ChangedAttempts; ++attempt) {
-        const TSettingsRead read = ReadSettingsFile(file);
+        const TSettingsView read = ReadSettingsView(file);
         if (!read.Error.empty()) {
             // Never written over: what the user had stays as it was.
             ReportProblem(read.Error);
             result.Error = read.Error;
             return result;
         }
-        TIniText text = read.Text;
+        TIniText text = TIniText::Over(read.Text);
         for (const TPending& pending : batch)
             pending.Change(text);
-        const std::string error = text == read.Text ? "" : WriteSettingsFile(file, text.Format(), read.Identity);
+        std::string error;
+        TFileIdentity written;
+        if (!(text == *read.Text)) {
+            const std::string bytes = text.Format();
+            // Never more than a reader reads.
+            error = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
+                        ? "The settings could not be saved to \"" + file + "\": they would be larger than " +
+                              std::to_string(MaximumSettingsBytes / (1024 * 1024)) + " MB, too large for settings."
+                        : WriteSettingsFile(file, bytes, read.Identity, write, &written);
+        }
         if (error == ChangedMeanwhile)
             continue;
         result.Error = error;
-        result.Text = std::make_shared<const TIniText>(error.empty() ? std::move(text) : read.Text);
+        result.Text = error.empty() ? std::make_shared<const TIniText>(text.Flattened()) : read.Text;
+        // The window reads what was written from memory.
+        if (written.Exists)
+            KeepSettingsText(file, written, result.Text);
         return result;
     }
     result.Error = "The settings could not be saved to \"" + file + "\": another program kept changing them.";
     return result;
 }
+
+// The lock of Qt's settings class ("<file>.lock", taken while it reads,
+// changes and writes the file), taken by the writer so that no change of a
+// program that writes through that class is lost, nor one of the writer's
+// own. Its holder does so for a moment: one that holds it for
+// QtLockStoppedMilliseconds (of the time this waiter watched) is stopped, and
+// is given up on; of the readers that gave up, one at a time goes on (a lock
+// on a byte of the update lock's file), so that they never write over each
+// other.
+constexpr int QtLockStoppedMilliseconds = TSettingsLock::StoppedMilliseconds;
+constexpr off_t GivenUpByte = 8;
+
+class TQtLockWait {
+public:
+    explicit TQtLockWait(const std::string& file)
+        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MStart(TClock::now()), MLastTry(MStart) {
+        // No holder lives that long with it: a lock left by a program that
+        // ended is taken over by QLockFile itself.
+        MLock.setStaleLockTime(30000);
+    }
+    ~TQtLockWait() {
+        if (MGivenUpFd >= 0)
+            ::close(MGivenUpFd);
+    }
+    // True once the writer may go on: with the lock, or without it.
+    bool Try() {
+        if (MLock.tryLock(0))
+            return true;
+        if (MLock.error() != QLockFile::LockFailedError)
+            return true; // no lock file can be made here: the work goes on unguarded
+        const TClock::time_point now = TClock::now();
+        MWatched += std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
+        MLastTry = now;
+        if (MWatched < std::chrono::milliseconds(QtLockStoppedMilliseconds))
+            return false;
+        if (now - MStart >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds))
+            return true;
+        if (MGivenUpFd < 0)
+            MGivenUpFd = ::open((MFile + ".update-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+        if (MGivenUpFd < 0)
+            return true;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = GivenUpByte;
+        lock.l_len = 1;
+        return ::fcntl(MGivenUpFd, F_OFD_SETLK, &lock) == 0;
+    }
+
+private:
+    std::string MFile;
+    QLockFile MLock;
+    TClock::time_point MStart, MLastTry;
+    TClock::duration MWatched{};
+    int MGivenUpFd = -1;
+};
 
 } // namespace
 
@@ -177,18 +251,29 @@ void TWriter::Run() {
         const std::string file = waiting()->File;
         lock.unlock();
 
-        // Waits for the lock here, where a wait holds nobody up.
+        // Waits for the locks here, where a wait holds nobody up: the
+        // readers' own, then that of Qt's settings class.
         TSettingsLockWait wait(TSettingsFileName{file});
         std::unique_ptr<TSettingsLock> held;
+        std::unique_ptr<TQtLockWait> qtLock;
         std::string error;
+        bool qtHeld = false;
         for (;;) {
             try {
-                held = wait.Try();
+                if (!held)
+                    held = wait.Try();
+                // A file that cannot be read is never written: nothing to lock.
+                if (held && !qtLock && !ReadSettingsFile(file).Error.empty())
+                    break;
+                if (held && !qtLock)
+                    qtLock = std::make_unique<TQtLockWait>(file);
+                if (held)
+                    qtHeld = qtLock->Try();
             } catch (const std::exception& failure) {
                 error = "The settings could not be saved to \"" + file + "\": " + failure.what() + ".";
                 break;
             }
-            if (held)
+            if (qtHeld)
                 break;
             lock.lock();
             const bool closing = MClosing;
@@ -196,16 +281,20 @@ void TWriter::Run() {
                 MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [this] { return MClosing; });
             lock.unlock();
             if (closing) {
-                error = "Another reader is still writing the settings (it holds \"" + file + ".update-lock\").";
+                error = held ? "Another program is still writing the settings (it holds \"" + file + ".lock\")."
+                             : "Another reader is still writing the settings (it holds \"" + file +
+                                   ".update-lock\").";
                 break;
             }
         }
 
         lock.lock();
+        const std::uint64_t write = BeginWrite();
         std::vector<TPending> batch;
         for (TPending& pending : MQueue)
             if (!pending.InFlight && pending.File == file) {
                 pending.InFlight = true;
+                pending.Write = write;
                 batch.push_back(pending);
             }
         lock.unlock();
@@ -216,8 +305,9 @@ void TWriter::Run() {
             if (read.Error.empty())
                 result.Text = std::make_shared<const TIniText>(read.Text);
         } else {
-            result = WriteBatch(file, batch);
+            result = WriteBatch(file, batch, write);
         }
+        qtLock.reset();
         held.reset();
         lock.lock();
         Answer(batch, result);
@@ -276,26 +366,31 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             return std::all_of(MQueue.begin(), MQueue.end(),
                                [this](const TPending& p) { return MAbandoned.count(p.Number) > 0; });
         });
-        // A disk that holds up the write is not waited for any longer.
-        bool underWay = false;
+        // A disk that holds up the write is not waited for any longer: the
+        // write under way is given up on, and what did not land is named.
+        std::uint64_t underWay = 0;
+        for (const TPending& pending : MQueue)
+            if (pending.InFlight && MAbandoned.count(pending.Number) == 0)
+                underWay = pending.Write;
+        const TAbandonResult abandoned = underWay ? AbandonWritesUnderWay(underWay) : TAbandonResult::Abandoned;
         for (auto it = MQueue.begin(); it != MQueue.end();) {
             if (MAbandoned.count(it->Number) > 0) {
                 ++it;
                 continue;
             }
             TWriteResult result;
-            result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
+            if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
+                result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
+            else if (abandoned == TAbandonResult::Unknown)
+                result.Error = "The settings may not have been saved to \"" + it->File + "\": the disk did not finish in time.";
             MAnswers.push_back({*it, result});
             if (it->InFlight) {
-                underWay = true;
                 MAbandoned.insert(it->Number);
                 ++it;
             } else {
                 it = MQueue.erase(it);
             }
         }
-        if (underWay)
-            AbandonWritesUnderWay();
         MClosing = false;
         MPosting = false;
     }
