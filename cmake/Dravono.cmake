@@ -45,6 +45,13 @@ function(dravono_tests name)
   if(DRAVONO_SANITIZE)
     set(environment_modification ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
   endif()
+  # A child forked from a test that runs threads may start its own (the late
+  # release does); reports of Qt's own code, which is not instrumented, are
+  # left out (tests/support/tsan.supp).
+  if(DRAVONO_TSAN)
+    set(environment_modification ENVIRONMENT_MODIFICATION
+      "TSAN_OPTIONS=string_append: die_after_fork=0 second_deadlock_stack=1 suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${environment_modification})
