@@ -46,11 +46,12 @@ function(dravono_tests name)
     set(environment_modification ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
   endif()
   # A child forked from a test that runs threads may start its own (the late
-  # release does); reports of Qt's own code, which is not instrumented, are
-  # left out (tests/support/tsan.supp).
+  # release does). Qt's libraries are not instrumented and their own locks
+  # are invisible: what their code reads and writes is not checked, what ours
+  # does is, and the locks they take through pthreads still count.
   if(DRAVONO_TSAN)
     set(environment_modification ENVIRONMENT_MODIFICATION
-      "TSAN_OPTIONS=string_append: die_after_fork=0 second_deadlock_stack=1 suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+      "TSAN_OPTIONS=string_append: die_after_fork=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1")
   endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120

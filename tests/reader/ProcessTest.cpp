@@ -112,6 +112,18 @@ public:
         return function.find("poll") != std::string::npos;
     }
 
+    // Whether it has the file open (its study, once it opens it).
+    bool HoldsOpen(const std::string& file) const {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(MPid) + "/fd", error)) {
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(entry.path(), ignored) == file)
+                return true;
+        }
+        return false;
+    }
+
     void Signal(int signal) { ::kill(MPid, signal); }
     pid_t Pid() const { return MPid; }
 
@@ -539,9 +551,11 @@ TEST(ProcessTest, ASignalIgnoredAtTheStartStaysIgnored) {
         EXPECT_TRUE(reader.Ignores(ignored));
         EXPECT_FALSE(reader.Catches(ignored));
         EXPECT_TRUE(reader.CatchesCloseRequests());
-        for (const int other : {SIGHUP, SIGINT})
-            if (other != ignored)
+        for (const int other : {SIGHUP, SIGINT}) {
+            if (other != ignored) {
                 EXPECT_TRUE(reader.Catches(other)) << strsignal(other);
+            }
+        }
         reader.Signal(ignored);
         // A reader that took it would end at once; this one stays.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -737,8 +751,11 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
                                                            run.Path("stderr" + std::to_string(i) + ".txt")));
         ASSERT_TRUE(readers.back()->Started());
     }
-    for (auto& reader : readers)
-        for (int i = 0; i < 400 && !reader->CatchesCloseRequests(); ++i)
+    // Each has begun to read its study (a loaded machine may take seconds to
+    // get there); a small study is open and its entry under way well within
+    // the pause that follows.
+    for (int i = 0; i < Readers; ++i)
+        for (int wait = 0; wait < 1200 && !readers[i]->HoldsOpen(studies[i]); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const auto asked = std::chrono::steady_clock::now();
