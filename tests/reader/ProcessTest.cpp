@@ -396,7 +396,7 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         TReaderProcess reader(Program, {"/NS", study}, Environment(run), errors);
         ASSERT_TRUE(reader.Started());
         // Time to open the small study and try its entry.
-        for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
+        for (int i = 0; i < 1200 && !reader.HoldsOpen(study); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (c.LetGo) {
@@ -817,7 +817,8 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         }
         TReaderProcess reader(Program, {"/NS", second}, Environment(run), errors);
         ASSERT_TRUE(reader.Started());
-        for (int i = 0; i < 400 && !reader.CatchesCloseRequests(); ++i)
+        // It has begun to read its study; then time to open it and try its entry.
+        for (int i = 0; i < 1200 && !reader.HoldsOpen(second); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const auto asked = std::chrono::steady_clock::now();
