@@ -45,6 +45,14 @@ function(dravono_tests name)
   if(DRAVONO_SANITIZE)
     set(environment_modification ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
   endif()
+  # A child forked from a test that runs threads may start its own (the late
+  # release does). Qt's libraries are not instrumented and their own locks
+  # are invisible: what their code reads and writes is not checked, what ours
+  # does is, and the locks they take through pthreads still count.
+  if(DRAVONO_TSAN)
+    set(environment_modification ENVIRONMENT_MODIFICATION
+      "TSAN_OPTIONS=string_append: die_after_fork=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1")
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${environment_modification})

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -14,7 +15,7 @@ namespace {
 struct TReleaseQueue {
     std::mutex Lock;
     std::condition_variable Changed;
-    std::deque<std::function<void()>> Pending;
+    std::deque<std::unique_ptr<Detail::AReleased>> Pending;
     // Taken from Pending and not yet run.
     int Running = 0;
     bool Started = false;
@@ -42,12 +43,11 @@ TReleaseQueue& Queue() {
     std::unique_lock<std::mutex> lock(queue.Lock);
     for (;;) {
         queue.Changed.wait(lock, [&] { return !queue.Pending.empty(); });
-        std::function<void()> release = std::move(queue.Pending.front());
+        std::unique_ptr<Detail::AReleased> release = std::move(queue.Pending.front());
         queue.Pending.pop_front();
         ++queue.Running;
         lock.unlock();
-        release();
-        release = nullptr;
+        release.reset();
         lock.lock();
         --queue.Running;
         queue.Changed.notify_all();
@@ -73,19 +73,20 @@ void StartWorker(TReleaseQueue& queue) {
 
 namespace Detail {
 
-void PostRelease(std::function<void()> release) {
+void PostRelease(std::unique_ptr<AReleased>&& released) {
     TReleaseQueue& queue = Queue();
     {
         std::lock_guard<std::mutex> lock(queue.Lock);
         if (!queue.Started)
             StartWorker(queue);
         if (queue.Started) {
-            queue.Pending.push_back(std::move(release));
+            // Moved in: the caller's pointer is empty from here on.
+            queue.Pending.push_back(std::move(released));
             queue.Changed.notify_all();
             return;
         }
     }
-    release();
+    released.reset();
 }
 
 } // namespace Detail

@@ -11,7 +11,6 @@
 // reaches a global the end of the program destroys (the thread may still be
 // freeing when the program ends, and then its memory simply goes with it).
 
-#include <functional>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -20,9 +19,24 @@
 namespace Memory {
 
 namespace Detail {
-// Runs Release on the freeing thread; right away when no thread can be
-// started. Throws only std::bad_alloc, before Release is taken.
-void PostRelease(std::function<void()> release);
+
+// A value of any type behind one pointer, for the freeing thread to destroy.
+struct AReleased {
+    virtual ~AReleased() = default;
+};
+
+template <class T>
+struct TReleased final : AReleased {
+    explicit TReleased(T&& value) noexcept : Value(std::move(value)) {}
+    T Value;
+};
+
+// Takes Released and destroys it on the freeing thread, so that the caller
+// holds nothing of it once it is queued; right here when no thread can be
+// started. Throws only std::bad_alloc, and then leaves Released with the
+// caller.
+void PostRelease(std::unique_ptr<AReleased>&& released);
+
 } // namespace Detail
 
 // Takes Value (moved) and destroys it on the freeing thread. Without memory
@@ -32,9 +46,12 @@ void ReleaseLater(T&& value) noexcept {
     using TValue = std::remove_cvref_t<T>;
     static_assert(!std::is_lvalue_reference_v<T>, "ReleaseLater takes what is moved into it");
     static_assert(std::is_nothrow_move_constructible_v<TValue>, "a failed hand-over leaves the value whole");
+    // The one owner moves into the queue: were a copy left here, the freeing
+    // thread could let go of its own first, and the value would end here.
+    std::unique_ptr<Detail::AReleased> held;
     try {
-        auto held = std::make_shared<TValue>(std::move(value));
-        Detail::PostRelease([held]() mutable { held.reset(); });
+        held = std::make_unique<Detail::TReleased<TValue>>(std::move(value));
+        Detail::PostRelease(std::move(held));
     } catch (const std::bad_alloc&) {
     }
 }

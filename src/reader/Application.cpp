@@ -45,8 +45,15 @@ void TReaderApplication::CatchCloseRequests() {
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal ignored when the program started stays ignored: nohup
+        // ignores SIGHUP, and a shell starts background jobs with SIGINT
+        // ignored.
+        struct sigaction inherited = {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void TReaderApplication::CloseWindowsOnCloseRequests() { ClosingWindows.store(true); }

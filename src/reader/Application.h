@@ -23,7 +23,8 @@ public:
     int Run();
 
     // Catches the close requests of the system from now on (the program does
-    // so before any library initialises itself). Until
+    // so before any library initialises itself); a signal that was ignored
+    // when the program started (nohup, background jobs) stays ignored. Until
     // CloseWindowsOnCloseRequests, a request ends the program at once with
     // exit code 0: nothing has been shown or changed yet that could be kept.
     static void CatchCloseRequests();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -308,11 +309,25 @@ TEST(Processes, ExitCodesAndFailures) {
 }
 
 TEST(Processes, WaitingWithPumpingLetsTheWindowLayerWork) {
-    TCountingHooks hooks;
+    // The program ends only once the window layer has worked while it waited
+    // (or gives up after ten seconds with exit code 3).
+    struct TMarkingHooks : TCountingHooks {
+        void ProcessMessages() override {
+            TCountingHooks::ProcessMessages();
+            std::ofstream(Mark) << "pumped";
+        }
+        std::string Mark;
+    } hooks;
+    TTempFolder folder;
+    hooks.Mark = folder.Path("pumped");
     Shell::TShellHooks* previous = Shell::SetShellHooks(&hooks);
-    EXPECT_EQ(RunProcess({"/bin/sh", "-c", "sleep 0.3; exit 2"}, true, true), 2);
+    EXPECT_EQ(RunProcess({"/bin/sh", "-c", "i=0; while [ ! -e \"$0\" ]; do i=$((i+1)); [ $i -gt 200 ] && exit 3; "
+                                           "sleep 0.05; done; exit 2",
+                          hooks.Mark},
+                         true, true),
+              2);
     Shell::SetShellHooks(previous);
-    EXPECT_GE(hooks.Pumped, 2);
+    EXPECT_GE(hooks.Pumped, 2) << "while it waited, and once it ended";
 }
 
 TEST(ShellHooks, DefaultsPrintAndAnswerNo) {

@@ -60,6 +60,44 @@ TEST(LateRelease, ValuesAreDestroyedOnTheFreeingThreadHoweverTheirHolderEnds) {
     EXPECT_TRUE(SignalsBlocked);
 }
 
+// Every value ends on the freeing thread, never on the caller's, also while
+// busy loops take the processors and the freeing thread may run before the
+// caller has returned.
+TEST(LateRelease, EveryValueOfManyIsDestroyedOnTheFreeingThreadBesideABusyLoop) {
+    struct TCounter {
+        std::thread::id Caller;
+        long OnCaller = 0, Elsewhere = 0;
+    } counter{std::this_thread::get_id()};
+    struct TCounted {
+        explicit TCounted(TCounter* counter) : Counter(counter) {}
+        TCounted(TCounted&& other) noexcept : Counter(other.Counter) { other.Counter = nullptr; }
+        ~TCounted() {
+            if (Counter)
+                ++(std::this_thread::get_id() == Counter->Caller ? Counter->OnCaller : Counter->Elsewhere);
+        }
+        TCounter* Counter;
+    };
+    std::atomic<bool> done{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&] {
+            while (!done.load(std::memory_order_relaxed)) {
+            }
+        });
+    constexpr long Values = 100000;
+    for (long i = 0; i < Values; ++i) {
+        std::vector<TCounted> value;
+        value.emplace_back(&counter);
+        Memory::ReleaseLater(std::move(value));
+        Memory::WaitForReleases();
+    }
+    done = true;
+    for (std::thread& thread : busy)
+        thread.join();
+    EXPECT_EQ(counter.OnCaller, 0);
+    EXPECT_EQ(counter.Elsewhere, Values);
+}
+
 // A child forked while the parent's freeing thread runs has no such thread:
 // what it hands over is still freed, on a thread of its own, and waiting for
 // it ends. The parent's thread goes on serving the parent.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -78,10 +79,13 @@ TEST(PerformanceTracker, MeasuresMillisecondsFromTheLastStart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     double second = watch.GetElapsed();
     EXPECT_GE(second, 50.0);
+    // Counted from the restart, however long this thread waits meanwhile.
+    const auto before = std::chrono::steady_clock::now();
     watch.Restart();
     double restarted = watch.GetElapsed();
+    const double since = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GE(restarted, 0.0);
-    EXPECT_LT(restarted, second);
+    EXPECT_LE(restarted, since);
 }
 
 } // namespace

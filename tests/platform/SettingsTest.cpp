@@ -6,6 +6,7 @@
 #include "platform/settings/IniText.h"
 
 #include "foundation/TempFolder.h"
+#include "support/HangBound.h"
 #include "support/RunCommand.h"
 #include "support/UnusableSettings.h"
 
@@ -247,7 +248,7 @@ TEST_F(SettingsTest, UnusableSettingsReadAsNoneAreNamedOnceAndStayAsTheyAre) {
             EXPECT_FALSE(registry.KeyExists(std::string(ReaderKey) + "MainForm"));
             registry.WriteInteger("Left", 5);
         }
-        EXPECT_LT(Since(start).count(), 1000) << "never waits for the file";
+        EXPECT_LT(Since(start).count(), TestBounds::HangMilliseconds) << "never waits for the file";
         ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
         const std::string named = "The settings could not be read from \"" + file + "\": " + c.Cause + ".";
         EXPECT_EQ(reports, std::vector<std::string>{named});

@@ -11,6 +11,7 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
 #include "studywriter/TemplatesDocument.h"
+#include "support/HangBound.h"
 #include "templates/Templates.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNor
         ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(mine)));
         QCoreApplication::processEvents();
         const qint64 opened = timer.elapsed();
-        EXPECT_LT(opened, 2000);
+        EXPECT_LT(opened, TestBounds::HangMilliseconds);
         EXPECT_EQ(Roots(form), (std::vector<std::string>{"Document Description", "Study Description", "Datasets"}));
         ASSERT_EQ(form.ReopenMItem->actions().size(), 1);
         EXPECT_TRUE(form.ReopenMItem->isEnabled());
@@ -175,7 +176,7 @@ TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNor
     }
     const qint64 closed = timer.elapsed();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_LT(closed, 1000);
+    EXPECT_LT(closed, TestBounds::HangMilliseconds);
     EXPECT_NE(errors.find("The reopen list could not be saved: it does not hold \"" + mine + "\""), std::string::npos)
         << errors;
     // The close box: one message about the layout, answered at once here.

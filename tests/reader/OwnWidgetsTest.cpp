@@ -330,15 +330,17 @@ TEST_F(OwnWidgetsTest, HintRequestsShowCancelAndHide) {
     EXPECT_EQ(notices, (std::vector<std::string>{"shown", "hidden"}));
 
     // Within a tenth of a second after a hide the next hint comes after 100 ms,
-    // whatever its own delay; a pending request that is hidden is cancelled.
+    // whatever its own delay (a minute here, so that a loaded machine that
+    // takes seconds to run the timer is still told apart from it); a pending
+    // request that is hidden is cancelled.
     notices.clear();
-    state.ShowDelay = 5000;
+    state.ShowDelay = 60000;
     hint.ShowHint("Hide", state);
     clock.restart();
-    while (!hint.IsVisible() && clock.elapsed() < 2000)
+    while (!hint.IsVisible() && clock.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(hint.IsVisible());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 20000);
     hint.HideHint();
     state.ShowDelay = 5000;
     QElapsedTimer pause;

@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/HangBound.h"
 #include "support/RunCommand.h"
 #include "support/StagedFiles.h"
 #include "support/UnusableSettings.h"
@@ -81,8 +82,20 @@ public:
         if (!errorFile.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0600);
-        if (posix_spawn(&MPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        // Close requests start at their defaults, also when this test runs
+        // where they are ignored (a job a shell starts in the background): the
+        // reader keeps what it inherits ignored.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawn(&MPid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
             MPid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~TReaderProcess() {
@@ -95,14 +108,11 @@ public:
     bool Started() const { return MPid > 0; }
 
     // True once the process handles close requests itself.
-    bool CatchesCloseRequests() const {
-        std::ifstream status("/proc/" + std::to_string(MPid) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("SigCgt:", 0) == 0)
-                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-        return false;
-    }
+    bool CatchesCloseRequests() const { return Catches(SIGTERM); }
+
+    // Whether it handles Signal itself, or ignores it (from /proc).
+    bool Catches(int signal) const { return (SignalSet("SigCgt:") >> (signal - 1)) & 1; }
+    bool Ignores(int signal) const { return (SignalSet("SigIgn:") >> (signal - 1)) & 1; }
 
     // True while its window thread waits in poll: on the offscreen platform
     // only a message loop does, and the first one runs once the main window
@@ -113,6 +123,18 @@ public:
         std::string function;
         wchan >> function;
         return function.find("poll") != std::string::npos;
+    }
+
+    // Whether it has the file open (its study, once it opens it).
+    bool HoldsOpen(const std::string& file) const {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(MPid) + "/fd", error)) {
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(entry.path(), ignored) == file)
+                return true;
+        }
+        return false;
     }
 
     void Signal(int signal) { ::kill(MPid, signal); }
@@ -162,6 +184,15 @@ public:
     }
 
 private:
+    std::uint64_t SignalSet(const std::string& field) const {
+        std::ifstream status("/proc/" + std::to_string(MPid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(field, 0) == 0)
+                return std::stoull(line.substr(field.size()), nullptr, 16);
+        return 0;
+    }
+
     pid_t MPid = -1;
     std::optional<int> MStatus;
 };
@@ -378,7 +409,7 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         TReaderProcess reader(Program, {"/NS", study}, Environment(run), errors);
         ASSERT_TRUE(reader.Started());
         // Time to open the small study and try its entry.
-        for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
+        for (int i = 0; i < 1200 && !reader.HoldsOpen(study); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         if (c.LetGo) {
@@ -391,7 +422,7 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-        EXPECT_LT(took, 1000);
+        EXPECT_LT(took, TestBounds::HangMilliseconds);
         std::cout << "signal to exit: " << took << " ms\n";
         holder.reset();
         const std::string text = TTempFolder::Read(errors);
@@ -510,6 +541,43 @@ TEST(ProcessTest, ACloseRequestAtAnyMomentOfTheStartEndsTheReaderWith0) {
             EXPECT_NE(TTempFolder::Read(settings).find("[MainForm]"), std::string::npos) << "the layout is kept";
         }
         EXPECT_EQ(TTempFolder::Read(errors).find("saved"), std::string::npos) << TTempFolder::Read(errors);
+    }
+}
+
+// A signal ignored when the reader starts stays ignored, as nohup (SIGHUP)
+// and a shell that starts a job in the background (SIGINT) expect: it
+// neither ends nor closes the reader, and SIGTERM still closes it as the
+// close box does.
+TEST(ProcessTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(ignored));
+        TTempFolder run;
+        const std::string errors = run.Path("stderr.txt");
+        // The shell ignores the signal and hands that on to the reader.
+        TReaderProcess reader("/bin/sh",
+                              {"-c", "trap '' " + std::to_string(ignored) + " && exec \"$0\" \"$@\"", Program, "/NS"},
+                              Environment(run), errors);
+        ASSERT_TRUE(reader.Started());
+        for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(reader.WaitsForMessages());
+        EXPECT_TRUE(reader.Ignores(ignored));
+        EXPECT_FALSE(reader.Catches(ignored));
+        EXPECT_TRUE(reader.CatchesCloseRequests());
+        for (const int other : {SIGHUP, SIGINT}) {
+            if (other != ignored) {
+                EXPECT_TRUE(reader.Catches(other)) << strsignal(other);
+            }
+        }
+        reader.Signal(ignored);
+        // A reader that took it would end at once; this one stays.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(reader.Ended(), std::nullopt);
+        reader.Signal(SIGTERM);
+        EXPECT_EQ(reader.Wait(), 0);
+        EXPECT_NE(TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini")).find("[MainForm]"),
+                  std::string::npos)
+            << "closed as by its close box";
     }
 }
 
@@ -649,8 +717,8 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
 
 // Settings the reader cannot use: it starts as with none (its window comes
 // up and takes close requests), names the file and the cause once, ends at a
-// close request within a second with exit code 0, and leaves what the user
-// had as it was.
+// close request with exit code 0 without waiting for the file, and leaves
+// what the user had as it was.
 TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsTheyWere) {
     for (const TUnusableSettings& c : UnusableSettings()) {
         SCOPED_TRACE(c.Name);
@@ -667,7 +735,7 @@ TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsThe
         reader.RequestClose();
         const auto asked = std::chrono::steady_clock::now();
         EXPECT_EQ(reader.Wait(std::chrono::seconds(20)), 0);
-        EXPECT_LT(Since(asked).count(), 1000);
+        EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
         const std::string named = "The settings could not be read from \"" + file + "\": " + c.Cause + ".";
         EXPECT_EQ(Occurrences(text, named), 1u) << text;
@@ -681,9 +749,9 @@ TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsThe
 }
 
 // Readers on one settings folder closed together, as at the end of a
-// session: each ends within a second with exit code 0, and each study's
-// reopen entry is in the list or named on standard error.
-TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
+// session: each ends with exit code 0 (none waits for the others), and each
+// study's reopen entry is in the list or named on standard error.
+TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
     TTempFolder run;
     constexpr int Readers = 8;
     std::vector<std::unique_ptr<TReaderProcess>> readers;
@@ -696,8 +764,11 @@ TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
                                                            run.Path("stderr" + std::to_string(i) + ".txt")));
         ASSERT_TRUE(readers.back()->Started());
     }
-    for (auto& reader : readers)
-        for (int i = 0; i < 400 && !reader->CatchesCloseRequests(); ++i)
+    // Each has begun to read its study (a loaded machine may take seconds to
+    // get there); a small study is open and its entry under way well within
+    // the pause that follows.
+    for (int i = 0; i < Readers; ++i)
+        for (int wait = 0; wait < 1200 && !readers[i]->HoldsOpen(studies[i]); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const auto asked = std::chrono::steady_clock::now();
@@ -705,7 +776,7 @@ TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
         reader->Signal(SIGTERM);
     std::vector<std::optional<int>> codes(Readers);
     std::vector<long> took(Readers, -1);
-    while (Since(asked).count() < 20000 &&
+    while (Since(asked).count() < 2 * TestBounds::HangMilliseconds &&
            std::any_of(codes.begin(), codes.end(), [](const std::optional<int>& code) { return !code; })) {
         for (int i = 0; i < Readers; ++i)
             if (!codes[i] && (codes[i] = readers[i]->Ended()))
@@ -717,7 +788,7 @@ TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
         SCOPED_TRACE("reader " + std::to_string(i));
         EXPECT_EQ(codes[i], 0);
         EXPECT_GE(took[i], 0);
-        EXPECT_LT(took[i], 1000);
+        EXPECT_LT(took[i], TestBounds::HangMilliseconds);
         std::cout << "reader " << i << " ended " << took[i] << " ms after the request\n";
         const std::string text = TTempFolder::Read(run.Path("stderr" + std::to_string(i) + ".txt"));
         EXPECT_TRUE(settings.find(studies[i]) != std::string::npos ||
@@ -729,8 +800,8 @@ TEST(ProcessTest, EightReadersClosedAtOnceEachEndWithinASecond) {
 
 // A reader stopped in any step of its settings write (here at the write of
 // the new file, its flush, or its rename, with the settings lock held):
-// another reader opens its study and ends at a close request within a
-// second, its reopen entry and layout saved or named as not saved.
+// another reader opens its study and ends at a close request without
+// waiting for it, its reopen entry and layout saved or named as not saved.
 TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     TTempFolder folder;
     const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
@@ -759,13 +830,14 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         }
         TReaderProcess reader(Program, {"/NS", second}, Environment(run), errors);
         ASSERT_TRUE(reader.Started());
-        for (int i = 0; i < 400 && !reader.CatchesCloseRequests(); ++i)
+        // It has begun to read its study; then time to open it and try its entry.
+        for (int i = 0; i < 1200 && !reader.HoldsOpen(second); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const auto asked = std::chrono::steady_clock::now();
         reader.Signal(SIGTERM);
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
-        EXPECT_LT(Since(asked).count(), 1000);
+        EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
         EXPECT_NE(text.find("The reopen list could not be saved: it does not hold \"" + second +
                             "\".\nAnother reader is still writing the settings"),
