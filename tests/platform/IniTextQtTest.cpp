@@ -208,12 +208,15 @@ std::string Shown(const std::string& bytes) {
 // and this layer read the same, again.
 TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
     TTempFolder folder;
-    const std::string file = folder.Path("seeded.ini");
     for (unsigned seed = 1; seed <= Seeds; ++seed) {
         TGenerator generate(seed);
         const std::string text = generate.Text();
         const std::string trace = "seed " + std::to_string(seed) + ": " + Shown(text);
-        folder.Write("seeded.ini", text);
+        // A file of its own for each text: Qt's class keeps what it read of a
+        // file and reads it again only when its size or time differ.
+        const std::string name = "seeded-" + std::to_string(seed) + ".ini";
+        const std::string file = folder.Path(name);
+        folder.Write(name, text);
         std::string cause;
         std::optional<TIniText> ours = TIniText::Parse(text, cause);
         ASSERT_TRUE(ours) << trace << ": " << cause;
@@ -251,7 +254,8 @@ TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
         for (const auto& [key, value] : set)
             EXPECT_EQ(beside.Text(key), value) << trace;
         const std::string written = ours->Format();
-        folder.Write("seeded.ini", written);
+        const std::string writtenName = "seeded-" + std::to_string(seed) + "-written.ini";
+        folder.Write(writtenName, written);
         const std::string writtenTrace = trace + "\nwritten: " + Shown(written);
         std::optional<TIniText> again = TIniText::Parse(written, cause);
         ASSERT_TRUE(again) << writtenTrace;
@@ -263,7 +267,7 @@ TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
         EXPECT_EQ(keysAgain, keysBefore) << writtenTrace;
         for (const std::string& key : ours->Keys())
             EXPECT_EQ(again->Text(key), ours->Text(key)) << writtenTrace << "\nkey " << key;
-        ExpectSameAsQt(file, *again, writtenTrace);
+        ExpectSameAsQt(folder.Path(writtenName), *again, writtenTrace);
         if (HasFailure())
             return;
     }
@@ -273,10 +277,10 @@ TEST(IniTextQtTest, WhatEitherReadsOrWritesTheOtherReadsTheSame) {
 // lists), this layer reads the same.
 TEST(IniTextQtTest, WhatQtsClassWritesIsReadTheSame) {
     TTempFolder folder;
-    const std::string file = folder.Path("qt.ini");
     for (unsigned seed = 1; seed <= Seeds; ++seed) {
         TGenerator generate(seed);
-        std::filesystem::remove(file);
+        // A file of its own for each seed, so that no cached read of Qt's class stands in.
+        const std::string file = folder.Path("qt-" + std::to_string(seed) + ".ini");
         {
             QSettings qt(QString::fromStdString(file), QSettings::IniFormat);
             for (int i = generate.Below(8); i > 0; --i) {

@@ -386,8 +386,9 @@ bool PlayHolder() {
     EXPECT_TRUE(lock->IsHeld());
     // "stop both": stopped in the middle of a write, with the lock of Qt's settings class too.
     QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
-    if (task == "stop both")
+    if (task == "stop both") {
         EXPECT_TRUE(qtLock.tryLock(0));
+    }
     std::ofstream(text.substr(second + 1)) << "held";
     if (task == "stop" || task == "stop both")
         ::raise(SIGSTOP);
@@ -698,8 +699,9 @@ TEST_F(SettingsTest, AProgramWritingThroughQtsSettingsClassAndTheReaderLoseNoKey
             ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "Own", true));
             registry.WriteInteger("k" + std::to_string(i), i);
         }
-        if (i % 4 == 0)
+        if (i % 4 == 0) {
             ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+        }
     }
     ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
     qtProgram.join();

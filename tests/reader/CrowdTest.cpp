@@ -11,6 +11,7 @@
 #include "reader/Program.h"
 #include "reader/ProgramEntry.h"
 #include "studywriter/Fixtures.h"
+#include "support/CloseSignalDefaults.h"
 #include "support/HangBound.h"
 
 #include <gtest/gtest.h>
@@ -65,20 +66,10 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // Close requests start at their defaults, also when this test runs where
-    // they are ignored (a background job): a reader keeps what it inherits ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    TCloseSignalDefaults attributes;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+    if (::posix_spawn(&pid, argv[0], &actions, attributes.Get(), argv.data(), envp.data()) != 0)
         pid = 0;
-    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }

@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/CloseSignalDefaults.h"
 #include "support/HangBound.h"
 #include "support/RunCommand.h"
 #include "support/StagedFiles.h"
@@ -82,20 +83,9 @@ public:
         if (!errorFile.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0600);
-        // Close requests start at their defaults, also when this test runs
-        // where they are ignored (a job a shell starts in the background): the
-        // reader keeps what it inherits ignored.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP})
-            sigaddset(&defaults, signal);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        if (posix_spawn(&MPid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
+        TCloseSignalDefaults attributes;
+        if (posix_spawn(&MPid, program.c_str(), &actions, attributes.Get(), argv.data(), envp.data()) != 0)
             MPid = -1;
-        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~TReaderProcess() {

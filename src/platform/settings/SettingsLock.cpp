@@ -30,15 +30,6 @@ std::thread StartThread(std::function<void()> run) { return std::thread(std::mov
 
 std::atomic<TThreadStarter> BeatThreadStarter{StartThread};
 
-bool SetLock(int fd, off_t byte, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
 // Where another description's beat stands: 1 or 2, 0 for neither.
 int BeatOf(int fd) {
     for (int byte : {1, 2}) {
@@ -176,6 +167,15 @@ std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
         return nullptr;
     lock->MState = TSettingsLock::TState::Unguarded;
     return lock;
+}
+
+bool SetLock(int fd, off_t byte, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 } // namespace Settings

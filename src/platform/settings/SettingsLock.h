@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 namespace Settings {
 
 // The settings file itself, where a key path would name it.
@@ -103,5 +105,9 @@ private:
     std::chrono::steady_clock::time_point MLastTry;
     std::chrono::steady_clock::duration MStill{};
 };
+
+// Sets (F_WRLCK) or clears (F_UNLCK) an open-file-description lock on one byte
+// of fd without waiting; false when another description holds it.
+bool SetLock(int fd, off_t byte, short type);
 
 } // namespace Settings

@@ -178,12 +178,7 @@ public:
             MGivenUpFd = ::open((MFile + ".update-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
         if (MGivenUpFd < 0)
             return true;
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = GivenUpByte;
-        lock.l_len = 1;
-        return ::fcntl(MGivenUpFd, F_OFD_SETLK, &lock) == 0;
+        return SetLock(MGivenUpFd, GivenUpByte, F_WRLCK);
     }
 
 private:
