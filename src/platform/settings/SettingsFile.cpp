@@ -37,6 +37,8 @@ struct TWriteState {
     std::string CachedFile;
     TFileIdentity CachedIdentity;
     std::shared_ptr<const TIniText> CachedText;
+    // Why the cached file could not be read; empty when CachedText holds it.
+    std::string CachedError;
 };
 
 TWriteState& State() {
@@ -162,6 +164,7 @@ TSettingsView ReadSettingsView(const std::string& file) {
         std::lock_guard<std::mutex> lock(State().CacheLock);
         if (State().CachedFile == file && State().CachedIdentity == read.Identity) {
             read.Text = State().CachedText;
+            read.Error = State().CachedError;
             return read;
         }
     }
@@ -209,10 +212,19 @@ TSettingsView ReadSettingsView(const std::string& file) {
             State().CachedFile = file;
             State().CachedIdentity = read.Identity;
             State().CachedText = read.Text;
+            State().CachedError.clear();
             return read;
         }
     }
     read.Error = ReadFailure(file, cause);
+    // So is a file that could not be used: a close asks again without reading it.
+    if (read.Identity == IdentityOf(info)) {
+        std::lock_guard<std::mutex> lock(State().CacheLock);
+        State().CachedFile = file;
+        State().CachedIdentity = read.Identity;
+        State().CachedText = none;
+        State().CachedError = read.Error;
+    }
     return read;
 }
 
@@ -230,6 +242,7 @@ void KeepSettingsText(const std::string& file, const TFileIdentity& identity, st
     State().CachedFile = file;
     State().CachedIdentity = identity;
     State().CachedText = std::move(text);
+    State().CachedError.clear();
 }
 
 std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,

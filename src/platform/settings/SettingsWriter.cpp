@@ -353,6 +353,7 @@ std::vector<TChange> TWriter::Waiting(const std::string& file) {
 }
 
 void TWriter::Finish(std::chrono::milliseconds bound) {
+    std::vector<std::string> problems;
     {
         std::unique_lock<std::mutex> lock(MLock);
         MClosing = true;
@@ -374,7 +375,16 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
                 continue;
             }
             TWriteResult result;
-            if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
+            // A change to a file that cannot be used would never be written
+            // (see WriteBatch): it did not wait for the disk, and is named as
+            // that file's problem, once.
+            std::string unusable;
+            if (!it->InFlight)
+                unusable = ReadSettingsView(it->File).Error;
+            if (!unusable.empty()) {
+                problems.push_back(unusable);
+                result.Error = unusable;
+            } else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
                 result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
             else if (abandoned == TAbandonResult::Unknown)
                 result.Error = "The settings may not have been saved to \"" + it->File + "\": the disk did not finish in time.";
@@ -389,6 +399,8 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
         MClosing = false;
         MPosting = false;
     }
+    for (const std::string& problem : problems)
+        ReportProblem(problem);
     Drain();
 }
 
