@@ -19,6 +19,10 @@ struct TReleaseQueue {
     // Taken from Pending and not yet run.
     int Running = 0;
     bool Started = false;
+    // Set while a fork is under way: the freeing thread takes nothing new.
+    bool Forking = false;
+    // Set once the freeing thread has begun to wait for values.
+    bool Waiting = false;
 };
 
 TReleaseQueue* CurrentQueue = nullptr;
@@ -28,11 +32,29 @@ TReleaseQueue* CurrentQueue = nullptr;
 // its own, leaving the parent's copy (and what it still held) untouched.
 void StartAfresh() { CurrentQueue = new TReleaseQueue; }
 
+// A fork waits until the freeing thread stands still, begun and between two
+// values: a child forked while it starts or frees could find the allocator's
+// lock held for ever.
+void HoldForFork() {
+    std::unique_lock<std::mutex> lock(CurrentQueue->Lock);
+    CurrentQueue->Forking = true;
+    CurrentQueue->Changed.wait(lock, [] {
+        return CurrentQueue->Running == 0 && (!CurrentQueue->Started || CurrentQueue->Waiting);
+    });
+    lock.release();
+}
+
+void GoOnAfterFork() {
+    CurrentQueue->Forking = false;
+    CurrentQueue->Changed.notify_all();
+    CurrentQueue->Lock.unlock();
+}
+
 // Never destroyed: the freeing thread may outlive every static object.
 TReleaseQueue& Queue() {
     static const bool once = [] {
         CurrentQueue = new TReleaseQueue;
-        ::pthread_atfork(nullptr, nullptr, StartAfresh);
+        ::pthread_atfork(HoldForFork, GoOnAfterFork, StartAfresh);
         return true;
     }();
     (void)once;
@@ -41,8 +63,10 @@ TReleaseQueue& Queue() {
 
 [[noreturn]] void Work(TReleaseQueue& queue) {
     std::unique_lock<std::mutex> lock(queue.Lock);
+    queue.Waiting = true;
+    queue.Changed.notify_all();
     for (;;) {
-        queue.Changed.wait(lock, [&] { return !queue.Pending.empty(); });
+        queue.Changed.wait(lock, [&] { return !queue.Pending.empty() && !queue.Forking; });
         std::unique_ptr<Detail::AReleased> release = std::move(queue.Pending.front());
         queue.Pending.pop_front();
         ++queue.Running;

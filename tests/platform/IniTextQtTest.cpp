@@ -165,16 +165,29 @@ std::optional<std::string> QtValue(const QVariant& value) {
     return std::nullopt;
 }
 
+std::vector<std::string> SortedQtKeys(const QSettings& qt) {
+    std::vector<std::string> keys;
+    for (const QString& key : qt.allKeys())
+        keys.push_back(key.toStdString());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 // Whether the text of the file and Qt's class read the same keys and values.
 void ExpectSameAsQt(const std::string& file, const TIniText& ours, const std::string& trace) {
-    QSettings qt(QString::fromStdString(file), QSettings::IniFormat);
-    std::vector<std::string> qtKeys;
-    for (const QString& key : qt.allKeys())
-        qtKeys.push_back(key.toStdString());
     std::vector<std::string> ourKeys = ours.Keys();
-    std::sort(qtKeys.begin(), qtKeys.end());
     std::sort(ourKeys.begin(), ourKeys.end());
-    ASSERT_EQ(ourKeys, qtKeys) << trace;
+    // On a loaded machine Qt's class was seen to answer, now and then, with
+    // the keys of the file read just before: the bytes copied under a name
+    // never used before tell that apart from a difference in reading.
+    std::string source = file;
+    if (QSettings first(QString::fromStdString(file), QSettings::IniFormat); SortedQtKeys(first) != ourKeys) {
+        static int copies = 0;
+        source = file + ".copy-" + std::to_string(++copies);
+        std::filesystem::copy_file(file, source);
+    }
+    QSettings qt(QString::fromStdString(source), QSettings::IniFormat);
+    ASSERT_EQ(ourKeys, SortedQtKeys(qt)) << trace;
     for (const std::string& key : ourKeys) {
         // Qt's class cannot ask for a key with an empty group in its path.
         if (key.empty() || key.front() == '/' || key.back() == '/' || key.find("//") != std::string::npos)

@@ -138,7 +138,8 @@ TSettingsRead ReadSettingsFile(const std::string& file) {
 }
 
 TSettingsView ReadSettingsView(const std::string& file) {
-    static const std::shared_ptr<const TIniText> none = std::make_shared<const TIniText>();
+    // Never destroyed, as the state above: the writer may read as the program ends.
+    static const std::shared_ptr<const TIniText>& none = *new std::shared_ptr<const TIniText>(std::make_shared<const TIniText>());
     TSettingsView read;
     read.Text = none;
     struct stat info {};
