@@ -322,7 +322,10 @@ protected:
                             v.Name + " in one run", exact, Say, [&] { return SummaryOfOneRun(v); }, false);
                 }
             },
-            120);
+            // A hang bound only: the checks take seconds, a few minutes in a
+            // sanitizer build on a loaded machine; it stays below the suite's
+            // 600 s per test, so that a hang is named with its variable.
+            540);
         std::string text;
         for (std::size_t i = 0; i < problems.size() && i < 40; ++i)
             text += problems[i] + "\n";
