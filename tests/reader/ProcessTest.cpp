@@ -791,7 +791,8 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
 // A reader stopped in any step of its settings write (here at the write of
 // the new file, its flush, or its rename, with the settings lock held):
 // another reader opens its study and ends at a close request without
-// waiting for it, its reopen entry and layout saved or named as not saved.
+// waiting for it longer than it takes to see it stopped, its reopen entry and
+// layout named as not saved, for that cause.
 TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     TTempFolder folder;
     const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
@@ -830,10 +831,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
         EXPECT_NE(text.find("The reopen list could not be saved: it does not hold \"" + second +
-                            "\".\nAnother reader is still writing the settings"),
+                            "\".\nAnother reader stopped while it was writing the settings"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader is still writing the settings"),
+        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
                   std::string::npos)
             << text;
         // Let go, the stopped reader finishes its write and ends as well, its
@@ -849,11 +850,12 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     }
 }
 
-// A reader whose settings write is given up on at its end (3 MB of settings
-// on a slow disk, a close request at any step of the write): the entry
-// landed or is named as not saved, the settings keep what they held, and no
-// new file stays beside them. The bound only catches a hang.
-TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
+// A reader closed while its settings write is under way (3 MB of settings on
+// a slow disk, a close request at any step of the write) waits for it: the
+// entry and the layout land, the settings keep what they held, nothing is
+// named as not saved and no new file stays beside them. The bound only
+// catches a hang.
+TEST(ProcessTest, ASettingsWriteUnderWayAtTheEndLandsAndLeavesNothingBeside) {
     TTempFolder folder;
     const std::string study = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
@@ -889,9 +891,9 @@ TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
         const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
         EXPECT_EQ(read.Error, "");
         EXPECT_EQ(read.Text.Text("Big/v"), big);
-        EXPECT_TRUE(read.Text.Text("File History/H0") == study ||
-                    text.find("does not hold \"" + study + "\"") != std::string::npos)
-            << text;
+        EXPECT_EQ(read.Text.Text("File History/H0"), study);
+        EXPECT_TRUE(read.Text.HasKeysUnder("MainForm"));
+        EXPECT_EQ(text.find("saved"), std::string::npos) << text;
         for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono")))
             EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     }
