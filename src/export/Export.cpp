@@ -253,21 +253,30 @@ void EXPORT::NoteMissingTakenIn(const std::string& file, const std::string& vari
 
 std::vector<std::string> EXPORT::ValidTextsTakenAsMissing(std::uint32_t number,
                                                           const std::vector<std::string>& missingKeys,
-                                                          const std::function<std::string(const std::string&)>& key) {
+                                                          const std::function<std::string(const std::string&)>& key,
+                                                          bool blankIsMissing) {
     std::vector<std::string> found;
     const VarDesc& desc = Desc(number);
-    if (desc.Missing.Strings.empty() || missingKeys.empty() ||
-        MDataset->GetVariable(static_cast<int>(number) - 1)->GetType() != KVTstat::TVariable::FIXED_STRING)
+    const int var = static_cast<int>(number) - 1;
+    const int type = MDataset->GetVariable(var)->GetType();
+    const bool byKeys = !desc.Missing.Strings.empty() && !missingKeys.empty();
+    if ((!byKeys && !blankIsMissing) ||
+        (type != KVTstat::TVariable::FIXED_STRING && type != KVTstat::TVariable::DYNAMIC_STRING))
         return found;
-    KVTstat::TFixedStringVariable* variable = MDataset->GetFixedStringVariable(static_cast<int>(number) - 1);
+    KVTstat::TFixedStringVariable* fixed =
+        type == KVTstat::TVariable::FIXED_STRING ? MDataset->GetFixedStringVariable(var) : nullptr;
+    KVTstat::TDynamicStringVariable* dynamic = fixed ? nullptr : MDataset->GetDynamicStringVariable(var);
     const std::set<std::string> keys(missingKeys.begin(), missingKeys.end());
     std::set<std::string> taken; // what Found holds: few texts, whatever the number of cases
     ForEachCaseRun(MDataset->CaseCount(), [&](int first, int last) {
         Shell::CheckStop();
         for (int index = first; index <= last; ++index) {
-            std::string value = variable->GetValue(index);
+            std::string value = fixed ? fixed->GetValue(index) : dynamic->GetValue(index);
             // The reader counts an empty text and the missing values themselves as missing.
-            if (value.empty() || desc.IsMissingString(value) || keys.count(key(value)) == 0)
+            if (value.empty() || desc.IsMissingString(value))
+                continue;
+            const std::string compared = key(value);
+            if (keys.count(compared) == 0 && !(blankIsMissing && compared.empty()))
                 continue;
             if (taken.insert(value).second)
                 found.push_back(std::move(value));
@@ -281,8 +290,8 @@ void EXPORT::NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32
     std::vector<std::string> keys;
     for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
         keys.push_back(Trim(missing.Value));
-    std::vector<std::string> taken =
-        ValidTextsTakenAsMissing(number, keys, [](const std::string& text) { return Trim(text); });
+    std::vector<std::string> taken = ValidTextsTakenAsMissing(
+        number, keys, [](const std::string& text) { return Trim(text); }, desc.HasBlankTexts);
     for (std::string& text : taken)
         text = "'" + text + "'";
     NoteMissingTakenIn(file, desc.Name, taken);

@@ -131,13 +131,18 @@ public:
     // The texts of string variable Number that the reader counts as valid but
     // that a file counts as missing: the distinct values, in the order of
     // their first case, whose Key equals one of MissingKeys (the keys of the
-    // texts the file declares missing). Key gives a text as the file compares
-    // it. Reads the variable's values only when it has string missing values.
+    // texts the file declares missing), and where BlankIsMissing those whose
+    // Key is empty: texts of blanks alone, which such a file counts as missing
+    // whatever the variable's missing values (the reader counts only the empty
+    // text). Key gives a text as the file compares it. Reads the variable's
+    // values only when it has string missing values or BlankIsMissing is set.
     std::vector<std::string> ValidTextsTakenAsMissing(std::uint32_t number, const std::vector<std::string>& missingKeys,
-                                                      const std::function<std::string(const std::string&)>& key);
+                                                      const std::function<std::string(const std::string&)>& key,
+                                                      bool blankIsMissing = false);
     // For the writers that store texts as codes of the texts without the
     // blanks around them: notes the valid texts of variable Number that so
-    // share the code of a string missing value.
+    // share the code of a string missing value, and the texts of blanks alone,
+    // which have no code and are written missing.
     void NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32_t number);
     // What the export's files count as valid though the reader counts it as
     // missing, and the other way round, as one warning for the user, naming

@@ -67,6 +67,8 @@ int VarDesc::AddRecodeValue(const std::string& text) {
     std::string trimmed = Trim(text);
     if (!trimmed.empty())
         Recode.Add(trimmed);
+    else if (!text.empty())
+        HasBlankTexts = true;
     return Recode.Count() > MaxRecodeTexts ? 1 : 0;
 }
 

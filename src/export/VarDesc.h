@@ -69,8 +69,9 @@ public:
     // True when a discrete string missing value equals the text byte for byte.
     bool IsMissingString(const std::string& text) const;
 
-    // Adds the trimmed text to the recode table; 1 once the table holds more than
-    // 1,000,000 texts, else 0.
+    // Adds the trimmed text to the recode table, and notes in HasBlankTexts a
+    // text that trimming empties; 1 once the table holds more than 1,000,000
+    // texts, else 0.
     int AddRecodeValue(const std::string& text);
     // The code of the trimmed text: system-missing for an empty text or a text
     // without a code, 0 for every text while the table is empty.
@@ -125,6 +126,8 @@ public:
     // which do not print every value exactly (1e-300).
     bool DecimalsFromValues = false;
     bool Recoded = false;
+    // AddRecodeValue met a text of blanks alone, which has no code.
+    bool HasBlankTexts = false;
     AutoRecode Recode;
     TOptionalCategories Categories;
     std::vector<std::string> DocTexts;

@@ -19,7 +19,8 @@ struct TReleaseQueue {
     // Taken from Pending and not yet run.
     int Running = 0;
     bool Started = false;
-    // Set while a fork is under way: the freeing thread takes nothing new.
+    // Set while a fork is under way where it waits for the freeing thread:
+    // that thread takes nothing new.
     bool Forking = false;
     // Set once the freeing thread has begun to wait for values.
     bool Waiting = false;
@@ -32,9 +33,8 @@ TReleaseQueue* CurrentQueue = nullptr;
 // its own, leaving the parent's copy (and what it still held) untouched.
 void StartAfresh() { CurrentQueue = new TReleaseQueue; }
 
-// A fork waits until the freeing thread stands still, begun and between two
-// values: a child forked while it starts or frees could find the allocator's
-// lock held for ever.
+// Where ForkWaitsForFreeing, a fork waits until the freeing thread stands
+// still, begun and between two values.
 void HoldForFork() {
     std::unique_lock<std::mutex> lock(CurrentQueue->Lock);
     CurrentQueue->Forking = true;
@@ -54,7 +54,10 @@ void GoOnAfterFork() {
 TReleaseQueue& Queue() {
     static const bool once = [] {
         CurrentQueue = new TReleaseQueue;
-        ::pthread_atfork(HoldForFork, GoOnAfterFork, StartAfresh);
+        if (ForkWaitsForFreeing)
+            ::pthread_atfork(HoldForFork, GoOnAfterFork, StartAfresh);
+        else
+            ::pthread_atfork(nullptr, nullptr, StartAfresh);
         return true;
     }();
     (void)once;

@@ -75,6 +75,23 @@ private:
     T MValue;
 };
 
+// Whether a fork waits until the freeing thread stands between two values.
+// glibc's fork holds malloc's own locks around the fork, so a child can
+// allocate whatever the freeing thread was doing, and a fork never waits for
+// it. The sanitizers' allocators are not held so: a child forked while the
+// freeing thread started or freed could find their lock held for ever.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool ForkWaitsForFreeing = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool ForkWaitsForFreeing = true;
+#else
+inline constexpr bool ForkWaitsForFreeing = false;
+#endif
+#else
+inline constexpr bool ForkWaitsForFreeing = false;
+#endif
+
 // Waits until everything handed over so far is freed (for tests and benchmarks
 // that measure memory).
 void WaitForReleases();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -123,6 +126,72 @@ TEST(LateRelease, AForkedChildFreesOnAThreadOfItsOwn) {
     Memory::ReleaseLater(std::move(value));
     Memory::WaitForReleases();
     EXPECT_NE(parent.load(), std::thread::id());
+}
+
+// A destructor that holds the freeing thread until the test lets it go.
+struct TLatch {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Begun = false;
+    bool Released = false;
+};
+
+struct TBlocking {
+    explicit TBlocking(TLatch* latch) : Latch(latch) {}
+    TBlocking(TBlocking&& other) noexcept : Latch(other.Latch) { other.Latch = nullptr; }
+    ~TBlocking() {
+        if (!Latch)
+            return;
+        std::unique_lock<std::mutex> lock(Latch->Lock);
+        Latch->Begun = true;
+        Latch->Changed.notify_all();
+        Latch->Changed.wait(lock, [this] { return Latch->Released; });
+    }
+    TLatch* Latch;
+};
+
+// A fork returns while the freeing thread is still in the middle of a value
+// (opening a link forks, perhaps just as a large study is being freed, which
+// may take seconds): glibc's fork holds the allocator's locks itself. A
+// watchdog lets the value go after a bound, so that a fork that waits fails
+// here instead of hanging.
+TEST(LateRelease, AForkReturnsWhileTheFreeingThreadIsInTheMiddleOfAValue) {
+    if (Memory::ForkWaitsForFreeing)
+        GTEST_SKIP()
+            << "under a sanitizer a fork waits for the freeing thread: its allocator is not held around a fork";
+    TLatch latch;
+    Memory::ReleaseLater(TBlocking(&latch));
+    {
+        std::unique_lock<std::mutex> lock(latch.Lock);
+        latch.Changed.wait(lock, [&] { return latch.Begun; });
+    }
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(latch.Lock);
+        if (!latch.Changed.wait_for(lock, std::chrono::seconds(10), [&] { return latch.Released; })) {
+            timedOut = true;
+            latch.Released = true;
+            latch.Changed.notify_all();
+        }
+    });
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    bool stillFreeing = false;
+    {
+        std::lock_guard<std::mutex> lock(latch.Lock);
+        stillFreeing = !latch.Released;
+        latch.Released = true;
+        latch.Changed.notify_all();
+    }
+    watchdog.join();
+    Memory::WaitForReleases();
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(stillFreeing) << "the fork waited until the freeing thread had finished its value";
+    EXPECT_FALSE(timedOut);
 }
 
 } // namespace

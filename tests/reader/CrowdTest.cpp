@@ -11,6 +11,7 @@
 #include "reader/Program.h"
 #include "reader/ProgramEntry.h"
 #include "studywriter/Fixtures.h"
+#include "support/BusyLoad.h"
 #include "support/CloseSignalDefaults.h"
 #include "support/HangBound.h"
 
@@ -112,30 +113,6 @@ int PlayReader(const std::string& settings) {
     std::_Exit(0);
 }
 
-// Busy processes: two that take the processors, one that keeps the disk writing.
-class TLoad {
-public:
-    explicit TLoad(const std::string& folder) {
-        for (int i = 0; i < 2; ++i)
-            MPids.push_back(Spawn({"/bin/sh", "-c", "while :; do :; done"}, {}, "/dev/null"));
-        MPids.push_back(Spawn({"/bin/sh", "-c",
-                               "while :; do dd if=/dev/zero of=\"$0/load\" bs=1M count=64 conv=fsync 2>/dev/null; "
-                               "done",
-                               folder},
-                              {}, "/dev/null"));
-    }
-    ~TLoad() {
-        for (pid_t pid : MPids)
-            if (pid > 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-    }
-
-private:
-    std::vector<pid_t> MPids;
-};
-
 struct TCounts {
     int Readers = 0, Opened = 0, Landed = 0, Named = 0, Lost = 0, EndedBeforeHandlers = 0, Hung = 0, BadExit = 0;
     long SlowestEnd = 0;
@@ -155,7 +132,7 @@ TEST(CrowdTest, ReadersClosedBySignalsAtRandomMomentsUnderLoadLoseNoReopenEntry)
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = "--gtest_filter=CrowdTest.ReadersClosedBySignalsAtRandomMomentsUnderLoadLoseNoReopenEntry";
-    TLoad load(folder.Path(""));
+    TBusyLoad load(folder.Path(""));
     std::mt19937 random(20261214);
     TCounts counts;
     for (int round = 0; round < rounds; ++round) {

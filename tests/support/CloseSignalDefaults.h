@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <initializer_list>
 #include <spawn.h>
 
 // Spawn attributes that start a reader with its close requests (SIGTERM,
@@ -21,6 +22,15 @@ public:
     ~TCloseSignalDefaults() { posix_spawnattr_destroy(&MAttributes); }
     TCloseSignalDefaults(const TCloseSignalDefaults&) = delete;
     TCloseSignalDefaults& operator=(const TCloseSignalDefaults&) = delete;
+
+    // Starts the child as the leader of a process group of its own, which
+    // can then be signalled whole.
+    void InGroupOfItsOwn() {
+        short flags = 0;
+        posix_spawnattr_getflags(&MAttributes, &flags);
+        posix_spawnattr_setflags(&MAttributes, flags | POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&MAttributes, 0);
+    }
 
     const posix_spawnattr_t* Get() const { return &MAttributes; }
 

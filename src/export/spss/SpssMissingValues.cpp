@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace KVTstatExport {
 
@@ -19,13 +20,19 @@ std::string PieceText(const TMissingPiece& piece) {
            (piece.High == HUGE_VAL ? std::string("HIGHEST") : NumberText(piece.High));
 }
 
+// SPSS's LO is the double above the lowest, which is its system-missing
+// value: a range open below must end at LO or higher.
+bool SpssCanHold(const TMissingPiece& piece) {
+    return piece.Low != -HUGE_VAL || piece.High >= std::nextafter(std::numeric_limits<double>::lowest(), 0.0);
+}
+
 } // namespace
 
 TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing) {
     TSpssMissingValues result;
     const std::vector<TMissingPiece> pieces = MissingPieces(missing.Values);
-    const auto range =
-        std::find_if(pieces.begin(), pieces.end(), [](const TMissingPiece& piece) { return !piece.IsPoint(); });
+    const auto range = std::find_if(pieces.begin(), pieces.end(),
+                                    [](const TMissingPiece& piece) { return !piece.IsPoint() && SpssCanHold(piece); });
     if (range != pieces.end()) {
         const bool openLow = range->Low == -HUGE_VAL, openHigh = range->High == HUGE_VAL;
         result.Range = openLow ? (openHigh ? TSpssMissingValues::LOWEST_THRU_HIGHEST : TSpssMissingValues::LOWEST_THRU)

@@ -33,7 +33,9 @@ struct TSpssMissingValues {
 // value is a discrete value, and a discrete value inside a range is the
 // range's. When more is left than SPSS holds, the range of the first
 // definition and the discrete values of the first definitions stay, and the
-// rest is LeftOut. An interval without its upper bound is no definition.
+// rest is LeftOut. A range up to the lowest double SPSS cannot say (its LO lies
+// above that double): it is LeftOut, and the next range stays in its place.
+// An interval without its upper bound is no definition.
 TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing);
 
 // A text as SPSS and SAS compare it with a missing value: padded with blanks

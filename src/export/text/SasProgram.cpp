@@ -40,7 +40,8 @@ std::string FormatName(std::uint32_t number) { return "V" + std::to_string(numbe
 // variable, as it is empty in the Stata files. SAS reads a text left-aligned
 // and compares it padded with blanks, so a missing value is compared as it
 // stands without the blanks around it, and the texts that it takes so beside
-// the missing value itself are named in the export's warning.
+// the missing value itself are named in the export's warning, as are texts of
+// blanks alone, which SAS reads as the blank.
 std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarDesc& desc, const SMRCont& recodes) {
     std::string out;
     if (desc.Kind != VarDesc::NUMERIC) {
@@ -55,7 +56,7 @@ std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarD
             out += "  IF  " + desc.Name + " = " + Quoted(keys.back()) + "  THEN  " + desc.Name + " = ' ' ;\n";
         }
         exporter.NoteMissingTakenIn("SAS program", desc.Name,
-                                    QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, compared)));
+                                    QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, compared, true)));
         return out;
     }
     const std::string& name = desc.Name;

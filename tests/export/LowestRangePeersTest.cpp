@@ -1,0 +1,179 @@
+// Missing ranges that end at or next to the lowest double, in the SPSS exports
+// as PSPP and haven read them back. SPSS's LO is the double above the lowest
+// (the lowest is its system-missing value), so LOWEST THRU the lowest double
+// is no range SPSS can say: the export leaves it out and names it, and the
+// variable's other missing values stay.
+#include "PeerExports.h"
+#include "studywriter/Kinds.h"
+#include "studywriter/StudyWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using StudyWriter::TNumericVariable;
+
+const double Lowest = -DBL_MAX;
+const double AboveLowest = std::nextafter(-DBL_MAX, 0.0);
+constexpr std::size_t Cases = 6;
+const double Values[Cases] = {-DBL_MAX, std::nextafter(-DBL_MAX, 0.0), -1e300, 0, 5, 95};
+
+// One variable over Values: its missing-value slots, which values the reader
+// counts as missing, and the line of the warning that names what SPSS leaves
+// out ("" for none). The lowest double is system-missing in every SPSS file,
+// so each file counts what the reader counts.
+struct TLowestCase {
+    const char16_t* Name;
+    TNumericVariable::TMissing Slots[3];
+    const char* ReaderMissing;
+    const char* LeftOut;
+};
+
+const TLowestCase LowestCases[] = {
+    {u"ToLowest",
+     {{StudyWriter::MISSING_LESS_OR_EQUAL, Lowest}, {}, {}},
+     "100000",
+     "ToLowest: LOWEST THRU -1.7976931348623157e+308"},
+    {u"Lowest",
+     {{StudyWriter::MISSING_INTERVAL, Lowest}, {StudyWriter::MISSING_INTERVAL, Lowest}, {}},
+     "100000",
+     "Lowest: LOWEST THRU -1.7976931348623157e+308"},
+    // The range SPSS can say takes its place.
+    {u"Beside",
+     {{StudyWriter::MISSING_LESS_OR_EQUAL, Lowest},
+      {StudyWriter::MISSING_GREATER_OR_EQUAL, 90},
+      {StudyWriter::MISSING_DISCRETE, 5}},
+     "100011",
+     "Beside: LOWEST THRU -1.7976931348623157e+308"},
+    // LO THRU LO: SPSS says it.
+    {u"ToLo", {{StudyWriter::MISSING_LESS_OR_EQUAL, AboveLowest}, {}, {}}, "110000", ""},
+    {u"ToLow", {{StudyWriter::MISSING_LESS_OR_EQUAL, -1e300}, {}, {}}, "111000", ""},
+};
+
+std::string Utf8(const char16_t* name) {
+    std::string text;
+    for (; *name; ++name)
+        text += static_cast<char>(*name);
+    return text;
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+class LowestRangePeers : public TPeerExports {
+protected:
+    LowestRangePeers() : TPeerExports("l.Dravono") {}
+
+    void SetUp() override {
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.ID = 1;
+        dataset.CaseCount = Cases;
+        std::uint32_t id = 0, column = 1;
+        for (const TLowestCase& c : LowestCases) {
+            auto variable = std::make_shared<TNumericVariable>(++id, c.Name);
+            variable->Decimals = 0;
+            variable->SetValues(std::vector<double>(std::begin(Values), std::end(Values)));
+            std::copy(std::begin(c.Slots), std::end(c.Slots), variable->Missing);
+            variable->StartColumn = column;
+            variable->Width = 25;
+            column += 25;
+            dataset.Add(variable);
+        }
+        StudyWriter::Write(study, Study());
+    }
+
+    // Exports as Type to "l"; the tool's standard error.
+    std::string ExportWarning(const std::string& type) {
+        const TCommandRun run = RunTool(MFolder, "study-export", {type, MFolder.Path("l"), Study()});
+        EXPECT_EQ(run.ExitCode, 0) << type << ": " << run.Err;
+        return run.Err;
+    }
+};
+
+TEST_F(LowestRangePeers, TheReaderCountsTheTable) {
+    const TCommandRun run = RunTool(MFolder, "study-dump", {"--stats", Study()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    std::string expected;
+    for (const TLowestCase& c : LowestCases)
+        expected += std::to_string(std::count(c.ReaderMissing, c.ReaderMissing + Cases, '1')) + " ";
+    const std::string check = "import json,sys; v=json.load(open(sys.argv[1]))['datasets'][0]['variables'];"
+                              "got=''.join(str(x['statistics']['invalid'])+' ' for x in v);"
+                              "assert got=='" +
+                              expected + "', got";
+    EXPECT_EQ(RunPythonCheck(check, MFolder.Write("dump.json", run.Out)), 0) << run.Out.substr(0, 3000);
+}
+
+// Every SPSS file is written, names what it leaves out, and PSPP counts what the reader counts.
+TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
+    const struct {
+        const char* Type;
+        const char* File;
+        std::string Load;
+    } exports[] = {
+        {"sav", "SPSS file", "GET FILE='" + MFolder.Path("l.sav") + "'."},
+        {"por", "SPSS portable file", "IMPORT FILE='" + MFolder.Path("l.por") + "'."},
+        {"sps", "SPSS command file", "INCLUDE FILE='" + MFolder.Path("l.sps") + "'."},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.Type);
+        const std::string err = ExportWarning(e.Type);
+        EXPECT_NE(err.find("The export is complete, but the " + std::string(e.File) +
+                           " cannot hold every missing value: these values count as valid there."),
+                  std::string::npos)
+            << err;
+        for (const TLowestCase& c : LowestCases) {
+            if (*c.LeftOut) // the portable file's names are upper case
+                EXPECT_NE(Upper(err).find("\n" + Upper(c.LeftOut) + "\n"), std::string::npos) << err;
+            else
+                EXPECT_EQ(Upper(err).find("\n" + Upper(Utf8(c.Name)) + ":"), std::string::npos) << err;
+        }
+        std::string syntax = e.Load + "\n";
+        std::string write = "WRITE OUTFILE='" + MFolder.Path("flags.txt") + "' /";
+        for (std::size_t v = 0; v < std::size(LowestCases); ++v) {
+            syntax += "COMPUTE m" + std::to_string(v) + " = MISSING(" + Utf8(LowestCases[v].Name) + ").\n";
+            write += " m" + std::to_string(v) + " (F1.0)";
+        }
+        const TCommandRun pspp =
+            RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax + write + ".\nEXECUTE.\n")));
+        ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+        // No range upside down, which PSPP would turn round onto LO.
+        EXPECT_EQ(pspp.Out.find("below the low end"), std::string::npos) << pspp.Out;
+        const std::string flags = TTempFolder::Read(MFolder.Path("flags.txt"));
+        for (std::size_t v = 0; v < std::size(LowestCases); ++v) {
+            std::string got;
+            for (std::size_t i = 0; i < Cases; ++i)
+                got += flags.substr(i * (std::size(LowestCases) + 1) + v, 1);
+            EXPECT_EQ(got, LowestCases[v].ReaderMissing) << Utf8(LowestCases[v].Name);
+        }
+    }
+}
+
+// haven reads the missing ranges SPSS can say, and no other. ReadStat reads
+// the lowest double as system-missing in a system file, SPSS's LO there too,
+// but as a number in a portable file: a value the warning names.
+TEST_F(LowestRangePeers, HavenReadsTheRangesSpssCanSay) {
+    ExportWarning("sav");
+    ExportWarning("por");
+    const std::string script =
+        "suppressMessages(library(haven))\n"
+        "for (f in commandArgs(TRUE)) {\n"
+        "  d <- if (grepl('sav$', f)) read_sav(f, user_na = TRUE) else read_por(f, user_na = TRUE)\n"
+        "  for (v in names(d)) cat(paste(as.integer(is.na(d[[v]])), collapse = ''), '')\n"
+        "  cat('|', attr(d[[3]], 'na_range'), '|', attr(d[[3]], 'na_values'), '\\n')\n"
+        "}\n";
+    const TCommandRun r = RunPeer("Rscript " + ShellQuoted(MFolder.Write("read.R", script)) + " " +
+                                  ShellQuoted(MFolder.Path("l.sav")) + " " + ShellQuoted(MFolder.Path("l.por")));
+    ASSERT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(r.Out, "110000 110000 110011 110000 111000 | 90 Inf | 5 \n"
+                     "000000 000000 000011 110000 111000 | 90 Inf | 5 \n");
+}
+
+} // namespace
