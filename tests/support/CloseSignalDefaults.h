@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <initializer_list>
 #include <spawn.h>
 
 // Spawn attributes that start a reader with its close requests (SIGTERM,
