@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/CloseBox.h"
 #include "support/CloseSignalDefaults.h"
 #include "support/HangBound.h"
 #include "support/RunCommand.h"
@@ -897,4 +898,46 @@ TEST(ProcessTest, ASettingsWriteUnderWayAtTheEndLandsAndLeavesNothingBeside) {
         for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono")))
             EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     }
+}
+
+// The close box of the main window pressed as a user does, on a display of
+// the test's own with no window manager, once the reader holds its study
+// open: it ends with exit code 0, its layout and the study's reopen entry
+// saved, and shows no message box on the way.
+TEST(ProcessTest, TheCloseBoxEndsTheReaderWith0AndKeepsTheLayoutAndTheReopenEntry) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    TTempFolder run;
+    const std::string study = run.Path("Umfrage Köln – ø.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), study);
+    std::vector<std::string> environment = Environment(run, "xcb");
+    environment.push_back("DISPLAY=" + display.Name());
+    const std::string errors = run.Path("stderr.txt");
+    TReaderProcess reader(Program, {"/NS", study}, environment, errors);
+    ASSERT_TRUE(reader.Started());
+    TDisplayClient client(display.Name());
+    ASSERT_TRUE(client.Connected());
+    const std::optional<xcb_window_t> main = client.WaitForMainWindow(reader.Pid());
+    ASSERT_TRUE(main) << "no main window on " << display.Name();
+    // It has begun to read its study; then time to open it and write its entry.
+    for (int i = 0; i < 1200 && !reader.HoldsOpen(study); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(reader.HoldsOpen(study));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(client.PressCloseBox(*main));
+    const auto asked = std::chrono::steady_clock::now();
+    const std::vector<std::string> boxes = AnswerMessageBoxesUntil(
+        client, reader.Pid(), *main, [&] { return reader.Ended().has_value(); },
+        std::chrono::milliseconds(2 * TestBounds::HangMilliseconds));
+    EXPECT_EQ(reader.Ended(), 0);
+    EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
+    EXPECT_TRUE(boxes.empty()) << "a message box: " << boxes.front();
+    const std::string file = run.Path("config/Dravono/Data Reader.ini");
+    EXPECT_NE(TTempFolder::Read(file).find("[MainForm]"), std::string::npos) << TTempFolder::Read(file);
+    const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
+    EXPECT_EQ(read.Error, "");
+    EXPECT_EQ(read.Text.Text("File History/H0"), study) << TTempFolder::Read(file);
+    EXPECT_EQ(TTempFolder::Read(errors).find("saved"), std::string::npos) << TTempFolder::Read(errors);
 }
