@@ -2,9 +2,12 @@
 // statistics, in chunks as the pass over a variable's cases gives them, and
 // checks every figure against exact GMP rationals (tests/views/ExactReference.h):
 // counts, weight totals, sums and means the nearest double, standard
-// deviations within 1e-15, and each distinct value's weight total and its
-// shares in tenths of a percent. A wrong figure or a failed check aborts, so
-// that libFuzzer keeps the input; a pass that does not end is a timeout.
+// deviations within 1e-15. The same cases go to the tally that the frequency
+// rows of a numeric variable take their counts and weight totals from
+// (views/statistics/Tally.h); each distinct value's count, weight total and
+// shares in tenths of a percent are checked as the rows take them. A wrong
+// figure or a failed check aborts, so that libFuzzer keeps the input; a pass
+// that does not end is a timeout.
 //
 // Input: a head of two bytes, then cases until the input ends. Head byte 0:
 // the chunk length (1, 7, 64, 4096, 65,536 or 65,537 cases); head byte 1:
@@ -26,14 +29,13 @@
 #include "foundation/Shell.h"
 #include "views/statistics/Percent.h"
 #include "views/statistics/SummaryPass.h"
+#include "views/statistics/Tally.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,19 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
     }
 
-    // The pass as the statistics run it: missing cases apart, valid numbers
-    // in chunks; each distinct value's weight total as the rows keep it.
+    // The pass as the statistics run it: every case to the tally (a value
+    // that is no finite number as system-missing), missing cases apart, valid
+    // numbers in chunks.
     Statistics::TSummaryPass pass(weighted, true);
     Statistics::TValueChunk chunk;
-    std::map<double, std::unique_ptr<Statistics::TValueSum>> rows;
+    Statistics::TTally<double> tally;
     for (std::size_t i = 0; i < x.size(); ++i) {
         const bool missing = ExactReference::IsMissingValue(x[i]);
         const double usable = weighted ? ExactReference::Usable(w[i]) : 0;
-        auto& row = rows[missing ? ExactReference::SM : x[i] == 0 ? 0.0 : x[i]];
-        if (!row)
-            row = std::make_unique<Statistics::TValueSum>();
-        if (usable != 0)
-            row->Add(usable);
+        tally.Count(missing ? ExactReference::SM : x[i], usable, weighted);
         if (missing) {
             pass.AddMissing(usable);
             continue;
@@ -167,20 +166,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExactReference::TFigures exact(x, w, weighted);
     ExactReference::TChecker checker("input");
     checker.Summary(summary, exact);
-    for (const auto& [value, sum] : rows) {
-        // The reference keeps the first distinct values only.
+    // Past MaxDistinctValues the tally holds nothing, and the reference
+    // keeps the first distinct values only.
+    for (const auto& [value, frequency] : tally.Ordered()) {
         const auto found = exact.Rows.find(value);
         if (found == exact.Rows.end())
             continue;
         const auto& want = found->second;
+        checker.Count("row count", frequency.N, want.N);
+        const Statistics::TExactNumber wn = frequency.WN ? frequency.WN->Value() : Statistics::TExactNumber();
         if (weighted)
-            checker.Rounded("row weight total", sum->Value().Rounded(), want.WN);
+            checker.Rounded("row weight total", wn.Rounded(), want.WN);
         if (want.Missing)
             continue;
-        checker.Tenths("row percent", Statistics::TenthsOfPercent(static_cast<double>(want.N), summary.Valid),
+        checker.Tenths("row percent", Statistics::TenthsOfPercent(frequency.N, summary.Valid),
                        ExactReference::TFigures::Tenths(want.N, exact.Valid));
         if (weighted && exact.WeightedValid > 0)
-            checker.Tenths("row weighted percent", Statistics::TenthsOfPercent(sum->Value(), pass.WeightedValid()),
+            checker.Tenths("row weighted percent", Statistics::TenthsOfPercent(wn, pass.WeightedValid()),
                            ExactReference::TFigures::Tenths(want.WN, exact.WeightedValid));
     }
     if (!checker.Problems().empty())

@@ -38,13 +38,21 @@ bool KeptAsCharacterData(const std::string& text) {
 
 XML::TElement* WriteExactText(XML::TElement& parent, const char* name, const TUnicode& text) {
     XML::TElement* element = parent.AddElement(name);
-    if (KeptAsCharacterData(text.GetValue())) {
+    const std::string& value = text.GetValue();
+    if (KeptAsCharacterData(value)) {
         element->SetText(text);
-    } else {
-        std::unique_ptr<XML::TCdataSection> section(new XML::TCdataSection(text));
-        element->AddContent(section.get());
-        section.release();
+        return element;
     }
+    // A reader takes a carriage return in a CDATA section as a line feed;
+    // character data gives it as a character reference. Other values keep
+    // the CDATA section that files written so far hold.
+    std::unique_ptr<XML::TCharData> node;
+    if (value.find('\r') != std::string::npos)
+        node.reset(new XML::TExactCharData(text));
+    else
+        node.reset(new XML::TCdataSection(text));
+    element->AddContent(node.get());
+    node.release();
     return element;
 }
 

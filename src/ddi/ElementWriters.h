@@ -29,9 +29,13 @@ std::string DateText(const Utils::TDate& date);
 // returns it, or null.
 XML::TElement* WriteTextElement(XML::TElement& parent, const char* name, const TUnicode& text);
 // Appends an element that holds the text exactly, also when it is empty:
-// where character data would change its whitespace (blanks at either end,
-// runs of blanks, tabs, line breaks), the text goes into a CDATA section,
-// which a reader takes as it stands.
+// where plain character data would change its whitespace (blanks at either
+// end, runs of blanks, tabs, line breaks), the text goes into a CDATA
+// section, which a reader takes as it stands; a text with a carriage return
+// is written as character data with the carriage return as "&#13;", since a
+// reader turns one in a CDATA section into a line feed. Control characters
+// that XML 1.0 cannot hold at all (below U+0020 but tab, line feed and
+// carriage return) are written as "?", as everywhere in the XML writer.
 XML::TElement* WriteExactText(XML::TElement& parent, const char* name, const TUnicode& text);
 // Adds the attribute when the value is not empty.
 void AddAttributeIfSet(XML::TElement& element, const char* name, const TUnicode& value);

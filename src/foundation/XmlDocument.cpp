@@ -100,6 +100,10 @@ TUnicode TCharData::FilterText(const TUnicode& text) const { return TUnicode(Nor
 
 TUnicode TCharData::GetText() const { return MImpl->Text; }
 
+TExactCharData::TExactCharData(const TUnicode& text) : TCharData(TKind::CharData, text) {}
+TExactCharData::~TExactCharData() = default;
+TUnicode TExactCharData::FilterText(const TUnicode& text) const { return text; }
+
 TCdataSection::TCdataSection(const TUnicode& text) : TCharData(TKind::CdataSection, text) {}
 TCdataSection::~TCdataSection() = default;
 TUnicode TCdataSection::FilterText(const TUnicode& text) const { return text; }

@@ -86,6 +86,17 @@ private:
     std::unique_ptr<Impl::TCharDataImpl> MImpl;
 };
 
+// Character data that keeps its text exactly, whitespace included. The
+// writer gives each carriage return as a character reference, so that a
+// reader gets back every character that XML can hold; a parser reads such
+// text back as TCharData, normalized.
+class TExactCharData : public TCharData {
+public:
+    explicit TExactCharData(const TUnicode& text);
+    ~TExactCharData() override;
+    TUnicode FilterText(const TUnicode& text) const override;
+};
+
 // A CDATA section; keeps its text exactly.
 class TCdataSection : public TCharData {
 public:

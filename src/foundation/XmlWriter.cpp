@@ -61,7 +61,7 @@ constexpr std::size_t FlushSize = 1 << 16;
 using Impl::Declaration;
 
 // What to do with a byte.
-enum TAction : unsigned char { Copy, Amp, Lt, Gt, Quot, Drop, Bad, Multi };
+enum TAction : unsigned char { Copy, Amp, Lt, Gt, Quot, Cr, Bad, Multi };
 
 enum class TMode { Text, Attribute, Raw };
 
@@ -84,8 +84,9 @@ constexpr TActions MakeActions(TMode mode) {
     }
     if (mode == TMode::Attribute)
         actions['"'] = Quot;
+    // A carriage return written as it is would reach a reader as a line feed.
     if (mode == TMode::Text)
-        actions['\r'] = Drop;
+        actions['\r'] = Cr;
     return actions;
 }
 
@@ -109,7 +110,7 @@ void AppendClean(TOutput& out, std::string_view text, const TActions& actions) {
         case Lt: buffer.append("&lt;"); ++p; break;
         case Gt: buffer.append("&gt;"); ++p; break;
         case Quot: buffer.append("&quot;"); ++p; break;
-        case Drop: ++p; break;
+        case Cr: buffer.append("&#13;"); ++p; break;
         case Bad: buffer.push_back('?'); ++p; break;
         case Multi: {
             const int length = Impl::SequenceLength(p, end);

@@ -94,8 +94,10 @@ TList ReadRecords(const TElement* payload, const char* recordName,
     if (payload) {
         for (const TElement* element : Children(*payload, recordName)) {
             TRecord record;
-            for (const auto& [attribute, field] : fields)
-                IfPresent(*element, attribute, [&](const TUnicode& v) { record.*field = v; });
+            for (const auto& attributeField : fields) {
+                TUnicode TRecord::*const field = attributeField.second;
+                IfPresent(*element, attributeField.first, [&](const TUnicode& v) { record.*field = v; });
+            }
             list.Add(record);
         }
     }

@@ -105,6 +105,9 @@ TEST(XmlWriter, Escaping) {
     EXPECT_EQ(Written(element, "", true, false),
               "<E v=\"a&amp;b &lt;c&gt; &quot;q&quot; 'apos'\tx\ny\rz\">1 &lt; 2 &amp; 3 &gt; \"2\" 'x'</E>");
     EXPECT_EQ(Written(TCdataSection("a\r\nb"), "", true, false), "<![CDATA[a\nb]]>");
+    // Exact character data keeps its whitespace; a carriage return becomes a
+    // reference, which a reader gives back as the character.
+    EXPECT_EQ(Written(TExactCharData(" b\r \r\n\t]]> \x01"), "", true, false), " b&#13; &#13;\n\t]]&gt; ?");
     EXPECT_EQ(Written(TComment(" a < b "), "  ", false, true), "  <!-- a < b -->");
     EXPECT_EQ(Written(TProcessingInstruction("pi", "x=\"1\""), "", true, false), "<?pi x=\"1\"?>");
     EXPECT_EQ(Written(TProcessingInstruction("pi", ""), "", true, false), "<?pi?>");

@@ -93,7 +93,7 @@ TEST(Category, NumberConstructorKeepsTheExactNumber) {
     const double third = 1.0 / 3.0;
     EXPECT_EQ(TCategory(third, TUnicode("")).GetNumericValue(), third);
     EXPECT_EQ(RaisedMessage<ECategoryError>([] { TCategory(SysMiss(), TUnicode("")); }), "Value can not be SYSMISS.");
-    EXPECT_EQ(RaisedMessage<ECategoryError>([] { TCategory(std::string()); }), "Value can not be empty.");
+    EXPECT_EQ(RaisedMessage<ECategoryError>([] { TCategory{std::string()}; }), "Value can not be empty.");
 }
 
 TEST(Category, LabelLengthIsCountedInUtf16Units) {

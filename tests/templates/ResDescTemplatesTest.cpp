@@ -73,7 +73,9 @@ TEST(ResDescTemplates, IndexesOutsideTheirCollectionAreRefused) {
         {"tabs", [&](int i) { group.Tab(i); }},
         {"items", [&](int i) { tab.Item(i); }},
     };
-    for (const auto& [name, at] : collections) {
+    for (const auto& collection : collections) {
+        const char* const name = collection.first;
+        const std::function<void(int)>& at = collection.second;
         EXPECT_EQ(MessageOf([&] { at(-1); }), "Index(-1) out of bounds.") << name;
         EXPECT_EQ(MessageOf([&] { at(2); }), "Index(2) out of bounds.") << name;
         EXPECT_EQ(MessageOf([&] {

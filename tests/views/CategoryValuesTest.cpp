@@ -220,6 +220,42 @@ TEST_F(CategoryValuesTest, DdiWritesEveryCategoryValueAsItIs) {
         Check(c);
 }
 
+// Tabs, line feeds and carriage returns of case values (a CDATA section
+// would give a carriage return back as a line feed), markup and "]]>" read
+// back from the DDI as the study gives them, with blanks and non-ASCII
+// around them, in the flat and the nested form. A control character that
+// XML cannot hold is written as "?".
+TEST_F(CategoryValuesTest, DdiKeepsControlCharactersAndMarkupInCategoryValues) {
+    const std::vector<std::string> data = {"b\r", "b\r", "\r\n", "a\tb", "\t x\r ", "a]]>b", "\xFC", "c\x01", " <&> "};
+    const TCase cases[] = {
+        {"flat",
+         0,
+         {},
+         data,
+         {{"a]]>b", "Brackets"},
+          {"\xC3\xBC", "\xC3\xBC"},
+          {" <&> ", "Markup"},
+          {" \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ", "Nihongo"}},
+         "=1@11.1 =1@11.1 Markup=1@11.1 Nihongo=0@0 =1@11.1 Brackets=1@11.1 =2@22.2 =1@11.1 \xC3\xBC=1@11.1",
+         "=1 =1 Markup=1 Nihongo=0 =1 Brackets=1 =2 =1 \xC3\xBC=1",
+         "'\\t x\\r ' '\\r\\n' ' <&> ' ' \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ' 'a\\tb' 'a]]>b' 'b\\r' 'c?' "
+         "'\xC3\xBC'"},
+        {"nested",
+         0,
+         {},
+         data,
+         {{" \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ", "Nihongo"},
+          {"a]]>b", "Brackets", " \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E "},
+          {"\xC3\xBC ", "\xC3\xBC blank", "a]]>b"},
+          {" <&> ", "Markup", "\xC3\xBC "}},
+         "=1@11.1 =1@11.1 Markup=1@11.1 Nihongo=0@0 =1@11.1 Brackets=1@11.1 =2@22.2 =1@11.1 =1@11.1 \xC3\xBC blank=0@0",
+         "Nihongo=0 Brackets=1 \xC3\xBC blank=0 Markup=1",
+         "' \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ' 'a]]>b' '\xC3\xBC ' ' <&> '"},
+    };
+    for (const TCase& c : cases)
+        Check(c);
+}
+
 // "inf" reads as a number as "-inf" does, in every spelling: each keeps a
 // row of its own with nothing counted (a case holding an infinity counts as
 // system-missing), also under the scale rule.
