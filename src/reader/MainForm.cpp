@@ -117,9 +117,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 TMainForm::~TMainForm() {
     TRACK("TMainForm::~TMainForm");
     FormStateSaver->Destroying();
-    // What waits to be written lands now if no other reader holds the
-    // settings lock; no one is waited for, the disk only briefly (once: what
-    // the list's close leaves in the writer's hands is not waited for again).
+    // The window goes at once; what was set is written behind it, however
+    // long a busy disk takes (the list's close waits for it, and what it
+    // leaves in the writer's hands is not waited for again).
+    hide();
     const std::string unsaved = MReopenList->Close();
     ::Settings::FinishWrites();
     if (const std::string error = FormStateSaver->GetSaveError(); !error.empty() && !::Settings::WasReported(error)) {

@@ -371,7 +371,16 @@ bool PlayHolder() {
     const std::string text = holder;
     const std::size_t first = text.find('|'), second = text.find('|', first + 1);
     setenv("XDG_CONFIG_HOME", text.substr(0, first).c_str(), 1);
-    const std::string task = text.substr(first + 1, second - first - 1);
+    std::string task = text.substr(first + 1, second - first - 1);
+    if (task.rfind("slow ", 0) == 0) {
+        // "slow write:Name": each flush of the disk takes two seconds.
+        SetSettingsWriteHook([](const char* step, const std::string&) {
+            if (std::string(step) == "fsync")
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+            return 0;
+        });
+        task.erase(0, 5);
+    }
     if (task.rfind("write", 0) == 0) {
         // The settings writer takes the lock and writes, as a reader does
         // ("write:Name" writes Holder/Name).
@@ -382,15 +391,16 @@ bool PlayHolder() {
         EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         return true;
     }
-    const std::unique_ptr<TSettingsLock> lock = WaitFor(ReaderKey);
-    EXPECT_TRUE(lock->IsHeld());
+    // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
+    const std::unique_ptr<TSettingsLock> lock = task == "stop qt" ? nullptr : WaitFor(ReaderKey);
+    EXPECT_TRUE(!lock || lock->IsHeld());
     // "stop both": stopped in the middle of a write, with the lock of Qt's settings class too.
     QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
-    if (task == "stop both") {
+    if (task == "stop both" || task == "stop qt") {
         EXPECT_TRUE(qtLock.tryLock(0));
     }
     std::ofstream(text.substr(second + 1)) << "held";
-    if (task == "stop" || task == "stop both")
+    if (task == "stop" || task == "stop both" || task == "stop qt")
         ::raise(SIGSTOP);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task)));
@@ -577,7 +587,7 @@ TEST_F(SettingsTest, AWriteGivenUpOnLeavesTheOldFileAndNothingBeside) {
             }
             return 0;
         });
-        std::string result;
+        TWriteOutcome result;
         std::thread writer([&] {
             result = WriteSettingsFile(IniFile(), "[MainForm]\nTop=4\n", ReadSettingsFile(IniFile()).Identity);
         });
@@ -587,14 +597,16 @@ TEST_F(SettingsTest, AWriteGivenUpOnLeavesTheOldFileAndNothingBeside) {
         release = true;
         writer.join();
         SetSettingsWriteHook(nullptr);
-        EXPECT_NE(result, "");
+        EXPECT_EQ(result.Status, TWriteStatus::Failed);
+        EXPECT_NE(result.Error, "");
         EXPECT_EQ(TTempFolder::Read(IniFile()), old);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(MFolder.Path("config/Dravono")),
                                 std::filesystem::directory_iterator()),
                   1);
     }
     // Later writes land again.
-    EXPECT_EQ(WriteSettingsFile(IniFile(), "[MainForm]\nTop=5\n", ReadSettingsFile(IniFile()).Identity), "");
+    EXPECT_EQ(WriteSettingsFile(IniFile(), "[MainForm]\nTop=5\n", ReadSettingsFile(IniFile()).Identity).Status,
+              TWriteStatus::Written);
     EXPECT_EQ(TTempFolder::Read(IniFile()), "[MainForm]\nTop=5\n");
 }
 
@@ -795,4 +807,86 @@ TEST_F(SettingsTest, ReadersThatGiveUpOnAStoppedHolderOfBothLocksKeepEachOthersK
     EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
     EXPECT_EQ(read.Text.Text("Holder/First"), "1");
     EXPECT_EQ(read.Text.Text("Holder/Second"), "1");
+}
+
+// At its end a reader waits for its own write until it lands, however slow
+// the disk, and for another reader's write under way; a holder of either lock
+// that does not write, or stands stopped, is given up on after a while, and
+// what did not land is named with its real cause.
+TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByItsCause) {
+    if (PlayHolder())
+        return;
+    const std::string file = IniFile();
+    const struct {
+        const char* Case;
+        // What another process does: a task of PlayHolder, or "" for nobody.
+        const char* Other;
+        bool QtLockHere, SlowDisk, TooLarge;
+        // The start of what the change hears; "" when it lands.
+        std::string Named;
+    } cases[] = {
+        {"own write, each flush 1.5 s", "", false, true, false, ""},
+        {"another reader writing, each flush 2 s", "slow write:Other", false, false, false, ""},
+        {"another reader holding the lock idle", "60000", false, false, false,
+         "Another reader is still writing the settings (it holds \"" + file + ".update-lock\")."},
+        {"another reader stopped", "stop", false, false, false,
+         "Another reader stopped while it was writing the settings (it holds \"" + file + ".update-lock\")."},
+        {"a program holding Qt's lock", "", true, false, false,
+         "Another program is still writing the settings (it holds \"" + file + ".lock\")."},
+        {"a program stopped with Qt's lock", "stop qt", false, false, false,
+         "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\")."},
+        {"larger than settings may be", "", false, false, true,
+         "The settings could not be saved to \"" + file + "\": they would be larger than 4 MB, too large for settings."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+        MFolder.Write("config/Dravono/Data Reader.ini",
+                      "[MainForm]\nTop=3\n" +
+                          (c.TooLarge ? "[Big]\nv=" + std::string(MaximumSettingsBytes - 100, 'x') + "\n" : ""));
+        std::unique_ptr<THolder> other;
+        const std::string held = MFolder.Path("held");
+        std::filesystem::remove(held);
+        if (*c.Other) {
+            other = std::make_unique<THolder>(MFolder.Path("config"), c.Other, held, false);
+            ASSERT_TRUE(other->Started());
+            ASSERT_TRUE(WaitForFile(held));
+            // Until it holds its lock.
+            const TClock::time_point start = TClock::now();
+            while (std::string(c.Other) != "stop qt" && TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
+                   Since(start).count() < TestBounds::HangMilliseconds)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        QLockFile qtLock(QString::fromStdString(file + ".lock"));
+        if (c.QtLockHere)
+            ASSERT_TRUE(qtLock.tryLock(0));
+        if (c.SlowDisk)
+            SetSettingsWriteHook([](const char* step, const std::string&) {
+                if (std::string(step) == "fsync")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                return 0;
+            });
+        std::string saved = "not answered";
+        {
+            TRegistry registry;
+            registry.SetOnSaved([&](const std::string& error) { saved = error; });
+            ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+            registry.WriteString("Left", c.TooLarge ? std::string(200, 'y') : "9");
+        }
+        const TClock::time_point start = TClock::now();
+        FinishWrites();
+        EXPECT_LT(Since(start).count(), 2 * TestBounds::HangMilliseconds);
+        SetSettingsWriteHook(nullptr);
+        qtLock.unlock();
+        EXPECT_EQ(saved.substr(0, c.Named.empty() ? std::string::npos : c.Named.size()), c.Named) << saved;
+        if (other && std::string(c.Other).find("write") != std::string::npos) {
+            EXPECT_EQ(other->Wait(), 0);
+        }
+        other.reset();
+        const TSettingsRead read = ReadSettingsFile(file);
+        EXPECT_EQ(read.Text.Text("MainForm/Left").has_value(), c.Named.empty());
+        EXPECT_EQ(read.Text.Text("Holder/Other").has_value(), std::string(c.Other) == "slow write:Other");
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".lock");
+    }
 }

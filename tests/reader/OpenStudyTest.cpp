@@ -124,7 +124,8 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
 // Another reader stopped in the middle of its settings write (SIGSTOP, as
 // in a debugger or a frozen container), the settings lock held: this one
 // opens its study, draws its tree and fills its menus at once, and its
-// window closes without waiting, naming what could not be saved.
+// window closes once it sees the other stopped, naming what could not be
+// saved and why.
 TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNorItsClose) {
     const std::string other = WriteStudy("other.Dravono");
     const std::string mine = WriteStudy("Umfrage Köln – 日本語.Dravono");
@@ -181,7 +182,7 @@ TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNor
         << errors;
     // The close box: one message about the layout, answered at once here.
     ASSERT_EQ(MDialogs.Messages.size(), 1u);
-    EXPECT_NE(MDialogs.Messages[0].Text.find("The window layout could not be saved.\nAnother reader is still writing"),
+    EXPECT_NE(MDialogs.Messages[0].Text.find("The window layout could not be saved.\nAnother reader stopped while it was writing"),
               std::string::npos)
         << MDialogs.Messages[0].Text;
 }

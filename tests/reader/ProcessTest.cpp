@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/BusyLoad.h"
 #include "support/CloseBox.h"
 #include "support/CloseSignalDefaults.h"
 #include "support/HangBound.h"
@@ -792,7 +793,8 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
 // A reader stopped in any step of its settings write (here at the write of
 // the new file, its flush, or its rename, with the settings lock held):
 // another reader opens its study and ends at a close request without
-// waiting for it, its reopen entry and layout saved or named as not saved.
+// waiting for it longer than it takes to see it stopped, its reopen entry and
+// layout named as not saved, for that cause.
 TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     TTempFolder folder;
     const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
@@ -831,10 +833,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
         EXPECT_NE(text.find("The reopen list could not be saved: it does not hold \"" + second +
-                            "\".\nAnother reader is still writing the settings"),
+                            "\".\nAnother reader stopped while it was writing the settings"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader is still writing the settings"),
+        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
                   std::string::npos)
             << text;
         // Let go, the stopped reader finishes its write and ends as well, its
@@ -850,11 +852,12 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     }
 }
 
-// A reader whose settings write is given up on at its end (3 MB of settings
-// on a slow disk, a close request at any step of the write): the entry
-// landed or is named as not saved, the settings keep what they held, and no
-// new file stays beside them. The bound only catches a hang.
-TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
+// A reader closed while its settings write is under way (3 MB of settings on
+// a slow disk, a close request at any step of the write) waits for it: the
+// entry and the layout land, the settings keep what they held, nothing is
+// named as not saved and no new file stays beside them. The bound only
+// catches a hang.
+TEST(ProcessTest, ASettingsWriteUnderWayAtTheEndLandsAndLeavesNothingBeside) {
     TTempFolder folder;
     const std::string study = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
@@ -890,9 +893,9 @@ TEST(ProcessTest, ASettingsWriteGivenUpOnAtTheEndLeavesNothingBeside) {
         const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
         EXPECT_EQ(read.Error, "");
         EXPECT_EQ(read.Text.Text("Big/v"), big);
-        EXPECT_TRUE(read.Text.Text("File History/H0") == study ||
-                    text.find("does not hold \"" + study + "\"") != std::string::npos)
-            << text;
+        EXPECT_EQ(read.Text.Text("File History/H0"), study);
+        EXPECT_TRUE(read.Text.HasKeysUnder("MainForm"));
+        EXPECT_EQ(text.find("saved"), std::string::npos) << text;
         for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono")))
             EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
     }
@@ -938,4 +941,123 @@ TEST(ProcessTest, TheCloseBoxEndsTheReaderWith0AndKeepsTheLayoutAndTheReopenEntr
     EXPECT_EQ(read.Error, "");
     EXPECT_EQ(read.Text.Text("File History/H0"), study) << TTempFolder::Read(file);
     EXPECT_EQ(TTempFolder::Read(errors).find("saved"), std::string::npos) << TTempFolder::Read(errors);
+}
+
+namespace {
+
+enum class TCloseBy { CloseBox, Signal };
+
+struct TClosed {
+    std::optional<int> Code;
+    // The titles of the message boxes it showed at its end.
+    std::vector<std::string> Boxes;
+    std::string Errors;
+};
+
+// A reader of each study, all on the run's settings folder and the display:
+// once each holds its study open and has had a second to write its reopen
+// entry, all are closed at the same moment, by their close boxes or by
+// SIGTERM as the end of a session does; then each is waited for, any message
+// box it shows answered by its close box.
+std::vector<TClosed> CloseTogether(const TTempFolder& run, const std::vector<std::string>& studies, TCloseBy by,
+                                   const TVirtualDisplay& display) {
+    std::vector<std::string> environment = Environment(run, "xcb");
+    environment.push_back("DISPLAY=" + display.Name());
+    std::vector<std::unique_ptr<TReaderProcess>> readers;
+    for (std::size_t i = 0; i < studies.size(); ++i)
+        readers.push_back(std::make_unique<TReaderProcess>(Program, std::vector<std::string>{"/NS", studies[i]},
+                                                           environment,
+                                                           run.Path("stderr" + std::to_string(i) + ".txt")));
+    TDisplayClient client(display.Name());
+    std::vector<xcb_window_t> windows;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        EXPECT_TRUE(readers[i]->Started());
+        const std::optional<xcb_window_t> main =
+            client.WaitForMainWindow(readers[i]->Pid(), std::chrono::milliseconds(6 * TestBounds::HangMilliseconds));
+        EXPECT_TRUE(main) << "no main window for " << studies[i];
+        windows.push_back(main.value_or(0));
+        for (int wait = 0; wait < 2400 && !readers[i]->HoldsOpen(studies[i]); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_TRUE(readers[i]->HoldsOpen(studies[i])) << studies[i];
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (by == TCloseBy::CloseBox)
+        EXPECT_TRUE(client.PressCloseBox(windows));
+    else
+        for (auto& reader : readers)
+            reader->Signal(SIGTERM);
+    std::vector<TClosed> closed(readers.size());
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        closed[i].Boxes = AnswerMessageBoxesUntil(
+            client, readers[i]->Pid(), windows[i], [&] { return readers[i]->Ended().has_value(); },
+            std::chrono::milliseconds(6 * TestBounds::HangMilliseconds));
+        closed[i].Code = readers[i]->Ended();
+        closed[i].Errors = TTempFolder::Read(run.Path("stderr" + std::to_string(i) + ".txt"));
+    }
+    return closed;
+}
+
+// Each reader ended with 0, showed no message box and named nothing as not
+// saved; the settings hold the layout and every study's reopen entry.
+void ExpectEverythingKept(const TTempFolder& run, const std::vector<std::string>& studies,
+                          const std::vector<TClosed>& closed) {
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+        SCOPED_TRACE(studies[i]);
+        EXPECT_EQ(closed[i].Code, 0);
+        EXPECT_TRUE(closed[i].Boxes.empty()) << "a message box: " << closed[i].Boxes.front();
+        EXPECT_EQ(closed[i].Errors.find("saved"), std::string::npos) << closed[i].Errors;
+    }
+    const Settings::TSettingsRead read = Settings::ReadSettingsFile(run.Path("config/Dravono/Data Reader.ini"));
+    EXPECT_EQ(read.Error, "");
+    EXPECT_TRUE(read.Text.HasKeysUnder("MainForm")) << "the layout is kept";
+    std::vector<std::string> entries;
+    for (const std::string& key : read.Text.ChildKeys("File History"))
+        entries.push_back(read.Text.Text("File History/" + key).value_or(""));
+    for (const std::string& study : studies)
+        EXPECT_NE(std::find(entries.begin(), entries.end(), study), entries.end()) << "no reopen entry: " << study;
+}
+
+} // namespace
+
+// On a busy machine (every core busy, the disk rewriting a gigabyte), a
+// close by the close box or by SIGTERM waits for the settings write behind
+// the window, however slow the disk: each keeps the layout and the reopen
+// entry, ends with 0 and shows no message.
+TEST(ProcessTest, TwentyClosesOnABusyMachineEachKeepTheLayoutAndTheReopenEntry) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    TTempFolder folder;
+    const std::string study = folder.Path("Umfrage Köln – 日本語.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), study);
+    TBusyLoad load(folder.Path(""));
+    for (int round = 0; round < 20; ++round) {
+        const TCloseBy by = round % 2 ? TCloseBy::Signal : TCloseBy::CloseBox;
+        SCOPED_TRACE("close " + std::to_string(round) + (by == TCloseBy::Signal ? " by SIGTERM" : " by the close box"));
+        TTempFolder run;
+        ExpectEverythingKept(run, {study}, CloseTogether(run, {study}, by, display));
+    }
+}
+
+// Three readers of one settings folder closed at the same moment, as the end
+// of a session closes them: they write one after another, each waiting for
+// the one that writes, and nothing is named as not saved.
+TEST(ProcessTest, ThreeReadersClosedTogetherWriteOneAfterAnotherAndNameNothing) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    TTempFolder folder;
+    std::vector<std::string> studies;
+    for (const char* name : {"Studie – ø.Dravono", "Umfrage Köln.Dravono", "調査 日本語.Dravono"}) {
+        studies.push_back(folder.Path(name));
+        StudyWriter::Write(StudyWriter::SmallStudy(), studies.back());
+    }
+    for (const TCloseBy by : {TCloseBy::CloseBox, TCloseBy::Signal})
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round) + (by == TCloseBy::Signal ? " by SIGTERM" : " by the close box"));
+            TTempFolder run;
+            ExpectEverythingKept(run, studies, CloseTogether(run, studies, by, display));
+        }
 }

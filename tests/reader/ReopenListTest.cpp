@@ -637,8 +637,9 @@ TEST_F(ReopenListPeersTest, ReadersThatAreBothProcess1InPidNamespacesOfTheirOwnH
                                     " " + unshare + " " + ShellQuoted(self) + " " + ShellQuoted(filter);
         return std::async(std::launch::async, [command] { return RunCommandLine(command); });
     };
+    // The file is made before the process ID is written into it: ready once it holds one.
     const auto ready = [&](const std::string& role) {
-        for (int i = 0; i < 1500 && !std::filesystem::exists(folder + "/" + role + ".ready"); ++i)
+        for (int i = 0; i < 1500 && TTempFolder::Read(folder + "/" + role + ".ready").empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return TTempFolder::Read(folder + "/" + role + ".ready");
     };

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <map>
 
 namespace Settings {
 namespace {
@@ -77,17 +76,15 @@ std::optional<int> ParseInteger(const std::string& text) {
 }
 
 // The settings as this process sees them: the file (empty when it cannot be
-// read, which is reported once) with the changes not yet written.
-std::shared_ptr<const TIniText> ReadView(const std::string& file) {
+// read, which is reported once) with the changes not yet written beside it.
+TIniText ReadView(const std::string& file) {
     const std::vector<TChange> waiting = WaitingChanges(file);
     TSettingsView read = ReadSettingsView(file);
     if (!read.Error.empty())
         ReportProblem(read.Error);
-    if (waiting.empty())
-        return read.Text;
-    auto text = std::make_shared<TIniText>(TIniText::Over(read.Text));
+    TIniText text = TIniText::Over(std::move(read.Text));
     for (const TChange& change : waiting)
-        change(*text);
+        change(text);
     return text;
 }
 
@@ -111,10 +108,8 @@ struct TRegistry::TRegistryImpl {
     bool Open = false;
     TKeyPath Current;
     // The settings as read when the key was opened, shared with every other
-    // reader of them, and what this registry changed since: a key's value, or
-    // none for a removal.
-    std::shared_ptr<const TIniText> Text = std::make_shared<const TIniText>();
-    std::map<std::string, std::optional<std::string>> Changed;
+    // reader of them, with what this registry changed since beside them.
+    TIniText Text = TIniText::Over(nullptr);
     // Changes not handed over yet, in order: a value, or none for a removal.
     std::vector<std::pair<std::string, std::optional<std::string>>> Edits;
     std::string EditsKey;
@@ -133,50 +128,10 @@ struct TRegistry::TRegistryImpl {
     std::optional<std::string> Value(const std::string& name) const {
         if (!Open || !ValidName(name))
             return std::nullopt;
-        const std::string key = KeyOf(name);
-        const auto changed = Changed.find(key);
-        return changed != Changed.end() ? changed->second : Text->Text(key);
+        return Text.Text(KeyOf(name));
     }
 
-    bool Contains(const std::string& key) const {
-        const auto changed = Changed.find(key);
-        return changed != Changed.end() ? changed->second.has_value() : Text->Contains(key);
-    }
-
-    std::vector<std::string> ChildKeys(const std::string& group) const {
-        const std::string prefix = group.empty() ? "" : group + "/";
-        std::vector<std::string> names;
-        for (std::string& name : Text->ChildKeys(group))
-            if (Contains(prefix + name))
-                names.push_back(std::move(name));
-        for (const auto& [key, value] : Changed)
-            if (value && !Text->Contains(key) && key.compare(0, prefix.size(), prefix) == 0 &&
-                key.find('/', prefix.size()) == std::string::npos)
-                names.push_back(key.substr(prefix.size()));
-        return names;
-    }
-
-    bool HasKeysUnder(const std::string& group) const {
-        const std::string prefix = group.empty() ? "" : group + "/";
-        bool removed = false;
-        for (const auto& [key, value] : Changed)
-            if (key.compare(0, prefix.size(), prefix) == 0) {
-                if (value)
-                    return true;
-                removed = true;
-            }
-        if (!removed)
-            return Text->HasKeysUnder(group);
-        for (const std::string& key : Text->Keys())
-            if (key.compare(0, prefix.size(), prefix) == 0 && Contains(key))
-                return true;
-        return false;
-    }
-
-    void Reset(std::shared_ptr<const TIniText> text) {
-        Text = std::move(text);
-        Changed.clear();
-    }
+    void Reset(TIniText text) { Text = std::move(text); }
 
     void Edit(const std::string& name, std::optional<std::string> value) {
         if (!Open)
@@ -185,7 +140,7 @@ struct TRegistry::TRegistryImpl {
             throw ESettingsError(
                 EXCEPTION_INFO("Settings::TRegistry::Write", "The value name '" + name + "' is not allowed."));
         const std::string key = KeyOf(name);
-        Changed[key] = value;
+        value ? Text.SetText(key, *value) : static_cast<void>(Text.Remove(key));
         EditsKey = Current.Normal;
         Edits.emplace_back(key, std::move(value));
     }
@@ -221,8 +176,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (key.empty() || !Map(MImpl->Resolve(key), path))
         return false;
     MImpl->Commit();
-    std::shared_ptr<const TIniText> text = ReadView(path.FileName);
-    if (!canCreate && !text->HasKeysUnder(path.Group))
+    TIniText text = ReadView(path.FileName);
+    if (!canCreate && !text.HasKeysUnder(path.Group))
         return false;
     MImpl->Reset(std::move(text));
     MImpl->Current = path;
@@ -236,7 +191,7 @@ void TRegistry::CloseKey() {
     MImpl->Commit();
     MImpl->Open = false;
     MImpl->Current = TKeyPath();
-    MImpl->Reset(std::make_shared<const TIniText>());
+    MImpl->Reset(TIniText::Over(nullptr));
 }
 
 bool TRegistry::HasCurrentKey() const { return MImpl->Open; }
@@ -249,16 +204,16 @@ bool TRegistry::KeyExists(const std::string& key) const {
         return false;
     // What this registry has changed and not yet handed over counts too.
     if (MImpl->Open && path.FileName == MImpl->Current.FileName)
-        return MImpl->HasKeysUnder(path.Group);
-    return ReadView(path.FileName)->HasKeysUnder(path.Group);
+        return MImpl->Text.HasKeysUnder(path.Group);
+    return ReadView(path.FileName).HasKeysUnder(path.Group);
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-    return MImpl->Open && ValidName(name) && MImpl->Contains(MImpl->KeyOf(name));
+    return MImpl->Open && ValidName(name) && MImpl->Text.Contains(MImpl->KeyOf(name));
 }
 
 std::vector<std::string> TRegistry::GetValueNames() const {
-    return MImpl->Open ? MImpl->ChildKeys(MImpl->Current.Group) : std::vector<std::string>();
+    return MImpl->Open ? MImpl->Text.ChildKeys(MImpl->Current.Group) : std::vector<std::string>();
 }
 
 std::optional<int> TRegistry::ReadInteger(const std::string& name) const {

@@ -112,8 +112,9 @@ std::string ReadFailure(const std::string& file, const std::string& cause) {
     return "The settings could not be read from \"" + file + "\": " + cause + ".";
 }
 
-std::string SaveFailure(const std::string& file, int error) {
-    return "The settings could not be saved to \"" + file + "\": " + FileUtils::WriteFailureCause(error) + ".";
+TWriteOutcome SaveFailure(const std::string& file, int error) {
+    return {TWriteStatus::Failed,
+            "The settings could not be saved to \"" + file + "\": " + FileUtils::WriteFailureCause(error) + ".", {}};
 }
 
 // Why a file of that mode is no settings file; empty for a regular file.
@@ -234,7 +235,7 @@ std::uint64_t BeginWrite() {
     return State().NextWrite++;
 }
 
-std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected) {
+TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected) {
     return WriteSettingsFile(file, bytes, expected, BeginWrite());
 }
 
@@ -246,8 +247,8 @@ void KeepSettingsText(const std::string& file, const TFileIdentity& identity, st
     State().CachedError.clear();
 }
 
-std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                              std::uint64_t write, TFileIdentity* landed) {
+TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
+                                std::uint64_t write) {
     // Settings kept elsewhere through a link stay there, and the link stays.
     std::string target = file;
     struct stat link {};
@@ -327,17 +328,18 @@ std::string WriteSettingsFile(const std::string& file, const std::string& bytes,
         ::unlink(temporary.c_str());
     else
         State().LastLanded = write;
+    TWriteOutcome outcome;
     // What stands there now is the new file, unless another writer put one in place since.
-    if (landed && error == 0 && !changed && madeKnown) {
+    if (error == 0 && !changed && madeKnown) {
         const TFileIdentity now = Current(file);
         if (now.Inode == static_cast<std::uint64_t>(made.st_ino) && now.Device == static_cast<std::uint64_t>(made.st_dev))
-            *landed = now;
+            outcome.Landed = now;
     }
     State().NewFile.clear();
     step.Unlock();
     if (changed)
-        return ChangedMeanwhile;
-    return error != 0 ? SaveFailure(file, error) : "";
+        outcome.Status = TWriteStatus::ChangedMeanwhile;
+    return error != 0 ? SaveFailure(file, error) : outcome;
 }
 
 TAbandonResult AbandonWritesUnderWay(std::uint64_t write) {

@@ -46,21 +46,37 @@ inline constexpr std::int64_t MaximumSettingsBytes = 4 * 1024 * 1024;
 TSettingsRead ReadSettingsFile(const std::string& file);
 TSettingsView ReadSettingsView(const std::string& file);
 
+// How a write of the settings file ended.
+enum class TWriteStatus {
+    Written,
+    // The file is no longer the one read (Expected): nothing was replaced,
+    // and the change is to be made again to what stands there now.
+    ChangedMeanwhile,
+    Failed,
+};
+
+struct TWriteOutcome {
+    TWriteStatus Status = TWriteStatus::Written;
+    // "The settings could not be saved to "<file>": <cause>." when Failed; else empty.
+    std::string Error;
+    // The file as it stands once written, when Written and nobody put
+    // another in its place since; Exists is false otherwise.
+    TFileIdentity Landed;
+};
+
 // Puts the bytes in place of the settings file as one step: a new file
 // beside it, written and flushed to the disk, then renamed over the old one,
-// whose access rights it keeps. When the file's identity is no longer
-// Expected, nothing is replaced and the answer is "changed". Otherwise "" or
-// "The settings could not be saved to "<file>": <cause>.". A file whose mode
-// lets nobody write it is left as it is, whoever runs the program. Write is
-// the number of the write (BeginWrite): the tries of one write share it, and
-// a write given up on (AbandonWritesUnderWay) stays given up on in each.
-std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                              std::uint64_t write, TFileIdentity* written = nullptr);
+// whose access rights it keeps, unless the file's identity is no longer
+// Expected. A file whose mode lets nobody write it is left as it is, whoever
+// runs the program. Write is the number of the write (BeginWrite): the tries
+// of one write share it, and a write given up on (AbandonWritesUnderWay)
+// stays given up on in each.
+TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
+                                std::uint64_t write);
+TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 // Remembers the text of the file as it was just written (Identity: the new
 // file's), so that it is not read again while it stays so.
 void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text);
-std::string WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
-inline constexpr const char* ChangedMeanwhile = "changed";
 std::uint64_t BeginWrite();
 
 // Gives up on the writes under way, for a program about to end: their new

@@ -23,24 +23,30 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The lock is the file's first byte; the beat a lock on its second or third.
+// The lock is the file's first byte; the beat a lock on its second or third;
+// a holder that writes the settings locks the fifth.
 constexpr off_t LockByte = 0;
+constexpr off_t WritingByte = 4;
 
 std::thread StartThread(std::function<void()> run) { return std::thread(std::move(run)); }
 
 std::atomic<TThreadStarter> BeatThreadStarter{StartThread};
 
+// Whether another description holds a lock on the byte.
+bool LockedByOther(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 // Where another description's beat stands: 1 or 2, 0 for neither.
 int BeatOf(int fd) {
-    for (int byte : {1, 2}) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = byte;
-        lock.l_len = 1;
-        if (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+    for (int byte : {1, 2})
+        if (LockedByOther(fd, byte))
             return byte;
-    }
     return 0;
 }
 
@@ -81,8 +87,10 @@ void TSettingsLock::Take(const std::string& file) {
     MState = TryAcquire(fd);
     if (MState != TState::Held) {
         // Where a holder's beat stands tells a waiter whether it is at work.
-        if (MState == TState::Busy)
+        if (MState == TState::Busy) {
             MBeatSeen = BeatOf(fd);
+            MWritingSeen = LockedByOther(fd, WritingByte);
+        }
         ::close(fd);
         return;
     }
@@ -98,6 +106,11 @@ void TSettingsLock::Take(const std::string& file) {
         MState = TState::Unguarded;
         throw;
     }
+}
+
+void TSettingsLock::SetWriting(bool writing) {
+    if (MFd >= 0)
+        SetLock(MFd, WritingByte, writing ? F_WRLCK : F_UNLCK);
 }
 
 void TSettingsLock::StartBeat() {
@@ -162,6 +175,8 @@ std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
     } else {
         MStill += step;
     }
+    if (!lock->MWritingSeen)
+        MIdle += step;
     if (now - MStart < std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) &&
         MStill < std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
         return nullptr;

@@ -33,7 +33,10 @@ struct TSettingsFileName {
 // however busy it is. A holder whose beat moves is at work and is waited
 // for, up to WaitMilliseconds in all; one whose beat has stood still for
 // StoppedMilliseconds is stopped (a stopped process never lets go) or no
-// reader, and is given up on. No process ID is involved, so a holder in
+// reader, and is given up on. A holder that is writing the settings file
+// (SetWriting) says so with a lock on the file's fifth byte, so that a reader
+// about to end tells a write under way, which it waits for, from a holder
+// that waits itself or does nothing. No process ID is involved, so a holder in
 // another PID namespace (a container sharing the home folder) is told apart
 // as well. Without the lock (a folder that takes no file, a holder given up
 // on) the work goes on unguarded, as a single program's would. When the
@@ -60,6 +63,8 @@ public:
 
     TState State() const { return MState; }
     bool IsHeld() const { return MState == TState::Held; }
+    // Says to waiters whether the holder is writing the settings now.
+    void SetWriting(bool writing);
     // The lock file's name; empty when the key path names no settings file.
     const std::string& LockFile() const { return MLockFile; }
 
@@ -70,8 +75,9 @@ private:
     TState MState = TState::Unguarded;
     std::string MFile;
     std::string MLockFile;
-    // Where another holder's beat stood: 1 or 2, 0 for neither.
+    // Where another holder's beat stood: 1 or 2, 0 for neither; whether it was writing.
     int MBeatSeen = 0;
+    bool MWritingSeen = false;
 
     std::thread MBeat;
     std::mutex MBeatLock;
@@ -94,16 +100,25 @@ void SetBeatThreadStarter(TThreadStarter starter);
 // itself held up between two tries does not take that pause for the holder's.
 class TSettingsLockWait {
 public:
+    using TDuration = std::chrono::steady_clock::duration;
+
     explicit TSettingsLockWait(const std::string& keyPath);
     explicit TSettingsLockWait(TSettingsFileName file);
     std::unique_ptr<TSettingsLock> Try();
+
+    // For a waiter about to end, which waits for a write under way only:
+    // how long it watched the holder's beat stand still, and how long it
+    // watched a holder that was not writing since the last RestartWatch.
+    TDuration StillWatched() const { return MStill; }
+    TDuration IdleWatched() const { return MIdle; }
+    void RestartWatch() { MIdle = TDuration::zero(); }
 
 private:
     TSettingsFileName MFile;
     std::chrono::steady_clock::time_point MStart;
     int MBeat = -1;
     std::chrono::steady_clock::time_point MLastTry;
-    std::chrono::steady_clock::duration MStill{};
+    TDuration MStill{}, MIdle{};
 };
 
 // Sets (F_WRLCK) or clears (F_UNLCK) an open-file-description lock on one byte

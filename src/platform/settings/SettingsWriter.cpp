@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMetaObject>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -73,6 +76,9 @@ private:
     bool MClosing = false;
     bool MPosting = true;
     bool MDrainPosted = false;
+    // Whose lock the writer waits for.
+    enum class THolder { None, Reader, Program } MHolder = THolder::None;
+    std::string MHolderFile;
 
     std::string Start();
     void Run();
@@ -101,6 +107,18 @@ bool OnApplicationThread() {
     return !application || QThread::currentThread() == application->thread();
 }
 
+// "30 seconds", "1 second", "10 milliseconds".
+std::string Within(std::chrono::milliseconds bound) {
+    const long long count = bound.count() % 1000 == 0 ? bound.count() / 1000 : bound.count();
+    const std::string unit = bound.count() % 1000 == 0 ? " second" : " millisecond";
+    return std::to_string(count) + unit + (count == 1 ? "" : "s");
+}
+
+std::string TooLarge(const std::string& file) {
+    return "The settings could not be saved to \"" + file + "\": they would be larger than " +
+           std::to_string(MaximumSettingsBytes / (1024 * 1024)) + " MB, too large for settings.";
+}
+
 // The settings as they stand, changed: written unless that changes nothing.
 TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch, std::uint64_t write) {
     TWriteResult result;
@@ -115,23 +133,21 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
         TIniText text = TIniText::Over(read.Text);
         for (const TPending& pending : batch)
             pending.Change(text);
-        std::string error;
-        TFileIdentity written;
+        TWriteOutcome outcome;
         if (!(text == *read.Text)) {
             const std::string bytes = text.Format();
             // Never more than a reader reads.
-            error = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
-                        ? "The settings could not be saved to \"" + file + "\": they would be larger than " +
-                              std::to_string(MaximumSettingsBytes / (1024 * 1024)) + " MB, too large for settings."
-                        : WriteSettingsFile(file, bytes, read.Identity, write, &written);
+            outcome = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
+                          ? TWriteOutcome{TWriteStatus::Failed, TooLarge(file), {}}
+                          : WriteSettingsFile(file, bytes, read.Identity, write);
         }
-        if (error == ChangedMeanwhile)
+        if (outcome.Status == TWriteStatus::ChangedMeanwhile)
             continue;
-        result.Error = error;
-        result.Text = error.empty() ? std::make_shared<const TIniText>(text.Flattened()) : read.Text;
+        result.Error = outcome.Error;
+        result.Text = outcome.Error.empty() ? std::make_shared<const TIniText>(text.Flattened()) : read.Text;
         // The window reads what was written from memory.
-        if (written.Exists)
-            KeepSettingsText(file, written, result.Text);
+        if (outcome.Landed.Exists)
+            KeepSettingsText(file, outcome.Landed, result.Text);
         return result;
     }
     result.Error = "The settings could not be saved to \"" + file + "\": another program kept changing them.";
@@ -168,7 +184,9 @@ public:
         if (MLock.error() != QLockFile::LockFailedError)
             return true; // no lock file can be made here: the work goes on unguarded
         const TClock::time_point now = TClock::now();
-        MWatched += std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
+        const TClock::duration step = std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
+        MWatched += step;
+        MCloseWatched += step;
         MLastTry = now;
         if (MWatched < std::chrono::milliseconds(QtLockStoppedMilliseconds))
             return false;
@@ -181,13 +199,54 @@ public:
         return SetLock(MGivenUpFd, GivenUpByte, F_WRLCK);
     }
 
+    // For a writer about to end: how long it watched the holder since RestartWatch.
+    TClock::duration CloseWatched() const { return MCloseWatched; }
+    void RestartWatch() { MCloseWatched = TClock::duration::zero(); }
+
+    // Whether the holder is a process of this machine that stands stopped,
+    // as the lock file names it.
+    bool HolderStopped() const {
+        qint64 pid = 0;
+        QString host, application;
+        if (!MLock.getLockInfo(&pid, &host, &application) || pid <= 0 || host != QSysInfo::machineHostName())
+            return false;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't');
+    }
+
 private:
     std::string MFile;
     QLockFile MLock;
     TClock::time_point MStart, MLastTry;
-    TClock::duration MWatched{};
+    TClock::duration MWatched{}, MCloseWatched{};
     int MGivenUpFd = -1;
 };
+
+// Why a writer about to end gives up on the holder of a lock, or empty while
+// it waits on: a holder that stands still for CloseStillMilliseconds is
+// stopped; one that writes is waited for (bounded by FinishWrites alone);
+// one that does not write is waited for CloseIdleMilliseconds.
+constexpr auto CloseStill = std::chrono::milliseconds(1000);
+constexpr auto CloseIdle = std::chrono::milliseconds(1000);
+
+std::string ReaderHolds(const std::string& file, const TSettingsLockWait& wait) {
+    const std::string lock = " (it holds \"" + file + ".update-lock\").";
+    if (wait.StillWatched() >= CloseStill)
+        return "Another reader stopped while it was writing the settings" + lock;
+    if (wait.IdleWatched() >= CloseIdle)
+        return "Another reader is still writing the settings" + lock;
+    return "";
+}
+
+std::string ProgramHolds(const std::string& file, const TQtLockWait& wait) {
+    if (wait.CloseWatched() < CloseIdle)
+        return "";
+    const std::string lock = " (it holds \"" + file + ".lock\").";
+    return wait.HolderStopped() ? "Another program stopped while it was writing the settings" + lock
+                                : "Another program is still writing the settings" + lock;
+}
 
 } // namespace
 
@@ -253,6 +312,7 @@ void TWriter::Run() {
         std::unique_ptr<TQtLockWait> qtLock;
         std::string error;
         bool qtHeld = false;
+        bool closeSeen = false;
         for (;;) {
             try {
                 if (!held)
@@ -272,18 +332,29 @@ void TWriter::Run() {
                 break;
             lock.lock();
             const bool closing = MClosing;
-            if (!closing)
-                MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [this] { return MClosing; });
-            lock.unlock();
-            if (closing) {
-                error = held ? "Another program is still writing the settings (it holds \"" + file + ".lock\")."
-                             : "Another reader is still writing the settings (it holds \"" + file +
-                                   ".update-lock\").";
+            if (closing && !closeSeen) {
+                // From the close on, a holder that does not write is waited for a while only.
+                closeSeen = true;
+                wait.RestartWatch();
+                if (qtLock)
+                    qtLock->RestartWatch();
+            }
+            MHolder = held ? THolder::Program : THolder::Reader;
+            MHolderFile = file;
+            error = !closing ? "" : held ? ProgramHolds(file, *qtLock) : ReaderHolds(file, wait);
+            if (!error.empty()) {
+                lock.unlock();
                 break;
             }
+            MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [&] { return MClosing && !closeSeen; });
+            lock.unlock();
         }
+        // Readers waiting for this one wait on while it writes.
+        if (error.empty() && held)
+            held->SetWriting(true);
 
         lock.lock();
+        MHolder = THolder::None;
         const std::uint64_t write = BeginWrite();
         std::vector<TPending> batch;
         for (TPending& pending : MQueue)
@@ -362,13 +433,14 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             return std::all_of(MQueue.begin(), MQueue.end(),
                                [this](const TPending& p) { return MAbandoned.count(p.Number) > 0; });
         });
-        // A disk that holds up the write is not waited for any longer: the
-        // write under way is given up on, and what did not land is named.
+        // Past the bound the write under way is given up on (a disk that
+        // never answers), and what did not land is named.
         std::uint64_t underWay = 0;
         for (const TPending& pending : MQueue)
             if (pending.InFlight && MAbandoned.count(pending.Number) == 0)
                 underWay = pending.Write;
         const TAbandonResult abandoned = underWay ? AbandonWritesUnderWay(underWay) : TAbandonResult::Abandoned;
+        const std::string within = Within(bound);
         for (auto it = MQueue.begin(); it != MQueue.end();) {
             if (MAbandoned.count(it->Number) > 0) {
                 ++it;
@@ -381,13 +453,21 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             std::string unusable;
             if (!it->InFlight)
                 unusable = ReadSettingsView(it->File).Error;
+            const THolder holder = it->File == MHolderFile ? MHolder : THolder::None;
+            const std::string holds =
+                " (it holds \"" + it->File + (holder == THolder::Reader ? ".update-lock" : ".lock") + "\").";
             if (!unusable.empty()) {
                 problems.push_back(unusable);
                 result.Error = unusable;
-            } else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
-                result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not finish in time.";
+            } else if (!it->InFlight && holder == THolder::Reader)
+                result.Error = "Another reader is still writing the settings" + holds;
+            else if (!it->InFlight && holder == THolder::Program)
+                result.Error = "Another program is still writing the settings" + holds;
+            else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
+                result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not answer within " + within + ".";
             else if (abandoned == TAbandonResult::Unknown)
-                result.Error = "The settings may not have been saved to \"" + it->File + "\": the disk did not finish in time.";
+                result.Error = "The settings may not have been saved to \"" + it->File +
+                               "\": the disk did not answer within " + within + ".";
             MAnswers.push_back({*it, result});
             if (it->InFlight) {
                 MAbandoned.insert(it->Number);

@@ -49,11 +49,15 @@ void SubmitChange(const std::string& keyPath, TChange change, const std::string&
 // between is then in both, and making it twice gives the same text.
 std::vector<TChange> WaitingChanges(const std::string& file);
 
-// For the end of the program: writes what waits, but only while no other
-// process holds the settings lock, and waits at most FinishMilliseconds for
-// the disk. Every change's OnDone has heard by the time it returns; what did
-// not land is told why ("Another reader is still writing the settings ...").
-inline constexpr int FinishMilliseconds = 350;
+// For the end of the program, once its windows are gone: writes what waits
+// and waits until it has landed. Another holder of a settings lock is waited
+// for while it writes the file; one that does not write (it waits itself, or
+// does nothing) is given up on after a second, and so is one that stands
+// stopped. The bound only ends a hang (a disk that never answers): ten times
+// what a busy disk takes and more. Every change's OnDone has heard by the
+// time it returns; what did not land is told why ("Another reader is still
+// writing the settings ...", "... the disk did not answer within 30 seconds.").
+inline constexpr int FinishMilliseconds = 30000;
 void FinishWrites(std::chrono::milliseconds bound = std::chrono::milliseconds(FinishMilliseconds));
 
 // Waits until every queued change has been written or has failed, for a
