@@ -960,9 +960,10 @@ struct TClosed {
 // SIGTERM as the end of a session does; then each is waited for, any message
 // box it shows answered by its close box.
 std::vector<TClosed> CloseTogether(const TTempFolder& run, const std::vector<std::string>& studies, TCloseBy by,
-                                   const TVirtualDisplay& display) {
+                                   const TVirtualDisplay& display, const std::vector<std::string>& more = {}) {
     std::vector<std::string> environment = Environment(run, "xcb");
     environment.push_back("DISPLAY=" + display.Name());
+    environment.insert(environment.end(), more.begin(), more.end());
     std::vector<std::unique_ptr<TReaderProcess>> readers;
     for (std::size_t i = 0; i < studies.size(); ++i)
         readers.push_back(std::make_unique<TReaderProcess>(Program, std::vector<std::string>{"/NS", studies[i]},
@@ -1042,7 +1043,8 @@ TEST(ProcessTest, TwentyClosesOnABusyMachineEachKeepTheLayoutAndTheReopenEntry) 
 
 // Three readers of one settings folder closed at the same moment, as the end
 // of a session closes them: they write one after another, each waiting for
-// the one that writes, and nothing is named as not saved.
+// the one that writes, however slow the disk, and nothing is named as not
+// saved.
 TEST(ProcessTest, ThreeReadersClosedTogetherWriteOneAfterAnotherAndNameNothing) {
     if (!TVirtualDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
@@ -1060,4 +1062,13 @@ TEST(ProcessTest, ThreeReadersClosedTogetherWriteOneAfterAnotherAndNameNothing) 
             TTempFolder run;
             ExpectEverythingKept(run, studies, CloseTogether(run, studies, by, display));
         }
+    // A disk as slow as a busy desktop's at its worst: every write and flush
+    // takes 0.8 s, so that each reader holds the lock for seconds.
+    for (const TCloseBy by : {TCloseBy::CloseBox, TCloseBy::Signal}) {
+        SCOPED_TRACE(by == TCloseBy::Signal ? "slow disk, by SIGTERM" : "slow disk, by the close box");
+        TTempFolder run;
+        ExpectEverythingKept(run, studies,
+                             CloseTogether(run, studies, by, display,
+                                           {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=800"}));
+    }
 }

@@ -315,15 +315,19 @@ void TWriter::Run() {
         bool closeSeen = false;
         for (;;) {
             try {
-                if (!held)
-                    held = wait.Try();
+                // From the lock on, readers waiting for this one see it at work
+                // on its write, but while it waits for another program.
+                if (!held && (held = wait.Try()))
+                    held->SetWriting(true);
                 // A file that cannot be read is never written: nothing to lock.
                 if (held && !qtLock && !ReadSettingsFile(file).Error.empty())
                     break;
                 if (held && !qtLock)
                     qtLock = std::make_unique<TQtLockWait>(file);
-                if (held)
+                if (held) {
                     qtHeld = qtLock->Try();
+                    held->SetWriting(qtHeld);
+                }
             } catch (const std::exception& failure) {
                 error = "The settings could not be saved to \"" + file + "\": " + failure.what() + ".";
                 break;
@@ -349,9 +353,6 @@ void TWriter::Run() {
             MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [&] { return MClosing && !closeSeen; });
             lock.unlock();
         }
-        // Readers waiting for this one wait on while it writes.
-        if (error.empty() && held)
-            held->SetWriting(true);
 
         lock.lock();
         MHolder = THolder::None;
