@@ -836,7 +836,8 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
         {"a program stopped with Qt's lock", "stop qt", false, false, false,
          "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\")."},
         {"larger than settings may be", "", false, false, true,
-         "The settings could not be saved to \"" + file + "\": they would be larger than 4 MB, too large for settings."},
+         "The settings could not be saved to \"" + file +
+             "\": they would be larger than 4 MB, too large for settings."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -853,7 +854,8 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
             ASSERT_TRUE(WaitForFile(held));
             // Until it holds its lock.
             const TClock::time_point start = TClock::now();
-            while (std::string(c.Other) != "stop qt" && TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
+            while (std::string(c.Other) != "stop qt" &&
+                   TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
                    Since(start).count() < TestBounds::HangMilliseconds)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

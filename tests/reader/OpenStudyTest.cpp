@@ -182,7 +182,8 @@ TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNor
         << errors;
     // The close box: one message about the layout, answered at once here.
     ASSERT_EQ(MDialogs.Messages.size(), 1u);
-    EXPECT_NE(MDialogs.Messages[0].Text.find("The window layout could not be saved.\nAnother reader stopped while it was writing"),
+    EXPECT_NE(MDialogs.Messages[0].Text.find(
+                  "The window layout could not be saved.\nAnother reader stopped while it was writing"),
               std::string::npos)
         << MDialogs.Messages[0].Text;
 }

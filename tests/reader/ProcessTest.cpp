@@ -836,8 +836,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
                             "\".\nAnother reader stopped while it was writing the settings"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find(
+                "The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
+            std::string::npos)
             << text;
         // Let go, the stopped reader finishes its write and ends as well, its
         // entry saved, or named when a busy disk kept it from landing in time.
@@ -1058,7 +1060,8 @@ TEST(ProcessTest, ThreeReadersClosedTogetherWriteOneAfterAnotherAndNameNothing) 
     }
     for (const TCloseBy by : {TCloseBy::CloseBox, TCloseBy::Signal})
         for (int round = 0; round < 10; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round) + (by == TCloseBy::Signal ? " by SIGTERM" : " by the close box"));
+            SCOPED_TRACE("round " + std::to_string(round) +
+                         (by == TCloseBy::Signal ? " by SIGTERM" : " by the close box"));
             TTempFolder run;
             ExpectEverythingKept(run, studies, CloseTogether(run, studies, by, display));
         }

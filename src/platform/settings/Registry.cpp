@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-
 namespace Settings {
 namespace {
 

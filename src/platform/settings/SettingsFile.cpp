@@ -114,7 +114,8 @@ std::string ReadFailure(const std::string& file, const std::string& cause) {
 
 TWriteOutcome SaveFailure(const std::string& file, int error) {
     return {TWriteStatus::Failed,
-            "The settings could not be saved to \"" + file + "\": " + FileUtils::WriteFailureCause(error) + ".", {}};
+            "The settings could not be saved to \"" + file + "\": " + FileUtils::WriteFailureCause(error) + ".",
+            {}};
 }
 
 // Why a file of that mode is no settings file; empty for a regular file.

@@ -213,7 +213,8 @@ public:
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         const std::size_t close = text.rfind(')');
-        return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't');
+        return close != std::string::npos && close + 2 < text.size() &&
+               (text[close + 2] == 'T' || text[close + 2] == 't');
     }
 
 private:
@@ -225,9 +226,9 @@ private:
 };
 
 // Why a writer about to end gives up on the holder of a lock, or empty while
-// it waits on: a holder that stands still for CloseStillMilliseconds is
+// it waits on: a holder that stands still for CloseStill is
 // stopped; one that writes is waited for (bounded by FinishWrites alone);
-// one that does not write is waited for CloseIdleMilliseconds.
+// one that does not write is waited for CloseIdle.
 constexpr auto CloseStill = std::chrono::milliseconds(1000);
 constexpr auto CloseIdle = std::chrono::milliseconds(1000);
 
@@ -465,7 +466,8 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             else if (!it->InFlight && holder == THolder::Program)
                 result.Error = "Another program is still writing the settings" + holds;
             else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
-                result.Error = "The settings could not be saved to \"" + it->File + "\": the disk did not answer within " + within + ".";
+                result.Error = "The settings could not be saved to \"" + it->File +
+                               "\": the disk did not answer within " + within + ".";
             else if (abandoned == TAbandonResult::Unknown)
                 result.Error = "The settings may not have been saved to \"" + it->File +
                                "\": the disk did not answer within " + within + ".";
