@@ -1,4 +1,5 @@
 // The SPSS system-file library: its refusals and the file it writes.
+#include "foundation/LateRelease.h"
 #include "foundation/TempFolder.h"
 #include "foundation/Unicode.h"
 #include "platform/spssio/CaseSpool.h"
@@ -289,6 +290,11 @@ std::size_t OpenDescriptors() {
 // the descriptor nor the temporary file outlives it.
 TEST(SpssIO, AFailedSyncClosesTheFileAndLeavesNothing) {
     TTempFolder folder;
+    // The file frees its variables on the late release's thread: that thread
+    // is started first, and waited for below, so that what a sanitizer's
+    // runtime opens for a thread that starts is not counted as the file's.
+    Memory::ReleaseLater(std::string("started"));
+    Memory::WaitForReleases();
     const std::size_t before = OpenDescriptors();
     int h = 0;
     ASSERT_EQ(spssOpenWrite(folder.Path("out.sav").c_str(), &h), SPSS_OK);
@@ -300,6 +306,7 @@ TEST(SpssIO, AFailedSyncClosesTheFileAndLeavesNothing) {
     FailSync = false;
     EXPECT_EQ(status, SPSS_FILE_WRITE_ERROR);
     EXPECT_EQ(spssLastWriteError(), EIO);
+    Memory::WaitForReleases();
     EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("")));
 }
