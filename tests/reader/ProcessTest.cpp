@@ -72,7 +72,7 @@ public:
             std::string text = *entry;
             std::string name = text.substr(0, text.find('='));
             if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-                name != "XDG_CONFIG_HOME")
+                name != "XDG_CONFIG_HOME" && name != "LSAN_OPTIONS")
                 env.push_back(text);
         }
         env.insert(env.end(), environment.begin(), environment.end());
@@ -190,8 +190,13 @@ private:
 };
 
 std::vector<std::string> Environment(const TTempFolder& folder, const std::string& platform = "offscreen") {
-    return {"QT_QPA_PLATFORM=" + platform, "XDG_CONFIG_HOME=" + folder.Path("config"),
-            "XDG_RUNTIME_DIR=" + folder.Path("")};
+    std::vector<std::string> environment = {"QT_QPA_PLATFORM=" + platform, "XDG_CONFIG_HOME=" + folder.Path("config"),
+                                            "XDG_RUNTIME_DIR=" + folder.Path("")};
+    // On a display the reader loads libraries whose caches a sanitizer
+    // build's leak checker would report at its end (ignored elsewhere).
+    if (platform == "xcb")
+        environment.push_back("LSAN_OPTIONS=suppressions=" DRAVONO_SOURCE_DIR "/tests/support/ReaderLeaks.supp");
+    return environment;
 }
 
 // An offscreen platform with one screen of that size.
