@@ -860,8 +860,9 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         QLockFile qtLock(QString::fromStdString(file + ".lock"));
-        if (c.QtLockHere)
+        if (c.QtLockHere) {
             ASSERT_TRUE(qtLock.tryLock(0));
+        }
         if (c.SlowDisk)
             SetSettingsWriteHook([](const char* step, const std::string&) {
                 if (std::string(step) == "fsync")

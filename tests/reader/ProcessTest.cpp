@@ -377,10 +377,10 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
     }
 }
 
-// Another reader holds the settings lock, at work for longer than the test
-// (its disk is slow): a close request still ends the reader at once, with its
-// layout kept; the study's reopen entry, which could not land, is named on
-// standard error. Once the holder has let go, the entry lands by itself.
+// Another reader holds the settings lock for longer than the test without
+// writing: a close request ends the reader once it has watched the holder
+// idle for a second, its layout and the study's reopen entry named on
+// standard error as not saved. When the holder has let go first, both land.
 TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLock) {
     TTempFolder folder;
     const std::string study = folder.Path("Umfrage Köln.Dravono");

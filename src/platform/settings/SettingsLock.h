@@ -33,10 +33,11 @@ struct TSettingsFileName {
 // however busy it is. A holder whose beat moves is at work and is waited
 // for, up to WaitMilliseconds in all; one whose beat has stood still for
 // StoppedMilliseconds is stopped (a stopped process never lets go) or no
-// reader, and is given up on. A holder that is writing the settings file
-// (SetWriting) says so with a lock on the file's fifth byte, so that a reader
-// about to end tells a write under way, which it waits for, from a holder
-// that waits itself or does nothing. No process ID is involved, so a holder in
+// reader, and is given up on. A holder at work on its own write (SetWriting:
+// from taking the lock on, but while it waits for another program) says so
+// with a lock on the file's fifth byte, so that a reader about to end tells a
+// write under way, which it waits for, from a holder that waits itself or
+// does nothing. No process ID is involved, so a holder in
 // another PID namespace (a container sharing the home folder) is told apart
 // as well. Without the lock (a folder that takes no file, a holder given up
 // on) the work goes on unguarded, as a single program's would. When the
@@ -63,7 +64,7 @@ public:
 
     TState State() const { return MState; }
     bool IsHeld() const { return MState == TState::Held; }
-    // Says to waiters whether the holder is writing the settings now.
+    // Says to waiters whether the holder is at work on its write now.
     void SetWriting(bool writing);
     // The lock file's name; empty when the key path names no settings file.
     const std::string& LockFile() const { return MLockFile; }
