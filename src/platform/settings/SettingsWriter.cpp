@@ -232,21 +232,24 @@ private:
 constexpr auto CloseStill = std::chrono::milliseconds(1000);
 constexpr auto CloseIdle = std::chrono::milliseconds(1000);
 
+// "Another reader is still writing the settings (it holds "<file>.update-lock")."
+// and the like, for the holder of the readers' lock or of Qt's.
+std::string HolderMessage(bool reader, bool stopped, const std::string& file) {
+    return std::string(reader ? "Another reader" : "Another program") +
+           (stopped ? " stopped while it was writing the settings" : " is still writing the settings") +
+           " (it holds \"" + file + (reader ? ".update-lock" : ".lock") + "\").";
+}
+
 std::string ReaderHolds(const std::string& file, const TSettingsLockWait& wait) {
-    const std::string lock = " (it holds \"" + file + ".update-lock\").";
     if (wait.StillWatched() >= CloseStill)
-        return "Another reader stopped while it was writing the settings" + lock;
+        return HolderMessage(true, true, file);
     if (wait.IdleWatched() >= CloseIdle)
-        return "Another reader is still writing the settings" + lock;
+        return HolderMessage(true, false, file);
     return "";
 }
 
 std::string ProgramHolds(const std::string& file, const TQtLockWait& wait) {
-    if (wait.CloseWatched() < CloseIdle)
-        return "";
-    const std::string lock = " (it holds \"" + file + ".lock\").";
-    return wait.HolderStopped() ? "Another program stopped while it was writing the settings" + lock
-                                : "Another program is still writing the settings" + lock;
+    return wait.CloseWatched() < CloseIdle ? "" : HolderMessage(false, wait.HolderStopped(), file);
 }
 
 } // namespace
@@ -456,15 +459,11 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             if (!it->InFlight)
                 unusable = ReadSettingsView(it->File).Error;
             const THolder holder = it->File == MHolderFile ? MHolder : THolder::None;
-            const std::string holds =
-                " (it holds \"" + it->File + (holder == THolder::Reader ? ".update-lock" : ".lock") + "\").";
             if (!unusable.empty()) {
                 problems.push_back(unusable);
                 result.Error = unusable;
-            } else if (!it->InFlight && holder == THolder::Reader)
-                result.Error = "Another reader is still writing the settings" + holds;
-            else if (!it->InFlight && holder == THolder::Program)
-                result.Error = "Another program is still writing the settings" + holds;
+            } else if (!it->InFlight && holder != THolder::None)
+                result.Error = HolderMessage(holder == THolder::Reader, false, it->File);
             else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
                 result.Error = "The settings could not be saved to \"" + it->File +
                                "\": the disk did not answer within " + within + ".";
