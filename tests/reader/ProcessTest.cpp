@@ -984,9 +984,12 @@ std::vector<TClosed> CloseTogether(const TTempFolder& run, const std::vector<std
             client.WaitForMainWindow(readers[i]->Pid(), std::chrono::milliseconds(6 * TestBounds::HangMilliseconds));
         EXPECT_TRUE(main) << "no main window for " << studies[i];
         windows.push_back(main.value_or(0));
-        for (int wait = 0; wait < 2400 && !readers[i]->HoldsOpen(studies[i]); ++wait)
+        // A look at its descriptors races with the ones it opens and closes:
+        // once it has been seen holding the study, that answer stands.
+        bool holds = false;
+        for (int wait = 0; wait < 2400 && !(holds = readers[i]->HoldsOpen(studies[i])); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        EXPECT_TRUE(readers[i]->HoldsOpen(studies[i])) << studies[i];
+        EXPECT_TRUE(holds) << studies[i];
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (by == TCloseBy::CloseBox)
