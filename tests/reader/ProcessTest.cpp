@@ -930,9 +930,10 @@ TEST(ProcessTest, TheCloseBoxEndsTheReaderWith0AndKeepsTheLayoutAndTheReopenEntr
     const std::optional<xcb_window_t> main = client.WaitForMainWindow(reader.Pid());
     ASSERT_TRUE(main) << "no main window on " << display.Name();
     // It has begun to read its study; then time to open it and write its entry.
-    for (int i = 0; i < 1200 && !reader.HoldsOpen(study); ++i)
+    bool holds = false;
+    for (int i = 0; i < 1200 && !(holds = reader.HoldsOpen(study)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(reader.HoldsOpen(study));
+    ASSERT_TRUE(holds);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(client.PressCloseBox(*main));
     const auto asked = std::chrono::steady_clock::now();
