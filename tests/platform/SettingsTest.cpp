@@ -335,6 +335,15 @@ std::unique_ptr<TSettingsLock> WaitFor(const std::string& keyPath) {
     return lock;
 }
 
+// Tells the test the holder's process ID, by a file that is there whole or not at all.
+void Announce(const std::string& file) {
+    std::ofstream(file + ".part") << ::getpid() << "\n";
+    std::filesystem::rename(file + ".part", file);
+}
+
+// The process ID a holder announced.
+pid_t Announced(const std::string& file) { return static_cast<pid_t>(std::atoi(TTempFolder::Read(file).c_str())); }
+
 bool WaitForFile(const std::string& file) {
     for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -384,7 +393,7 @@ bool PlayHolder() {
     if (task.rfind("write", 0) == 0) {
         // The settings writer takes the lock and writes, as a reader does
         // ("write:Name" writes Holder/Name).
-        std::ofstream(text.substr(second + 1)) << "writing";
+        Announce(text.substr(second + 1));
         const std::string key = "Holder/" + (task == "write" ? std::string("Done") : task.substr(6));
         SubmitChange(std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); },
                      "", nullptr, nullptr);
@@ -399,7 +408,7 @@ bool PlayHolder() {
     if (task == "stop both" || task == "stop qt") {
         EXPECT_TRUE(qtLock.tryLock(0));
     }
-    std::ofstream(text.substr(second + 1)) << "held";
+    Announce(text.substr(second + 1));
     if (task == "stop" || task == "stop both" || task == "stop qt")
         ::raise(SIGSTOP);
     else
@@ -408,9 +417,10 @@ bool PlayHolder() {
 }
 
 // A stopped reader never lets go: the others go on without the lock after a
-// short while. One at work is waited for. Neither is told by its process ID,
-// which means nothing in another PID namespace.
-TEST_F(SettingsTest, AHolderIsToldStoppedOrAtWorkByItsBeatInAnyPidNamespace) {
+// short while, told by its process's state where they see it, and by its
+// beat standing still for ten beats from another PID namespace, where its
+// process ID means nothing. One at work is waited for.
+TEST_F(SettingsTest, AHolderIsToldStoppedByItsStateHereAndByItsBeatFromAnotherPidNamespace) {
     if (PlayHolder())
         return;
     const bool canUnshare = RunCommandLine("/usr/bin/unshare --pid --fork true").ExitCode == 0;
@@ -434,7 +444,8 @@ TEST_F(SettingsTest, AHolderIsToldStoppedOrAtWorkByItsBeatInAnyPidNamespace) {
             const std::chrono::milliseconds waited = Since(start);
             if (stopped) {
                 EXPECT_EQ(lock->State(), TSettingsLock::TState::Unguarded);
-                EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
+                EXPECT_GE(waited.count(), ownNamespace ? TSettingsLock::StillMilliseconds
+                                                       : TSettingsLock::StoppedMilliseconds);
                 EXPECT_LT(waited.count(), TSettingsLock::WaitMilliseconds / 2);
             } else {
                 EXPECT_TRUE(lock->IsHeld()) << "waited " << waited.count() << " ms";
@@ -445,7 +456,8 @@ TEST_F(SettingsTest, AHolderIsToldStoppedOrAtWorkByItsBeatInAnyPidNamespace) {
 }
 
 // Whatever an earlier program left in the lock file, a free lock is taken at
-// once; a holder that does not beat is given up on, whatever it wrote.
+// once; a holder that neither beats nor shows its process is given up on,
+// whatever it wrote.
 TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
     const std::string vanished = [] {
         const pid_t child = ::fork();
@@ -467,7 +479,7 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
             EXPECT_TRUE(lock.IsHeld());
             EXPECT_EQ(lock.LockFile(), lockFile);
         }
-        EXPECT_LT(Since(start).count(), TSettingsLock::StoppedMilliseconds);
+        EXPECT_LT(Since(start).count(), TestBounds::HangMilliseconds);
         EXPECT_EQ(TTempFolder::Read(lockFile), content) << "a holder writes nothing there";
     }
     // Another description of the file holds the lock, as a program that does
@@ -484,11 +496,11 @@ TEST_F(SettingsTest, WhatTheLockFileHoldsNeverKeepsTheLock) {
     // has not watched the holder stand still all that time.
     TSettingsLockWait stalled(ReaderKey);
     EXPECT_FALSE(stalled.Try());
-    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds + 500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(TSettingsLock::StillMilliseconds + 500));
     EXPECT_FALSE(stalled.Try()) << "given up on after one look";
     const TClock::time_point start = TClock::now();
     EXPECT_EQ(WaitFor(ReaderKey)->State(), TSettingsLock::TState::Unguarded);
-    EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
+    EXPECT_GE(Since(start).count(), TSettingsLock::StillMilliseconds);
     ::close(other);
     EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
 }
@@ -549,6 +561,77 @@ TEST_F(SettingsTest, ABeatThreadThatCannotStartLetsGoOfTheLockAndUnblocksTheSign
     EXPECT_NE(error.find("The settings could not be saved to \"" + IniFile() + "\": "), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(IniFile()));
     EXPECT_TRUE(TSettingsLock(ReaderKey).IsHeld());
+}
+
+namespace {
+
+// A beat thread whose start, or whose first beat, a busy machine holds up:
+// by as much as the thread that takes the lock says.
+thread_local int BeatDelayMilliseconds = 0;
+
+std::thread StartLate(std::function<void()> run) {
+    const int delay = BeatDelayMilliseconds;
+    return std::thread([run = std::move(run), delay] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        run();
+    });
+}
+
+} // namespace
+
+// Readers hand the lock on to each other while a reader about to end waits:
+// each holder is watched from its own take, and a beat thread that starts
+// late or is held up for a second is no stopped holder, whether the waiter
+// sees the holder's process or only its beat (another PID namespace).
+TEST_F(SettingsTest, HandoversWithALateOrHeldUpBeatAreNeverTakenForAStoppedHolder) {
+    SetBeatThreadStarter(StartLate);
+    for (const bool processShown : {true, false}) {
+        SetHoldersShowTheirProcess(processShown);
+        const int delays[] = {0, 60, 250, 1000};
+        std::vector<std::thread> rounds;
+        std::atomic<int> handovers{0};
+        std::vector<std::string> verdicts(std::size(delays));
+        for (std::size_t round = 0; round < std::size(delays); ++round)
+            rounds.emplace_back([&, round] {
+                const TSettingsFileName file{MFolder.Path("config/Dravono/round " + std::to_string(round) + ".ini")};
+                std::atomic<bool> done{false};
+                // Each holder writes for 1.2 s and hands on at once; the
+                // beat of the next one starts `delay` late.
+                std::thread holders([&] {
+                    BeatDelayMilliseconds = delays[round];
+                    std::unique_ptr<TSettingsLock> holder;
+                    for (int take = 0; take < 4; ++take) {
+                        std::unique_ptr<TSettingsLock> next;
+                        holder.reset();
+                        while (!(next = std::make_unique<TSettingsLock>(file, true))->IsHeld())
+                            std::this_thread::yield();
+                        holder = std::move(next);
+                        ++handovers;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                    }
+                    done = true;
+                });
+                while (!done) {
+                    TSettingsLockWait wait(file);
+                    wait.Closing();
+                    std::unique_ptr<TSettingsLock> lock;
+                    while (!done && !(lock = wait.Try()))
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    if (lock && !lock->IsHeld())
+                        verdicts[round] = "given up on, verdict " + std::to_string(static_cast<int>(wait.GaveUp()));
+                    // A waiter that took the lock between two holders lets it go at once.
+                }
+                holders.join();
+            });
+        for (std::thread& round : rounds)
+            round.join();
+        for (std::size_t round = 0; round < std::size(delays); ++round)
+            EXPECT_EQ(verdicts[round], "") << "beat " << delays[round] << " ms late, process "
+                                           << (processShown ? "shown" : "not shown");
+        EXPECT_EQ(handovers, 4 * static_cast<int>(std::size(delays)));
+    }
+    SetHoldersShowTheirProcess(true);
+    SetBeatThreadStarter(nullptr);
 }
 
 // Settings kept elsewhere through a link (a folder of dotfiles): written
@@ -809,6 +892,49 @@ TEST_F(SettingsTest, ReadersThatGiveUpOnAStoppedHolderOfBothLocksKeepEachOthersK
     EXPECT_EQ(read.Text.Text("Holder/Second"), "1");
 }
 
+// A reader stopped at any step of its write (its new file written, flushed,
+// or about to be renamed into place) is given up on by three others, which
+// write meanwhile; when it goes on, it never puts its older copy in place:
+// every reader's entry is kept.
+TEST_F(SettingsTest, AReaderGivenUpOnAtAnyStepOfItsWriteKeepsWhatOthersWroteMeanwhile) {
+    if (PlayHolder())
+        return;
+    for (const char* step : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(step);
+        std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+        MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+        const std::string held = MFolder.Path("stopped");
+        std::filesystem::remove(held);
+        THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, std::string("DRAVONO_SLOW_DISK_STOP=") + step};
+        THolder stopped(MFolder.Path("config"), "write:Stopped", held, false);
+        THolder::MoreVariables.clear();
+        ASSERT_TRUE(stopped.Started());
+        ASSERT_TRUE(WaitForFile(held));
+        const pid_t pid = Announced(held);
+        const TClock::time_point start = TClock::now();
+        while (!ProcessStopped(pid) && Since(start).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(ProcessStopped(pid));
+        std::vector<std::unique_ptr<THolder>> others;
+        for (const char* name : {"First", "Second", "Third"}) {
+            others.push_back(std::make_unique<THolder>(MFolder.Path("config"), std::string("write:") + name,
+                                                       MFolder.Path(name), false));
+            ASSERT_TRUE(others.back()->Started());
+        }
+        for (const auto& other : others)
+            EXPECT_EQ(other->Wait(), 0);
+        ::kill(pid, SIGCONT);
+        EXPECT_EQ(stopped.Wait(), 0);
+        const TSettingsRead read = ReadSettingsFile(IniFile());
+        EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+        for (const char* name : {"Stopped", "First", "Second", "Third"})
+            EXPECT_EQ(read.Text.Text(std::string("Holder/") + name), "1") << name;
+        for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("config/Dravono")))
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+        std::filesystem::remove(IniFile());
+    }
+}
+
 // At its end a reader waits for its own write until it lands, however slow
 // the disk, and for another reader's write under way; a holder of either lock
 // that does not write, or stands stopped, is given up on after a while, and
@@ -817,25 +943,38 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
     if (PlayHolder())
         return;
     const std::string file = IniFile();
+    const std::string readerWrites =
+        "Another reader is still writing the settings (it holds \"" + file + ".update-lock\").";
+    const std::string readerStopped =
+        "Another reader stopped while it was writing the settings (it holds \"" + file + ".update-lock\").";
+    const std::string programStopped =
+        "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\").";
     const struct {
         const char* Case;
-        // What another process does: a task of PlayHolder, or "" for nobody.
+        // What another process does: a task of PlayHolder, or "" for nobody;
+        // and a reader that writes, started behind it.
         const char* Other;
+        const char* Queued;
         bool QtLockHere, SlowDisk, TooLarge;
+        // How long the change waits before the close.
+        int Before;
         // The start of what the change hears; "" when it lands.
         std::string Named;
     } cases[] = {
-        {"own write, each flush 1.5 s", "", false, true, false, ""},
-        {"another reader writing, each flush 2 s", "slow write:Other", false, false, false, ""},
-        {"another reader holding the lock idle", "60000", false, false, false,
-         "Another reader is still writing the settings (it holds \"" + file + ".update-lock\")."},
-        {"another reader stopped", "stop", false, false, false,
-         "Another reader stopped while it was writing the settings (it holds \"" + file + ".update-lock\")."},
-        {"a program holding Qt's lock", "", true, false, false,
+        {"own write, each flush 1.5 s", "", "", false, true, false, 0, ""},
+        {"another reader writing, each flush 2 s", "slow write:Other", "", false, false, false, 0, ""},
+        {"another reader holding the lock idle", "60000", "", false, false, false, 0, readerWrites},
+        {"another reader stopped", "stop", "", false, false, false, 0, readerStopped},
+        {"another reader stopped in its write, with Qt's lock", "stop both", "", false, false, false, 0,
+         readerStopped},
+        {"another reader stopped in its write, given up on before the close", "stop both", "", false, false, false,
+         TSettingsLock::StoppedMilliseconds + 1000, ""},
+        {"a program holding Qt's lock", "", "", true, false, false, 0,
          "Another program is still writing the settings (it holds \"" + file + ".lock\")."},
-        {"a program stopped with Qt's lock", "stop qt", false, false, false,
-         "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\")."},
-        {"larger than settings may be", "", false, false, true,
+        {"a program stopped with Qt's lock", "stop qt", "", false, false, false, 0, programStopped},
+        {"a reader queued behind a program stopped with Qt's lock", "stop qt", "write:Other", false, false, false, 0,
+         programStopped},
+        {"larger than settings may be", "", "", false, false, true, 0,
          "The settings could not be saved to \"" + file +
              "\": they would be larger than 4 MB, too large for settings."},
     };
@@ -852,10 +991,20 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
             other = std::make_unique<THolder>(MFolder.Path("config"), c.Other, held, false);
             ASSERT_TRUE(other->Started());
             ASSERT_TRUE(WaitForFile(held));
-            // Until it holds its lock.
             const TClock::time_point start = TClock::now();
-            while (std::string(c.Other) != "stop qt" &&
-                   TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
+            while (std::string(c.Other) == "stop qt" && !ProcessStopped(Announced(held)) &&
+                   Since(start).count() < TestBounds::HangMilliseconds)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::unique_ptr<THolder> queued;
+        if (*c.Queued) {
+            queued = std::make_unique<THolder>(MFolder.Path("config"), c.Queued, MFolder.Path("queued"), false);
+            ASSERT_TRUE(queued->Started());
+        }
+        // Until a reader holds its lock.
+        if (std::string(c.Other) != "stop qt" || *c.Queued) {
+            const TClock::time_point start = TClock::now();
+            while (TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
                    Since(start).count() < TestBounds::HangMilliseconds)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -876,19 +1025,26 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
             ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
             registry.WriteString("Left", c.TooLarge ? std::string(200, 'y') : "9");
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.Before));
         const TClock::time_point start = TClock::now();
         FinishWrites();
         EXPECT_LT(Since(start).count(), 2 * TestBounds::HangMilliseconds);
         SetSettingsWriteHook(nullptr);
         qtLock.unlock();
         EXPECT_EQ(saved.substr(0, c.Named.empty() ? std::string::npos : c.Named.size()), c.Named) << saved;
+        // A reader that writes lands, also one that gives up on a stopped program.
         if (other && std::string(c.Other).find("write") != std::string::npos) {
             EXPECT_EQ(other->Wait(), 0);
         }
+        if (queued) {
+            EXPECT_EQ(queued->Wait(), 0);
+        }
         other.reset();
+        queued.reset();
         const TSettingsRead read = ReadSettingsFile(file);
         EXPECT_EQ(read.Text.Text("MainForm/Left").has_value(), c.Named.empty());
-        EXPECT_EQ(read.Text.Text("Holder/Other").has_value(), std::string(c.Other) == "slow write:Other");
+        EXPECT_EQ(read.Text.Text("Holder/Other").has_value(),
+                  std::string(c.Other) == "slow write:Other" || std::string(c.Queued) == "write:Other");
         std::filesystem::remove(file);
         std::filesystem::remove(file + ".lock");
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -127,7 +128,42 @@ std::string KindCause(mode_t mode) {
     return "it is not a regular file";
 }
 
+// Where the settings are written: settings kept elsewhere through a link
+// stay there, and the link stays.
+std::string Target(const std::string& file) {
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path resolved = std::filesystem::canonical(file, error);
+        if (!error)
+            return resolved.string();
+    }
+    return file;
+}
+
+std::string NewFilePrefix(const std::string& target, std::uint32_t take) {
+    if (take == 0)
+        return target + ".new-";
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "%08x-", take);
+    return target + ".new-" + mark;
+}
+
 } // namespace
+
+void RemoveNewFiles(const std::string& file, std::uint32_t take) {
+    if (take == 0)
+        return;
+    const std::filesystem::path prefix(NewFilePrefix(Target(file), take));
+    const std::string name = prefix.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(prefix.parent_path(), error)) {
+        const std::string found = entry.path().filename().string();
+        // Only the new files of that take: "<prefix>XXXXXX".
+        if (found.size() == name.size() + 6 && found.compare(0, name.size(), name) == 0)
+            ::unlink(entry.path().c_str());
+    }
+}
 
 void SetSettingsWriteHook(std::function<int(const char* step, const std::string& file)> hook) {
     std::lock_guard<std::mutex> lock(State().HookLock);
@@ -249,16 +285,8 @@ void KeepSettingsText(const std::string& file, const TFileIdentity& identity, st
 }
 
 TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                                std::uint64_t write) {
-    // Settings kept elsewhere through a link stay there, and the link stays.
-    std::string target = file;
-    struct stat link {};
-    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::error_code error;
-        const std::filesystem::path resolved = std::filesystem::canonical(file, error);
-        if (!error)
-            target = resolved.string();
-    }
+                                std::uint64_t write, std::uint32_t take) {
+    const std::string target = Target(file);
     const std::filesystem::path path(target);
     // A settings file the user made read-only stays as it is, also for root,
     // whom the system lets write anything.
@@ -269,7 +297,7 @@ TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& byte
         return SaveFailure(file, errno);
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::string temporary = target + ".new-XXXXXX";
+    std::string temporary = NewFilePrefix(target, take) + "XXXXXX";
     TStepLock step;
     if (Abandoned(write))
         return SaveFailure(file, ECANCELED);
@@ -323,8 +351,14 @@ TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& byte
         changed = true;
     else if (error == 0 && Abandoned(write))
         error = ECANCELED;
-    else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
+    else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        // A writer that gave up on this one removed the new file: what
+        // stands there may be newer than what this one read.
+        if (errno == ENOENT && take != 0 && ::access(temporary.c_str(), F_OK) != 0)
+            changed = true;
+        else
+            error = errno;
+    }
     if (error != 0 || changed)
         ::unlink(temporary.c_str());
     else

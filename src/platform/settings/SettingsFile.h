@@ -70,14 +70,23 @@ struct TWriteOutcome {
 // Expected. A file whose mode lets nobody write it is left as it is, whoever
 // runs the program. Write is the number of the write (BeginWrite): the tries
 // of one write share it, and a write given up on (AbandonWritesUnderWay)
-// stays given up on in each.
+// stays given up on in each. Take, when not 0, names the new file
+// ("<file>.new-<take>-XXXXXX") for the writers that may give up on this one
+// (RemoveNewFiles); a new file removed so before it is put in place is a
+// file changed meanwhile.
 TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
-                                std::uint64_t write);
+                                std::uint64_t write, std::uint32_t take = 0);
 TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
 // Remembers the text of the file as it was just written (Identity: the new
 // file's), so that it is not read again while it stays so.
 void KeepSettingsText(const std::string& file, const TFileIdentity& identity, std::shared_ptr<const TIniText> text);
 std::uint64_t BeginWrite();
+
+// Removes the new files that a writer given up on (a stopped process) made
+// beside the settings file under its take, so that it never puts its older
+// copy in place of what others write meanwhile: once it goes on, it makes
+// its change again to what stands there then.
+void RemoveNewFiles(const std::string& file, std::uint32_t take);
 
 // Gives up on the writes under way, for a program about to end: their new
 // files are removed (or never made) and put in place nowhere. It waits a

@@ -3,11 +3,15 @@
 #include "platform/settings/Registry.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -23,31 +27,73 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The lock is the file's first byte; the beat a lock on its second or third;
-// a holder that writes the settings locks the fifth.
+// The lock file's bytes: the lock; the beat on the second or third; a holder
+// that writes locks the fifth, one that waits for a program's lock the sixth.
 constexpr off_t LockByte = 0;
 constexpr off_t WritingByte = 4;
+constexpr off_t WaitingForProgramByte = 5;
+// Far offsets no holder locks otherwise: its take's number (32 bits), and
+// its process: where its ID holds (32 bits) above the ID (22 bits, the
+// system's largest process ID being 2^22).
+constexpr off_t TakeBase = off_t{1} << 40;
+constexpr off_t TakeSpan = off_t{1} << 32;
+constexpr off_t ProcessBase = off_t{1} << 56;
+constexpr int ProcessIdBits = 22;
+constexpr off_t ProcessSpan = off_t{1} << (32 + ProcessIdBits);
 
 std::thread StartThread(std::function<void()> run) { return std::thread(std::move(run)); }
 
 std::atomic<TThreadStarter> BeatThreadStarter{StartThread};
+std::atomic<bool> ShowProcess{true};
 
-// Whether another description holds a lock on the byte.
-bool LockedByOther(int fd, off_t byte) {
+// The lock another description holds in the span, if any: its first byte.
+bool LockedByOther(int fd, off_t start, off_t length, off_t* at = nullptr) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK)
+        return false;
+    if (at)
+        *at = lock.l_start;
+    return true;
 }
 
-// Where another description's beat stands: 1 or 2, 0 for neither.
-int BeatOf(int fd) {
-    for (int byte : {1, 2})
-        if (LockedByOther(fd, byte))
-            return byte;
-    return 0;
+std::string FirstLine(const char* file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Where this process's ID holds: this boot of this machine, in this PID
+// namespace (a container sharing the home folder has its own); 0 when the
+// system does not say.
+std::uint32_t Where() {
+    static const std::uint32_t where = [] {
+        std::error_code error;
+        const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+        const std::string space = std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
+        if (boot.empty() || error)
+            return std::uint32_t{0};
+        // FNV-1a: the same in every process and build.
+        std::uint32_t hash = 2166136261u;
+        for (const char c : boot + "|" + space)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash ? hash : 1u;
+    }();
+    return where;
+}
+
+std::uint32_t NewTake() {
+    static std::mutex lock;
+    static std::mt19937 numbers{std::random_device{}()};
+    std::lock_guard<std::mutex> guard(lock);
+    std::uint32_t take = 0;
+    while (take == 0 || take >= TakeSpan)
+        take = static_cast<std::uint32_t>(numbers());
+    return take;
 }
 
 // Takes the lock when nobody holds it; never waits.
@@ -62,11 +108,25 @@ TSettingsLock::TState TryAcquire(int fd) {
 
 void SetBeatThreadStarter(TThreadStarter starter) { BeatThreadStarter = starter ? starter : StartThread; }
 
-TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath)); }
+void SetHoldersShowTheirProcess(bool show) { ShowProcess = show; }
 
-TSettingsLock::TSettingsLock(const TSettingsFileName& file) { Take(file.Name); }
+bool ProcessStopped(pid_t pid) {
+    if (pid <= 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The state follows the command name, which stands in parentheses.
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() &&
+           (text[close + 2] == 'T' || text[close + 2] == 't');
+}
 
-void TSettingsLock::Take(const std::string& file) {
+TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath), false); }
+
+TSettingsLock::TSettingsLock(const TSettingsFileName& file, bool writer) { Take(file.Name, writer); }
+
+void TSettingsLock::Take(const std::string& file, bool writer) {
+    MTake = NewTake();
     if (file.empty())
         return;
     // The settings' folder may not be there before their first write; another
@@ -86,16 +146,19 @@ void TSettingsLock::Take(const std::string& file) {
         return;
     MState = TryAcquire(fd);
     if (MState != TState::Held) {
-        // Where a holder's beat stands tells a waiter whether it is at work.
-        if (MState == TState::Busy) {
-            MBeatSeen = BeatOf(fd);
-            MWritingSeen = LockedByOther(fd, WritingByte);
-        }
+        if (MState == TState::Busy)
+            Look(fd);
         ::close(fd);
         return;
     }
     MFd = fd;
     MFile = file;
+    // In this order, so that a waiter that sees the take sees the rest.
+    if (writer)
+        SetLock(MFd, WritingByte, F_WRLCK);
+    if (const std::uint32_t where = Where(); where != 0 && ShowProcess && ::getpid() < (pid_t{1} << ProcessIdBits))
+        SetLock(MFd, ProcessBase + ((static_cast<off_t>(where) << ProcessIdBits) | ::getpid()), F_WRLCK);
+    SetLock(MFd, TakeBase + MTake, F_WRLCK);
     try {
         StartBeat();
     } catch (...) {
@@ -108,9 +171,37 @@ void TSettingsLock::Take(const std::string& file) {
     }
 }
 
+// What another holder shows; the take first, so that what follows is at
+// least as new.
+void TSettingsLock::Look(int fd) {
+    off_t at = 0;
+    if (LockedByOther(fd, TakeBase, TakeSpan, &at))
+        MSeen.Take = static_cast<std::uint32_t>(at - TakeBase);
+    for (int byte : {1, 2})
+        if (LockedByOther(fd, byte, 1))
+            MSeen.Beat = byte;
+    MSeen.Writing = LockedByOther(fd, WritingByte, 1);
+    MSeen.WaitingForProgram = LockedByOther(fd, WaitingForProgramByte, 1);
+    if (LockedByOther(fd, ProcessBase, ProcessSpan, &at)) {
+        const off_t mark = at - ProcessBase;
+        const pid_t pid = static_cast<pid_t>(mark & ((off_t{1} << ProcessIdBits) - 1));
+        // A process ID of another machine or namespace names another process here.
+        if (static_cast<std::uint32_t>(mark >> ProcessIdBits) == Where() && Where() != 0 &&
+            std::filesystem::exists("/proc/" + std::to_string(pid))) {
+            MSeen.Process = pid;
+            MSeen.Stopped = ProcessStopped(pid);
+        }
+    }
+}
+
 void TSettingsLock::SetWriting(bool writing) {
     if (MFd >= 0)
         SetLock(MFd, WritingByte, writing ? F_WRLCK : F_UNLCK);
+}
+
+void TSettingsLock::SetWaitingForProgram(bool waiting) {
+    if (MFd >= 0)
+        SetLock(MFd, WaitingForProgramByte, waiting ? F_WRLCK : F_UNLCK);
 }
 
 void TSettingsLock::StartBeat() {
@@ -140,7 +231,7 @@ void TSettingsLock::Beat() {
 }
 
 TSettingsLock::~TSettingsLock() {
-    // Closing the only descriptor of the description lets the lock go.
+    // Closing the only descriptor of the description lets every lock go.
     if (MFd < 0)
         return;
     if (MBeat.joinable()) {
@@ -154,32 +245,57 @@ TSettingsLock::~TSettingsLock() {
     ::close(MFd);
 }
 
+void TWatch::Look(TClock::time_point now, bool heldOn) {
+    const TClock::duration step = std::min<TClock::duration>(now - MLast, MaximumStep);
+    MLast = now;
+    MWatched = heldOn ? MWatched + step : TClock::duration::zero();
+}
+
 TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
     : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
 
-TSettingsLockWait::TSettingsLockWait(TSettingsFileName file)
-    : MFile(std::move(file)), MStart(TClock::now()), MLastTry(MStart) {}
+TSettingsLockWait::TSettingsLockWait(TSettingsFileName file, bool writer)
+    : MFile(std::move(file)), MWriter(writer), MStart(TClock::now()), MStill(MStart), MStopped(MStart),
+      MIdle(MStart) {}
+
+void TSettingsLockWait::Closing() {
+    MClosing = true;
+    MIdle.Restart();
+}
 
 std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
-    auto lock = std::make_unique<TSettingsLock>(MFile);
+    auto lock = std::make_unique<TSettingsLock>(MFile, MWriter);
     const TClock::time_point now = TClock::now();
-    // Only what this waiter watched counts: a long pause between two tries
-    // (a busy machine) counts as one short step.
-    const TClock::duration step = std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
-    MLastTry = now;
-    if (lock->State() != TSettingsLock::TState::Busy)
+    if (lock->State() != TSettingsLock::TState::Busy) {
+        MVerdict = TVerdict::None;
         return lock;
-    if (lock->MBeatSeen != MBeat) {
-        MBeat = lock->MBeatSeen;
-        MStill = TClock::duration::zero();
-    } else {
-        MStill += step;
     }
-    if (!lock->MWritingSeen)
-        MIdle += step;
-    if (now - MStart < std::chrono::milliseconds(TSettingsLock::WaitMilliseconds) &&
-        MStill < std::chrono::milliseconds(TSettingsLock::StoppedMilliseconds))
+    const TSettingsLock::TSeen& seen = lock->MSeen;
+    // A new holder is watched from its own take on; one that shows no take
+    // (an older build) from this waiter's first look.
+    const bool sameHolder = MLooked && seen.Take == MTake;
+    MLooked = true;
+    MTake = seen.Take;
+    MStill.Look(now, sameHolder && seen.Beat == MBeat);
+    MBeat = seen.Beat;
+    MStopped.Look(now, sameHolder && seen.Stopped);
+    MIdle.Look(now, sameHolder && !seen.Writing && !seen.Stopped);
+
+    TVerdict verdict = TVerdict::None;
+    if (seen.Stopped && MStopped.Reached(MClosing ? TSettingsLock::CloseStoppedMilliseconds
+                                                  : TSettingsLock::StoppedMilliseconds))
+        verdict = TVerdict::Stopped;
+    else if (seen.Process == 0 && MStill.Reached(TSettingsLock::StillMilliseconds))
+        verdict = TVerdict::Stopped;
+    else if (MClosing && MIdle.Reached(TSettingsLock::CloseIdleMilliseconds))
+        verdict = seen.WaitingForProgram ? TVerdict::WaitsForProgram : TVerdict::NotWriting;
+    else if (now - MStart >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds))
+        verdict = TVerdict::TooLong;
+    if (verdict == TVerdict::None)
         return nullptr;
+    MVerdict = verdict;
+    MGivenUpTake = seen.Take;
+    MGivenUpProcess = seen.Process;
     lock->MState = TSettingsLock::TState::Unguarded;
     return lock;
 }

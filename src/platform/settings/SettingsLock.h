@@ -20,35 +20,66 @@ struct TSettingsFileName {
     std::string Name;
 };
 
-// Keeps other processes out of a read, change and write of the settings file
-// that holds a key path, for the life of the object: an open-file-description
-// lock on the first byte of a file beside it ("<settings file>.update-lock"),
-// which the system lets go when its holder ends, however it ends. The object
-// takes the lock only when nobody holds it, and never waits:
-// TSettingsLockWait waits.
+// The rules of the settings locks, in one place. A writer of the settings
+// takes the readers' update lock ("<file>.update-lock"), then Qt's lock
+// ("<file>.lock", taken by QSettings while it reads, changes and writes).
+// A waiter judges a holder by what it watched, look by look (TWatch): the
+// process's state where the system shows it, else the holder's beat, each
+// counted from the holder's own take, so that a busy machine, which slows a
+// holder but never stops it, makes no holder look stopped.
 //
-// While it holds the lock, a holder beats: a thread of its own moves a lock
-// from the file's second byte to its third and back every BeatMilliseconds.
-// Locks live in the system's memory, so a beat never waits for the disk,
-// however busy it is. A holder whose beat moves is at work and is waited
-// for, up to WaitMilliseconds in all; one whose beat has stood still for
-// StoppedMilliseconds is stopped (a stopped process never lets go) or no
-// reader, and is given up on. A holder at work on its own write (SetWriting:
-// from taking the lock on, but while it waits for another program) says so
-// with a lock on the file's fifth byte, so that a reader about to end tells a
-// write under way, which it waits for, from a holder that waits itself or
-// does nothing. No process ID is involved, so a holder in
-// another PID namespace (a container sharing the home folder) is told apart
-// as well. Without the lock (a folder that takes no file, a holder given up
-// on) the work goes on unguarded, as a single program's would. When the
-// beat's thread cannot start, the lock is let go and the caller's signal
-// mask restored before the failure goes on.
+// | holder, as the waiter sees it              | an ordinary write       | a write at the program's end   | named at the end                       |
+// |--------------------------------------------|-------------------------|--------------------------------|----------------------------------------|
+// | reader writing (from its take on)          | waits, 60 s at most     | waits, up to FinishWrites' 30 s| "Another reader is still writing ..."  |
+// | reader not writing (it waits, or idles)    | waits, 60 s at most     | waits 1 s                      | "Another reader is still writing ..."  |
+// | reader waiting for a program's lock        | waits, 60 s at most     | waits 1 s                      | the program, as below                  |
+// | reader stopped: its process in state T     | 3 s, then writes anyway | 1 s                            | "Another reader stopped while ..."     |
+// | reader whose process cannot be seen (other | 10 beats (5 s) of beat  | the same; 1 s when not writing | "Another reader stopped while ..."     |
+// |   host or PID namespace): beat stands still|   standing, then writes |                                |                                        |
+// | program holding Qt's lock, running         | waits, 60 s at most     | waits 1 s                      | "Another program is still writing ..." |
+// | program holding Qt's lock, in state T      | 3 s, then writes anyway | 1 s                            | "Another program stopped while ..."    |
+// | program that cannot be seen                | 10 s, then writes anyway| waits 1 s                      | "Another program is still writing ..." |
+// | Qt's lock held by the reader given up on   | given up at once        | given up at once               | (as that reader)                       |
+//
+// Writers that gave up on a holder write one at a time (a lock on byte
+// GivenUpByte of the update lock's file), and never over a file that changed
+// since they read it. A holder given up on as stopped never puts its older
+// copy in place later: the waiter that gives up removes the holder's new
+// file (named by its take, NewFileMark), so that the holder's rename fails
+// and it makes its change again to what stands there then.
 
+// The update lock, for the life of the object: an open-file-description
+// lock on the first byte of the lock file, which the system lets go when its
+// holder ends, however it ends. The object takes the lock only when nobody
+// holds it, and never waits: TSettingsLockWait waits. Locks live in the
+// system's memory, so nothing the holder shows waiters waits for the disk:
+// - its take: a lock at a far offset that names a number of its own take;
+// - its process: a lock whose offset names its process ID and where that ID
+//   holds (the boot and PID namespace), so that a waiter of the same
+//   machine and namespace reads the process's state;
+// - its beat: a thread of its own moves a lock from the file's second byte
+//   to its third and back every BeatMilliseconds;
+// - its work: a lock on the fifth byte while it writes (from its take on,
+//   but while it waits for a program's lock, which the sixth byte says).
+// Without the lock (a folder that takes no file, a holder given up on) the
+// work goes on unguarded, as a single program's would. When the beat's
+// thread cannot start, the lock is let go and the caller's signal mask
+// restored before the failure goes on.
 class TSettingsLock : public TCopyProtected {
 public:
     static constexpr int WaitMilliseconds = 60000;
-    static constexpr int StoppedMilliseconds = 3000;
     static constexpr int BeatMilliseconds = 500;
+    // A holder seen stopped by its process's state that long is given up on.
+    static constexpr int StoppedMilliseconds = 3000;
+    // A holder whose process cannot be seen: beats its beat stood still.
+    static constexpr int StillBeats = 10;
+    static constexpr int StillMilliseconds = StillBeats * BeatMilliseconds;
+    // A program's lock whose holder cannot be seen, held that long, is given up on.
+    static constexpr int ProgramUnseenMilliseconds = 10000;
+    // At the end of the program: how long a stopped holder, and one that
+    // does not write, is waited for.
+    static constexpr int CloseStoppedMilliseconds = 1000;
+    static constexpr int CloseIdleMilliseconds = 1000;
 
     enum class TState {
         Held,
@@ -58,16 +89,21 @@ public:
         Busy,
     };
 
+    // Writer: the holder is at work from its take on.
     explicit TSettingsLock(const std::string& keyPath);
-    explicit TSettingsLock(const TSettingsFileName& file);
+    explicit TSettingsLock(const TSettingsFileName& file, bool writer = false);
     ~TSettingsLock() override;
 
     TState State() const { return MState; }
     bool IsHeld() const { return MState == TState::Held; }
-    // Says to waiters whether the holder is at work on its write now.
+    // Says to waiters whether the holder is at work on its write now, or
+    // waits for a program's lock.
     void SetWriting(bool writing);
+    void SetWaitingForProgram(bool waiting);
     // The lock file's name; empty when the key path names no settings file.
     const std::string& LockFile() const { return MLockFile; }
+    // The number of this take, which names the holder's new settings file.
+    std::uint32_t Take() const { return MTake; }
 
 private:
     friend class TSettingsLockWait;
@@ -76,54 +112,117 @@ private:
     TState MState = TState::Unguarded;
     std::string MFile;
     std::string MLockFile;
-    // Where another holder's beat stood: 1 or 2, 0 for neither; whether it was writing.
-    int MBeatSeen = 0;
-    bool MWritingSeen = false;
+    std::uint32_t MTake = 0;
+
+    // What a waiter saw of another holder.
+    struct TSeen {
+        // Where its beat stood: 1 or 2, 0 for neither.
+        int Beat = 0;
+        bool Writing = false, WaitingForProgram = false;
+        // Its take's number; 0 when it shows none (an older build, or the
+        // moment of its take).
+        std::uint32_t Take = 0;
+        // Its process ID where this process can see it, else 0; and whether
+        // that process stands stopped.
+        pid_t Process = 0;
+        bool Stopped = false;
+    } MSeen;
 
     std::thread MBeat;
     std::mutex MBeatLock;
     std::condition_variable MBeatWake;
     bool MStopBeat = false;
 
-    void Take(const std::string& file);
+    void Take(const std::string& file, bool writer);
+    void Look(int fd);
     void StartBeat();
     void Beat();
 };
 
-// Starts the beat's thread; a test puts one in that fails.
+// Starts the beat's thread; a test puts one in that fails or is slow.
 using TThreadStarter = std::thread (*)(std::function<void()> run);
 void SetBeatThreadStarter(TThreadStarter starter);
 
+// Whether holders show their process to waiters (on by default); a test
+// turns it off to play holders whose process cannot be seen, as from
+// another machine or PID namespace.
+void SetHoldersShowTheirProcess(bool show);
+
+// How long a waiter watched a holder hold on, look by look: each look adds
+// the time since the one before, at most MaximumStep, so that a waiter that
+// was itself held up between two looks (a busy machine) never takes its own
+// pause for the holder's.
+class TWatch {
+public:
+    using TClock = std::chrono::steady_clock;
+    static constexpr auto MaximumStep = std::chrono::milliseconds(100);
+
+    explicit TWatch(TClock::time_point start = TClock::now()) : MLast(start) {}
+    // A look at now: the time since the last one counts when what is watched
+    // held on all along, else the watch starts again.
+    void Look(TClock::time_point now, bool heldOn);
+    void Restart() { MWatched = TClock::duration::zero(); }
+    bool Reached(int milliseconds) const { return MWatched >= std::chrono::milliseconds(milliseconds); }
+
+private:
+    TClock::time_point MLast;
+    TClock::duration MWatched{};
+};
+
 // Waits for the settings lock in steps: each Try takes the lock when it is
-// free, gives up on the holder as said above (the lock it answers is then
-// Unguarded), and otherwise answers null: try again later. A beat counts as
-// standing still only for the time this waiter watched it: a waiter that was
-// itself held up between two tries does not take that pause for the holder's.
+// free, gives up on the holder by the table above (the lock it answers is
+// then Unguarded, and GaveUp says why), and otherwise answers null: try
+// again later.
 class TSettingsLockWait {
 public:
-    using TDuration = std::chrono::steady_clock::duration;
+    enum class TVerdict {
+        None,
+        // The holder stands stopped, or its beat stood still for StillBeats.
+        Stopped,
+        // At the end: a holder that does not write, or waits for a program's lock.
+        NotWriting,
+        WaitsForProgram,
+        // WaitMilliseconds ran out.
+        TooLong,
+    };
 
     explicit TSettingsLockWait(const std::string& keyPath);
-    explicit TSettingsLockWait(TSettingsFileName file);
+    // Writer: a lock taken is at work from its take on.
+    explicit TSettingsLockWait(TSettingsFileName file, bool writer = false);
     std::unique_ptr<TSettingsLock> Try();
 
-    // For a waiter about to end, which waits for a write under way only:
-    // how long it watched the holder's beat stand still, and how long it
-    // watched a holder that was not writing since the last RestartWatch.
-    TDuration StillWatched() const { return MStill; }
-    TDuration IdleWatched() const { return MIdle; }
-    void RestartWatch() { MIdle = TDuration::zero(); }
+    // The waiter is about to end: from now on the rules of the end hold,
+    // and what it watched of a holder that does not write counts anew.
+    void Closing();
+    TVerdict GaveUp() const { return MVerdict; }
+    // The holder given up on: its take and, where this process sees it, its process.
+    std::uint32_t GivenUpTake() const { return MGivenUpTake; }
+    pid_t GivenUpProcess() const { return MGivenUpProcess; }
 
 private:
     TSettingsFileName MFile;
-    std::chrono::steady_clock::time_point MStart;
+    bool MWriter = false;
+    bool MClosing = false;
+    TWatch::TClock::time_point MStart;
+    bool MLooked = false;
+    std::uint32_t MTake = 0;
     int MBeat = -1;
-    std::chrono::steady_clock::time_point MLastTry;
-    TDuration MStill{}, MIdle{};
+    TWatch MStill, MStopped, MIdle;
+    TVerdict MVerdict = TVerdict::None;
+    std::uint32_t MGivenUpTake = 0;
+    pid_t MGivenUpProcess = 0;
 };
+
+// Whether the process, of this machine and PID namespace, stands stopped
+// (state T or t); false when there is no such process.
+bool ProcessStopped(pid_t pid);
 
 // Sets (F_WRLCK) or clears (F_UNLCK) an open-file-description lock on one byte
 // of fd without waiting; false when another description holds it.
 bool SetLock(int fd, off_t byte, short type);
+
+// The update lock file's byte on which writers that gave up on a holder take
+// turns.
+inline constexpr off_t GivenUpByte = 8;
 
 } // namespace Settings

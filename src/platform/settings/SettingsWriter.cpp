@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -76,9 +77,8 @@ private:
     bool MClosing = false;
     bool MPosting = true;
     bool MDrainPosted = false;
-    // Whose lock the writer waits for.
-    enum class THolder { None, Reader, Program } MHolder = THolder::None;
-    std::string MHolderFile;
+    // Whose lock the writer waits for, as it would name it; empty for none.
+    std::string MHolderMessage, MHolderFile;
 
     std::string Start();
     void Run();
@@ -120,7 +120,8 @@ std::string TooLarge(const std::string& file) {
 }
 
 // The settings as they stand, changed: written unless that changes nothing.
-TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch, std::uint64_t write) {
+TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& batch, std::uint64_t write,
+                        std::uint32_t take) {
     TWriteResult result;
     for (int attempt = 0; attempt < ChangedAttempts; ++attempt) {
         const TSettingsView read = ReadSettingsView(file);
@@ -139,7 +140,7 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
             // Never more than a reader reads.
             outcome = bytes.size() > static_cast<std::size_t>(MaximumSettingsBytes)
                           ? TWriteOutcome{TWriteStatus::Failed, TooLarge(file), {}}
-                          : WriteSettingsFile(file, bytes, read.Identity, write);
+                          : WriteSettingsFile(file, bytes, read.Identity, write, take);
         }
         if (outcome.Status == TWriteStatus::ChangedMeanwhile)
             continue;
@@ -154,21 +155,44 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
     return result;
 }
 
+// "Another reader is still writing the settings (it holds "<file>.update-lock")."
+// and the like, for the holder of the readers' lock or of Qt's.
+std::string HolderMessage(bool reader, bool stopped, const std::string& file) {
+    return std::string(reader ? "Another reader" : "Another program") +
+           (stopped ? " stopped while it was writing the settings" : " is still writing the settings") +
+           " (it holds \"" + file + (reader ? ".update-lock" : ".lock") + "\").";
+}
+
+// Who holds the lock of Qt's settings class, as its lock file names it: a
+// process of this machine that lives, and whether it stands stopped.
+struct TProgram {
+    qint64 Pid = 0;
+    bool Seen = false, Stopped = false;
+};
+
+TProgram ProgramOf(const QLockFile& lock) {
+    TProgram program;
+    QString host, application;
+    if (!lock.getLockInfo(&program.Pid, &host, &application) || program.Pid <= 0 ||
+        host != QSysInfo::machineHostName())
+        return program;
+    program.Seen = std::filesystem::exists("/proc/" + std::to_string(program.Pid));
+    program.Stopped = program.Seen && ProcessStopped(static_cast<pid_t>(program.Pid));
+    return program;
+}
+
 // The lock of Qt's settings class ("<file>.lock", taken while it reads,
 // changes and writes the file), taken by the writer so that no change of a
 // program that writes through that class is lost, nor one of the writer's
-// own. Its holder does so for a moment: one that holds it for
-// QtLockStoppedMilliseconds (of the time this waiter watched) is stopped, and
-// is given up on; of the readers that gave up, one at a time goes on (a lock
-// on a byte of the update lock's file), so that they never write over each
-// other.
-constexpr int QtLockStoppedMilliseconds = TSettingsLock::StoppedMilliseconds;
-constexpr off_t GivenUpByte = 8;
-
+// own. Its holder is judged by the rules in SettingsLock.h; of the writers
+// that gave up on it, one at a time goes on.
 class TQtLockWait {
 public:
-    explicit TQtLockWait(const std::string& file)
-        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MStart(TClock::now()), MLastTry(MStart) {
+    // GivenUp: the reader this writer gave up on, whose lock of Qt's class
+    // is given up on with it.
+    TQtLockWait(const std::string& file, pid_t givenUp)
+        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MGivenUpReader(givenUp),
+          MStart(TClock::now()), MStopped(MStart), MUnseen(MStart), MClose(MStart) {
         // No holder lives that long with it: a lock left by a program that
         // ended is taken over by QLockFile itself.
         MLock.setStaleLockTime(30000);
@@ -184,72 +208,77 @@ public:
         if (MLock.error() != QLockFile::LockFailedError)
             return true; // no lock file can be made here: the work goes on unguarded
         const TClock::time_point now = TClock::now();
-        const TClock::duration step = std::min<TClock::duration>(now - MLastTry, std::chrono::milliseconds(100));
-        MWatched += step;
-        MCloseWatched += step;
-        MLastTry = now;
-        if (MWatched < std::chrono::milliseconds(QtLockStoppedMilliseconds))
-            return false;
-        if (now - MStart >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds))
-            return true;
+        if (!MGivenUp) {
+            const TProgram program = ProgramOf(MLock);
+            const bool same = MLooked && program.Pid == MPid;
+            MLooked = true;
+            MPid = program.Pid;
+            MStopped.Look(now, same && program.Stopped);
+            MUnseen.Look(now, same && !program.Seen);
+            MClose.Look(now, same);
+            if (program.Seen && program.Pid == MGivenUpReader)
+                MGivenUp = true;
+            else if (MClosing)
+                MGaveUp = MClose.Reached(program.Stopped ? TSettingsLock::CloseStoppedMilliseconds
+                                                         : TSettingsLock::CloseIdleMilliseconds)
+                              ? HolderMessage(false, program.Stopped, MFile)
+                              : "";
+            else
+                MGivenUp = (program.Stopped && MStopped.Reached(TSettingsLock::StoppedMilliseconds)) ||
+                           (!program.Seen && MUnseen.Reached(TSettingsLock::ProgramUnseenMilliseconds)) ||
+                           now - MStart >= std::chrono::milliseconds(TSettingsLock::WaitMilliseconds);
+            if (!MGivenUp)
+                return false;
+        }
+        // The writers that gave up take turns.
         if (MGivenUpFd < 0)
             MGivenUpFd = ::open((MFile + ".update-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-        if (MGivenUpFd < 0)
+        if (MGivenUpFd < 0 || SetLock(MGivenUpFd, GivenUpByte, F_WRLCK))
             return true;
-        return SetLock(MGivenUpFd, GivenUpByte, F_WRLCK);
+        MClose.Look(now, true);
+        if (MClosing && MClose.Reached(TSettingsLock::CloseIdleMilliseconds))
+            MGaveUp = HolderMessage(true, false, MFile);
+        return false;
     }
 
-    // For a writer about to end: how long it watched the holder since RestartWatch.
-    TClock::duration CloseWatched() const { return MCloseWatched; }
-    void RestartWatch() { MCloseWatched = TClock::duration::zero(); }
+    // The writer is about to end: the rules of the end hold from now on.
+    void Closing() {
+        MClosing = true;
+        MClose.Restart();
+    }
+    // At the end: the holder named once this writer gave up on it, empty while it waits.
+    const std::string& GaveUp() const { return MGaveUp; }
 
-    // Whether the holder is a process of this machine that stands stopped,
-    // as the lock file names it.
-    bool HolderStopped() const {
-        qint64 pid = 0;
-        QString host, application;
-        if (!MLock.getLockInfo(&pid, &host, &application) || pid <= 0 || host != QSysInfo::machineHostName())
-            return false;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const std::size_t close = text.rfind(')');
-        return close != std::string::npos && close + 2 < text.size() &&
-               (text[close + 2] == 'T' || text[close + 2] == 't');
+    // Whether the holder of Qt's lock on the file stands stopped.
+    static bool HolderStopped(const std::string& file) {
+        return ProgramOf(QLockFile(QFile::decodeName((file + ".lock").c_str()))).Stopped;
     }
 
 private:
     std::string MFile;
     QLockFile MLock;
-    TClock::time_point MStart, MLastTry;
-    TClock::duration MWatched{}, MCloseWatched{};
+    pid_t MGivenUpReader;
+    TClock::time_point MStart;
+    bool MLooked = false, MClosing = false, MGivenUp = false;
+    qint64 MPid = 0;
+    TWatch MStopped, MUnseen, MClose;
+    std::string MGaveUp;
     int MGivenUpFd = -1;
 };
 
-// Why a writer about to end gives up on the holder of a lock, or empty while
-// it waits on: a holder that stands still for CloseStill is
-// stopped; one that writes is waited for (bounded by FinishWrites alone);
-// one that does not write is waited for CloseIdle.
-constexpr auto CloseStill = std::chrono::milliseconds(1000);
-constexpr auto CloseIdle = std::chrono::milliseconds(1000);
-
-// "Another reader is still writing the settings (it holds "<file>.update-lock")."
-// and the like, for the holder of the readers' lock or of Qt's.
-std::string HolderMessage(bool reader, bool stopped, const std::string& file) {
-    return std::string(reader ? "Another reader" : "Another program") +
-           (stopped ? " stopped while it was writing the settings" : " is still writing the settings") +
-           " (it holds \"" + file + (reader ? ".update-lock" : ".lock") + "\").";
-}
-
-std::string ReaderHolds(const std::string& file, const TSettingsLockWait& wait) {
-    if (wait.StillWatched() >= CloseStill)
+// Why a writer about to end gave up on the holder of the readers' lock.
+std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict verdict) {
+    switch (verdict) {
+    case TSettingsLockWait::TVerdict::Stopped:
         return HolderMessage(true, true, file);
-    if (wait.IdleWatched() >= CloseIdle)
+    case TSettingsLockWait::TVerdict::NotWriting:
         return HolderMessage(true, false, file);
-    return "";
-}
-
-std::string ProgramHolds(const std::string& file, const TQtLockWait& wait) {
-    return wait.CloseWatched() < CloseIdle ? "" : HolderMessage(false, wait.HolderStopped(), file);
+    case TSettingsLockWait::TVerdict::WaitsForProgram:
+        // The reader waits for a program: that program is the cause.
+        return HolderMessage(false, TQtLockWait::HolderStopped(file), file);
+    default:
+        return "";
+    }
 }
 
 } // namespace
@@ -311,55 +340,63 @@ void TWriter::Run() {
 
         // Waits for the locks here, where a wait holds nobody up: the
         // readers' own, then that of Qt's settings class.
-        TSettingsLockWait wait(TSettingsFileName{file});
+        TSettingsLockWait wait(TSettingsFileName{file}, true);
         std::unique_ptr<TSettingsLock> held;
         std::unique_ptr<TQtLockWait> qtLock;
         std::string error;
-        bool qtHeld = false;
         bool closeSeen = false;
         for (;;) {
+            lock.lock();
+            const bool closing = MClosing;
+            lock.unlock();
+            if (closing && !closeSeen) {
+                closeSeen = true;
+                wait.Closing();
+                if (qtLock)
+                    qtLock->Closing();
+            }
             try {
-                // From the lock on, readers waiting for this one see it at work
-                // on its write, but while it waits for another program.
-                if (!held && (held = wait.Try()))
-                    held->SetWriting(true);
+                if (!held && (held = wait.Try())) {
+                    // A stopped holder never puts its older copy in place later.
+                    if (wait.GaveUp() == TSettingsLockWait::TVerdict::Stopped)
+                        RemoveNewFiles(file, wait.GivenUpTake());
+                    if (closing)
+                        error = ReaderHolds(file, wait.GaveUp());
+                    if (!error.empty())
+                        break;
+                }
                 // A file that cannot be read is never written: nothing to lock.
                 if (held && !qtLock && !ReadSettingsFile(file).Error.empty())
                     break;
-                if (held && !qtLock)
-                    qtLock = std::make_unique<TQtLockWait>(file);
+                if (held && !qtLock) {
+                    qtLock = std::make_unique<TQtLockWait>(file, wait.GivenUpProcess());
+                    if (closeSeen)
+                        qtLock->Closing();
+                }
                 if (held) {
-                    qtHeld = qtLock->Try();
+                    // Readers waiting for this one see it at work on its
+                    // write, or waiting for a program.
+                    const bool qtHeld = qtLock->Try();
                     held->SetWriting(qtHeld);
+                    held->SetWaitingForProgram(!qtHeld);
+                    if (qtHeld)
+                        break;
+                    if (!(error = qtLock->GaveUp()).empty())
+                        break;
                 }
             } catch (const std::exception& failure) {
                 error = "The settings could not be saved to \"" + file + "\": " + failure.what() + ".";
                 break;
             }
-            if (qtHeld)
-                break;
             lock.lock();
-            const bool closing = MClosing;
-            if (closing && !closeSeen) {
-                // From the close on, a holder that does not write is waited for a while only.
-                closeSeen = true;
-                wait.RestartWatch();
-                if (qtLock)
-                    qtLock->RestartWatch();
-            }
-            MHolder = held ? THolder::Program : THolder::Reader;
+            MHolderMessage = HolderMessage(!held, false, file);
             MHolderFile = file;
-            error = !closing ? "" : held ? ProgramHolds(file, *qtLock) : ReaderHolds(file, wait);
-            if (!error.empty()) {
-                lock.unlock();
-                break;
-            }
             MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [&] { return MClosing && !closeSeen; });
             lock.unlock();
         }
 
         lock.lock();
-        MHolder = THolder::None;
+        MHolderMessage.clear();
         const std::uint64_t write = BeginWrite();
         std::vector<TPending> batch;
         for (TPending& pending : MQueue)
@@ -376,7 +413,7 @@ void TWriter::Run() {
             if (read.Error.empty())
                 result.Text = std::make_shared<const TIniText>(read.Text);
         } else {
-            result = WriteBatch(file, batch, write);
+            result = WriteBatch(file, batch, write, held ? held->Take() : 0);
         }
         qtLock.reset();
         held.reset();
@@ -458,12 +495,12 @@ void TWriter::Finish(std::chrono::milliseconds bound) {
             std::string unusable;
             if (!it->InFlight)
                 unusable = ReadSettingsView(it->File).Error;
-            const THolder holder = it->File == MHolderFile ? MHolder : THolder::None;
+            const std::string holder = it->File == MHolderFile ? MHolderMessage : "";
             if (!unusable.empty()) {
                 problems.push_back(unusable);
                 result.Error = unusable;
-            } else if (!it->InFlight && holder != THolder::None)
-                result.Error = HolderMessage(holder == THolder::Reader, false, it->File);
+            } else if (!it->InFlight && !holder.empty())
+                result.Error = holder;
             else if (!it->InFlight || abandoned == TAbandonResult::Abandoned)
                 result.Error = "The settings could not be saved to \"" + it->File +
                                "\": the disk did not answer within " + within + ".";

@@ -30,10 +30,10 @@ struct TWriteResult {
 
 // The settings of the process are written by a thread of their own, so that
 // no wait for the settings lock or for the disk ever holds the window
-// thread or a close request. Each write takes the settings lock (waiting for
-// a holder at work, giving up on a stopped one), reads the file, makes every
-// waiting change to it and puts it in place as one step (SettingsFile.h). A
-// file that cannot be read is never written.
+// thread or a close request. Each write takes the settings locks (waiting
+// for their holders by the rules in SettingsLock.h), reads the file, makes
+// every waiting change to it and puts it in place as one step
+// (SettingsFile.h). A file that cannot be read is never written.
 
 // Queues the change for the settings file of the key path. A waiting change
 // with the same non-empty tag is replaced by it. OnDone hears once, on the
@@ -50,13 +50,12 @@ void SubmitChange(const std::string& keyPath, TChange change, const std::string&
 std::vector<TChange> WaitingChanges(const std::string& file);
 
 // For the end of the program, once its windows are gone: writes what waits
-// and waits until it has landed. Another holder of a settings lock is waited
-// for while it writes the file; one that does not write (it waits itself, or
-// does nothing) is given up on after a second, and so is one that stands
-// stopped. The bound only ends a hang (a disk that never answers): ten times
-// what a busy disk takes and more. Every change's OnDone has heard by the
-// time it returns; what did not land is told why ("Another reader is still
-// writing the settings ...", "... the disk did not answer within 30 seconds.").
+// and waits until it has landed. The holders of the settings locks are
+// waited for as SettingsLock.h says for the end; the bound only ends a hang
+// (a disk that never answers): ten times what a busy disk takes and more.
+// Every change's OnDone has heard by the time it returns; what did not land
+// is told why ("Another reader is still writing the settings ...", "... the
+// disk did not answer within 30 seconds.").
 inline constexpr int FinishMilliseconds = 30000;
 void FinishWrites(std::chrono::milliseconds bound = std::chrono::milliseconds(FinishMilliseconds));
 
