@@ -72,6 +72,11 @@ int VarDesc::AddRecodeValue(const std::string& text) {
     return Recode.Count() > MaxRecodeTexts ? 1 : 0;
 }
 
+void VarDesc::NoteNewBlanks(std::size_t count) {
+    LastBlanks = count;
+    NoteBlankText(std::string(count, ' '));
+}
+
 void VarDesc::NoteBlankText(std::string_view text) {
     if (BlankTextSet.find(text) != BlankTextSet.end())
         return;

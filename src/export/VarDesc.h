@@ -80,6 +80,12 @@ public:
     // the values notes the texts of blanks alone that its file counts as
     // missing, so that no second pass looks for them.
     void NoteBlankText(std::string_view text);
+    // The same for a text of Count blanks (' '), as cheap as a comparison
+    // when it is the text noted last.
+    void NoteBlanks(std::size_t count) {
+        if (count != LastBlanks)
+            NoteNewBlanks(count);
+    }
     // The code of the trimmed text: system-missing for an empty text or a text
     // without a code, 0 for every text while the table is empty.
     double RecodeValue(const std::string& text);
@@ -137,10 +143,14 @@ public:
     // order of their first case; few, whatever the number of cases.
     std::vector<std::string> BlankTexts;
     std::set<std::string, std::less<>> BlankTextSet;
+    std::size_t LastBlanks = 0; // the count NoteBlanks was given last, 0 for none
     AutoRecode Recode;
     TOptionalCategories Categories;
     std::vector<std::string> DocTexts;
     THandle WriterHandle;
+
+private:
+    void NoteNewBlanks(std::size_t count);
 };
 
 } // namespace KVTstatExport

@@ -157,8 +157,11 @@ int EXPORT_FIXEDFORMAT::WriteString(int, const char* text, bool) {
     const std::size_t length = text ? std::strlen(text) : 0;
     // SAS reads a text of blanks alone that its column holds as its missing
     // value; the warning names such texts once the data is written.
-    if (MWriteSasProgram && SasReadsAsBlank(text, length) && length <= CurrentDesc().Width)
-        CurrentDesc().NoteBlankText(std::string_view(text, length));
+    if (MWriteSasProgram && SasReadsAsBlank(text, length)) {
+        VarDesc& desc = CurrentDesc();
+        if (length <= desc.Width)
+            desc.NoteBlanks(length);
+    }
     PutText(text ? text : "", length);
     return 0;
 }

@@ -11,9 +11,11 @@
 #include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace KVTstatExport {
@@ -252,10 +254,13 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
 }
 
 bool SasReadsAsBlank(const char* text, std::size_t length) {
-    if (length == 0 || text[0] != ' ')
+    static const std::string Blanks(256, ' ');
+    // Every value of a string column passes here: most end at the first byte
+    // or the last, the others are compared a block at a time.
+    if (length == 0 || text[0] != ' ' || text[length - 1] != ' ')
         return false;
-    for (std::size_t i = 1; i < length; ++i)
-        if (text[i] != ' ')
+    for (std::size_t done = 0; done < length; done += Blanks.size())
+        if (std::memcmp(text + done, Blanks.data(), std::min(Blanks.size(), length - done)) != 0)
             return false;
     return true;
 }
