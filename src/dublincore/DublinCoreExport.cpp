@@ -146,13 +146,19 @@ void WriteText(XML::TElement& parent, const char* name, const TUnicode& text) {
     if (text.IsEmpty())
         return;
     XML::TElement* element = parent.AddElement(TName(name));
-    // Character data would lose blanks at either end, a CDATA section keeps them.
+    // Character data would lose blanks at either end, a CDATA section keeps
+    // them; a reader takes a carriage return in a CDATA section as a line
+    // feed, but gives back one written as "&#13;" in exact character data.
     const std::string& value = text.GetValue();
-    if (std::isspace(static_cast<unsigned char>(value.front())) ||
-        std::isspace(static_cast<unsigned char>(value.back()))) {
-        std::unique_ptr<XML::TCdataSection> section(new XML::TCdataSection(text));
-        element->AddContent(section.get());
-        section.release();
+    std::unique_ptr<XML::TCharData> node;
+    if (value.find('\r') != std::string::npos)
+        node.reset(new XML::TExactCharData(text));
+    else if (std::isspace(static_cast<unsigned char>(value.front())) ||
+             std::isspace(static_cast<unsigned char>(value.back())))
+        node.reset(new XML::TCdataSection(text));
+    if (node) {
+        element->AddContent(node.get());
+        node.release();
     } else {
         element->SetText(text);
     }

@@ -6,7 +6,9 @@
 #include "export/OutputFile.h"
 
 #include "export/MissingAsRead.h"
+#include "export/NamedTexts.h"
 #include "export/ValueLabels.h"
+#include "export/text/NumberText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/FileUtils.h"
@@ -243,43 +245,50 @@ void EXPORT::NoteMissingLeftOut(const std::string& file, const std::string& vari
     MLeftOutLines.push_back(VariableLine(variable, leftOut));
 }
 
-void EXPORT::NoteMissingTakenIn(const std::string& file, const std::string& variable,
+void EXPORT::NoteMissingTakenIn(const std::string& file, std::uint32_t number,
                                 const std::vector<std::string>& takenIn) {
     if (takenIn.empty())
         return;
     MLeftOutFile = file;
-    MTakenInLines.push_back(VariableLine(variable, takenIn));
+    MTakenInLines.emplace_back(number, VariableLine(Desc(number).Name, takenIn));
 }
 
 std::vector<std::string> EXPORT::ValidTextsTakenAsMissing(std::uint32_t number,
                                                           const std::vector<std::string>& missingKeys,
-                                                          const std::function<std::string(const std::string&)>& key,
-                                                          bool blankIsMissing) {
+                                                          const TTextKey& key, bool blankIsMissing) {
     std::vector<std::string> found;
     const VarDesc& desc = Desc(number);
     const int var = static_cast<int>(number) - 1;
     const int type = MDataset->GetVariable(var)->GetType();
-    const bool byKeys = !desc.Missing.Strings.empty() && !missingKeys.empty();
-    if ((!byKeys && !blankIsMissing) ||
-        (type != KVTstat::TVariable::FIXED_STRING && type != KVTstat::TVariable::DYNAMIC_STRING))
+    if (desc.Missing.Strings.empty() || missingKeys.empty() ||
+        (type != KVTstat::TVariable::FIXED_STRING && type != KVTstat::TVariable::DYNAMIC_STRING)) {
+        // No value meets a missing value: only the blanks the writer's pass noted.
+        if (blankIsMissing)
+            for (const std::string& text : desc.BlankTexts)
+                if (!desc.IsMissingString(text))
+                    found.push_back(text);
         return found;
+    }
     KVTstat::TFixedStringVariable* fixed =
         type == KVTstat::TVariable::FIXED_STRING ? MDataset->GetFixedStringVariable(var) : nullptr;
     KVTstat::TDynamicStringVariable* dynamic = fixed ? nullptr : MDataset->GetDynamicStringVariable(var);
-    const std::set<std::string> keys(missingKeys.begin(), missingKeys.end());
-    std::set<std::string> taken; // what Found holds: few texts, whatever the number of cases
+    const std::set<std::string, std::less<>> keys(missingKeys.begin(), missingKeys.end());
+    std::set<std::string, std::less<>> taken; // what Found holds: few texts, whatever the number of cases
+    std::string value, scratch;
     ForEachCaseRun(MDataset->CaseCount(), [&](int first, int last) {
         Shell::CheckStop();
         for (int index = first; index <= last; ++index) {
-            std::string value = fixed ? fixed->GetValue(index) : dynamic->GetValue(index);
+            value = fixed ? fixed->GetValue(index) : dynamic->GetValue(index);
             // The reader counts an empty text and the missing values themselves as missing.
             if (value.empty() || desc.IsMissingString(value))
                 continue;
-            const std::string compared = key(value);
-            if (keys.count(compared) == 0 && !(blankIsMissing && compared.empty()))
+            const std::string_view compared = key(value, scratch);
+            if (keys.find(compared) == keys.end() && !(blankIsMissing && compared.empty()))
                 continue;
-            if (taken.insert(value).second)
-                found.push_back(std::move(value));
+            if (taken.find(value) == taken.end()) {
+                taken.insert(value);
+                found.push_back(value);
+            }
         }
     });
     return found;
@@ -290,11 +299,32 @@ void EXPORT::NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32
     std::vector<std::string> keys;
     for (const KVTstat::TStringMissing& missing : desc.Missing.Strings)
         keys.push_back(Trim(missing.Value));
-    std::vector<std::string> taken = ValidTextsTakenAsMissing(
-        number, keys, [](const std::string& text) { return Trim(text); }, desc.HasBlankTexts);
-    for (std::string& text : taken)
-        text = "'" + text + "'";
-    NoteMissingTakenIn(file, desc.Name, taken);
+    const auto trimmed = [](const std::string& text, std::string& scratch) -> std::string_view {
+        scratch = Trim(text);
+        return scratch;
+    };
+    NoteMissingTakenIn(file, number, NamedTexts(ValidTextsTakenAsMissing(number, keys, trimmed, true)));
+}
+
+void EXPORT::NoteHeldLowValue(std::uint32_t number, double value) {
+    if (MLowValues.size() <= number)
+        MLowValues.resize(DescCount() + 1 > number ? DescCount() + 1 : number + 1);
+    MLowValues[number] |= value == SpssSysmis ? 1 : 2;
+}
+
+void EXPORT::NoteLowValuesTakenIn(const std::string& file, bool loToo) {
+    for (std::uint32_t n = 1; n < MLowValues.size(); ++n) {
+        if (MLowValues[n] == 0)
+            continue;
+        std::vector<std::string> taken;
+        const VarDesc& desc = Desc(n);
+        if ((MLowValues[n] & 1) && !desc.IsMissingValue(SpssSysmis))
+            taken.push_back(NumberText(SpssSysmis) + " (system-missing)");
+        if (loToo && (MLowValues[n] & 2) && !desc.IsMissingValue(SpssLo))
+            taken.push_back(NumberText(SpssLo) + " (LO)");
+        NoteMissingTakenIn(file, n, taken);
+    }
+    MLowValues.clear();
 }
 
 // Every variable is named: a reader of the warning must be able to find each
@@ -312,8 +342,10 @@ std::string EXPORT::MissingLeftOutWarning() const {
     if (!MTakenInLines.empty()) {
         // Texts it compares without the blanks that pad them, or as it holds them.
         text += " counts these values as missing, though the reader counts them as valid:";
-        for (const std::string& line : MTakenInLines)
-            text += "\n" + line;
+        std::vector<std::pair<std::uint32_t, std::string>> lines = MTakenInLines;
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& line : lines)
+            text += "\n" + line.second;
     }
     return text;
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace KVTstat {
@@ -122,28 +125,47 @@ public:
     // warning of the finished export. File names the file ("SPSS file").
     void NoteMissingLeftOut(const std::string& file, const std::string& variable,
                             const std::vector<std::string>& leftOut);
-    // For a writer whose file counts as missing texts the reader counts as
+    // For a writer whose file counts as missing values the reader counts as
     // valid (a missing value "a" also takes "a " where texts are padded with
-    // blanks): records those texts of the variable, in the format's words
-    // ("'a '"), for the same warning.
-    void NoteMissingTakenIn(const std::string& file, const std::string& variable,
-                            const std::vector<std::string>& takenIn);
+    // blanks): records those values of variable Number, in the format's words
+    // ("'a '", "3 blanks"), for the same warning, which names the variables
+    // in their order whenever a writer notes them.
+    void NoteMissingTakenIn(const std::string& file, std::uint32_t number, const std::vector<std::string>& takenIn);
+    // Gives a text as a file compares it: a view of Value, or of Scratch
+    // where the file holds the text changed (converted, cut).
+    using TTextKey = std::function<std::string_view(const std::string& value, std::string& scratch)>;
     // The texts of string variable Number that the reader counts as valid but
     // that a file counts as missing: the distinct values, in the order of
     // their first case, whose Key equals one of MissingKeys (the keys of the
     // texts the file declares missing), and where BlankIsMissing those whose
     // Key is empty: texts of blanks alone, which such a file counts as missing
     // whatever the variable's missing values (the reader counts only the empty
-    // text). Key gives a text as the file compares it. Reads the variable's
-    // values only when it has string missing values or BlankIsMissing is set.
+    // text). Reads the variable's values only when it has string missing
+    // values: texts of blanks alone are otherwise those a writer's own pass
+    // noted in the description's BlankTexts.
     std::vector<std::string> ValidTextsTakenAsMissing(std::uint32_t number, const std::vector<std::string>& missingKeys,
-                                                      const std::function<std::string(const std::string&)>& key,
-                                                      bool blankIsMissing = false);
+                                                      const TTextKey& key, bool blankIsMissing = false);
     // For the writers that store texts as codes of the texts without the
     // blanks around them: notes the valid texts of variable Number that so
     // share the code of a string missing value, and the texts of blanks alone,
     // which have no code and are written missing.
     void NoteRecodedTextsTakenAsMissing(const std::string& file, std::uint32_t number);
+    // SPSS's system-missing value, the lowest double, and its LO, the double
+    // above it: data values the reader counts as valid.
+    static constexpr double SpssSysmis = std::numeric_limits<double>::lowest();
+    static constexpr double SpssLo = -1.7976931348623155e+308; // the next double up
+    // For the SPSS writers, with each value they write that is SpssLo or
+    // lower: notes that variable Number holds it (infinities are
+    // system-missing to the reader and are not noted).
+    void NoteLowValue(std::uint32_t number, double value) {
+        if (value == SpssSysmis || value == SpssLo)
+            NoteHeldLowValue(number, value);
+    }
+    // Once the data is written: names in the warning, for File, the values
+    // noted by NoteLowValue that the reader counts as valid: the lowest
+    // double, which SPSS files hold as system-missing, and with LoToo SpssLo,
+    // which a peer reading the file counts as missing.
+    void NoteLowValuesTakenIn(const std::string& file, bool loToo);
     // What the export's files count as valid though the reader counts it as
     // missing, and the other way round, as one warning for the user, naming
     // every variable; "" when every value keeps its meaning.
@@ -278,7 +300,10 @@ private:
     // line per variable.
     std::string MLeftOutFile;
     std::vector<std::string> MLeftOutLines;
-    std::vector<std::string> MTakenInLines;
+    std::vector<std::pair<std::uint32_t, std::string>> MTakenInLines; // by variable number
+    // Per variable number, what NoteLowValue met: 1 the lowest double, 2 SpssLo.
+    std::vector<std::uint8_t> MLowValues;
+    void NoteHeldLowValue(std::uint32_t number, double value);
 };
 
 // Text pieces between the occurrences of Separator; the search resumes one

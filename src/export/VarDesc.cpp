@@ -68,8 +68,20 @@ int VarDesc::AddRecodeValue(const std::string& text) {
     if (!trimmed.empty())
         Recode.Add(trimmed);
     else if (!text.empty())
-        HasBlankTexts = true;
+        NoteBlankText(text);
     return Recode.Count() > MaxRecodeTexts ? 1 : 0;
+}
+
+void VarDesc::NoteNewBlanks(std::size_t count) {
+    LastBlanks = count;
+    NoteBlankText(std::string(count, ' '));
+}
+
+void VarDesc::NoteBlankText(std::string_view text) {
+    if (BlankTextSet.find(text) != BlankTextSet.end())
+        return;
+    BlankTextSet.emplace(text);
+    BlankTexts.emplace_back(text);
 }
 
 double VarDesc::RecodeValue(const std::string& text) {

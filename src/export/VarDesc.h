@@ -7,7 +7,10 @@
 #include "kvtstat/variables/Categories.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KVTstatExport {
@@ -69,10 +72,20 @@ public:
     // True when a discrete string missing value equals the text byte for byte.
     bool IsMissingString(const std::string& text) const;
 
-    // Adds the trimmed text to the recode table, and notes in HasBlankTexts a
+    // Adds the trimmed text to the recode table, and notes with NoteBlankText a
     // text that trimming empties; 1 once the table holds more than 1,000,000
     // texts, else 0.
     int AddRecodeValue(const std::string& text);
+    // Keeps Text in BlankTexts unless it is there already: a writer's pass over
+    // the values notes the texts of blanks alone that its file counts as
+    // missing, so that no second pass looks for them.
+    void NoteBlankText(std::string_view text);
+    // The same for a text of Count blanks (' '), as cheap as a comparison
+    // when it is the text noted last.
+    void NoteBlanks(std::size_t count) {
+        if (count != LastBlanks)
+            NoteNewBlanks(count);
+    }
     // The code of the trimmed text: system-missing for an empty text or a text
     // without a code, 0 for every text while the table is empty.
     double RecodeValue(const std::string& text);
@@ -126,12 +139,18 @@ public:
     // which do not print every value exactly (1e-300).
     bool DecimalsFromValues = false;
     bool Recoded = false;
-    // AddRecodeValue met a text of blanks alone, which has no code.
-    bool HasBlankTexts = false;
+    // The distinct texts of blanks alone that NoteBlankText was given, in the
+    // order of their first case; few, whatever the number of cases.
+    std::vector<std::string> BlankTexts;
+    std::set<std::string, std::less<>> BlankTextSet;
+    std::size_t LastBlanks = 0; // the count NoteBlanks was given last, 0 for none
     AutoRecode Recode;
     TOptionalCategories Categories;
     std::vector<std::string> DocTexts;
     THandle WriterHandle;
+
+private:
+    void NoteNewBlanks(std::size_t count);
 };
 
 } // namespace KVTstatExport

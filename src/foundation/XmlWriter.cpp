@@ -84,8 +84,9 @@ constexpr TActions MakeActions(TMode mode) {
     }
     if (mode == TMode::Attribute)
         actions['"'] = Quot;
-    // A carriage return written as it is would reach a reader as a line feed.
-    if (mode == TMode::Text)
+    // A carriage return written as it is would reach a reader as a line feed
+    // (in an attribute value as a blank); a character reference is kept.
+    if (mode != TMode::Raw)
         actions['\r'] = Cr;
     return actions;
 }

@@ -13,8 +13,9 @@
 //   true,  false everything on one line
 // Attributes are written in order within double quotes; markup characters of
 // texts and attribute values are escaped, and so is a carriage return in
-// character data (only TExactCharData holds one; CDATA sections drop theirs,
-// whose line breaks the parser gives as CR LF); what XML 1.0 forbids in text
+// attribute values and character data (only TExactCharData holds one; CDATA
+// sections drop theirs, whose line breaks the parser gives as CR LF), as
+// "&#13;", which readers give back; what XML 1.0 forbids in text
 // (control characters other than tab, line feed and carriage return, bytes
 // that are not UTF-8, U+FFFE and U+FFFF) is written as "?", so that what the
 // writer produces parses again. Names are written as they are held.

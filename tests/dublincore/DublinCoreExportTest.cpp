@@ -170,8 +170,33 @@ TEST(DublinCore, RapperReadsTheExportOfOneResource) {
               std::string::npos)
         << triples;
     EXPECT_NE(triples.find("%20mit%20Leerzeichen/Fragebogen%20%C3%84.pdf>"), std::string::npos) << triples;
-    EXPECT_NE(triples.find("line two ]]> and  more"), std::string::npos) << triples;
+    EXPECT_NE(triples.find("\"Line one\\r\\nline two ]]> and  more\""), std::string::npos) << triples;
     EXPECT_NE(triples.find("<http://purl.org/dc/elements/1.1/language> \"en\""), std::string::npos) << triples;
+}
+
+// A carriage return reaches the reader of the RDF as it stands, in a text that
+// would be character data and in one that would be a CDATA section; texts
+// without one are written as before.
+TEST(DublinCore, ACarriageReturnSurvives) {
+    TTempFolder folder;
+    TResourceDescription description;
+    description.SetResourceType(TResourceDescription::URI);
+    description.SetURI(TUnicode("http://example.org/code\rbook"));
+    Dravono::TTitles titles;
+    titles.SetTitle(TUnicode("code\rbook"));
+    titles.SetAlternativeTitles(List({" Grüße\r日本語 ", "a\r", "plain  text", " lead"}));
+    description.SetTitles(titles);
+    const std::string path = folder.Path("cr.rdf");
+    DublinCore::ExportDublinCore(description, FileUtils::TFileName(path), folder.Path(""));
+    const std::string written = TTempFolder::Read(path);
+    EXPECT_NE(written.find("<dc:title>code&#13;book</dc:title>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<dcterms:alternative><![CDATA[ lead]]></dcterms:alternative>"), std::string::npos)
+        << written;
+    const std::string triples = Triples(folder, path);
+    EXPECT_NE(triples.find("<http://example.org/code%0Dbook>"), std::string::npos) << triples;
+    for (const char* literal : {"\"code\\rbook\"", "\" Gr\\u00FC\\u00DFe\\r\\u65E5\\u672C\\u8A9E \"", "\"a\\r\"",
+                                "\"plain  text\"", "\" lead\""})
+        EXPECT_NE(triples.find(literal), std::string::npos) << literal << "\n" << triples;
 }
 
 TEST(DublinCore, AnExistingTargetIsABrokenPrecondition) {

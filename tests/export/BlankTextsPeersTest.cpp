@@ -1,8 +1,8 @@
 // Texts of blanks alone, which the reader counts as valid: the types that
 // count them as missing (SAS reads a blank text as its missing value,
 // Statistica and KVTstat have no code for a text without characters) name
-// them in the export's warning, in every string variable; the others keep
-// them valid, as the peers read them back.
+// them in the export's warning by their length, in every string variable; the
+// others keep them valid, as the peers read them back.
 #include "KvfReader.h"
 #include "PeerExports.h"
 #include "StataPeers.h"
@@ -34,9 +34,9 @@ const TBlankCase BlankCases[] = {
     {"sav", "SPSS file", {"", "", ""}},
     {"por", "SPSS portable file", {"", "", ""}},
     {"sps", "SPSS command file", {"", "", ""}},
-    {"sas", "SAS program", {"Blank: '   '; ' '", "Plain: '  '; ' '", "Text: '   '; '  '"}},
-    {"sta", "Statistica file", {"Blank: '   '; ' '", "Plain: '  '; ' '", "Text: '   '; '  '"}},
-    {"kvf96", "KVTstat file", {"Blank: '   '; ' '", "Plain: '  '; ' '", "Text: '   '; '  '"}},
+    {"sas", "SAS program", {"Blank: 3 blanks; 1 blank", "Plain: 2 blanks; 1 blank", "Text: 3 blanks; 2 blanks"}},
+    {"sta", "Statistica file", {"Blank: 3 blanks; 1 blank", "Plain: 2 blanks; 1 blank", "Text: 3 blanks; 2 blanks"}},
+    {"kvf96", "KVTstat file", {"Blank: 3 blanks; 1 blank", "Plain: 2 blanks; 1 blank", "Text: 3 blanks; 2 blanks"}},
     {"dta8", "", {"", "", ""}},
     {"dta7", "", {"", "", ""}},
     {"dbf", "", {"", "", ""}},

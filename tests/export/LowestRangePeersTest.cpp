@@ -1,8 +1,11 @@
-// Missing ranges that end at or next to the lowest double, in the SPSS exports
-// as PSPP and haven read them back. SPSS's LO is the double above the lowest
-// (the lowest is its system-missing value), so LOWEST THRU the lowest double
-// is no range SPSS can say: the export leaves it out and names it, and the
-// variable's other missing values stay.
+// Missing values and data values at or next to the lowest double, in the SPSS
+// exports as PSPP and haven read them back. SPSS's LO is the double above the
+// lowest (the lowest is its system-missing value), so LOWEST THRU the lowest
+// double is no range SPSS can say: the export leaves it out and names it, and
+// the variable's other missing values stay. LO as a single missing value
+// reaches PSPP from the command file without costing other variables theirs.
+// A data value the reader counts as valid that a peer counts as missing (the
+// lowest double everywhere, LO in haven's reading of a system file) is named.
 #include "PeerExports.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
@@ -24,35 +27,70 @@ constexpr std::size_t Cases = 6;
 const double Values[Cases] = {-DBL_MAX, std::nextafter(-DBL_MAX, 0.0), -1e300, 0, 5, 95};
 
 // One variable over Values: its missing-value slots, which values the reader
-// counts as missing, and the line of the warning that names what SPSS leaves
-// out ("" for none). The lowest double is system-missing in every SPSS file,
-// so each file counts what the reader counts.
+// counts as missing, which PSPP counts as missing in each SPSS file (the lowest
+// double is system-missing there), the line of the warning that names what
+// SPSS leaves out ("" for none), and the values the warning names as counted
+// missing there, in the .sav and in the .por and .sps.
 struct TLowestCase {
     const char16_t* Name;
     TNumericVariable::TMissing Slots[3];
     const char* ReaderMissing;
+    const char* PsppMissing;
     const char* LeftOut;
+    const char* TakenInSav;
+    const char* TakenInOthers;
 };
+
+#define SYSMIS_TEXT "-1.7976931348623157e+308 (system-missing)"
+#define LO_TEXT "-1.7976931348623155e+308 (LO)"
 
 const TLowestCase LowestCases[] = {
     {u"ToLowest",
      {{StudyWriter::MISSING_LESS_OR_EQUAL, Lowest}, {}, {}},
      "100000",
-     "ToLowest: LOWEST THRU -1.7976931348623157e+308"},
+     "100000",
+     "ToLowest: LOWEST THRU -1.7976931348623157e+308",
+     LO_TEXT,
+     ""},
     {u"Lowest",
      {{StudyWriter::MISSING_INTERVAL, Lowest}, {StudyWriter::MISSING_INTERVAL, Lowest}, {}},
      "100000",
-     "Lowest: LOWEST THRU -1.7976931348623157e+308"},
+     "100000",
+     "Lowest: LOWEST THRU -1.7976931348623157e+308",
+     LO_TEXT,
+     ""},
     // The range SPSS can say takes its place.
     {u"Beside",
      {{StudyWriter::MISSING_LESS_OR_EQUAL, Lowest},
       {StudyWriter::MISSING_GREATER_OR_EQUAL, 90},
       {StudyWriter::MISSING_DISCRETE, 5}},
      "100011",
-     "Beside: LOWEST THRU -1.7976931348623157e+308"},
+     "100011",
+     "Beside: LOWEST THRU -1.7976931348623157e+308",
+     LO_TEXT,
+     ""},
     // LO THRU LO: SPSS says it.
-    {u"ToLo", {{StudyWriter::MISSING_LESS_OR_EQUAL, AboveLowest}, {}, {}}, "110000", ""},
-    {u"ToLow", {{StudyWriter::MISSING_LESS_OR_EQUAL, -1e300}, {}, {}}, "111000", ""},
+    {u"ToLo", {{StudyWriter::MISSING_LESS_OR_EQUAL, AboveLowest}, {}, {}}, "110000", "110000", "", "", ""},
+    {u"ToLow", {{StudyWriter::MISSING_LESS_OR_EQUAL, -1e300}, {}, {}}, "111000", "111000", "", "", ""},
+    // LO alone, and beside two other values.
+    {u"AtLo", {{StudyWriter::MISSING_DISCRETE, AboveLowest}, {}, {}}, "010000", "110000", "", SYSMIS_TEXT, SYSMIS_TEXT},
+    {u"LoOf3",
+     {{StudyWriter::MISSING_DISCRETE, 95},
+      {StudyWriter::MISSING_DISCRETE, AboveLowest},
+      {StudyWriter::MISSING_DISCRETE, 0}},
+     "010101",
+     "110101",
+     "",
+     SYSMIS_TEXT,
+     SYSMIS_TEXT},
+    // After variables with LO as a missing value, a variable keeps its own.
+    {u"After",
+     {{StudyWriter::MISSING_DISCRETE, 5}, {}, {}},
+     "000010",
+     "100010",
+     "",
+     SYSMIS_TEXT "; " LO_TEXT,
+     SYSMIS_TEXT},
 };
 
 std::string Utf8(const char16_t* name) {
@@ -111,7 +149,9 @@ TEST_F(LowestRangePeers, TheReaderCountsTheTable) {
     EXPECT_EQ(RunPythonCheck(check, MFolder.Write("dump.json", run.Out)), 0) << run.Out.substr(0, 3000);
 }
 
-// Every SPSS file is written, names what it leaves out, and PSPP counts what the reader counts.
+// Every SPSS file is written, names what it leaves out and the values it
+// counts as missing that the reader counts as valid, and PSPP counts what the
+// reader counts but for those.
 TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
     const struct {
         const char* Type;
@@ -129,12 +169,27 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
                            " cannot hold every missing value: these values count as valid there."),
                   std::string::npos)
             << err;
+        const std::size_t takenIn = err.find("\nIt also counts these values as missing, though the reader counts "
+                                             "them as valid:\n");
+        ASSERT_NE(takenIn, std::string::npos) << err;
+        // The portable file's names are upper case.
+        const std::string leftOut = Upper(err.substr(0, takenIn + 1)), taken = Upper(err.substr(takenIn));
         for (const TLowestCase& c : LowestCases) {
-            if (*c.LeftOut) // the portable file's names are upper case
-                EXPECT_NE(Upper(err).find("\n" + Upper(c.LeftOut) + "\n"), std::string::npos) << err;
+            const std::string name = Upper(Utf8(c.Name));
+            if (*c.LeftOut)
+                EXPECT_NE(leftOut.find("\n" + Upper(c.LeftOut) + "\n"), std::string::npos) << err;
             else
-                EXPECT_EQ(Upper(err).find("\n" + Upper(Utf8(c.Name)) + ":"), std::string::npos) << err;
+                EXPECT_EQ(leftOut.find("\n" + name + ":"), std::string::npos) << err;
+            const std::string line = e.Type == std::string("sav") ? c.TakenInSav : c.TakenInOthers;
+            if (!line.empty())
+                EXPECT_NE(taken.find("\n" + name + ": " + Upper(line) + "\n"), std::string::npos) << err;
+            else
+                EXPECT_EQ(taken.find("\n" + name + ":"), std::string::npos) << err;
         }
+        // The command file says LO as PSPP takes it.
+        if (e.Type == std::string("sps"))
+            EXPECT_NE(TTempFolder::Read(MFolder.Path("l.sps")).find("AtLo  (LO THRU -1.7976931348623155e+308)"),
+                      std::string::npos);
         std::string syntax = e.Load + "\n";
         std::string write = "WRITE OUTFILE='" + MFolder.Path("flags.txt") + "' /";
         for (std::size_t v = 0; v < std::size(LowestCases); ++v) {
@@ -144,21 +199,23 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
         const TCommandRun pspp =
             RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax + write + ".\nEXECUTE.\n")));
         ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-        // No range upside down, which PSPP would turn round onto LO.
+        // No range upside down, which PSPP would turn round onto LO, and no command refused.
         EXPECT_EQ(pspp.Out.find("below the low end"), std::string::npos) << pspp.Out;
+        EXPECT_EQ(pspp.Out.find("error"), std::string::npos) << pspp.Out;
         const std::string flags = TTempFolder::Read(MFolder.Path("flags.txt"));
         for (std::size_t v = 0; v < std::size(LowestCases); ++v) {
             std::string got;
             for (std::size_t i = 0; i < Cases; ++i)
                 got += flags.substr(i * (std::size(LowestCases) + 1) + v, 1);
-            EXPECT_EQ(got, LowestCases[v].ReaderMissing) << Utf8(LowestCases[v].Name);
+            EXPECT_EQ(got, LowestCases[v].PsppMissing) << Utf8(LowestCases[v].Name);
         }
     }
 }
 
 // haven reads the missing ranges SPSS can say, and no other. ReadStat reads
-// the lowest double as system-missing in a system file, SPSS's LO there too,
-// but as a number in a portable file: a value the warning names.
+// the lowest double as system-missing in a system file, SPSS's LO there too
+// (the values the warning names for the .sav), but both as numbers in a
+// portable file; LO as a single missing value is one there.
 TEST_F(LowestRangePeers, HavenReadsTheRangesSpssCanSay) {
     ExportWarning("sav");
     ExportWarning("por");
@@ -172,8 +229,8 @@ TEST_F(LowestRangePeers, HavenReadsTheRangesSpssCanSay) {
     const TCommandRun r = RunPeer("Rscript " + ShellQuoted(MFolder.Write("read.R", script)) + " " +
                                   ShellQuoted(MFolder.Path("l.sav")) + " " + ShellQuoted(MFolder.Path("l.por")));
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    EXPECT_EQ(r.Out, "110000 110000 110011 110000 111000 | 90 Inf | 5 \n"
-                     "000000 000000 000011 110000 111000 | 90 Inf | 5 \n");
+    EXPECT_EQ(r.Out, "110000 110000 110011 110000 111000 110000 110101 110010 | 90 Inf | 5 \n"
+                     "000000 000000 000011 110000 111000 010000 010101 000010 | 90 Inf | 5 \n");
 }
 
 } // namespace

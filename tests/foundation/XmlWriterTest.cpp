@@ -103,7 +103,7 @@ TEST(XmlWriter, Escaping) {
     element.AddAttribute("v", "a&b <c> \"q\" 'apos'\tx\ny\rz");
     element.AddContent(new TCharData("1 < 2 & 3 > \"2\" 'x'"));
     EXPECT_EQ(Written(element, "", true, false),
-              "<E v=\"a&amp;b &lt;c&gt; &quot;q&quot; 'apos'\tx\ny\rz\">1 &lt; 2 &amp; 3 &gt; \"2\" 'x'</E>");
+              "<E v=\"a&amp;b &lt;c&gt; &quot;q&quot; 'apos'\tx\ny&#13;z\">1 &lt; 2 &amp; 3 &gt; \"2\" 'x'</E>");
     EXPECT_EQ(Written(TCdataSection("a\r\nb"), "", true, false), "<![CDATA[a\nb]]>");
     // Exact character data keeps its whitespace; a carriage return becomes a
     // reference, which a reader gives back as the character.

@@ -3,6 +3,7 @@
 #include "study/resources/ResourceDescription.h"
 #include "study/resources/ResourceDescriptionIO.h"
 #include "study/resources/ResourceDescriptionImpl.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,36 @@ TEST(ResourceDescriptionIO, KeepsWhatItDoesNotKnow) {
               "<Creators><Note/></Creators>"
               "<Audience><Level>x</Level></Audience>"
               "<Status>first</Status></ResourceDescription>");
+}
+
+// A carriage return in an attribute value or a text reaches an XML reader as
+// it stands (python's xml.etree here), where a raw one would become a blank in
+// an attribute and a line feed in a CDATA section.
+TEST(ResourceDescriptionIO, ACarriageReturnSurvivesForXmlReaders) {
+    TResourceDescription description;
+    description.SetID(TUnicode("id\r1"));
+    description.SetResourceType(TResourceDescription::FILE);
+    description.SetFile(FileUtils::TFileName("code\rbook.pdf"));
+    TTitles titles;
+    titles.SetTitle(TUnicode("Grüße\r日本語"));
+    titles.SetAlternativeTitles([] {
+        TStringList list;
+        for (const char* text : {" a\r\nb ", "two  blanks"})
+            list.Add(TUnicode(text));
+        return list;
+    }());
+    description.SetTitles(titles);
+    const std::string written = Written(description);
+    EXPECT_NE(written.find("File=\"code&#13;book.pdf\""), std::string::npos) << written;
+    TTempFolder folder;
+    const std::string check =
+        "import sys, xml.etree.ElementTree as E\n"
+        "r = E.parse(sys.argv[1]).getroot()\n"
+        "got = [r.get('ID'), r.get('File')] + [e.text for e in r.iter() if e.text and e is not r]\n"
+        "want = ['id\\r1', 'code\\rbook.pdf', 'Gr\\u00fc\\u00dfe\\r\\u65e5\\u672c\\u8a9e', ' a\\r\\nb ', 'two  "
+        "blanks']\n"
+        "assert got == want, got\n";
+    EXPECT_EQ(RunPythonCheck(check, folder.Write("rd.xml", written)), 0) << written;
 }
 
 } // namespace

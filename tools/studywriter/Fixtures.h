@@ -12,6 +12,13 @@ namespace StudyWriter {
 // other: the layout the fixed-column exports need.
 TStudy LargeStudy(std::uint32_t caseCount, std::uint32_t varCount, bool columns = false);
 
+// One dataset (ID 1) of caseCount cases x varCount fixed strings of width
+// characters, IDs 1 to varCount, named S1, S2, ...: of every ten values one is
+// a short answer ("answer 17"), one empty and eight a text of width blanks,
+// as the open answers of a survey mostly are. With columns each variable has
+// width columns of its own, one after the other.
+TStudy LargeBlankStringStudy(std::uint32_t caseCount, std::uint32_t varCount, std::uint8_t width, bool columns);
+
 // Gives every variable of the study one value label: 1 "Grüße – one".
 void LabelEveryVariable(TStudy& study);
 

@@ -6,6 +6,30 @@
 
 namespace StudyWriter {
 
+TStudy LargeBlankStringStudy(std::uint32_t caseCount, std::uint32_t varCount, std::uint8_t width, bool columns) {
+    TStudy study;
+    TDataset& dataset = study.Datasets.emplace_back();
+    dataset.ID = 1;
+    dataset.CaseCount = caseCount;
+    for (std::uint32_t v = 1; v <= varCount; ++v) {
+        const std::string name = "S" + std::to_string(v);
+        auto& variable =
+            dataset.Add(std::make_shared<TFixedStringVariable>(v, std::u16string(name.begin(), name.end()), width));
+        variable.Values = [v, width](std::uint32_t i) {
+            switch ((i * 31u + v * 7u) % 10u) {
+            case 0: return ("answer " + std::to_string(i % 100u)).substr(0, width);
+            case 1: return std::string();
+            default: return std::string(width, ' ');
+            }
+        };
+        if (columns) {
+            variable.StartColumn = 1 + std::uint32_t(width) * (v - 1);
+            variable.Width = width;
+        }
+    }
+    return study;
+}
+
 TStudy VariableKindsStudy() {
     TStudy study;
     TDataset& dataset = study.Datasets.emplace_back();

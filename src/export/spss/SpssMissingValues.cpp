@@ -65,11 +65,9 @@ std::string WithoutTrailingBlanks(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-std::vector<std::string> QuotedTexts(const std::vector<std::string>& texts) {
-    std::vector<std::string> quoted;
-    for (const std::string& text : texts)
-        quoted.push_back("'" + text + "'");
-    return quoted;
+std::string_view WithoutTrailingBlanksKey(const std::string& text, std::string&) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string_view(text).substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
 } // namespace KVTstatExport

@@ -3,6 +3,7 @@
 #include "export/VarMissInfo.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KVTstatExport {
@@ -41,7 +42,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing);
 // A text as SPSS and SAS compare it with a missing value: padded with blanks
 // to the variable's width, so the same without its trailing blanks.
 std::string WithoutTrailingBlanks(const std::string& text);
-// Texts in SPSS's words for a warning ('a ').
-std::vector<std::string> QuotedTexts(const std::vector<std::string>& texts);
+// The same as a view of Text, for a key of EXPORT::ValidTextsTakenAsMissing.
+std::string_view WithoutTrailingBlanksKey(const std::string& text, std::string& scratch);
 
 } // namespace KVTstatExport

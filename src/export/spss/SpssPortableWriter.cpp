@@ -1,6 +1,7 @@
 #include "export/spss/SpssPortableWriter.h"
 
 #include "export/NameRepair.h"
+#include "export/NamedTexts.h"
 #include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
@@ -211,10 +212,11 @@ void EXPORT_SPSSPORT::EmitMissingValues(std::uint32_t number, const VarDesc& des
         }
         // Values meet a missing value as the portable set and the padding hold them.
         const std::size_t dataWidth = static_cast<std::size_t>(StringWidth(desc));
-        NoteMissingTakenIn("SPSS portable file", desc.Name,
-                           QuotedTexts(ValidTextsTakenAsMissing(number, keys, [dataWidth](const std::string& value) {
-                               return WithoutTrailingBlanks(Fitted(value, dataWidth));
-                           })));
+        const auto held = [dataWidth](const std::string& value, std::string& scratch) -> std::string_view {
+            scratch = WithoutTrailingBlanks(Fitted(value, dataWidth));
+            return scratch;
+        };
+        NoteMissingTakenIn("SPSS portable file", number, NamedTexts(ValidTextsTakenAsMissing(number, keys, held)));
         return;
     }
     switch (missing.Range) {
@@ -307,7 +309,9 @@ int EXPORT_SPSSPORT::AfterHeader() {
     return 0;
 }
 
-int EXPORT_SPSSPORT::WriteNumeric(int, double value, bool missing) {
+int EXPORT_SPSSPORT::WriteNumeric(int number, double value, bool missing) {
+    if (!missing && value <= SpssLo)
+        NoteLowValue(static_cast<std::uint32_t>(number), value);
     if (missing) {
         MWriter->Put('*');
         MWriter->Put('.');
@@ -334,6 +338,8 @@ int EXPORT_SPSSPORT::WriteDate(int number, const KVTstat::TDate& date) {
 }
 
 int EXPORT_SPSSPORT::AfterData() {
+    // PSPP reads the lowest double as system-missing; LO stays a value.
+    NoteLowValuesTakenIn("SPSS portable file", false);
     MWriter->Put('Z');
     while (MWriter->Column() <= 80)
         MWriter->Put('Z');

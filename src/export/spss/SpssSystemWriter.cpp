@@ -2,6 +2,7 @@
 
 #include "export/CaseBatch.h"
 #include "export/NameRepair.h"
+#include "export/NamedTexts.h"
 #include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
 #include "export/spss/SpssNames.h"
@@ -161,8 +162,8 @@ int EXPORT_SPSS::EmitMissingValues(std::uint32_t number, const VarDesc& desc) {
             keys.push_back(WithoutTrailingBlanks(values.back()));
         }
         // The file holds every value whole, and pads it as it pads the missing values.
-        NoteMissingTakenIn("SPSS file", desc.Name,
-                           QuotedTexts(ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
+        NoteMissingTakenIn("SPSS file", number,
+                           NamedTexts(ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanksKey)));
         values.resize(3);
         return Record(spssSetVarCMissingValues(MFile, name, static_cast<int>(missing.Strings.size()), values[0].c_str(),
                                                values[1].c_str(), values[2].c_str()));
@@ -235,6 +236,8 @@ int EXPORT_SPSS::AfterHeader() {
 }
 
 int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
+    if (!missing && value <= SpssLo)
+        NoteLowValue(static_cast<std::uint32_t>(number), value);
     return Record(
         spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
 }
@@ -252,6 +255,8 @@ int EXPORT_SPSS::WriteNumericCase(const TCaseBatch& batch, const std::vector<std
     const double sysmis = MSysmis;
     int status = 0;
     batch.ForEachValue([&](std::size_t slot, double value) {
+        if (value <= SpssLo)
+            NoteLowValue(numbers[slot], value);
         if (status == 0)
             status = spssSetValueNumeric(file, handles[slot],
                                          std::isfinite(value) && value != KVTstat::SysMissValue ? value : sysmis);
@@ -274,6 +279,8 @@ int EXPORT_SPSS::WriteDate(int number, const KVTstat::TDate& date) {
 int EXPORT_SPSS::EndCase() { return Record(spssCommitCaseRecord(MFile)); }
 
 int EXPORT_SPSS::AfterData() {
+    // Readers of the file count both as missing.
+    NoteLowValuesTakenIn("SPSS file", true);
     MVarHandles.clear();
     MCaseHandles.clear();
     return 0;

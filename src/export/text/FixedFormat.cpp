@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace KVTstatExport {
 
@@ -120,7 +121,9 @@ void EXPORT_FIXEDFORMAT::PutText(const char* text, std::size_t length) {
     out.append(width - length, ' ');
 }
 
-int EXPORT_FIXEDFORMAT::WriteNumeric(int, double value, bool missing) {
+int EXPORT_FIXEDFORMAT::WriteNumeric(int number, double value, bool missing) {
+    if (MWriteCommandFile && !missing && value <= SpssLo)
+        NoteLowValue(static_cast<std::uint32_t>(number), value);
     const VarDesc& desc = CurrentDesc();
     std::string& out = MOut.Buffer();
     if (missing) {
@@ -151,7 +154,15 @@ int EXPORT_FIXEDFORMAT::WriteNumeric(int, double value, bool missing) {
 }
 
 int EXPORT_FIXEDFORMAT::WriteString(int, const char* text, bool) {
-    PutText(text ? text : "", text ? std::strlen(text) : 0);
+    const std::size_t length = text ? std::strlen(text) : 0;
+    // SAS reads a text of blanks alone that its column holds as its missing
+    // value; the warning names such texts once the data is written.
+    if (MWriteSasProgram && SasReadsAsBlank(text, length)) {
+        VarDesc& desc = CurrentDesc();
+        if (length <= desc.Width)
+            desc.NoteBlanks(length);
+    }
+    PutText(text ? text : "", length);
     return 0;
 }
 
@@ -164,6 +175,15 @@ int EXPORT_FIXEDFORMAT::WriteDate(int, const KVTstat::TDate& date) {
 int EXPORT_FIXEDFORMAT::EndCase() {
     MOut.Append('\n');
     return MOut.Check();
+}
+
+int EXPORT_FIXEDFORMAT::AfterData() {
+    // PSPP reads the lowest double in the data file as system-missing; LO stays a value.
+    if (MWriteCommandFile)
+        NoteLowValuesTakenIn("SPSS command file", false);
+    if (MWriteSasProgram)
+        NoteSasBlankTexts(*this);
+    return 0;
 }
 
 int EXPORT_FIXEDFORMAT::CloseOutput() { return MOut.Close(); }

@@ -47,6 +47,7 @@ protected:
     int WriteString(int number, const char* text, bool fixed) override;
     int WriteDate(int number, const KVTstat::TDate& date) override;
     int EndCase() override;
+    int AfterData() override;
     int CloseOutput() override;
     std::string OutputFailureText() const override { return MOut.FailureText(); }
     int DateWidth() override { return 10; }

@@ -2,6 +2,7 @@
 
 #include "export/Export.h"
 #include "export/MissingAsRead.h"
+#include "export/NamedTexts.h"
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
@@ -10,9 +11,12 @@
 #include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace KVTstatExport {
 
@@ -31,6 +35,16 @@ const sasMissRecode* FindRecode(const SMRCont& recodes, double value) {
 
 std::string FormatName(std::uint32_t number) { return "V" + std::to_string(number) + "_F"; }
 
+// A text as SAS compares it: left-aligned and padded with blanks, so without
+// the blanks around it.
+std::string_view Compared(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(' ');
+    return begin == std::string_view::npos ? std::string_view()
+                                           : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+}
+
+std::string_view ComparedKey(const std::string& text, std::string&) { return Compared(text); }
+
 // Every missing value that no recode has turned into its letter becomes "._",
 // so that SAS counts as missing all that the reader counts, labelled or not:
 // a range's values, and a single value that only a range of one value gave.
@@ -41,22 +55,19 @@ std::string FormatName(std::uint32_t number) { return "V" + std::to_string(numbe
 // and compares it padded with blanks, so a missing value is compared as it
 // stands without the blanks around it, and the texts that it takes so beside
 // the missing value itself are named in the export's warning, as are texts of
-// blanks alone, which SAS reads as the blank.
+// blanks alone, which SAS reads as the blank: here where the variable's values
+// are read for its missing values, else once the data pass has met them.
 std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarDesc& desc, const SMRCont& recodes) {
     std::string out;
     if (desc.Kind != VarDesc::NUMERIC) {
-        const auto compared = [](const std::string& text) {
-            const std::size_t begin = text.find_first_not_of(' ');
-            return begin == std::string::npos ? std::string()
-                                              : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
-        };
         std::vector<std::string> keys;
         for (const KVTstat::TStringMissing& missing : desc.Missing.Strings) {
-            keys.push_back(compared(missing.Value));
+            keys.emplace_back(Compared(missing.Value));
             out += "  IF  " + desc.Name + " = " + Quoted(keys.back()) + "  THEN  " + desc.Name + " = ' ' ;\n";
         }
-        exporter.NoteMissingTakenIn("SAS program", desc.Name,
-                                    QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, compared, true)));
+        if (!keys.empty())
+            exporter.NoteMissingTakenIn("SAS program", number,
+                                        NamedTexts(exporter.ValidTextsTakenAsMissing(number, keys, ComparedKey, true)));
         return out;
     }
     const std::string& name = desc.Name;
@@ -240,6 +251,30 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += "  ;\nRUN;\n";
 
     return file.Close() == 0 ? 0 : exporter.OutputFailure(file);
+}
+
+bool SasReadsAsBlank(const char* text, std::size_t length) {
+    static const std::string Blanks(256, ' ');
+    // Every value of a string column passes here: most end at the first byte
+    // or the last, the others are compared a block at a time.
+    if (length == 0 || text[0] != ' ' || text[length - 1] != ' ')
+        return false;
+    for (std::size_t done = 0; done < length; done += Blanks.size())
+        if (std::memcmp(text + done, Blanks.data(), std::min(Blanks.size(), length - done)) != 0)
+            return false;
+    return true;
+}
+
+void NoteSasBlankTexts(EXPORT& exporter) {
+    for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
+        Shell::CheckStop();
+        const VarDesc& desc = exporter.Desc(n);
+        if (!exporter.IsVarSelected(static_cast<int>(n)) || desc.Kind == VarDesc::NUMERIC ||
+            desc.Kind == VarDesc::DATE || !desc.Missing.Strings.empty() || IsFillerName(desc.Name))
+            continue;
+        exporter.NoteMissingTakenIn("SAS program", n,
+                                    NamedTexts(exporter.ValidTextsTakenAsMissing(n, {}, ComparedKey, true)));
+    }
 }
 
 } // namespace KVTstatExport

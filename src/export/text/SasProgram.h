@@ -2,6 +2,7 @@
 
 #include "foundation/FileName.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,5 +37,14 @@ bool IsFillerName(const std::string& name);
 // program's own directory when that is empty). 0, or the code of a file failure.
 int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, const std::string& libraryDirectory,
                     std::uint32_t recordLength);
+
+// True for a text that SAS reads as the blank, its missing value of a
+// character variable: a text of blanks alone.
+bool SasReadsAsBlank(const char* text, std::size_t length);
+// Once the data file is written: names in the export's warning the texts of
+// blanks alone that the data pass noted in the string variables without
+// string missing values (those with missing values are named as the program
+// is written).
+void NoteSasBlankTexts(EXPORT& exporter);
 
 } // namespace KVTstatExport

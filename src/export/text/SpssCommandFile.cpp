@@ -1,6 +1,7 @@
 #include "export/text/SpssCommandFile.h"
 
 #include "export/Export.h"
+#include "export/NamedTexts.h"
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
@@ -82,8 +83,10 @@ std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc
         case TSpssMissingValues::LOWEST_THRU_HIGHEST: items.push_back("LO THRU HI"); break;
         case TSpssMissingValues::NO_RANGE: break;
         }
+        // LO alone is refused ("LO or LOWEST must be part of a range"), and with
+        // it the whole command; as the range LO THRU LO it is one value.
         for (double value : missing.Values)
-            items.push_back(NumberText(value));
+            items.push_back(value == EXPORT::SpssLo ? "LO THRU " + NumberText(value) : NumberText(value));
     } else {
         std::vector<std::string> keys;
         for (const std::string& text : missing.Strings) {
@@ -93,8 +96,8 @@ std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc
         }
         // The data file holds every value whole; SPSS pads values and missing values alike.
         exporter.NoteMissingTakenIn(
-            "SPSS command file", desc.Name,
-            QuotedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanks)));
+            "SPSS command file", number,
+            NamedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanksKey)));
     }
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)

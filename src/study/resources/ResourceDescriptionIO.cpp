@@ -464,7 +464,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // An element holding the text exactly. Plain character data would lose
 // leading, trailing and repeated blanks, so such a text goes into a CDATA
-// section, which is read back unchanged.
+// section, which is read back unchanged; a text with a carriage return goes
+// into exact character data, which writes it as "&#13;", since a reader
+// takes one in a CDATA section as a line feed.
 void AddTextElement(XML::TElement& parent, const char* name, const TUnicode& text) {
     const std::string& value = text.GetValue();
     bool plain = value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back()));
@@ -474,9 +476,13 @@ void AddTextElement(XML::TElement& parent, const char* name, const TUnicode& tex
         parent.AddElement(name, text);
         return;
     }
-    auto section = std::make_unique<XML::TCdataSection>(text);
-    parent.AddElement(name)->AddContent(section.get());
-    section.release();
+    std::unique_ptr<XML::TCharData> node;
+    if (value.find('\r') != std::string::npos)
+        node = std::make_unique<XML::TExactCharData>(text);
+    else
+        node = std::make_unique<XML::TCdataSection>(text);
+    parent.AddElement(name)->AddContent(node.get());
+    node.release();
 }
 
 void WriteText(XML::TElement& parent, const char* name, const TUnicode& text) {

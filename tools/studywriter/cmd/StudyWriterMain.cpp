@@ -3,6 +3,7 @@
 //
 //   study-writer large FILE [--cases N] [--vars M] [--columns] [--labels]
 //                           [--weighted] [--decimals] [--name-width W]
+//                           [--blank-strings W]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value; with --columns each variable
 //       has a fixed-column layout of width 3, one after the other; with
@@ -11,7 +12,9 @@
 //       other variable; with --decimals the values are doubles of two
 //       decimals (0 to 199.99) and the weights of --weighted doubles of three
 //       decimals (0.1 to 3); with --name-width the names V1, V2, ... are
-//       lengthened to W characters
+//       lengthened to W characters; with --blank-strings the variables are
+//       fixed strings of W characters (1 to 255), mostly texts of W blanks,
+//       named S1, S2, ... (--labels, --weighted and --decimals do not apply)
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
@@ -34,7 +37,7 @@ namespace {
 
 int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--weighted]\n"
-               "                          [--decimals] [--name-width W]\n"
+               "                          [--decimals] [--name-width W] [--blank-strings W]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
                "       study-writer edge FILE\n"
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         if (command == "large") {
-            std::uint32_t cases = 1000000, vars = 100, nameWidth = 0;
+            std::uint32_t cases = 1000000, vars = 100, nameWidth = 0, blankStrings = 0;
             bool columns = false, labels = false, weighted = false, decimals = false;
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
@@ -80,8 +83,20 @@ int main(int argc, char** argv) {
                     ++i;
                 else if (option == "--name-width" && ParseCount(argv[i + 1], nameWidth))
                     ++i;
+                else if (option == "--blank-strings" && ParseCount(argv[i + 1], blankStrings) && blankStrings >= 1 &&
+                         blankStrings <= 255)
+                    ++i;
                 else
                     return Usage();
+            }
+            if (blankStrings > 0) {
+                if (labels || weighted || decimals)
+                    return Usage();
+                StudyWriter::TStudy study =
+                    StudyWriter::LargeBlankStringStudy(cases, vars, static_cast<std::uint8_t>(blankStrings), columns);
+                StudyWriter::WidenNames(study, nameWidth);
+                StudyWriter::Write(study, argv[2]);
+                return 0;
             }
             StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars, columns);
             if (decimals)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KVTstatExport {
+
+// Texts as an export's warning names them: a text of blanks alone by how many
+// blanks it holds ("20 blanks", "1 blank"), which nobody could count between
+// apostrophes; any other text between apostrophes ('a ').
+std::string NamedText(const std::string& text);
+std::vector<std::string> NamedTexts(const std::vector<std::string>& texts);
+
+} // namespace KVTstatExport
