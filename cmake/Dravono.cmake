@@ -58,6 +58,22 @@ function(dravono_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${environment_modification})
 endfunction()
 
+# Tests of a dravono_tests executable that take a resource one at a time
+# (ctest's RESOURCE_LOCK), named as Suite.Test. gtest_discover_tests names its
+# tests only when ctest reads the build's test files, so the lock is set by a
+# script that ctest reads after them; call this after dravono_tests. A name
+# that matches no test is passed over without a word: keep the list in step
+# with the tests.
+function(dravono_tests_resource_lock resource)
+  set(script "")
+  foreach(test IN LISTS ARGN)
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES RESOURCE_LOCK ${resource})\n")
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/resource_lock_${resource}.cmake)
+  file(WRITE ${file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # Google Benchmark targets under bench/.
 function(dravono_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -57,12 +57,27 @@ bounded() {
 close_bound=10
 # Processor time (user and system, in clock ticks) used so far by a process.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# The reader started under timeout: the child of the timeout process PID that
+# runs the reader's program file; nothing until timeout has started it. Any
+# other child (of the subshell before it became timeout, or of timeout before
+# it ran the reader) is not the reader, and a close request sent there would
+# be lost.
+program=$(readlink -f "$bin/DravonoDataReader")
+reader_of() {
+    local child
+    for child in $(pgrep -P "$1" 2>/dev/null); do
+        if [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$program" ]; then
+            echo "$child"
+            return
+        fi
+    done
+}
 reader() {
     local started=$SECONDS
+    mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
     (
         [ "$memory" -gt 0 ] && ulimit -v "$memory"
         export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-        mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
         exec timeout -s KILL "$seconds" "$bin/DravonoDataReader" "$study"
     ) >"$work/out" 2>"$work/err" &
     local pid=$!
@@ -70,7 +85,7 @@ reader() {
     local latest=$((seconds > close_bound + 3 ? seconds - close_bound : 3))
     while [ $((SECONDS - started)) -lt $latest ] && kill -0 $pid 2>/dev/null; do
         sleep 0.2
-        [ -z "$reader" ] && reader=$(pgrep -P $pid 2>/dev/null || true)
+        [ -z "$reader" ] && reader=$(reader_of $pid)
         [ -z "$reader" ] && continue
         ticks=$(cpu_ticks "$reader")
         [ -z "$ticks" ] && break
@@ -82,12 +97,15 @@ reader() {
             last=$ticks
         fi
     done
-    # The subshell became timeout; the reader is its child.
-    [ -z "$reader" ] && reader=$(pgrep -P $pid 2>/dev/null || true)
+    [ -z "$reader" ] && reader=$(reader_of $pid)
     # A reader that has ended by itself is not asked: its end says what failed.
     local asked=$SECONDS when=""
     if kill -0 $pid 2>/dev/null; then
-        [ -n "$reader" ] && kill -TERM $reader 2>/dev/null
+        if [ -n "$reader" ]; then
+            kill -TERM $reader 2>/dev/null
+        else
+            when="never seen running, so never asked to close"
+        fi
     else
         when="by itself after $((asked - started)) s, before the close request"
     fi

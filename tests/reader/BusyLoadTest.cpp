@@ -50,6 +50,19 @@ int GroupMembers(pid_t group) {
     return members;
 }
 
+// How many busy loops the load starts: as many as nproc counts, as the
+// script asks it, so that the CPU affinity mask (taskset, a container's CPU
+// set) and OMP_NUM_THREADS count as they do there; 0 when nproc fails.
+int LoopsOfTheLoad() {
+    FILE* nproc = ::popen("nproc", "r");
+    if (!nproc)
+        return 0;
+    int loops = 0;
+    if (std::fscanf(nproc, "%d", &loops) != 1)
+        loops = 0;
+    return ::pclose(nproc) == 0 ? loops : 0;
+}
+
 bool WithinHangBound(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestBounds::HangMilliseconds);
     while (!condition()) {
@@ -70,9 +83,10 @@ TEST(BusyLoadTest, TakesEveryCoreAndTheDiskAndLeavesNothingBehind) {
         TBusyLoad load(folder.Path(""));
         group = load.Pid();
         ASSERT_GT(group, 0);
-        // The script, a busy loop per core and the writer.
-        const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-        EXPECT_TRUE(WithinHangBound([&] { return GroupMembers(group) >= cores + 2; }));
+        // The script, a busy loop per core it may run on and the writer.
+        const int loops = LoopsOfTheLoad();
+        ASSERT_GT(loops, 0);
+        EXPECT_TRUE(WithinHangBound([&] { return GroupMembers(group) >= loops + 2; }));
         EXPECT_TRUE(WithinHangBound([&] { return std::filesystem::exists(file); }));
     }
     EXPECT_EQ(GroupMembers(group), 0);

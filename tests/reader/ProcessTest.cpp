@@ -117,18 +117,6 @@ public:
         return function.find("poll") != std::string::npos;
     }
 
-    // Whether it has the file open (its study, once it opens it).
-    bool HoldsOpen(const std::string& file) const {
-        std::error_code error;
-        for (const auto& entry :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(MPid) + "/fd", error)) {
-            std::error_code ignored;
-            if (std::filesystem::read_symlink(entry.path(), ignored) == file)
-                return true;
-        }
-        return false;
-    }
-
     void Signal(int signal) { ::kill(MPid, signal); }
     pid_t Pid() const { return MPid; }
 
@@ -205,6 +193,52 @@ std::string ScreenOf(const TTempFolder& folder, int width, int height) {
                                                        std::to_string(width) + ",\"height\":" +
                                                        std::to_string(height) + ",\"logicalDpi\":96}]}");
     return "offscreen:configfile=" + file;
+}
+
+// A reader on the virtual display, where its window's title can be seen.
+std::vector<std::string> OnDisplay(const TTempFolder& folder, const TVirtualDisplay& display) {
+    std::vector<std::string> environment = Environment(folder, "xcb");
+    environment.push_back("DISPLAY=" + display.Name());
+    return environment;
+}
+
+// The reader's main window once its title names the study: the reader has
+// built the study's view and handed its reopen entry to the settings, which a
+// close then saves or names as not saved. A close before that ends the
+// opening, and the reader rightly saves no entry; a loaded machine (or a
+// sanitizer build) may take seconds to get there. Nothing when it does not
+// within the bound, which only catches a hang.
+std::optional<xcb_window_t> WaitUntilItShows(TDisplayClient& client, const TReaderProcess& reader,
+                                             const std::string& study) {
+    const std::chrono::milliseconds bound(6 * TestBounds::HangMilliseconds);
+    const std::optional<xcb_window_t> main = client.WaitForMainWindow(reader.Pid(), bound);
+    const std::string shown = "[" + std::filesystem::path(study).stem().string() + "]";
+    if (!main || !client.WaitForTitle(*main, shown, bound))
+        return std::nullopt;
+    return main;
+}
+
+// The entries of the reopen list in the settings file.
+std::vector<std::string> ReopenEntries(const std::string& file) {
+    const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
+    std::vector<std::string> entries;
+    for (const std::string& key : read.Text.ChildKeys("File History"))
+        entries.push_back(read.Text.Text("File History/" + key).value_or(""));
+    return entries;
+}
+
+// Waits until the settings file's reopen list holds the study; the bound
+// only catches a hang.
+bool WaitForEntry(const std::string& file, const std::string& study) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(6 * TestBounds::HangMilliseconds);
+    for (;;) {
+        const std::vector<std::string> entries = ReopenEntries(file);
+        if (std::find(entries.begin(), entries.end(), study) != entries.end())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
 }
 
 } // namespace
@@ -382,6 +416,10 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
 // idle for a second, its layout and the study's reopen entry named on
 // standard error as not saved. When the holder has let go first, both land.
 TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLock) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
     TTempFolder folder;
     const std::string study = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
@@ -403,15 +441,14 @@ TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLo
         }
         ASSERT_TRUE(holder->IsHeld());
         const std::string errors = run.Path("stderr.txt");
-        TReaderProcess reader(Program, {"/NS", study}, Environment(run), errors);
+        TReaderProcess reader(Program, {"/NS", study}, OnDisplay(run, display), errors);
         ASSERT_TRUE(reader.Started());
-        // Time to open the small study and try its entry.
-        for (int i = 0; i < 1200 && !reader.HoldsOpen(study); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        TDisplayClient client(display.Name());
+        ASSERT_TRUE(WaitUntilItShows(client, reader, study)) << "the study is not shown";
         if (c.LetGo) {
             holder.reset();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            // The entry, which waited for the holder, lands.
+            ASSERT_TRUE(WaitForEntry(run.Path("config/Dravono/Data Reader.ini"), study));
         }
         const auto asked = std::chrono::steady_clock::now();
         reader.Signal(c.Signal);
@@ -749,6 +786,10 @@ TEST(ProcessTest, UnusableSettingsStartTheReaderWithoutThemNamedOnceAndLeftAsThe
 // session: each ends with exit code 0 (none waits for the others), and each
 // study's reopen entry is in the list or named on standard error.
 TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
     TTempFolder run;
     constexpr int Readers = 8;
     std::vector<std::unique_ptr<TReaderProcess>> readers;
@@ -757,17 +798,14 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
         studies.push_back(run.Path("Studie " + std::to_string(i) + " – ø.Dravono"));
         StudyWriter::Write(StudyWriter::SmallStudy(), studies.back());
         readers.push_back(std::make_unique<TReaderProcess>(Program, std::vector<std::string>{"/NS", studies.back()},
-                                                           Environment(run),
+                                                           OnDisplay(run, display),
                                                            run.Path("stderr" + std::to_string(i) + ".txt")));
         ASSERT_TRUE(readers.back()->Started());
     }
-    // Each has begun to read its study (a loaded machine may take seconds to
-    // get there); a small study is open and its entry under way well within
-    // the pause that follows.
+    // Each shows its study, its entry on the way to the settings.
+    TDisplayClient client(display.Name());
     for (int i = 0; i < Readers; ++i)
-        for (int wait = 0; wait < 1200 && !readers[i]->HoldsOpen(studies[i]); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(WaitUntilItShows(client, *readers[i], studies[i])) << studies[i] << " is not shown";
     const auto asked = std::chrono::steady_clock::now();
     for (auto& reader : readers)
         reader->Signal(SIGTERM);
@@ -801,6 +839,10 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
 // waiting for it longer than it takes to see it stopped, its reopen entry and
 // layout named as not saved, for that cause.
 TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
     TTempFolder folder;
     const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), first);
@@ -826,12 +868,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
                 << "the stopped reader holds the lock";
             previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
         }
-        TReaderProcess reader(Program, {"/NS", second}, Environment(run), errors);
+        TReaderProcess reader(Program, {"/NS", second}, OnDisplay(run, display), errors);
         ASSERT_TRUE(reader.Started());
-        // It has begun to read its study; then time to open it and try its entry.
-        for (int i = 0; i < 1200 && !reader.HoldsOpen(second); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        TDisplayClient client(display.Name());
+        ASSERT_TRUE(WaitUntilItShows(client, reader, second)) << "the study is not shown";
         const auto asked = std::chrono::steady_clock::now();
         reader.Signal(SIGTERM);
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
@@ -920,21 +960,13 @@ TEST(ProcessTest, TheCloseBoxEndsTheReaderWith0AndKeepsTheLayoutAndTheReopenEntr
     TTempFolder run;
     const std::string study = run.Path("Umfrage Köln – ø.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
-    std::vector<std::string> environment = Environment(run, "xcb");
-    environment.push_back("DISPLAY=" + display.Name());
     const std::string errors = run.Path("stderr.txt");
-    TReaderProcess reader(Program, {"/NS", study}, environment, errors);
+    TReaderProcess reader(Program, {"/NS", study}, OnDisplay(run, display), errors);
     ASSERT_TRUE(reader.Started());
     TDisplayClient client(display.Name());
     ASSERT_TRUE(client.Connected());
-    const std::optional<xcb_window_t> main = client.WaitForMainWindow(reader.Pid());
-    ASSERT_TRUE(main) << "no main window on " << display.Name();
-    // It has begun to read its study; then time to open it and write its entry.
-    bool holds = false;
-    for (int i = 0; i < 1200 && !(holds = reader.HoldsOpen(study)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(holds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::optional<xcb_window_t> main = WaitUntilItShows(client, reader, study);
+    ASSERT_TRUE(main) << "no main window showing the study on " << display.Name();
     ASSERT_TRUE(client.PressCloseBox(*main));
     const auto asked = std::chrono::steady_clock::now();
     const std::vector<std::string> boxes = AnswerMessageBoxesUntil(
@@ -963,14 +995,13 @@ struct TClosed {
 };
 
 // A reader of each study, all on the run's settings folder and the display:
-// once each holds its study open and has had a second to write its reopen
-// entry, all are closed at the same moment, by their close boxes or by
-// SIGTERM as the end of a session does; then each is waited for, any message
-// box it shows answered by its close box.
+// once each shows its study (its reopen entry on the way to the settings),
+// all are closed at the same moment, by their close boxes or by SIGTERM as
+// the end of a session does; then each is waited for, any message box it
+// shows answered by its close box.
 std::vector<TClosed> CloseTogether(const TTempFolder& run, const std::vector<std::string>& studies, TCloseBy by,
                                    const TVirtualDisplay& display, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> environment = Environment(run, "xcb");
-    environment.push_back("DISPLAY=" + display.Name());
+    std::vector<std::string> environment = OnDisplay(run, display);
     environment.insert(environment.end(), more.begin(), more.end());
     std::vector<std::unique_ptr<TReaderProcess>> readers;
     for (std::size_t i = 0; i < studies.size(); ++i)
@@ -981,18 +1012,10 @@ std::vector<TClosed> CloseTogether(const TTempFolder& run, const std::vector<std
     std::vector<xcb_window_t> windows;
     for (std::size_t i = 0; i < readers.size(); ++i) {
         EXPECT_TRUE(readers[i]->Started());
-        const std::optional<xcb_window_t> main =
-            client.WaitForMainWindow(readers[i]->Pid(), std::chrono::milliseconds(6 * TestBounds::HangMilliseconds));
-        EXPECT_TRUE(main) << "no main window for " << studies[i];
+        const std::optional<xcb_window_t> main = WaitUntilItShows(client, *readers[i], studies[i]);
+        EXPECT_TRUE(main) << "no main window showing " << studies[i];
         windows.push_back(main.value_or(0));
-        // A look at its descriptors races with the ones it opens and closes:
-        // once it has been seen holding the study, that answer stands.
-        bool holds = false;
-        for (int wait = 0; wait < 2400 && !(holds = readers[i]->HoldsOpen(studies[i])); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        EXPECT_TRUE(holds) << studies[i];
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     if (by == TCloseBy::CloseBox)
         EXPECT_TRUE(client.PressCloseBox(windows));
     else
@@ -1019,12 +1042,11 @@ void ExpectEverythingKept(const TTempFolder& run, const std::vector<std::string>
         EXPECT_TRUE(closed[i].Boxes.empty()) << "a message box: " << closed[i].Boxes.front();
         EXPECT_EQ(closed[i].Errors.find("saved"), std::string::npos) << closed[i].Errors;
     }
-    const Settings::TSettingsRead read = Settings::ReadSettingsFile(run.Path("config/Dravono/Data Reader.ini"));
+    const std::string file = run.Path("config/Dravono/Data Reader.ini");
+    const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);
     EXPECT_EQ(read.Error, "");
     EXPECT_TRUE(read.Text.HasKeysUnder("MainForm")) << "the layout is kept";
-    std::vector<std::string> entries;
-    for (const std::string& key : read.Text.ChildKeys("File History"))
-        entries.push_back(read.Text.Text("File History/" + key).value_or(""));
+    const std::vector<std::string> entries = ReopenEntries(file);
     for (const std::string& study : studies)
         EXPECT_NE(std::find(entries.begin(), entries.end(), study), entries.end()) << "no reopen entry: " << study;
 }

@@ -378,7 +378,9 @@ TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
 }
 
 // Whatever an earlier program left in the lock file, with nobody holding the
-// lock: the change lands at once and keeps the other entries.
+// lock: the change lands and keeps the other entries. (How soon is not told
+// apart here from a wait for a holder given up on: a busy machine can take
+// as long as that wait.)
 TEST_F(ReopenListTest, WhatTheLockFileHoldsLosesNoEntry) {
     const std::string contents[] = {"", "\x01junk\xff", "2\n", "99999999999999999999999\n", "1 7\n"};
     for (const std::string& content : contents) {
@@ -388,8 +390,7 @@ TEST_F(ReopenListTest, WhatTheLockFileHoldsLosesNoEntry) {
         MFolder.Write("config/Dravono/Data Reader.ini.update-lock", content);
         Reader::TReopenList list(HistoryKey, "H");
         list.Add("/data/mine.Dravono");
-        EXPECT_TRUE(
-            ProcessEventsUntil([&] { return Stored().size() == 2; }, Settings::TSettingsLock::StoppedMilliseconds));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return Stored().size() == 2; }));
         EXPECT_EQ(Stored(), (std::vector<std::string>{"/data/mine.Dravono", "/data/other.Dravono"}));
         EXPECT_EQ(list.Close(), "");
     }

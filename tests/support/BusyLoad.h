@@ -1,7 +1,10 @@
 #pragma once
 
 // A busy machine while it lives: scripts/busy-load on a folder, one busy loop
-// per core and a writer that rewrites 1 GB on the folder's disk. The script
+// per core the test may run on (nproc) and a writer that rewrites 1 GB on the
+// folder's disk. Tests that start one take it one at a time (the busy-load
+// resource lock of their CMakeLists.txt): loads side by side would only
+// multiply the loops and the writers beside every other test. The script
 // runs as a process group of its own, which the destructor stops whole; the
 // script also ends by itself when the test that started it is killed.
 

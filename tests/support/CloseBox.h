@@ -10,6 +10,7 @@
 //   (start the reader with display.Variables() in its environment)
 //   TDisplayClient client(display.Name());
 //   std::optional<xcb_window_t> main = client.WaitForMainWindow(pid);
+//   client.WaitForTitle(*main, "[study]");   // once it shows its study
 //   client.PressCloseBox(*main);
 //   std::vector<std::string> boxes =
 //       AnswerMessageBoxesUntil(client, pid, *main, [&] { return ended(); });
@@ -191,9 +192,7 @@ public:
             found.Transient = !Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
             const std::vector<std::uint32_t> types = Values(window, MWindowType, XCB_ATOM_ATOM);
             found.Normal = types.empty() || types[0] == MTypeNormal;
-            found.Title = Text(window, MName, MUtf8);
-            if (found.Title.empty())
-                found.Title = Text(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+            found.Title = TitleOf(window);
             windows.push_back(found);
         }
         std::free(tree);
@@ -213,6 +212,25 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } while (Connected() && std::chrono::steady_clock::now() < end);
         return std::nullopt;
+    }
+
+    // The window's title (_NET_WM_NAME, else WM_NAME); empty when it has none.
+    std::string TitleOf(xcb_window_t window) {
+        const std::string title = Text(window, MName, MUtf8);
+        return title.empty() ? Text(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : title;
+    }
+
+    // Waits until the window's title holds Part; false when it does not
+    // within Bound (only a hang).
+    bool WaitForTitle(xcb_window_t window, const std::string& part,
+                      std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + bound;
+        while (TitleOf(window).find(part) == std::string::npos) {
+            if (!Connected() || std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     // The process's mapped top-level windows besides its main window: a
