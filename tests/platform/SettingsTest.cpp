@@ -425,7 +425,7 @@ TEST_F(SettingsTest, AHolderIsToldStoppedByItsStateHereAndByItsBeatFromAnotherPi
         return;
     const bool canUnshare = RunCommandLine("/usr/bin/unshare --pid --fork true").ExitCode == 0;
     // Long enough that a waiter who took it for stopped would have given up.
-    const int atWork = TSettingsLock::StoppedMilliseconds * 2;
+    const int atWork = TSettingsLock::StillMilliseconds + 2000;
     for (const bool ownNamespace : {false, true}) {
         if (ownNamespace && !canUnshare) {
             ADD_FAILURE() << "no PID namespace of its own here";

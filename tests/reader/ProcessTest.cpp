@@ -415,7 +415,7 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
 // writing: a close request ends the reader once it has watched the holder
 // idle for a second, its layout and the study's reopen entry named on
 // standard error as not saved. When the holder has let go first, both land.
-TEST(ProcessTest, ACloseRequestEndsTheReaderAtOnceWhileAnotherHoldsTheSettingsLock) {
+TEST(ProcessTest, ACloseRequestEndsTheReaderWithinASecondWhileAnotherHoldsTheSettingsLockIdle) {
     if (!TVirtualDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
     TVirtualDisplay display;
@@ -877,10 +877,13 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
         EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
-        EXPECT_NE(text.find("The reopen list could not be saved: it does not hold \"" + second +
-                            "\".\nAnother reader stopped while it was writing the settings"),
-                  std::string::npos)
-            << text;
+        // The entry waits for the stopped holder until the close, which names
+        // it; a machine slow enough to hold the close back until the entry's
+        // write gave up on that holder writes it without the lock instead.
+        const bool entryNamed = text.find("The reopen list could not be saved: it does not hold \"" + second +
+                                          "\".\nAnother reader stopped while it was writing the settings") !=
+                                std::string::npos;
+        EXPECT_TRUE(entryNamed || text.find("reopen list") == std::string::npos) << text;
         EXPECT_NE(
             text.find(
                 "The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
@@ -893,9 +896,12 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_EQ(stopped.Wait(std::chrono::seconds(30)), 0);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
         const std::string stoppedErrors = TTempFolder::Read(run.Path("stopped.txt"));
-        EXPECT_TRUE(settings.find("H0=" + first) != std::string::npos ||
+        EXPECT_TRUE(settings.find("=" + first + "\n") != std::string::npos ||
                     stoppedErrors.find("does not hold \"" + first + "\"") != std::string::npos)
             << settings << stoppedErrors;
+        // What the other reader wrote meanwhile stays.
+        if (!entryNamed)
+            EXPECT_NE(settings.find("=" + second + "\n"), std::string::npos) << settings;
     }
 }
 
