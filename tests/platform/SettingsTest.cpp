@@ -444,8 +444,8 @@ TEST_F(SettingsTest, AHolderIsToldStoppedByItsStateHereAndByItsBeatFromAnotherPi
             const std::chrono::milliseconds waited = Since(start);
             if (stopped) {
                 EXPECT_EQ(lock->State(), TSettingsLock::TState::Unguarded);
-                EXPECT_GE(waited.count(), ownNamespace ? TSettingsLock::StillMilliseconds
-                                                       : TSettingsLock::StoppedMilliseconds);
+                EXPECT_GE(waited.count(),
+                          ownNamespace ? TSettingsLock::StillMilliseconds : TSettingsLock::StoppedMilliseconds);
                 EXPECT_LT(waited.count(), TSettingsLock::WaitMilliseconds / 2);
             } else {
                 EXPECT_TRUE(lock->IsHeld()) << "waited " << waited.count() << " ms";
@@ -626,8 +626,8 @@ TEST_F(SettingsTest, HandoversWithALateOrHeldUpBeatAreNeverTakenForAStoppedHolde
         for (std::thread& round : rounds)
             round.join();
         for (std::size_t round = 0; round < std::size(delays); ++round)
-            EXPECT_EQ(verdicts[round], "") << "beat " << delays[round] << " ms late, process "
-                                           << (processShown ? "shown" : "not shown");
+            EXPECT_EQ(verdicts[round], "")
+                << "beat " << delays[round] << " ms late, process " << (processShown ? "shown" : "not shown");
         EXPECT_EQ(handovers, 4 * static_cast<int>(std::size(delays)));
     }
     SetHoldersShowTheirProcess(true);
@@ -965,8 +965,7 @@ TEST_F(SettingsTest, AtTheEndAWriteUnderWayIsWaitedForAndAnyOtherHolderNamedByIt
         {"another reader writing, each flush 2 s", "slow write:Other", "", false, false, false, 0, ""},
         {"another reader holding the lock idle", "60000", "", false, false, false, 0, readerWrites},
         {"another reader stopped", "stop", "", false, false, false, 0, readerStopped},
-        {"another reader stopped in its write, with Qt's lock", "stop both", "", false, false, false, 0,
-         readerStopped},
+        {"another reader stopped in its write, with Qt's lock", "stop both", "", false, false, false, 0, readerStopped},
         {"another reader stopped in its write, given up on before the close", "stop both", "", false, false, false,
          TSettingsLock::StoppedMilliseconds + 1000, ""},
         {"a program holding Qt's lock", "", "", true, false, false, 0,

@@ -880,9 +880,9 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         // The entry waits for the stopped holder until the close, which names
         // it; a machine slow enough to hold the close back until the entry's
         // write gave up on that holder writes it without the lock instead.
-        const bool entryNamed = text.find("The reopen list could not be saved: it does not hold \"" + second +
-                                          "\".\nAnother reader stopped while it was writing the settings") !=
-                                std::string::npos;
+        const bool entryNamed =
+            text.find("The reopen list could not be saved: it does not hold \"" + second +
+                      "\".\nAnother reader stopped while it was writing the settings") != std::string::npos;
         EXPECT_TRUE(entryNamed || text.find("reopen list") == std::string::npos) << text;
         EXPECT_NE(
             text.find(

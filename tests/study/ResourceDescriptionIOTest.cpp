@@ -1,7 +1,7 @@
+#include "study/resources/ResourceDescriptionIO.h"
 #include "XmlText.h"
 #include "foundation/XmlElement.h"
 #include "study/resources/ResourceDescription.h"
-#include "study/resources/ResourceDescriptionIO.h"
 #include "study/resources/ResourceDescriptionImpl.h"
 #include "support/RunCommand.h"
 

@@ -117,8 +117,7 @@ bool ProcessStopped(pid_t pid) {
     const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The state follows the command name, which stands in parentheses.
     const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() &&
-           (text[close + 2] == 'T' || text[close + 2] == 't');
+    return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't');
 }
 
 TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath), false); }
@@ -255,8 +254,7 @@ TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
     : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
 
 TSettingsLockWait::TSettingsLockWait(TSettingsFileName file, bool writer)
-    : MFile(std::move(file)), MWriter(writer), MStart(TClock::now()), MStill(MStart), MStopped(MStart),
-      MIdle(MStart) {}
+    : MFile(std::move(file)), MWriter(writer), MStart(TClock::now()), MStill(MStart), MStopped(MStart), MIdle(MStart) {}
 
 void TSettingsLockWait::Closing() {
     MClosing = true;
@@ -282,8 +280,8 @@ std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
     MIdle.Look(now, sameHolder && !seen.Writing && !seen.Stopped);
 
     TVerdict verdict = TVerdict::None;
-    if (seen.Stopped && MStopped.Reached(MClosing ? TSettingsLock::CloseStoppedMilliseconds
-                                                  : TSettingsLock::StoppedMilliseconds))
+    if (seen.Stopped &&
+        MStopped.Reached(MClosing ? TSettingsLock::CloseStoppedMilliseconds : TSettingsLock::StoppedMilliseconds))
         verdict = TVerdict::Stopped;
     else if (seen.Process == 0 && MStill.Reached(TSettingsLock::StillMilliseconds))
         verdict = TVerdict::Stopped;

@@ -28,24 +28,30 @@ struct TSettingsFileName {
 // counted from the holder's own take, so that a busy machine, which slows a
 // holder but never stops it, makes no holder look stopped.
 //
-// | holder, as the waiter sees it              | an ordinary write       | a write at the program's end   | named at the end                       |
-// |--------------------------------------------|-------------------------|--------------------------------|----------------------------------------|
-// | reader writing (from its take on)          | waits, 60 s at most     | waits, up to FinishWrites' 30 s| "Another reader is still writing ..."  |
-// | reader not writing (it waits, or idles)    | waits, 60 s at most     | waits 1 s                      | "Another reader is still writing ..."  |
-// | reader waiting for a program's lock        | waits, 60 s at most     | waits 1 s                      | the program, as below                  |
-// | reader stopped: its process in state T     | 3 s, then writes anyway | 1 s                            | "Another reader stopped while ..."     |
-// | reader whose process cannot be seen (other | 10 beats (5 s) of beat  | the same; 1 s when not writing | "Another reader stopped while ..."     |
-// |   host or PID namespace): beat stands still|   standing, then writes |                                |                                        |
-// | program holding Qt's lock, running         | waits, 60 s at most     | waits 1 s                      | "Another program is still writing ..." |
-// | program holding Qt's lock, in state T      | 3 s, then writes anyway | 1 s                            | "Another program stopped while ..."    |
-// | program that cannot be seen                | 10 s, then writes anyway| waits 1 s                      | "Another program is still writing ..." |
-// | Qt's lock held by the reader given up on   | given up at once        | given up at once               | (as that reader)                       |
+// | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
+// |---------------------------------------|-------------------------|--------------------------|------------------|
+// | reader writing (from its take on)     | 60 s at most            | FinishWrites' 30 s       | reader writing   |
+// | reader not writing (waits, or idles)  | 60 s at most            | 1 s                      | reader writing   |
+// | reader waiting for a program's lock   | 60 s at most            | 1 s                      | that program     |
+// | reader in state T                     | 3 s, then writes        | 1 s                      | reader stopped   |
+// | reader unseen (other host, namespace) | beat still 10 beats     | the same, or 1 s idle    | reader stopped   |
+// | program with Qt's lock, running       | 60 s at most            | 1 s                      | program writing  |
+// | program with Qt's lock, in state T    | 3 s, then writes        | 1 s                      | program stopped  |
+// | program unseen                        | 10 s, then writes       | 1 s                      | program writing  |
+// | Qt's lock of the reader given up on   | none                    | none                     | (that reader)    |
+//
+// "reader writing": "Another reader is still writing the settings (it holds
+// "<file>.update-lock")."; "reader stopped": "Another reader stopped while it
+// was writing the settings (...)"; the program's the same with "Another
+// program" and "<file>.lock". An unseen reader shows no process this one can
+// see: it stands stopped once its beat stood still for StillBeats; one that
+// does not write is given up on at the end after a second like any other.
 //
 // Writers that gave up on a holder write one at a time (a lock on byte
 // GivenUpByte of the update lock's file), and never over a file that changed
 // since they read it. A holder given up on as stopped never puts its older
 // copy in place later: the waiter that gives up removes the holder's new
-// file (named by its take, NewFileMark), so that the holder's rename fails
+// file (named by its take; RemoveNewFiles), so that the holder's rename fails
 // and it makes its change again to what stands there then.
 
 // The update lock, for the life of the object: an open-file-description

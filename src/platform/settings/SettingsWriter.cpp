@@ -173,8 +173,7 @@ struct TProgram {
 TProgram ProgramOf(const QLockFile& lock) {
     TProgram program;
     QString host, application;
-    if (!lock.getLockInfo(&program.Pid, &host, &application) || program.Pid <= 0 ||
-        host != QSysInfo::machineHostName())
+    if (!lock.getLockInfo(&program.Pid, &host, &application) || program.Pid <= 0 || host != QSysInfo::machineHostName())
         return program;
     program.Seen = std::filesystem::exists("/proc/" + std::to_string(program.Pid));
     program.Stopped = program.Seen && ProcessStopped(static_cast<pid_t>(program.Pid));
@@ -269,15 +268,12 @@ private:
 // Why a writer about to end gave up on the holder of the readers' lock.
 std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict verdict) {
     switch (verdict) {
-    case TSettingsLockWait::TVerdict::Stopped:
-        return HolderMessage(true, true, file);
-    case TSettingsLockWait::TVerdict::NotWriting:
-        return HolderMessage(true, false, file);
+    case TSettingsLockWait::TVerdict::Stopped: return HolderMessage(true, true, file);
+    case TSettingsLockWait::TVerdict::NotWriting: return HolderMessage(true, false, file);
     case TSettingsLockWait::TVerdict::WaitsForProgram:
         // The reader waits for a program: that program is the cause.
         return HolderMessage(false, TQtLockWait::HolderStopped(file), file);
-    default:
-        return "";
+    default: return "";
     }
 }
 
