@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +38,15 @@ int GroupMembers(pid_t group) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::string stat = TTempFolder::Read(entry.path().string() + "/stat");
+        // A process may end between the listing and the read (ESRCH): it is no member.
+        char buffer[1024];
+        const int fd = ::open((entry.path().string() + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t length = fd < 0 ? -1 : ::read(fd, buffer, sizeof buffer - 1);
+        if (fd >= 0)
+            ::close(fd);
+        if (length <= 0)
+            continue;
+        const std::string stat(buffer, static_cast<std::size_t>(length));
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;

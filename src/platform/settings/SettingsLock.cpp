@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -113,8 +112,15 @@ void SetHoldersShowTheirProcess(bool show) { ShowProcess = show; }
 bool ProcessStopped(pid_t pid) {
     if (pid <= 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Read at once: a process that ends meanwhile fails the read (ESRCH), and is not stopped.
+    char buffer[1024];
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t length = fd < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
+    if (fd >= 0)
+        ::close(fd);
+    if (length <= 0)
+        return false;
+    const std::string text(buffer, static_cast<std::size_t>(length));
     // The state follows the command name, which stands in parentheses.
     const std::size_t close = text.rfind(')');
     return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't');
