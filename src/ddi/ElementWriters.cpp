@@ -43,16 +43,7 @@ XML::TElement* WriteExactText(XML::TElement& parent, const char* name, const TUn
         element->SetText(text);
         return element;
     }
-    // A reader takes a carriage return in a CDATA section as a line feed;
-    // character data gives it as a character reference. Other values keep
-    // the CDATA section that files written so far hold.
-    std::unique_ptr<XML::TCharData> node;
-    if (value.find('\r') != std::string::npos)
-        node.reset(new XML::TExactCharData(text));
-    else
-        node.reset(new XML::TCdataSection(text));
-    element->AddContent(node.get());
-    node.release();
+    element->AddExactText(text);
     return element;
 }
 

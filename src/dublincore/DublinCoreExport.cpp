@@ -146,22 +146,13 @@ void WriteText(XML::TElement& parent, const char* name, const TUnicode& text) {
     if (text.IsEmpty())
         return;
     XML::TElement* element = parent.AddElement(TName(name));
-    // Character data would lose blanks at either end, a CDATA section keeps
-    // them; a reader takes a carriage return in a CDATA section as a line
-    // feed, but gives back one written as "&#13;" in exact character data.
+    // Character data would lose blanks at either end, and a carriage return.
     const std::string& value = text.GetValue();
-    std::unique_ptr<XML::TCharData> node;
-    if (value.find('\r') != std::string::npos)
-        node.reset(new XML::TExactCharData(text));
-    else if (std::isspace(static_cast<unsigned char>(value.front())) ||
-             std::isspace(static_cast<unsigned char>(value.back())))
-        node.reset(new XML::TCdataSection(text));
-    if (node) {
-        element->AddContent(node.get());
-        node.release();
-    } else {
+    if (value.find('\r') != std::string::npos || std::isspace(static_cast<unsigned char>(value.front())) ||
+        std::isspace(static_cast<unsigned char>(value.back())))
+        element->AddExactText(text);
+    else
         element->SetText(text);
-    }
 }
 
 void WriteTextList(XML::TElement& parent, const char* name, const Dravono::TStringList& list) {

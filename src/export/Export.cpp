@@ -285,10 +285,8 @@ std::vector<std::string> EXPORT::ValidTextsTakenAsMissing(std::uint32_t number,
             const std::string_view compared = key(value, scratch);
             if (keys.find(compared) == keys.end() && !(blankIsMissing && compared.empty()))
                 continue;
-            if (taken.find(value) == taken.end()) {
-                taken.insert(value);
+            if (taken.insert(value).second)
                 found.push_back(value);
-            }
         }
     });
     return found;

@@ -158,7 +158,8 @@ public:
     // lower: notes that variable Number holds it (infinities are
     // system-missing to the reader and are not noted).
     void NoteLowValue(std::uint32_t number, double value) {
-        if (value == SpssSysmis || value == SpssLo)
+        // One comparison for the values of every case.
+        if (value <= SpssLo && (value == SpssSysmis || value == SpssLo))
             NoteHeldLowValue(number, value);
     }
     // Once the data is written: names in the warning, for File, the values

@@ -331,6 +331,16 @@ bool TElement::HasElement(const TName& name) const {
            MImpl->Children.end();
 }
 
+void TElement::AddExactText(const TUnicode& text) {
+    std::unique_ptr<TCharData> node;
+    if (text.GetValue().find('\r') != std::string::npos)
+        node.reset(new TExactCharData(text));
+    else
+        node.reset(new TCdataSection(text));
+    AddContent(node.get());
+    node.release();
+}
+
 void TElement::SetText(const TUnicode& text) {
     std::unique_ptr<TCharData> node;
     if (!text.IsEmpty()) {

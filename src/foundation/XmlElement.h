@@ -33,6 +33,11 @@ public:
     bool HasAttribute(const TName& name) const;
 
     void AddContent(TElementContent* content); // ownership passes on success
+    // Appends the text so that a reader gets it back exactly, blanks and
+    // line breaks included: as a CDATA section, or as exact character data
+    // where it holds a carriage return, which a reader takes in a CDATA
+    // section as a line feed.
+    void AddExactText(const TUnicode& text);
     unsigned GetContentCount() const;
 
     TElement* AddElement(const TName& name);

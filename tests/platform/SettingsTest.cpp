@@ -601,11 +601,9 @@ TEST_F(SettingsTest, HandoversWithALateOrHeldUpBeatAreNeverTakenForAStoppedHolde
                     BeatDelayMilliseconds = delays[round];
                     std::unique_ptr<TSettingsLock> holder;
                     for (int take = 0; take < 4; ++take) {
-                        std::unique_ptr<TSettingsLock> next;
                         holder.reset();
-                        while (!(next = std::make_unique<TSettingsLock>(file, true))->IsHeld())
+                        while (!(holder = std::make_unique<TSettingsLock>(file, true))->IsHeld())
                             std::this_thread::yield();
-                        holder = std::move(next);
                         ++handovers;
                         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
                     }

@@ -132,12 +132,7 @@ public:
     }
 
     // Whether it stands stopped (state T in /proc).
-    bool IsStopped() const {
-        std::ifstream stat("/proc/" + std::to_string(MPid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const std::size_t close = text.rfind(')');
-        return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
-    }
+    bool IsStopped() const { return Settings::ProcessStopped(MPid); }
 
     // Asks the reader to close as the system does at the end of a session,
     // once it has a window to close.

@@ -310,7 +310,7 @@ int EXPORT_SPSSPORT::AfterHeader() {
 }
 
 int EXPORT_SPSSPORT::WriteNumeric(int number, double value, bool missing) {
-    if (!missing && value <= SpssLo)
+    if (!missing)
         NoteLowValue(static_cast<std::uint32_t>(number), value);
     if (missing) {
         MWriter->Put('*');

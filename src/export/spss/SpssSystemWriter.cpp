@@ -236,7 +236,7 @@ int EXPORT_SPSS::AfterHeader() {
 }
 
 int EXPORT_SPSS::WriteNumeric(int number, double value, bool missing) {
-    if (!missing && value <= SpssLo)
+    if (!missing)
         NoteLowValue(static_cast<std::uint32_t>(number), value);
     return Record(
         spssSetValueNumeric(MFile, MVarHandles.at(static_cast<std::size_t>(number)), missing ? MSysmis : value));
@@ -255,8 +255,7 @@ int EXPORT_SPSS::WriteNumericCase(const TCaseBatch& batch, const std::vector<std
     const double sysmis = MSysmis;
     int status = 0;
     batch.ForEachValue([&](std::size_t slot, double value) {
-        if (value <= SpssLo)
-            NoteLowValue(numbers[slot], value);
+        NoteLowValue(numbers[slot], value);
         if (status == 0)
             status = spssSetValueNumeric(file, handles[slot],
                                          std::isfinite(value) && value != KVTstat::SysMissValue ? value : sysmis);

@@ -122,7 +122,7 @@ void EXPORT_FIXEDFORMAT::PutText(const char* text, std::size_t length) {
 }
 
 int EXPORT_FIXEDFORMAT::WriteNumeric(int number, double value, bool missing) {
-    if (MWriteCommandFile && !missing && value <= SpssLo)
+    if (MWriteCommandFile && !missing)
         NoteLowValue(static_cast<std::uint32_t>(number), value);
     const VarDesc& desc = CurrentDesc();
     std::string& out = MOut.Buffer();

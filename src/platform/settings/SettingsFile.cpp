@@ -352,12 +352,13 @@ TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& byte
     else if (error == 0 && Abandoned(write))
         error = ECANCELED;
     else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
         // A writer that gave up on this one removed the new file: what
         // stands there may be newer than what this one read.
-        if (errno == ENOENT && take != 0 && ::access(temporary.c_str(), F_OK) != 0)
+        if (error == ENOENT && take != 0 && ::access(temporary.c_str(), F_OK) != 0) {
+            error = 0;
             changed = true;
-        else
-            error = errno;
+        }
     }
     if (error != 0 || changed)
         ::unlink(temporary.c_str());

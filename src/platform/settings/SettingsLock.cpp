@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -109,21 +110,23 @@ void SetBeatThreadStarter(TThreadStarter starter) { BeatThreadStarter = starter 
 
 void SetHoldersShowTheirProcess(bool show) { ShowProcess = show; }
 
-bool ProcessStopped(pid_t pid) {
+TProcessState ProcessStateOf(pid_t pid) {
     if (pid <= 0)
-        return false;
-    // Read at once: a process that ends meanwhile fails the read (ESRCH), and is not stopped.
+        return TProcessState::None;
+    // Read at once: a process that ends meanwhile fails the read (ESRCH).
     char buffer[1024];
     const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
     const ssize_t length = fd < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
     if (fd >= 0)
         ::close(fd);
     if (length <= 0)
-        return false;
-    const std::string text(buffer, static_cast<std::size_t>(length));
+        return TProcessState::None;
+    const std::string_view text(buffer, static_cast<std::size_t>(length));
     // The state follows the command name, which stands in parentheses.
     const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't');
+    if (close == std::string_view::npos || close + 2 >= text.size())
+        return TProcessState::None;
+    return text[close + 2] == 'T' || text[close + 2] == 't' ? TProcessState::Stopped : TProcessState::Running;
 }
 
 TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath), false); }
@@ -191,10 +194,10 @@ void TSettingsLock::Look(int fd) {
         const off_t mark = at - ProcessBase;
         const pid_t pid = static_cast<pid_t>(mark & ((off_t{1} << ProcessIdBits) - 1));
         // A process ID of another machine or namespace names another process here.
-        if (static_cast<std::uint32_t>(mark >> ProcessIdBits) == Where() && Where() != 0 &&
-            std::filesystem::exists("/proc/" + std::to_string(pid))) {
-            MSeen.Process = pid;
-            MSeen.Stopped = ProcessStopped(pid);
+        if (static_cast<std::uint32_t>(mark >> ProcessIdBits) == Where() && Where() != 0) {
+            const TProcessState state = ProcessStateOf(pid);
+            MSeen.Process = state == TProcessState::None ? 0 : pid;
+            MSeen.Stopped = state == TProcessState::Stopped;
         }
     }
 }

@@ -219,9 +219,11 @@ private:
     pid_t MGivenUpProcess = 0;
 };
 
-// Whether the process, of this machine and PID namespace, stands stopped
-// (state T or t); false when there is no such process.
-bool ProcessStopped(pid_t pid);
+// The state of a process of this machine and PID namespace, as the system
+// shows it: none (there is no such process), running, or stopped (state T or t).
+enum class TProcessState { None, Running, Stopped };
+TProcessState ProcessStateOf(pid_t pid);
+inline bool ProcessStopped(pid_t pid) { return ProcessStateOf(pid) == TProcessState::Stopped; }
 
 // Sets (F_WRLCK) or clears (F_UNLCK) an open-file-description lock on one byte
 // of fd without waiting; false when another description holds it.

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -175,8 +174,9 @@ TProgram ProgramOf(const QLockFile& lock) {
     QString host, application;
     if (!lock.getLockInfo(&program.Pid, &host, &application) || program.Pid <= 0 || host != QSysInfo::machineHostName())
         return program;
-    program.Seen = std::filesystem::exists("/proc/" + std::to_string(program.Pid));
-    program.Stopped = program.Seen && ProcessStopped(static_cast<pid_t>(program.Pid));
+    const TProcessState state = ProcessStateOf(static_cast<pid_t>(program.Pid));
+    program.Seen = state != TProcessState::None;
+    program.Stopped = state == TProcessState::Stopped;
     return program;
 }
 

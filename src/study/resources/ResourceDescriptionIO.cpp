@@ -476,13 +476,7 @@ void AddTextElement(XML::TElement& parent, const char* name, const TUnicode& tex
         parent.AddElement(name, text);
         return;
     }
-    std::unique_ptr<XML::TCharData> node;
-    if (value.find('\r') != std::string::npos)
-        node = std::make_unique<XML::TExactCharData>(text);
-    else
-        node = std::make_unique<XML::TCdataSection>(text);
-    parent.AddElement(name)->AddContent(node.get());
-    node.release();
+    parent.AddElement(name)->AddExactText(text);
 }
 
 void WriteText(XML::TElement& parent, const char* name, const TUnicode& text) {
