@@ -88,12 +88,15 @@ void WriteSection(TOutputFile& file, const char* keyword, const std::vector<TEnt
         } else if (i == 0) {
             file.Append(' ');
             file.Append(entry.Name);
-            const std::size_t text = std::min(entry.Rest.find_first_not_of(' '), entry.Rest.size());
-            if (entry.Rest.compare(text, 1, "\n") != 0) {
-                file.Append('\n');
-                file.Append(first);
+            // No line of blanks, which would end the command.
+            const std::size_t text = entry.Rest.find_first_not_of(' ');
+            if (text != std::string::npos) {
+                if (entry.Rest[text] != '\n') {
+                    file.Append('\n');
+                    file.Append(first);
+                }
+                file.Append(entry.Rest.substr(text));
             }
-            file.Append(entry.Rest.substr(text));
         } else {
             file.Append("\n / ");
             file.Append(entry.Name);
