@@ -3,7 +3,10 @@
 // lowest (the lowest is its system-missing value), so LOWEST THRU the lowest
 // double is no range SPSS can say: the export leaves it out and names it, and
 // the variable's other missing values stay. LO as a single missing value
-// reaches PSPP from the command file without costing other variables theirs.
+// reaches PSPP from the command file without costing other variables theirs;
+// there it is the range LO THRU LO, so that beside a range, or beside two
+// values, SPSS's rule (three values, or one range and one value) leaves one
+// out, named in the warning.
 // A data value the reader counts as valid that a peer counts as missing (the
 // lowest double everywhere, LO in haven's reading of a system file) is named.
 #include "PeerExports.h"
@@ -30,7 +33,8 @@ const double Values[Cases] = {-DBL_MAX, std::nextafter(-DBL_MAX, 0.0), -1e300, 0
 // counts as missing, which PSPP counts as missing in each SPSS file (the lowest
 // double is system-missing there), the line of the warning that names what
 // SPSS leaves out ("" for none), and the values the warning names as counted
-// missing there, in the .sav and in the .por and .sps.
+// missing there, in the .sav and in the .por and .sps. The command file says
+// LO only as a range: where that leaves out more, its own flags and line.
 struct TLowestCase {
     const char16_t* Name;
     TNumericVariable::TMissing Slots[3];
@@ -39,6 +43,8 @@ struct TLowestCase {
     const char* LeftOut;
     const char* TakenInSav;
     const char* TakenInOthers;
+    const char* PsppMissingSps = nullptr;
+    const char* LeftOutSps = nullptr;
 };
 
 #define SYSMIS_TEXT "-1.7976931348623157e+308 (system-missing)"
@@ -72,7 +78,8 @@ const TLowestCase LowestCases[] = {
     // LO THRU LO: SPSS says it.
     {u"ToLo", {{StudyWriter::MISSING_LESS_OR_EQUAL, AboveLowest}, {}, {}}, "110000", "110000", "", "", ""},
     {u"ToLow", {{StudyWriter::MISSING_LESS_OR_EQUAL, -1e300}, {}, {}}, "111000", "111000", "", "", ""},
-    // LO alone, and beside two other values.
+    // LO alone, and beside two other values: in the command file LO THRU LO
+    // is the range, beside which SPSS holds one value.
     {u"AtLo", {{StudyWriter::MISSING_DISCRETE, AboveLowest}, {}, {}}, "010000", "110000", "", SYSMIS_TEXT, SYSMIS_TEXT},
     {u"LoOf3",
      {{StudyWriter::MISSING_DISCRETE, 95},
@@ -82,7 +89,21 @@ const TLowestCase LowestCases[] = {
      "110101",
      "",
      SYSMIS_TEXT,
-     SYSMIS_TEXT},
+     SYSMIS_TEXT,
+     "110001",
+     "LoOf3: 0"},
+    // LO beside a range: a second range in the command file, left out there.
+    {u"LoRange",
+     {{StudyWriter::MISSING_INTERVAL, 0},
+      {StudyWriter::MISSING_INTERVAL, 5},
+      {StudyWriter::MISSING_DISCRETE, AboveLowest}},
+     "010110",
+     "110110",
+     "",
+     SYSMIS_TEXT,
+     SYSMIS_TEXT,
+     "100110",
+     "LoRange: -1.7976931348623155e+308"},
     // After variables with LO as a missing value, a variable keeps its own.
     {u"After",
      {{StudyWriter::MISSING_DISCRETE, 5}, {}, {}},
@@ -174,10 +195,12 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
         ASSERT_NE(takenIn, std::string::npos) << err;
         // The portable file's names are upper case.
         const std::string leftOut = Upper(err.substr(0, takenIn + 1)), taken = Upper(err.substr(takenIn));
+        const bool sps = e.Type == std::string("sps");
         for (const TLowestCase& c : LowestCases) {
             const std::string name = Upper(Utf8(c.Name));
-            if (*c.LeftOut)
-                EXPECT_NE(leftOut.find("\n" + Upper(c.LeftOut) + "\n"), std::string::npos) << err;
+            const char* left = sps && c.LeftOutSps ? c.LeftOutSps : c.LeftOut;
+            if (*left)
+                EXPECT_NE(leftOut.find("\n" + Upper(left) + "\n"), std::string::npos) << err;
             else
                 EXPECT_EQ(leftOut.find("\n" + name + ":"), std::string::npos) << err;
             const std::string line = e.Type == std::string("sav") ? c.TakenInSav : c.TakenInOthers;
@@ -186,10 +209,22 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
             else
                 EXPECT_EQ(taken.find("\n" + name + ":"), std::string::npos) << err;
         }
-        // The command file says LO as PSPP takes it.
-        if (e.Type == std::string("sps"))
-            EXPECT_NE(TTempFolder::Read(MFolder.Path("l.sps")).find("AtLo  (LO THRU -1.7976931348623155e+308)"),
-                      std::string::npos);
+        // The command file says LO as PSPP takes it, and each variable's
+        // missing values as SPSS takes them: three values, or one range and one value.
+        if (sps) {
+            const std::string text = TTempFolder::Read(MFolder.Path("l.sps"));
+            EXPECT_NE(text.find("AtLo  (LO THRU -1.7976931348623155e+308)"), std::string::npos) << text;
+            const std::string section = text.substr(text.find("MISSING VALUES"));
+            for (std::size_t open = section.find('('); open != std::string::npos; open = section.find('(', open + 1)) {
+                const std::string list = section.substr(open + 1, section.find(')', open) - open - 1);
+                std::size_t items = 1, ranges = 0;
+                for (std::size_t at = list.find(", "); at != std::string::npos; at = list.find(", ", at + 1))
+                    ++items;
+                for (std::size_t at = list.find(" THRU "); at != std::string::npos; at = list.find(" THRU ", at + 1))
+                    ++ranges;
+                EXPECT_TRUE(ranges == 0 ? items <= 3 : ranges == 1 && items <= 2) << list;
+            }
+        }
         std::string syntax = e.Load + "\n";
         std::string write = "WRITE OUTFILE='" + MFolder.Path("flags.txt") + "' /";
         for (std::size_t v = 0; v < std::size(LowestCases); ++v) {
@@ -207,7 +242,8 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
             std::string got;
             for (std::size_t i = 0; i < Cases; ++i)
                 got += flags.substr(i * (std::size(LowestCases) + 1) + v, 1);
-            EXPECT_EQ(got, LowestCases[v].PsppMissing) << Utf8(LowestCases[v].Name);
+            const TLowestCase& c = LowestCases[v];
+            EXPECT_EQ(got, sps && c.PsppMissingSps ? c.PsppMissingSps : c.PsppMissing) << Utf8(c.Name);
         }
     }
 }
@@ -229,8 +265,8 @@ TEST_F(LowestRangePeers, HavenReadsTheRangesSpssCanSay) {
     const TCommandRun r = RunPeer("Rscript " + ShellQuoted(MFolder.Write("read.R", script)) + " " +
                                   ShellQuoted(MFolder.Path("l.sav")) + " " + ShellQuoted(MFolder.Path("l.por")));
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    EXPECT_EQ(r.Out, "110000 110000 110011 110000 111000 110000 110101 110010 | 90 Inf | 5 \n"
-                     "000000 000000 000011 110000 111000 010000 010101 000010 | 90 Inf | 5 \n");
+    EXPECT_EQ(r.Out, "110000 110000 110011 110000 111000 110000 110101 110110 110010 | 90 Inf | 5 \n"
+                     "000000 000000 000011 110000 111000 010000 010101 010110 000010 | 90 Inf | 5 \n");
 }
 
 } // namespace

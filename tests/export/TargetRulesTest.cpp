@@ -17,6 +17,7 @@
 
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -335,6 +336,31 @@ TEST(SpssMissing, MergedToWhatTheReaderCountsAndWhatIsLeftOutSaid) {
     for (const char* text : {"a", "b", "c", "d"})
         strings.Strings.emplace_back(KVTstat::DISCRETE, text);
     EXPECT_EQ(SpssText(ReduceMissingForSpss(strings)), "'a'; 'b'; 'c' | left out 'd'");
+}
+
+// A command file says LO only as a range, LO THRU LO, which takes the place
+// of the one range SPSS holds beside one value; the other files hold LO as a value.
+TEST(SpssMissing, LoAloneIsTheRangeOfACommandFile) {
+    using M = KVTstat::TMissing;
+    const int D = KVTstat::DISCRETE, I = KVTstat::INTERVAL, GE = KVTstat::GREATER_EQUAL;
+    const double lo = std::nextafter(std::numeric_limits<double>::lowest(), 0.0);
+    const std::string LO = NumberText(lo);
+    const struct {
+        std::vector<M> definitions;
+        std::string file, commandFile;
+    } cases[] = {
+        {{M(D, lo)}, LO, LO + " THRU " + LO},
+        {{M(D, 95), M(D, lo), M(D, 0)}, "95; " + LO + "; 0", LO + " THRU " + LO + "; 95 | left out 0"},
+        {{M(I, 1), M(I, 5), M(D, lo)}, "1 THRU 5; " + LO, "1 THRU 5 | left out " + LO},
+        {{M(D, lo), M(GE, 90), M(D, 5)},
+         "90 THRU HI; " + LO + " | left out 5",
+         LO + " THRU " + LO + "; 5 | left out 90 THRU HIGHEST"},
+        {{M(D, 1), M(D, 2), M(D, 3)}, "1; 2; 3", "1; 2; 3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpssText(ReduceMissingForSpss(Missing(c.definitions))), c.file) << c.file;
+        EXPECT_EQ(SpssText(ReduceMissingForSpss(Missing(c.definitions), true)), c.commandFile) << c.commandFile;
+    }
 }
 
 TEST(StataMissing, CodesFollowTheFileFormatsBitPatterns) {

@@ -28,11 +28,13 @@ bool SpssCanHold(const TMissingPiece& piece) {
 
 } // namespace
 
-TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing) {
+TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, bool loAsRange) {
     TSpssMissingValues result;
     const std::vector<TMissingPiece> pieces = MissingPieces(missing.Values);
+    const double lo = std::nextafter(std::numeric_limits<double>::lowest(), 0.0);
+    const auto isRange = [&](const TMissingPiece& piece) { return !piece.IsPoint() || (loAsRange && piece.Low == lo); };
     const auto range = std::find_if(pieces.begin(), pieces.end(),
-                                    [](const TMissingPiece& piece) { return !piece.IsPoint() && SpssCanHold(piece); });
+                                    [&](const TMissingPiece& piece) { return isRange(piece) && SpssCanHold(piece); });
     if (range != pieces.end()) {
         const bool openLow = range->Low == -HUGE_VAL, openHigh = range->High == HUGE_VAL;
         result.Range = openLow ? (openHigh ? TSpssMissingValues::LOWEST_THRU_HIGHEST : TSpssMissingValues::LOWEST_THRU)
@@ -44,7 +46,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing) {
     for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
         if (piece == range)
             continue;
-        if (piece->IsPoint() && result.Values.size() < keep)
+        if (!isRange(*piece) && result.Values.size() < keep)
             result.Values.push_back(piece->Low);
         else
             result.LeftOut.push_back(PieceText(*piece));

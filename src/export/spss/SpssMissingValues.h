@@ -37,7 +37,11 @@ struct TSpssMissingValues {
 // rest is LeftOut. A range up to the lowest double SPSS cannot say (its LO lies
 // above that double): it is LeftOut, and the next range stays in its place.
 // An interval without its upper bound is no definition.
-TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing);
+//
+// For a command file, LoAsRange: SPSS syntax says LO only as the low end of a
+// range, so LO as a single missing value is the range LO THRU LO there (Low
+// and High LO), which takes the place of the one range like any other.
+TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, bool loAsRange = false);
 
 // A text as SPSS and SAS compare it with a missing value: padded with blanks
 // to the variable's width, so the same without its trailing blanks.

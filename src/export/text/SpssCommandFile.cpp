@@ -5,6 +5,7 @@
 #include "export/OutputFile.h"
 #include "export/ValueLabels.h"
 #include "export/spss/SpssMissingValues.h"
+#include "export/spss/SpssNames.h"
 #include "export/text/NumberText.h"
 #include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
@@ -34,13 +35,21 @@ std::string DataList(EXPORT& exporter, const std::string& dataFile, int records)
             continue;
         exporter.SetCurrent(n);
         const VarDesc& desc = exporter.CurrentDesc();
-        line += "  " + desc.Name + " " + std::to_string(desc.StartPos);
+        std::string columns = std::to_string(desc.StartPos);
         if (desc.Width > 1)
-            line += "-" + std::to_string(desc.StartPos + desc.Width - 1);
+            columns += "-" + std::to_string(desc.StartPos + desc.Width - 1);
         if (desc.Kind != VarDesc::NUMERIC)
-            line += " (A)";
+            columns += " (A)";
         else if (desc.ImplicitDecimals)
-            line += " (" + std::to_string(desc.Decimals) + ")";
+            columns += " (" + std::to_string(desc.Decimals) + ")";
+        if (line.empty() && StartsSpssCommand(desc.Name)) {
+            // The name ends the line before (out ends with its line break),
+            // its columns begin this one.
+            out.insert(out.size() - 1, "  " + desc.Name);
+            line += "  " + columns;
+        } else {
+            line += "  " + desc.Name + " " + columns;
+        }
         if (++entries % 10 == 0) {
             out += line + "\n";
             line.clear();
@@ -53,40 +62,70 @@ std::string DataList(EXPORT& exporter, const std::string& dataFile, int records)
     return out + line + ".\n";
 }
 
+// An entry of a section: the variable's name and what follows it.
+struct TEntry {
+    std::string Name;
+    std::string Rest;
+};
+
 // Writes a section: its keyword line, the entries (First before the first,
-// Separator between them), the closing period; nothing without entries.
-void WriteSection(TOutputFile& file, const char* keyword, const std::vector<std::string>& entries, const char* first,
+// Separator between them), the closing period; nothing without entries. A
+// name that would start a command where it begins a line never does: the
+// first stands on the keyword's line with the rest of its entry on the next,
+// a later one follows a slash at the start of its line.
+void WriteSection(TOutputFile& file, const char* keyword, const std::vector<TEntry>& entries, const char* first,
                   const char* separator) {
     if (entries.empty())
         return;
     file.Append(keyword);
-    file.Append('\n');
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Shell::CheckStop();
-        file.Append(i == 0 ? first : separator);
-        file.Append(entries[i]);
+        const TEntry& entry = entries[i];
+        if (!StartsSpssCommand(entry.Name)) {
+            file.Append(i == 0 ? std::string("\n") + first : std::string(separator));
+            file.Append(entry.Name);
+            file.Append(entry.Rest);
+        } else if (i == 0) {
+            file.Append(' ');
+            file.Append(entry.Name);
+            // No line of blanks, which would end the command.
+            const std::size_t text = entry.Rest.find_first_not_of(' ');
+            if (text != std::string::npos) {
+                if (entry.Rest[text] != '\n') {
+                    file.Append('\n');
+                    file.Append(first);
+                }
+                file.Append(entry.Rest.substr(text));
+            }
+        } else {
+            file.Append("\n / ");
+            file.Append(entry.Name);
+            file.Append(entry.Rest);
+        }
     }
     file.Append("\n.\n");
 }
 
 std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc& desc) {
-    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing);
+    const TSpssMissingValues missing = ReduceMissingForSpss(desc.Missing, true);
     exporter.NoteMissingLeftOut("SPSS command file", desc.Name, missing.LeftOut);
     std::vector<std::string> items;
     if (desc.Kind == VarDesc::NUMERIC) {
         switch (missing.Range) {
         case TSpssMissingValues::CLOSED:
-            items.push_back(NumberText(missing.Low) + " THRU " + NumberText(missing.High));
+            // LO alone (the only range that ends there) is refused ("LO or
+            // LOWEST must be part of a range"), and with it the whole
+            // command; as the range LO THRU LO it is one value.
+            items.push_back((missing.High == EXPORT::SpssLo ? std::string("LO") : NumberText(missing.Low)) + " THRU " +
+                            NumberText(missing.High));
             break;
         case TSpssMissingValues::LOWEST_THRU: items.push_back("LO THRU " + NumberText(missing.High)); break;
         case TSpssMissingValues::THRU_HIGHEST: items.push_back(NumberText(missing.Low) + " THRU HI"); break;
         case TSpssMissingValues::LOWEST_THRU_HIGHEST: items.push_back("LO THRU HI"); break;
         case TSpssMissingValues::NO_RANGE: break;
         }
-        // LO alone is refused ("LO or LOWEST must be part of a range"), and with
-        // it the whole command; as the range LO THRU LO it is one value.
         for (double value : missing.Values)
-            items.push_back(value == EXPORT::SpssLo ? "LO THRU " + NumberText(value) : NumberText(value));
+            items.push_back(NumberText(value));
     } else {
         std::vector<std::string> keys;
         for (const std::string& text : missing.Strings) {
@@ -122,7 +161,7 @@ std::string QuoteApostrophes(const std::string& text) {
 int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const std::string& dataFile, int records) {
     const std::string dataList = DataList(exporter, dataFile, records);
 
-    std::vector<std::string> formats, labels, valueLabels, missings;
+    std::vector<TEntry> formats, labels, valueLabels, missings;
     for (std::uint32_t n = 1; n <= exporter.DescCount(); ++n) {
         Shell::CheckStop();
         if (!exporter.IsVarSelected(static_cast<int>(n)))
@@ -133,15 +172,15 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
         if (numeric && desc.Decimals > 0) {
             // An output format needs room for the point and one digit before it.
             const std::uint32_t width = std::max(desc.Width, desc.Decimals + 2);
-            formats.push_back(desc.Name + "  (F" + std::to_string(width) + "." + std::to_string(desc.Decimals) + ")");
+            formats.push_back({desc.Name, "  (F" + std::to_string(width) + "." + std::to_string(desc.Decimals) + ")"});
         }
         if (!desc.Label.empty())
-            labels.push_back(desc.Name + " " + Quoted(desc.Label));
+            labels.push_back({desc.Name, " " + Quoted(desc.Label)});
         KVTstat::TCategories categories = desc.GetCategories();
         if (categories.Count() > 0) {
-            std::string entry = desc.Name;
+            TEntry entry{desc.Name, ""};
             const auto add = [&entry](const std::string& value, const std::string& label) {
-                entry += "\n     " + value + "  " + Quoted(Unicode::CutUTF8(label, ValueLabelBytes));
+                entry.Rest += "\n     " + value + "  " + Quoted(Unicode::CutUTF8(label, ValueLabelBytes));
             };
             if (numeric) {
                 // A number as SPSS reads one, whatever its text in the study ("01", " 1").
@@ -165,7 +204,7 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
         if (desc.Missing.Count() > 0) {
             const std::string entries = MissingEntries(exporter, n, desc);
             if (!entries.empty())
-                missings.push_back("  " + desc.Name + "  (" + entries + ")");
+                missings.push_back({desc.Name, "  (" + entries + ")"});
         }
     }
     // Written as it is put together: the program of a wide dataset runs to a
@@ -178,7 +217,7 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
         WriteSection(file, "FORMATS", formats, "   ", "\n / ");
         WriteSection(file, "VAR LABELS", labels, "   ", "\n / ");
         WriteSection(file, "VALUE LABELS", valueLabels, "   ", "\n / ");
-        WriteSection(file, "MISSING VALUES", missings, "", " /\n");
+        WriteSection(file, "MISSING VALUES", missings, "  ", " /\n  ");
         file.Append("Execute.\n");
         code = file.Close();
     }
