@@ -1,0 +1,248 @@
+#include "export/spss/PortableNumber.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace KVTstatExport {
+
+namespace {
+
+constexpr int Precision = 11; // base-30 digits that carry 15 decimal digits
+// 13 digits still fit in 64 bits, and 12 hold every double.
+constexpr int MostDigits = 13;
+// Mantissas tried on either side of the nearest one, for readers' rounding.
+constexpr int Spread = 8;
+constexpr double TwoTo53 = 9007199254740992.0;
+const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
+
+std::string Base30(std::uint64_t value) {
+    std::string text;
+    do {
+        text.insert(text.begin(), Digits[value % 30]);
+        value /= 30;
+    } while (value > 0);
+    return text;
+}
+
+// Mantissa * 30^Exponent.
+struct TBase30 {
+    std::uint64_t Mantissa;
+    int Exponent;
+};
+
+// Mantissa * 2^Exponent.
+struct TDyadic {
+    std::uint64_t Mantissa;
+    int Exponent;
+};
+
+// An unsigned integer as long as needed to compare a base-30 number with the
+// point between two doubles exactly (some 2,000 bits at most).
+class TWide {
+public:
+    explicit TWide(std::uint64_t value) {
+        for (; value != 0; value >>= 32)
+            MLimbs.push_back(static_cast<std::uint32_t>(value));
+    }
+
+    void MultiplyByPowerOf15(int count) {
+        for (; count >= 8; count -= 8)
+            MultiplyBy(2562890625u); // 15^8
+        std::uint32_t rest = 1;
+        while (count-- > 0)
+            rest *= 15;
+        MultiplyBy(rest);
+    }
+
+    void ShiftLeft(int bits) {
+        if (MLimbs.empty())
+            return;
+        MLimbs.insert(MLimbs.begin(), static_cast<std::size_t>(bits / 32), 0);
+        const int shift = bits % 32;
+        if (shift == 0)
+            return;
+        std::uint32_t carry = 0;
+        for (std::uint32_t& limb : MLimbs) {
+            const std::uint32_t next = limb >> (32 - shift);
+            limb = (limb << shift) | carry;
+            carry = next;
+        }
+        if (carry != 0)
+            MLimbs.push_back(carry);
+    }
+
+    // Below zero, zero or above zero as A is below, at or above B.
+    friend int Compare(const TWide& a, const TWide& b) {
+        if (a.MLimbs.size() != b.MLimbs.size())
+            return a.MLimbs.size() < b.MLimbs.size() ? -1 : 1;
+        for (std::size_t i = a.MLimbs.size(); i-- > 0;)
+            if (a.MLimbs[i] != b.MLimbs[i])
+                return a.MLimbs[i] < b.MLimbs[i] ? -1 : 1;
+        return 0;
+    }
+
+private:
+    void MultiplyBy(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : MLimbs) {
+            carry += std::uint64_t(limb) * factor;
+            limb = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry != 0)
+            MLimbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+
+    std::vector<std::uint32_t> MLimbs; // least significant first, none zero on top
+};
+
+// A double of 0 or more as an integer mantissa and a power of 2.
+TDyadic Split(double value) {
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    return {static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53};
+}
+
+// The point halfway between two neighbouring doubles, A below B.
+TDyadic Halfway(TDyadic a, const TDyadic& b) {
+    if (a.Mantissa == 0)
+        a.Exponent = b.Exponent;
+    const int low = std::min(a.Exponent, b.Exponent) - 1;
+    return {(a.Mantissa << (a.Exponent - low - 1)) + (b.Mantissa << (b.Exponent - low - 1)), low};
+}
+
+int Compare(const TBase30& number, const TDyadic& point) {
+    // Both sides times 30 to the number's exponent where that is negative,
+    // then both as integers times a power of 2.
+    TWide left(number.Mantissa), right(point.Mantissa);
+    left.MultiplyByPowerOf15(std::max(number.Exponent, 0));
+    right.MultiplyByPowerOf15(std::max(-number.Exponent, 0));
+    const int leftTwos = std::max(number.Exponent, 0), rightTwos = point.Exponent + std::max(-number.Exponent, 0);
+    if (leftTwos > rightTwos)
+        left.ShiftLeft(leftTwos - rightTwos);
+    else
+        right.ShiftLeft(rightTwos - leftTwos);
+    return Compare(left, right);
+}
+
+// Whether Number, read exactly and rounded to nearest (ties to even), is
+// Value (finite, above 0).
+bool RoundsTo(const TBase30& number, double value) {
+    const TDyadic at = Split(value), below = Split(std::nextafter(value, 0.0));
+    // Above the largest double the next step is 2^1024.
+    const TDyadic above =
+        value == DBL_MAX ? TDyadic{std::uint64_t(1) << 53, DBL_MAX_EXP - 53} : Split(std::nextafter(value, HUGE_VAL));
+    const bool even = (std::bit_cast<std::uint64_t>(value) & 1) == 0;
+    const int low = Compare(number, Halfway(below, at)), high = Compare(number, Halfway(at, above));
+    return (low > 0 || (low == 0 && even)) && (high < 0 || (high == 0 && even));
+}
+
+// Whether readers that compute in doubles get Value (above 0) from Number
+// written without a point: the digits as one number, then times 30 to the
+// exponent from pow. One such reader takes a product past the largest double
+// as the largest double.
+bool ReadersGet(const TBase30& number, double value) {
+    double digits = 0;
+    for (char c : Base30(number.Mantissa))
+        digits = digits * 30 + (c <= '9' ? c - '0' : c - 'A' + 10);
+    if (number.Exponent == 0)
+        return digits == value;
+    const double product = digits * std::pow(30.0, number.Exponent);
+    if (number.Exponent > 0 && digits > DBL_MAX * std::pow(30.0, -number.Exponent))
+        return value == DBL_MAX && product == value;
+    return product == value;
+}
+
+// The mantissa of Count digits nearest Value (above 0) and its exponent, or
+// one next to it where long double rounding misses.
+TBase30 Nearest(double value, int count) {
+    int exponent =
+        static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count;
+    long double scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    const long double limit = std::pow(30.0L, count);
+    // The logarithm can miss by one near a power of 30, and rounding can carry.
+    while (scaled >= limit) {
+        ++exponent;
+        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    }
+    while (scaled < limit / 30) {
+        --exponent;
+        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    }
+    return {static_cast<std::uint64_t>(scaled), exponent};
+}
+
+// One digit before the point, no trailing zeros: 0.5 as "F-1", 57.7 as "1R.L".
+std::string PointForm(const TBase30& number) {
+    std::string digits = Base30(number.Mantissa);
+    int exponent = number.Exponent;
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    exponent += static_cast<int>(digits.size()) - 1;
+    std::string text = digits.substr(0, 1);
+    if (digits.size() > 1)
+        text += "." + digits.substr(1);
+    if (exponent != 0)
+        text += (exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(exponent)));
+    return text;
+}
+
+TBase30 WithoutTrailingZeros(TBase30 number) {
+    for (; number.Mantissa % 30 == 0 && number.Mantissa != 0; number.Mantissa /= 30)
+        ++number.Exponent;
+    return number;
+}
+
+// The digits as readers take them in, then the exponent.
+std::string PlainForm(const TBase30& number) {
+    std::string text = Base30(number.Mantissa);
+    if (number.Exponent != 0)
+        text += (number.Exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(number.Exponent)));
+    return text;
+}
+
+} // namespace
+
+std::string PortableNumber(double value) {
+    const std::string sign = std::signbit(value) && value != 0 ? "-" : "";
+    value = std::fabs(value);
+    const bool whole = value == std::floor(value);
+    if (whole && value <= TwoTo53)
+        return sign + Base30(static_cast<std::uint64_t>(value));
+    if (!whole) {
+        const TBase30 nearest = Nearest(value, Precision);
+        if (RoundsTo(nearest, value))
+            return sign + PointForm(nearest);
+    }
+    for (int count = Precision; count <= MostDigits; ++count) {
+        const TBase30 nearest = Nearest(value, count);
+        for (int step = 0; step <= 2 * Spread; ++step) {
+            // 0, -1, 1, -2, 2, ...
+            const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
+            const TBase30 number{nearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), nearest.Exponent};
+            // Without trailing zeros first ("1+B" for 30^11): readers compute
+            // the two apart.
+            for (const TBase30& form : {WithoutTrailingZeros(number), number})
+                if (ReadersGet(form, value) && RoundsTo(form, value))
+                    return sign + PlainForm(form);
+        }
+    }
+    for (int count = Precision; count < MostDigits; ++count) {
+        const TBase30 nearest = Nearest(value, count);
+        for (int offset : {0, -1, 1}) {
+            const TBase30 number{nearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), nearest.Exponent};
+            if (RoundsTo(number, value))
+                return sign + PointForm(number);
+        }
+    }
+    return sign + PointForm(Nearest(value, MostDigits));
+}
+
+} // namespace KVTstatExport
