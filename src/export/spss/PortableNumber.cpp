@@ -1,12 +1,12 @@
 #include "export/spss/PortableNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace KVTstatExport {
 
@@ -41,13 +41,14 @@ struct TDyadic {
     int Exponent;
 };
 
-// An unsigned integer as long as needed to compare a base-30 number with the
-// point between two doubles exactly (some 2,000 bits at most).
+// An unsigned integer as long as needed to compare a base-30 number of up to
+// 13 digits near a double with the point between two doubles exactly: some
+// 1,000 bits at most, the subnormal doubles needing the most.
 class TWide {
 public:
     explicit TWide(std::uint64_t value) {
         for (; value != 0; value >>= 32)
-            MLimbs.push_back(static_cast<std::uint32_t>(value));
+            MLimbs[MSize++] = static_cast<std::uint32_t>(value);
     }
 
     void MultiplyByPowerOf15(int count) {
@@ -60,27 +61,29 @@ public:
     }
 
     void ShiftLeft(int bits) {
-        if (MLimbs.empty())
+        if (MSize == 0)
             return;
-        MLimbs.insert(MLimbs.begin(), static_cast<std::size_t>(bits / 32), 0);
+        const std::size_t whole = static_cast<std::size_t>(bits / 32);
         const int shift = bits % 32;
-        if (shift == 0)
-            return;
         std::uint32_t carry = 0;
-        for (std::uint32_t& limb : MLimbs) {
-            const std::uint32_t next = limb >> (32 - shift);
-            limb = (limb << shift) | carry;
-            carry = next;
+        for (std::size_t i = MSize; i-- > 0;) {
+            const std::uint64_t moved = std::uint64_t(MLimbs[i]) << shift;
+            if (i == MSize - 1)
+                carry = static_cast<std::uint32_t>(moved >> 32);
+            MLimbs[i + whole] =
+                static_cast<std::uint32_t>(moved) | (i > 0 && shift != 0 ? MLimbs[i - 1] >> (32 - shift) : 0);
         }
+        std::fill_n(MLimbs.begin(), whole, 0);
+        MSize += whole;
         if (carry != 0)
-            MLimbs.push_back(carry);
+            MLimbs[MSize++] = carry;
     }
 
     // Below zero, zero or above zero as A is below, at or above B.
     friend int Compare(const TWide& a, const TWide& b) {
-        if (a.MLimbs.size() != b.MLimbs.size())
-            return a.MLimbs.size() < b.MLimbs.size() ? -1 : 1;
-        for (std::size_t i = a.MLimbs.size(); i-- > 0;)
+        if (a.MSize != b.MSize)
+            return a.MSize < b.MSize ? -1 : 1;
+        for (std::size_t i = a.MSize; i-- > 0;)
             if (a.MLimbs[i] != b.MLimbs[i])
                 return a.MLimbs[i] < b.MLimbs[i] ? -1 : 1;
         return 0;
@@ -89,16 +92,17 @@ public:
 private:
     void MultiplyBy(std::uint32_t factor) {
         std::uint64_t carry = 0;
-        for (std::uint32_t& limb : MLimbs) {
-            carry += std::uint64_t(limb) * factor;
-            limb = static_cast<std::uint32_t>(carry);
+        for (std::size_t i = 0; i < MSize; ++i) {
+            carry += std::uint64_t(MLimbs[i]) * factor;
+            MLimbs[i] = static_cast<std::uint32_t>(carry);
             carry >>= 32;
         }
         if (carry != 0)
-            MLimbs.push_back(static_cast<std::uint32_t>(carry));
+            MLimbs[MSize++] = static_cast<std::uint32_t>(carry);
     }
 
-    std::vector<std::uint32_t> MLimbs; // least significant first, none zero on top
+    std::array<std::uint32_t, 64> MLimbs; // least significant first, MSize of them
+    std::size_t MSize = 0;                // limbs in use, none zero on top
 };
 
 // A double of 0 or more as an integer mantissa and a power of 2.
@@ -164,7 +168,9 @@ TBase30 Nearest(double value, int count) {
     int exponent =
         static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count;
     long double scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    const long double limit = std::pow(30.0L, count);
+    long double limit = 1;
+    for (int i = 0; i < count; ++i)
+        limit *= 30;
     // The logarithm can miss by one near a power of 30, and rounding can carry.
     while (scaled >= limit) {
         ++exponent;
