@@ -25,12 +25,12 @@ const double AboveLo = std::nextafter(Lo, 0.0);
 const double Power30 = 17714700000000000.0; // 30^11
 
 // Whole numbers from 2^53 to the largest double and their neighbours, and
-// some below (1e15 is written digit for digit).
+// some below (1e15 is written digit for digit). The largest double is the
+// study's system-missing value.
 const std::vector<double> Wholes = {Lo,
                                     AboveLo,
                                     std::nextafter(AboveLo, 0.0),
                                     -DBL_MAX,
-                                    DBL_MAX,
                                     std::nextafter(DBL_MAX, 0.0),
                                     1e15,
                                     Power30,
@@ -159,8 +159,7 @@ TEST_F(PortableNumbersPeers, OnlyLoIsMissingWhereLoIs) {
     const TCommandRun r = Run("Rscript",
                               "suppressMessages(library(haven))\n"
                               "d <- read_por(commandArgs(TRUE)[1], user_na = TRUE)\n"
-                              "cat(paste0(as.integer(is.na(d$ATLO)), as.integer(is.na(d$TOLO))), sep = '\\n')\n"
-                              "cat('\\n')\n",
+                              "cat(paste0(as.integer(is.na(d$ATLO)), as.integer(is.na(d$TOLO))), sep = '\\n')\n",
                               MPor);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
     EXPECT_EQ(r.Out, haven);
