@@ -163,27 +163,45 @@ bool ReadersGet(const TBase30& number, double value) {
 }
 
 // The mantissa of Count digits nearest Value (above 0) and its exponent, or
-// one next to it where long double rounding misses.
-TBase30 Nearest(double value, int count) {
+// one next to it where long double rounding misses; Rest, where asked for,
+// what Value exceeds the mantissa by in units of its last digit, as long
+// double computes it.
+TBase30 Nearest(double value, int count, long double* rest = nullptr) {
     int exponent =
         static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count;
-    long double scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
+    const auto scaledBy = [value](int e) { return static_cast<long double>(value) * std::pow(30.0L, -e); };
+    long double unrounded = scaledBy(exponent);
     long double limit = 1;
     for (int i = 0; i < count; ++i)
         limit *= 30;
     // The logarithm can miss by one near a power of 30, and rounding can carry.
-    while (scaled >= limit) {
-        ++exponent;
-        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    }
-    while (scaled < limit / 30) {
-        --exponent;
-        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    }
+    while (std::nearbyintl(unrounded) >= limit)
+        unrounded = scaledBy(++exponent);
+    while (std::nearbyintl(unrounded) < limit / 30)
+        unrounded = scaledBy(--exponent);
+    const long double scaled = std::nearbyintl(unrounded);
+    if (rest)
+        *rest = unrounded - scaled;
     return {static_cast<std::uint64_t>(scaled), exponent};
 }
 
-// One digit before the point, no trailing zeros: 0.5 as "F-1", 57.7 as "1R.L".
+// Whether Number, the nearest of its digits to the fraction Value, holds it:
+// Rest (see Nearest) is off by less than 2^-61 of the mantissa, so it decides
+// unless it lies within 2^-56 of the mantissa from a halfway point.
+bool Holds(const TBase30& number, long double rest, double value) {
+    const long double mantissa = static_cast<long double>(number.Mantissa) + rest;
+    const long double margin = mantissa * 0x1p-56L;
+    // Half the gap to the next double on the number's side, in the same units.
+    const double gap = rest > 0 ? value - std::nextafter(value, 0.0) : std::nextafter(value, HUGE_VAL) - value;
+    const long double half = mantissa * (static_cast<long double>(gap) / value) / 2;
+    if (std::fabs(rest) < half - margin)
+        return true;
+    if (std::fabs(rest) > half + margin)
+        return false;
+    return RoundsTo(number, value);
+}
+
+// One digit before the point, no trailing zeros: 0.5 as "F-1", 57.7 as "1.RL+1".
 std::string PointForm(const TBase30& number) {
     std::string digits = Base30(number.Mantissa);
     int exponent = number.Exponent;
@@ -223,8 +241,9 @@ std::string PortableNumber(double value) {
     if (whole && value <= TwoTo53)
         return sign + Base30(static_cast<std::uint64_t>(value));
     if (!whole) {
-        const TBase30 nearest = Nearest(value, Precision);
-        if (RoundsTo(nearest, value))
+        long double rest = 0;
+        const TBase30 nearest = Nearest(value, Precision, &rest);
+        if (Holds(nearest, rest, value))
             return sign + PointForm(nearest);
     }
     for (int count = Precision; count <= MostDigits; ++count) {
