@@ -146,6 +146,8 @@ bool RoundsTo(const TBase30& number, double value) {
     return (low > 0 || (low == 0 && even)) && (high < 0 || (high == 0 && even));
 }
 
+int DigitValue(char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
+
 // Whether readers that compute in doubles get Value (above 0) from Number
 // written without a point: the digits as one number, then times 30 to the
 // exponent from pow. One such reader takes a product past the largest double
@@ -153,7 +155,7 @@ bool RoundsTo(const TBase30& number, double value) {
 bool ReadersGet(const TBase30& number, double value) {
     double digits = 0;
     for (char c : Base30(number.Mantissa))
-        digits = digits * 30 + (c <= '9' ? c - '0' : c - 'A' + 10);
+        digits = digits * 30 + DigitValue(c);
     if (number.Exponent == 0)
         return digits == value;
     const double product = digits * std::pow(30.0, number.Exponent);
@@ -201,20 +203,31 @@ bool Holds(const TBase30& number, long double rest, double value) {
     return RoundsTo(number, value);
 }
 
-// One digit before the point, no trailing zeros: 0.5 as "F-1", 57.7 as "1.RL+1".
-std::string PointForm(const TBase30& number) {
-    std::string digits = Base30(number.Mantissa);
-    int exponent = number.Exponent;
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
+// Number with one digit before the point and no trailing zeros: its digits
+// and the exponent after them.
+struct TPointed {
+    std::string Digits;
+    int Exponent;
+};
+
+TPointed Pointed(const TBase30& number) {
+    TPointed pointed{Base30(number.Mantissa), number.Exponent};
+    while (pointed.Digits.size() > 1 && pointed.Digits.back() == '0') {
+        pointed.Digits.pop_back();
+        ++pointed.Exponent;
     }
-    exponent += static_cast<int>(digits.size()) - 1;
-    std::string text = digits.substr(0, 1);
-    if (digits.size() > 1)
-        text += "." + digits.substr(1);
-    if (exponent != 0)
-        text += (exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(exponent)));
+    pointed.Exponent += static_cast<int>(pointed.Digits.size()) - 1;
+    return pointed;
+}
+
+// 0.5 as "F-1", 57.7 as "1.RL+1".
+std::string PointForm(const TBase30& number) {
+    const TPointed pointed = Pointed(number);
+    std::string text = pointed.Digits.substr(0, 1);
+    if (pointed.Digits.size() > 1)
+        text += "." + pointed.Digits.substr(1);
+    if (pointed.Exponent != 0)
+        text += (pointed.Exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(pointed.Exponent)));
     return text;
 }
 
@@ -222,6 +235,26 @@ TBase30 WithoutTrailingZeros(TBase30 number) {
     for (; number.Mantissa % 30 == 0 && number.Mantissa != 0; number.Mantissa /= 30)
         ++number.Exponent;
     return number;
+}
+
+// Whether readers that compute in doubles get Value (above 0) from Number in
+// its point form: some take the digits as one number and count those after
+// the point off the exponent (as ReadersGet); others add each digit after the
+// point over its power of 30 to the one before it, then multiply by 30 to the
+// exponent.
+bool ReadersGetPointForm(const TBase30& number, double value) {
+    if (!ReadersGet(WithoutTrailingZeros(number), value))
+        return false;
+    const TPointed pointed = Pointed(number);
+    double fraction = 0, divisor = 30;
+    for (std::size_t i = 1; i < pointed.Digits.size(); ++i) {
+        fraction += DigitValue(pointed.Digits[i]) / divisor;
+        divisor *= 30;
+    }
+    double read = DigitValue(pointed.Digits[0]) + fraction;
+    if (pointed.Exponent != 0)
+        read *= std::pow(30.0, pointed.Exponent);
+    return read == value;
 }
 
 // The digits as readers take them in, then the exponent.
@@ -240,12 +273,12 @@ std::string PortableNumber(double value) {
     const bool whole = value == std::floor(value);
     if (whole && value <= TwoTo53)
         return sign + Base30(static_cast<std::uint64_t>(value));
-    if (!whole) {
-        long double rest = 0;
-        const TBase30 nearest = Nearest(value, Precision, &rest);
-        if (Holds(nearest, rest, value))
-            return sign + PointForm(nearest);
-    }
+    // Eleven digits where they hold a fraction, and a whole number where
+    // readers also take them back.
+    long double rest = 0;
+    const TBase30 eleven = Nearest(value, Precision, &rest);
+    if (whole ? ReadersGetPointForm(eleven, value) && RoundsTo(eleven, value) : Holds(eleven, rest, value))
+        return sign + PointForm(eleven);
     for (int count = Precision; count <= MostDigits; ++count) {
         const TBase30 nearest = Nearest(value, count);
         for (int step = 0; step <= 2 * Spread; ++step) {
