@@ -285,7 +285,7 @@ std::string PortableNumber(double value) {
             // 0, -1, 1, -2, 2, ...
             const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
             const TBase30 number{nearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), nearest.Exponent};
-            // Without trailing zeros first ("1+B" for 30^11): readers compute
+            // Without trailing zeros first, the shorter text: readers compute
             // the two apart.
             for (const TBase30& form : {WithoutTrailingZeros(number), number})
                 if (ReadersGet(form, value) && RoundsTo(form, value))
