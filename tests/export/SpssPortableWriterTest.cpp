@@ -7,6 +7,7 @@
 #include "kvtstat/variables/Categories.h"
 #include "support/Peer.h"
 
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +51,30 @@ double ReadBase30(const std::string& text) {
     return negative ? -result : result;
 }
 
+// Eleven digits where they hold a fraction, or a whole number past 2^53 that
+// readers computing in doubles take back from them; else the digits and power
+// of 30 that they take back (LO and the double above it shared
+// "-A.9E17IR6IFK+6S", PSPP read 1e17 from "5.JAFNL7DDL3+B" as
+// 99999999999999984).
 TEST(PortableNumber, WritesBase30ExactForIntegersAndRoundedToElevenDigitsElse) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {1, "1"},    {100, "3A"},   {-1.5, "-1.F"},        {2147483647, "2SB6CS7"},
-        {3e9, "43DL3A0"},  {9007199254740992.0, "F7IBOFTROD2"}, {0.5, "F-1"}, {1.0 / 3, "A-1"},
+        {0, "0"},
+        {1, "1"},
+        {100, "3A"},
+        {-1.5, "-1.F"},
+        {2147483647, "2SB6CS7"},
+        {3e9, "43DL3A0"},
+        {9007199254740992.0, "F7IBOFTROD2"},
+        {0.5, "F-1"},
+        {1.0 / 3, "A-1"},
+        {57.7, "1.RL+1"},
+        {12345.678, "D.LFKA6+2"},
+        {9007199254740994.0, "F.7IBOFTROD4+A"},
+        {1e17, "5JAFNL7DDL3A"},
+        {17714700000000000.0, "1+B"},
+        {std::nextafter(-DBL_MAX, 0.0), "-A9E17IR6IFKCM+6G"},
+        {std::nextafter(std::nextafter(-DBL_MAX, 0.0), 0.0), "-A9E17IR6IFJM+6H"},
+        {-DBL_MAX, "-A9E17IR6IFL+6I"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(PortableNumber(value), text) << value;

@@ -14,17 +14,7 @@ namespace KVTstatExport {
 
 namespace {
 
-constexpr int Precision = 11; // base-30 digits that carry 15 decimal digits
 const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
-
-std::string Base30(std::uint64_t value) {
-    std::string text;
-    do {
-        text.insert(text.begin(), Digits[value % 30]);
-        value /= 30;
-    } while (value > 0);
-    return text;
-}
 
 int WriteError(int error) {
     return FileUtils::IsDiskFull(error) ? PORT_SKRIVER::DiskFull : PORT_SKRIVER::WriteFailed;
@@ -69,42 +59,6 @@ std::string StandIn(char32_t c) {
 }
 
 } // namespace
-
-std::string PortableNumber(double value) {
-    std::string text;
-    if (std::signbit(value) && value != 0)
-        text = "-";
-    value = std::fabs(value);
-    if (value == std::floor(value) && value <= 9007199254740992.0)
-        return text + Base30(static_cast<std::uint64_t>(value));
-    // Mantissa M of Precision digits and exponent E with value = M * 30^E.
-    int exponent = static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 -
-                   Precision;
-    long double scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    const long double limit = std::pow(30.0L, Precision);
-    // The logarithm can miss by one near a power of 30, and rounding can carry.
-    while (scaled >= limit) {
-        ++exponent;
-        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    }
-    while (scaled < limit / 30) {
-        --exponent;
-        scaled = std::nearbyintl(static_cast<long double>(value) * std::pow(30.0L, -exponent));
-    }
-    std::string digits = Base30(static_cast<std::uint64_t>(scaled));
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    // One digit before the point.
-    exponent += static_cast<int>(digits.size()) - 1;
-    text += digits.substr(0, 1);
-    if (digits.size() > 1)
-        text += "." + digits.substr(1);
-    if (exponent != 0)
-        text += (exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(exponent)));
-    return text;
-}
 
 std::string PortableText(const std::string& text, std::size_t limit) {
     std::string result;

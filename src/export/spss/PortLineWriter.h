@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/spss/PortableNumber.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -34,9 +36,8 @@ public:
     // A text in the portable character set (see PortableText); with the
     // length prefix on, its length first.
     void WriteText(const std::string& text);
-    // A finite number in base 30: integral values up to 2^53 exactly, others
-    // to 11 significant base-30 digits, the last one rounded; NaN and infinite
-    // values as system-missing.
+    // A finite number in base 30 (see PortableNumber); NaN and infinite values
+    // as system-missing.
     void WriteNumber(double value);
     void WriteInt(std::int64_t value);
     void SetLengthPrefix(bool on) { MLengthPrefix = on; }
@@ -60,8 +61,6 @@ private:
     int MColumn = 1;
 };
 
-// Base-30 text of a finite number as WriteNumber writes it, without the closing "/".
-std::string PortableNumber(double value);
 // Text made of the portable character set: CR, LF and other control characters
 // become blanks, other characters outside the set an ASCII stand-in ("e" for
 // "é", "ss" for "ß", "?" where none exists, also for U+0080 to U+009F and for

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace KVTstatExport {
+
+// Base-30 text of a finite number as a portable file holds it, without the
+// closing "/", in enough digits that its exact value rounds to the number.
+// Whole numbers up to 2^53 digit for digit. Others in 11 significant digits
+// where these hold them (57.7 as "1.RL+1"), a whole number only where readers
+// that compute in doubles also take it back from them; else in the digits (up
+// to 13) and power of 30 near the nearest that such readers take back; where
+// none do, in the 11 or 12 digits that hold it.
+std::string PortableNumber(double value);
+
+} // namespace KVTstatExport

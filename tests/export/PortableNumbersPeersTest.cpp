@@ -1,0 +1,168 @@
+// Numbers in the .por export as PSPP, haven and the readstat command read them
+// back. Past 30^11, eleven base-30 digits no longer tell neighbouring doubles
+// apart (LO and the double above it shared one number): whole numbers of every
+// size come back as themselves, and a value next to a missing value LO is no
+// missing value.
+#include "PeerExports.h"
+#include "studywriter/Kinds.h"
+#include "studywriter/StudyWriter.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using StudyWriter::TNumericVariable;
+
+const double Lo = std::nextafter(-DBL_MAX, 0.0);
+const double AboveLo = std::nextafter(Lo, 0.0);
+const double Power30 = 17714700000000000.0; // 30^11
+
+// Whole numbers from 2^53 to the largest double and their neighbours, and
+// some below (1e15 is written digit for digit). The largest double is the
+// study's system-missing value.
+const std::vector<double> Wholes = {Lo,
+                                    AboveLo,
+                                    std::nextafter(AboveLo, 0.0),
+                                    -DBL_MAX,
+                                    std::nextafter(DBL_MAX, 0.0),
+                                    1e15,
+                                    Power30,
+                                    std::nextafter(Power30, 0.0),
+                                    std::nextafter(Power30, HUGE_VAL),
+                                    9007199254740994.0,
+                                    -9007199254740996.0,
+                                    18014398509481988.0,
+                                    1e17,
+                                    123456789012345678.0,
+                                    1152921504606847232.0,
+                                    1e20,
+                                    5e200};
+
+std::string Shown(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// Numbers one a line, as strtod reads them (decimal or hexadecimal).
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            numbers.push_back(std::strtod(line.c_str(), nullptr));
+    return numbers;
+}
+
+void ExpectSameNumbers(const std::vector<double>& got, const char* peer) {
+    ASSERT_EQ(got.size(), Wholes.size()) << peer;
+    for (std::size_t i = 0; i < Wholes.size(); ++i)
+        EXPECT_EQ(std::memcmp(&got[i], &Wholes[i], sizeof(double)), 0)
+            << peer << " reads " << Shown(Wholes[i]) << " as " << Shown(got[i]);
+}
+
+class PortableNumbersPeers : public TPeerExports {
+protected:
+    PortableNumbersPeers() : TPeerExports("n.Dravono") {}
+
+    // Whole over every number; AtLo and ToLo over the same, with LO as a
+    // missing value and LOWEST THRU LO.
+    void SetUp() override {
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.ID = 1;
+        dataset.CaseCount = static_cast<std::uint32_t>(Wholes.size());
+        const struct {
+            const char16_t* Name;
+            TNumericVariable::TMissing Missing;
+        } variables[] = {{u"Whole", {}},
+                         {u"AtLo", {StudyWriter::MISSING_DISCRETE, Lo}},
+                         {u"ToLo", {StudyWriter::MISSING_LESS_OR_EQUAL, Lo}}};
+        std::uint32_t id = 0, column = 1;
+        for (const auto& v : variables) {
+            auto variable = std::make_shared<TNumericVariable>(++id, v.Name);
+            variable->Decimals = 0;
+            variable->SetValues(Wholes);
+            variable->Missing[0] = v.Missing;
+            variable->StartColumn = column;
+            variable->Width = 25;
+            column += 25;
+            dataset.Add(variable);
+        }
+        StudyWriter::Write(study, Study());
+        MPor = Export("por", "n.por");
+    }
+
+    // Runs PSPP on Commands after the file's import.
+    TCommandRun Pspp(const std::string& commands) {
+        const std::string syntax = "IMPORT FILE='" + MPor + "'.\n" + commands + "EXECUTE.\n";
+        return RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
+    }
+
+    std::string MPor;
+};
+
+TEST_F(PortableNumbersPeers, WholeNumbersComeBackAsThemselves) {
+    const std::string raw = MFolder.Path("whole.bin");
+    const TCommandRun pspp = Pspp("FILE HANDLE raw /NAME='" + raw +
+                                  "' /MODE=IMAGE /LRECL=8.\n"
+                                  "WRITE OUTFILE=raw /Whole (RB8).\n");
+    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+    const std::string bytes = TTempFolder::Read(raw);
+    std::vector<double> read(bytes.size() / sizeof(double));
+    std::memcpy(read.data(), bytes.data(), read.size() * sizeof(double));
+    ExpectSameNumbers(read, "PSPP");
+
+    const TCommandRun haven = Run("Rscript",
+                                  "suppressMessages(library(haven))\n"
+                                  "d <- read_por(commandArgs(TRUE)[1])\n"
+                                  "cat(sprintf('%a', d$WHOLE), sep = '\\n')\n",
+                                  MPor);
+    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
+    ExpectSameNumbers(Numbers(haven.Out), "haven");
+
+    // The command writes every digit of a whole number.
+    const std::string csv = MFolder.Path("n.csv");
+    const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(MPor) + " " + ShellQuoted(csv));
+    ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out;
+    std::string column;
+    std::istringstream lines(TTempFolder::Read(csv));
+    std::string line;
+    std::getline(lines, line); // names
+    while (std::getline(lines, line))
+        column += line.substr(0, line.find(',')) + "\n";
+    ExpectSameNumbers(Numbers(column), "readstat");
+}
+
+// PSPP also counts the lowest double as missing: it is its system-missing value.
+TEST_F(PortableNumbersPeers, OnlyLoIsMissingWhereLoIs) {
+    std::string pspp, haven;
+    for (double value : Wholes) {
+        pspp += std::string(value == Lo || value == -DBL_MAX ? "1" : "0") + (value <= Lo ? "1" : "0") + "\n";
+        haven += std::string(value == Lo ? "1" : "0") + (value <= Lo ? "1" : "0") + "\n";
+    }
+    const std::string flags = MFolder.Path("flags.txt");
+    const TCommandRun run = Pspp("COMPUTE a = MISSING(AtLo).\n"
+                                 "COMPUTE b = MISSING(ToLo).\n"
+                                 "WRITE OUTFILE='" +
+                                 flags + "' /a b (2F1.0).\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Out;
+    EXPECT_EQ(TTempFolder::Read(flags), pspp);
+
+    const TCommandRun r = Run("Rscript",
+                              "suppressMessages(library(haven))\n"
+                              "d <- read_por(commandArgs(TRUE)[1], user_na = TRUE)\n"
+                              "cat(paste0(as.integer(is.na(d$ATLO)), as.integer(is.na(d$TOLO))), sep = '\\n')\n",
+                              MPor);
+    ASSERT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(r.Out, haven);
+}
+
+} // namespace
