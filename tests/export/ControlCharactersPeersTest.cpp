@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,41 @@ std::string Hex(const std::string& text) {
         hex += Digits[c & 0xF];
     }
     return hex;
+}
+
+// What the warning's line of the variable names, behind "Name: "; null when it has no line.
+std::optional<std::string> NamedItems(const std::string& warning, const std::string& name) {
+    // The portable file's names are upper case.
+    const std::size_t line = Upper(warning).find("\n" + Upper(name) + ": ");
+    if (line == std::string::npos)
+        return std::nullopt;
+    const std::size_t items = line + 1 + name.size() + 2;
+    return warning.substr(items, warning.find('\n', items) - items);
+}
+
+// The texts a warning's line names, read back: "3 blanks", or between
+// apostrophes with \t, \n and \r for the control characters.
+std::set<std::string> NamedTexts(const std::string& items) {
+    std::set<std::string> texts;
+    for (std::size_t at = 0, end; at < items.size(); at = end + 2) {
+        end = std::min(items.find("; ", at), items.size());
+        const std::string item = items.substr(at, end - at);
+        if (item.front() != '\'') {
+            texts.insert(std::string(std::stoul(item), ' '));
+            continue;
+        }
+        std::string text;
+        for (std::size_t i = 1; i + 1 < item.size(); ++i) {
+            if (item[i] == '\\' && i + 2 < item.size()) {
+                const char c = item[++i];
+                text += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+            } else {
+                text += item[i];
+            }
+        }
+        texts.insert(text);
+    }
+    return texts;
 }
 
 class ControlCharactersPeers : public TPeerExports {
@@ -181,40 +218,39 @@ TEST_F(ControlCharactersPeers, TheWarningNamesWhatTheBlanksMakeMissingOnOneLine)
                   std::string::npos)
             << err;
         for (std::size_t v = 0; v < std::size(Names); ++v) {
-            // The portable file's names are upper case.
-            const std::size_t line = Upper(err).find("\n" + Upper(Names[v]) + ": ");
-            if (!*c.Lines[v]) {
-                EXPECT_EQ(line, std::string::npos) << err;
-                continue;
-            }
-            ASSERT_NE(line, std::string::npos) << err;
-            const std::size_t items = line + 1 + std::strlen(Names[v]) + 2;
-            EXPECT_EQ(err.substr(items, err.find('\n', items) - items), c.Lines[v]) << err;
+            const std::optional<std::string> items = NamedItems(err, Names[v]);
+            if (*c.Lines[v])
+                EXPECT_EQ(items.value_or("(no line)"), c.Lines[v]) << err;
+            else
+                EXPECT_FALSE(items) << err;
         }
     }
 }
 
-// PSPP counts as missing what the reader counts and what the warning names.
+// PSPP counts as missing just what the reader counts and what the warning names.
 TEST_F(ControlCharactersPeers, PsppCountsMissingWhatTheWarningNames) {
     const struct {
         const char* Type;
         std::string Load;
-        const char* Flags;
     } exports[] = {
-        {"sav", "GET FILE='" + MFolder.Path("c.sav") + "'.", "00001100"},
-        {"por", "IMPORT FILE='" + MFolder.Path("c.por") + "'.", "11111100"},
-        {"sps", "INCLUDE FILE='" + MFolder.Path("c.sps") + "'.", "11111100"},
+        {"sav", "GET FILE='" + MFolder.Path("c.sav") + "'."},
+        {"por", "IMPORT FILE='" + MFolder.Path("c.por") + "'."},
+        {"sps", "INCLUDE FILE='" + MFolder.Path("c.sps") + "'."},
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.Type);
-        ExportWarning(e.Type);
+        const std::string err = ExportWarning(e.Type);
+        const std::set<std::string> named = NamedTexts(NamedItems(err, "Miss").value_or(""));
+        std::string expected;
+        for (const char* value : MissValues)
+            expected += std::string(value) == "x" || std::string(value) == "  " || named.count(value) ? '1' : '0';
         const std::string syntax = e.Load + "\nRECODE Miss (MISSING=1) (ELSE=0) INTO m.\nWRITE OUTFILE='" +
                                    MFolder.Path("flags.txt") + "' / m (F1.0).\nEXECUTE.\n";
         const TCommandRun pspp = RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
         ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
         std::string flags = TTempFolder::Read(MFolder.Path("flags.txt"));
         flags.erase(std::remove(flags.begin(), flags.end(), '\n'), flags.end());
-        EXPECT_EQ(flags, e.Flags);
+        EXPECT_EQ(flags, expected) << err;
     }
 }
 
