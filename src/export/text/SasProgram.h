@@ -44,9 +44,6 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
 // of blanks and control characters alone.
 enum class TSasText { Value, Blanks, BlanksAndControls };
 TSasText SasReadsAs(const char* text, std::size_t length);
-inline bool SasReadsAsBlank(const char* text, std::size_t length) {
-    return SasReadsAs(text, length) != TSasText::Value;
-}
 // Once the data file is written: names in the export's warning the texts of
 // blanks (and control characters) alone that the data pass noted in the
 // string variables without string missing values (those with missing values
