@@ -2,10 +2,34 @@
 
 namespace KVTstatExport {
 
+namespace {
+
+void AppendControl(std::string& out, unsigned char c) {
+    static const char Hex[] = "0123456789abcdef";
+    switch (c) {
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    default:
+        out += "\\x";
+        out += Hex[c >> 4];
+        out += Hex[c & 0xF];
+    }
+}
+
+} // namespace
+
 std::string NamedText(const std::string& text) {
     if (!text.empty() && text.find_first_not_of(' ') == std::string::npos)
         return std::to_string(text.size()) + (text.size() == 1 ? " blank" : " blanks");
-    return "'" + text + "'";
+    std::string named = "'";
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            AppendControl(named, static_cast<unsigned char>(c));
+        else
+            named += c;
+    }
+    return named + "'";
 }
 
 std::vector<std::string> NamedTexts(const std::vector<std::string>& texts) {

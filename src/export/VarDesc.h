@@ -77,8 +77,9 @@ public:
     // texts, else 0.
     int AddRecodeValue(const std::string& text);
     // Keeps Text in BlankTexts unless it is there already: a writer's pass over
-    // the values notes the texts of blanks alone that its file counts as
-    // missing, so that no second pass looks for them.
+    // the values notes the texts of blanks alone (or of blanks and control
+    // characters, which its file holds as blanks or trims) that its file
+    // counts as missing, so that no second pass looks for them.
     void NoteBlankText(std::string_view text);
     // The same for a text of Count blanks (' '), as cheap as a comparison
     // when it is the text noted last.
@@ -139,8 +140,9 @@ public:
     // which do not print every value exactly (1e-300).
     bool DecimalsFromValues = false;
     bool Recoded = false;
-    // The distinct texts of blanks alone that NoteBlankText was given, in the
-    // order of their first case; few, whatever the number of cases.
+    // The distinct texts of blanks (and control characters) alone that
+    // NoteBlankText was given, in the order of their first case; few,
+    // whatever the number of cases.
     std::vector<std::string> BlankTexts;
     std::set<std::string, std::less<>> BlankTextSet;
     std::size_t LastBlanks = 0; // the count NoteBlanks was given last, 0 for none

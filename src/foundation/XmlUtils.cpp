@@ -68,9 +68,9 @@ bool CopyDirectly(const TElement& from, TElement& to, int depth) {
         const TAttribute& attribute = *impl.Attributes[i];
         const std::string& name = TAccess::Name(attribute);
         const std::string& value = TAccess::Of(attribute).Value.GetValue();
-        // Attribute values have their tabs and line breaks made spaces; a
-        // repeated name does not parse.
-        if (!IsPlainName(name) || !IsPlainText(value, false))
+        // The writer keeps an attribute value's tabs and line feeds as
+        // references; a repeated name does not parse.
+        if (!IsPlainName(name) || !IsPlainText(value, true))
             return false;
         for (std::size_t j = 0; j < i; ++j)
             if (TAccess::Name(*impl.Attributes[j]) == name)

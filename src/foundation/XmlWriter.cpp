@@ -61,7 +61,7 @@ constexpr std::size_t FlushSize = 1 << 16;
 using Impl::Declaration;
 
 // What to do with a byte.
-enum TAction : unsigned char { Copy, Amp, Lt, Gt, Quot, Cr, Bad, Multi };
+enum TAction : unsigned char { Copy, Amp, Lt, Gt, Quot, Cr, Lf, Tab, Bad, Multi };
 
 enum class TMode { Text, Attribute, Raw };
 
@@ -82,12 +82,16 @@ constexpr TActions MakeActions(TMode mode) {
         actions['<'] = Lt;
         actions['>'] = Gt;
     }
-    if (mode == TMode::Attribute)
-        actions['"'] = Quot;
     // A carriage return written as it is would reach a reader as a line feed
     // (in an attribute value as a blank); a character reference is kept.
     if (mode != TMode::Raw)
         actions['\r'] = Cr;
+    // A reader turns a raw line feed or tab in an attribute value into a blank.
+    if (mode == TMode::Attribute) {
+        actions['"'] = Quot;
+        actions['\n'] = Lf;
+        actions['\t'] = Tab;
+    }
     return actions;
 }
 
@@ -112,6 +116,8 @@ void AppendClean(TOutput& out, std::string_view text, const TActions& actions) {
         case Gt: buffer.append("&gt;"); ++p; break;
         case Quot: buffer.append("&quot;"); ++p; break;
         case Cr: buffer.append("&#13;"); ++p; break;
+        case Lf: buffer.append("&#10;"); ++p; break;
+        case Tab: buffer.append("&#9;"); ++p; break;
         case Bad: buffer.push_back('?'); ++p; break;
         case Multi: {
             const int length = Impl::SequenceLength(p, end);

@@ -15,7 +15,11 @@
 // texts and attribute values are escaped, and so is a carriage return in
 // attribute values and character data (only TExactCharData holds one; CDATA
 // sections drop theirs, whose line breaks the parser gives as CR LF), as
-// "&#13;", which readers give back; what XML 1.0 forbids in text
+// "&#13;", and a line feed and a tab in attribute values, as "&#10;" and
+// "&#9;": readers give a reference back as the character, where they turn a
+// raw one into a blank (in an attribute value) or a line feed (a raw carriage
+// return in character data), so that an attribute value reads back exactly as
+// it was held; what XML 1.0 forbids in text
 // (control characters other than tab, line feed and carriage return, bytes
 // that are not UTF-8, U+FFFE and U+FFFF) is written as "?", so that what the
 // writer produces parses again. Names are written as they are held.

@@ -320,3 +320,34 @@ TEST(SasProgram, FillerNames) {
     for (const char* name : {"FILLERX", "FILLER00", "FILL", "FILLER-1", "XFILLER"})
         EXPECT_FALSE(IsFillerName(name)) << name;
 }
+
+// SAS reads the text as the data file holds it, control characters as blanks:
+// blanks and control characters alone are its blank wherever they stand, also
+// beyond the blocks that blanks are compared in.
+TEST(SasProgram, ReadsBlanksAndControlCharactersAloneAsTheBlank) {
+    const auto with = [](std::size_t length, std::size_t at, char c) {
+        std::string text(length, ' ');
+        text[at] = c;
+        return text;
+    };
+    const struct {
+        std::string Text;
+        TSasText Read;
+    } cases[] = {
+        {"", TSasText::Value},
+        {" ", TSasText::Blanks},
+        {std::string(600, ' '), TSasText::Blanks},
+        {"\t", TSasText::BlanksAndControls},
+        {"\r\n", TSasText::BlanksAndControls},
+        {with(3, 1, '\x01'), TSasText::BlanksAndControls},
+        {with(600, 0, '\t'), TSasText::BlanksAndControls},
+        {with(600, 300, '\n'), TSasText::BlanksAndControls},
+        {with(600, 599, '\r'), TSasText::BlanksAndControls},
+        {with(600, 300, 'x'), TSasText::Value},
+        {with(600, 255, '\t').replace(400, 1, "\xC3\xBC"), TSasText::Value},
+        {"x\t", TSasText::Value},
+        {"\t\xC3\xBC\t", TSasText::Value},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SasReadsAs(c.Text.data(), c.Text.size()), c.Read) << c.Text.size() << " '" << c.Text << "'";
+}

@@ -219,14 +219,13 @@ TEST(XmlUtils, CloneIsWhatAPassThroughTextMakes) {
     std::unique_ptr<TElement> childClone(CloneElement(*child));
     EXPECT_FALSE(childClone->HasParent());
     EXPECT_EQ(childClone->GetAttributeCount(), 2u);
-    EXPECT_EQ(childClone->GetAttribute("a")->GetValue().GetValue(), "x y");
+    EXPECT_EQ(childClone->GetAttribute("a")->GetValue().GetValue(), "x\ny");
     EXPECT_EQ(childClone->GetElement("Lines")->GetText().GetValue(), "first\r\nsecond");
     EXPECT_EQ(childClone->GetElement("Marker")->GetContentCount(), 3u);
     EXPECT_EQ(childClone->GetElement("Marker")->GetText().GetValue(), "a]]>b");
     document.reset();
-    EXPECT_EQ(OneLine(*clone),
-              "<Root><Child a=\"x y\" b=\"1\">one two<Lines><![CDATA[first\nsecond]]></Lines>"
-              "<Marker><![CDATA[a]]>]]&gt;<![CDATA[b]]></Marker></Child><!--c--></Root>");
+    EXPECT_EQ(OneLine(*clone), "<Root><Child a=\"x&#10;y\" b=\"1\">one two<Lines><![CDATA[first\nsecond]]></Lines>"
+                               "<Marker><![CDATA[a]]>]]&gt;<![CDATA[b]]></Marker></Child><!--c--></Root>");
 }
 
 // Every node of the tree with its kind and text, empty text nodes included,
@@ -254,6 +253,7 @@ TEST(XmlUtils, CloneMatchesThePassThroughTextForEveryKindOfContent) {
          }},
         {"attribute with tab, line feed and carriage returns",
          [](TElement& e) { e.AddAttribute("a", "x\ty\nz\r\nw\rv"); }},
+        {"attribute with tab and line feed", [](TElement& e) { e.AddAttribute("a", "x\ty\nz"); }},
         {"attribute with a control character", [](TElement& e) { e.AddAttribute("a", "x\x01y"); }},
         {"attribute with bytes that are not UTF-8", [](TElement& e) { e.AddAttribute("a", "x\xC3y\xFF"); }},
         {"text runs merge, empty ones vanish",

@@ -103,7 +103,7 @@ TEST(XmlWriter, Escaping) {
     element.AddAttribute("v", "a&b <c> \"q\" 'apos'\tx\ny\rz");
     element.AddContent(new TCharData("1 < 2 & 3 > \"2\" 'x'"));
     EXPECT_EQ(Written(element, "", true, false),
-              "<E v=\"a&amp;b &lt;c&gt; &quot;q&quot; 'apos'\tx\ny&#13;z\">1 &lt; 2 &amp; 3 &gt; \"2\" 'x'</E>");
+              "<E v=\"a&amp;b &lt;c&gt; &quot;q&quot; 'apos'&#9;x&#10;y&#13;z\">1 &lt; 2 &amp; 3 &gt; \"2\" 'x'</E>");
     EXPECT_EQ(Written(TCdataSection("a\r\nb"), "", true, false), "<![CDATA[a\nb]]>");
     // Exact character data keeps its whitespace; a carriage return becomes a
     // reference, which a reader gives back as the character.
@@ -170,6 +170,7 @@ std::unique_ptr<TDocument> RichDocument() {
     root.AddAttribute("xmlns:rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#");
     root.AddAttribute("z", "last & <first> \"quoted\"");
     root.AddAttribute("a", "\xC3\xA9t\xC3\xA9");
+    root.AddAttribute("lines", "cr\rcrlf\r\nlf\ntab\t");
     TElement* item = root.AddElement("Item", "plain text & more");
     item->AddAttribute("Version", "1.03");
     root.AddElement("Multi", "first line\nsecond  line\twith ]]> inside");
@@ -195,6 +196,8 @@ TEST(XmlWriter, WrittenDocumentsParseAndWriteAgainIdentically) {
             EXPECT_EQ(Written(*parsed, "", noIndent, lineBreaks), first);
             const TElement& root = *parsed->GetRootElement();
             EXPECT_EQ(root.GetAttribute("z")->GetValue().GetValue(), "last & <first> \"quoted\"");
+            // Line ends and tabs in an attribute value come back as they stand, not as blanks.
+            EXPECT_EQ(root.GetAttribute("lines")->GetValue().GetValue(), "cr\rcrlf\r\nlf\ntab\t");
             EXPECT_EQ(root.GetElement("Item")->GetText().GetValue(), "plain text & more");
             EXPECT_EQ(root.GetElement("Multi")->GetText().GetValue(),
                       "first line\r\nsecond  line\twith ]]> inside");

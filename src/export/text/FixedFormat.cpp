@@ -156,11 +156,17 @@ int EXPORT_FIXEDFORMAT::WriteNumeric(int number, double value, bool missing) {
 int EXPORT_FIXEDFORMAT::WriteString(int, const char* text, bool) {
     const std::size_t length = text ? std::strlen(text) : 0;
     // SAS reads a text of blanks alone that its column holds as its missing
-    // value; the warning names such texts once the data is written.
-    if (MWriteSasProgram && SasReadsAsBlank(text, length)) {
-        VarDesc& desc = CurrentDesc();
-        if (length <= desc.Width)
-            desc.NoteBlanks(length);
+    // value, also one whose control characters the column holds as blanks;
+    // the warning names such texts, as the study holds them, once the data is
+    // written.
+    if (MWriteSasProgram) {
+        const TSasText read = SasReadsAs(text, length);
+        if (read != TSasText::Value && length <= CurrentDesc().Width) {
+            if (read == TSasText::Blanks)
+                CurrentDesc().NoteBlanks(length);
+            else
+                CurrentDesc().NoteBlankText(std::string_view(text, length));
+        }
     }
     PutText(text ? text : "", length);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "export/VarDesc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +119,14 @@ std::string WithoutControls(const std::string& text) {
     std::string out;
     AppendWithoutControls(out, text.data(), text.size());
     return out;
+}
+
+std::string_view WithoutControls(const std::string& text, std::string& scratch) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return text;
+    scratch.clear();
+    AppendWithoutControls(scratch, text.data(), text.size());
+    return scratch;
 }
 
 } // namespace KVTstatExport

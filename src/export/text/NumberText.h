@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace KVTstatExport {
 
@@ -37,5 +38,8 @@ void AppendWithoutControls(std::string& out, const char* text, std::size_t lengt
 // The same text written at Out, which has room for Length characters; returns its end.
 char* PutWithoutControls(char* out, const char* text, std::size_t length);
 std::string WithoutControls(const std::string& text);
+// The same as a view: of Text when it holds no control character, else of
+// Scratch, which then holds the text with blanks for them.
+std::string_view WithoutControls(const std::string& text, std::string& scratch);
 
 } // namespace KVTstatExport

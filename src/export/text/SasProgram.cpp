@@ -43,7 +43,10 @@ std::string_view Compared(std::string_view text) {
                                            : text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
 }
 
-std::string_view ComparedKey(const std::string& text, std::string&) { return Compared(text); }
+// A value as SAS compares it once the data file holds it, control characters as blanks.
+std::string_view ComparedKey(const std::string& text, std::string& scratch) {
+    return Compared(WithoutControls(text, scratch));
+}
 
 // Every missing value that no recode has turned into its letter becomes "._",
 // so that SAS counts as missing all that the reader counts, labelled or not:
@@ -53,16 +56,19 @@ std::string_view ComparedKey(const std::string& text, std::string&) { return Com
 // a string missing value becomes the blank, the missing value of a character
 // variable, as it is empty in the Stata files. SAS reads a text left-aligned
 // and compares it padded with blanks, so a missing value is compared as it
-// stands without the blanks around it, and the texts that it takes so beside
-// the missing value itself are named in the export's warning, as are texts of
-// blanks alone, which SAS reads as the blank: here where the variable's values
-// are read for its missing values, else once the data pass has met them.
+// stands without the blanks around it (values and missing values alike with
+// their control characters as blanks, as the data file and this program hold
+// them), and the texts that it takes so beside the missing value itself are
+// named in the export's warning, as are texts of blanks alone, which SAS reads
+// as the blank: here where the variable's values are read for its missing
+// values, else once the data pass has met them.
 std::string MissingStatements(EXPORT& exporter, std::uint32_t number, const VarDesc& desc, const SMRCont& recodes) {
     std::string out;
     if (desc.Kind != VarDesc::NUMERIC) {
         std::vector<std::string> keys;
+        std::string scratch;
         for (const KVTstat::TStringMissing& missing : desc.Missing.Strings) {
-            keys.emplace_back(Compared(missing.Value));
+            keys.emplace_back(ComparedKey(missing.Value, scratch));
             out += "  IF  " + desc.Name + " = " + Quoted(keys.back()) + "  THEN  " + desc.Name + " = ' ' ;\n";
         }
         if (!keys.empty())
@@ -253,16 +259,19 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     return file.Close() == 0 ? 0 : exporter.OutputFailure(file);
 }
 
-bool SasReadsAsBlank(const char* text, std::size_t length) {
+TSasText SasReadsAs(const char* text, std::size_t length) {
     static const std::string Blanks(256, ' ');
+    const auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     // Every value of a string column passes here: most end at the first byte
-    // or the last, the others are compared a block at a time.
-    if (length == 0 || text[0] != ' ' || text[length - 1] != ' ')
-        return false;
+    // or the last, texts of blanks are compared a block at a time, and only a
+    // text with a control character is looked at byte by byte.
+    if (length == 0 || !blankOrControl(text[0]) || !blankOrControl(text[length - 1]))
+        return TSasText::Value;
     for (std::size_t done = 0; done < length; done += Blanks.size())
         if (std::memcmp(text + done, Blanks.data(), std::min(Blanks.size(), length - done)) != 0)
-            return false;
-    return true;
+            return std::all_of(text + done, text + length, blankOrControl) ? TSasText::BlanksAndControls
+                                                                           : TSasText::Value;
+    return TSasText::Blanks;
 }
 
 void NoteSasBlankTexts(EXPORT& exporter) {

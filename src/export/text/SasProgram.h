@@ -38,13 +38,16 @@ bool IsFillerName(const std::string& name);
 int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, const std::string& libraryDirectory,
                     std::uint32_t recordLength);
 
-// True for a text that SAS reads as the blank, its missing value of a
-// character variable: a text of blanks alone.
-bool SasReadsAsBlank(const char* text, std::size_t length);
+// How SAS reads a text as the data file holds it, each control character
+// written as a blank: as a value, or as the blank, its missing value of a
+// character variable, which it reads for a text of blanks alone and for one
+// of blanks and control characters alone.
+enum class TSasText { Value, Blanks, BlanksAndControls };
+TSasText SasReadsAs(const char* text, std::size_t length);
 // Once the data file is written: names in the export's warning the texts of
-// blanks alone that the data pass noted in the string variables without
-// string missing values (those with missing values are named as the program
-// is written).
+// blanks (and control characters) alone that the data pass noted in the
+// string variables without string missing values (those with missing values
+// are named as the program is written).
 void NoteSasBlankTexts(EXPORT& exporter);
 
 } // namespace KVTstatExport

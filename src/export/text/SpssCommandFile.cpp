@@ -131,12 +131,18 @@ std::string MissingEntries(EXPORT& exporter, std::uint32_t number, const VarDesc
         for (const std::string& text : missing.Strings) {
             const std::string held = Unicode::CutUTF8(text, std::min<std::size_t>(StringMissingBytes, desc.Width));
             items.push_back(Quoted(held));
-            keys.push_back(WithoutTrailingBlanks(held));
+            keys.push_back(WithoutTrailingBlanks(WithoutControls(held)));
         }
-        // The data file holds every value whole; SPSS pads values and missing values alike.
-        exporter.NoteMissingTakenIn(
-            "SPSS command file", number,
-            NamedTexts(exporter.ValidTextsTakenAsMissing(number, keys, WithoutTrailingBlanksKey)));
+        // The data file holds every value whole, its control characters as
+        // blanks, as this file its missing values; SPSS pads values and
+        // missing values alike.
+        const auto asWritten = [](const std::string& value, std::string& scratch) {
+            const std::string_view text = WithoutControls(value, scratch);
+            const std::size_t end = text.find_last_not_of(' ');
+            return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+        };
+        exporter.NoteMissingTakenIn("SPSS command file", number,
+                                    NamedTexts(exporter.ValidTextsTakenAsMissing(number, keys, asWritten)));
     }
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -187,11 +193,12 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
                 for (int i = 0; i < categories.Count(); ++i)
                     add(NumberText(categories.Get(i).GetNumericValue()), categories.Get(i).GetLabel().GetValue());
             } else {
-                // Values as the data file holds them, in the variable's columns.
-                // The columns hold every value of the variable whole: a
-                // category value they would cut is no case's value.
+                // Values as the data file holds them, in the variable's columns,
+                // control characters as blanks. The columns hold every value
+                // of the variable whole: a category value they would cut is no
+                // case's value.
                 const auto held = [&desc](const std::string& value) -> std::optional<std::string> {
-                    const std::string text = WithoutTrailingBlanks(value);
+                    const std::string text = WithoutTrailingBlanks(WithoutControls(value));
                     if (Unicode::CutUTF8(text, desc.Width) != text)
                         return std::nullopt;
                     return text;
