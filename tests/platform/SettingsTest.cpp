@@ -404,8 +404,9 @@ bool PlayHolder() {
         THolder holder(text.substr(0, first), "stop both", stopped, false);
         EXPECT_TRUE(holder.Started() && WaitForFile(stopped));
         const TClock::time_point start = TClock::now();
-        SubmitChange(std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); },
-                     "", nullptr, nullptr);
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, nullptr);
         EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         std::ofstream(text.substr(second + 1) + ".part") << Since(start).count() << "\n";
         std::filesystem::rename(text.substr(second + 1) + ".part", text.substr(second + 1));
@@ -521,8 +522,9 @@ TEST_F(SettingsTest, AHolderStoppedInAPidNamespaceOfItsOwnIsUnseenAndGivenUpOnBy
         } else {
             ASSERT_TRUE(WaitForFile(held));
             const TClock::time_point start = TClock::now();
-            SubmitChange(std::string(ReaderKey) + "Holder",
-                         [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "", nullptr, nullptr);
+            SubmitChange(
+                std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); },
+                "", nullptr, nullptr);
             ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
             waited = Since(start).count();
         }
@@ -561,8 +563,9 @@ TEST_F(SettingsTest, AWriterStoppedInTheTurnOfThoseThatGaveUpIsGivenUpOnAsStoppe
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ProcessStopped(pid));
     const TClock::time_point writing = TClock::now();
-    SubmitChange(std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Last", "1"); },
-                 "", nullptr, nullptr);
+    SubmitChange(
+        std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Last", "1"); }, "",
+        nullptr, nullptr);
     ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
     EXPECT_LT(Since(writing).count(), TSettingsLock::WaitMilliseconds);
     ::kill(pid, SIGCONT);
@@ -837,9 +840,8 @@ TEST_F(SettingsTest, ANewFileRemovedByAnotherClientIsAChangeMadeAgainAtEveryStep
                     std::filesystem::remove(file);
                 return ESTALE;
             });
-            const TWriteOutcome outcome =
-                WriteSettingsFile(IniFile(), "[MainForm]\nTop=4\n", ReadSettingsFile(IniFile()).Identity, BeginWrite(),
-                                  0x2a);
+            const TWriteOutcome outcome = WriteSettingsFile(IniFile(), "[MainForm]\nTop=4\n",
+                                                            ReadSettingsFile(IniFile()).Identity, BeginWrite(), 0x2a);
             SetSettingsWriteHook(nullptr);
             EXPECT_EQ(outcome.Status, removed ? TWriteStatus::ChangedMeanwhile : TWriteStatus::Failed);
             EXPECT_EQ(outcome.Error,
@@ -856,8 +858,9 @@ TEST_F(SettingsTest, ANewFileRemovedByAnotherClientIsAChangeMadeAgainAtEveryStep
         return ESTALE;
     });
     std::string error = "not answered";
-    SubmitChange(std::string(ReaderKey) + "MainForm", [](TIniText& text) { text.SetText("MainForm/Left", "9"); }, "",
-                 nullptr, [&](const TWriteResult& result) { error = result.Error; });
+    SubmitChange(
+        std::string(ReaderKey) + "MainForm", [](TIniText& text) { text.SetText("MainForm/Left", "9"); }, "", nullptr,
+        [&](const TWriteResult& result) { error = result.Error; });
     EXPECT_TRUE(WaitForWrites(std::chrono::seconds(30)));
     SetSettingsWriteHook(nullptr);
     EXPECT_EQ(error, "");

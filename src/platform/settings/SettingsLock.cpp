@@ -297,7 +297,8 @@ TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
     : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
 
 TSettingsLockWait::TSettingsLockWait(TSettingsFileName file, bool writer, TLockRole role)
-    : MFile(std::move(file)), MWriter(writer), MRole(role), MStart(TClock::now()), MStill(MStart), MStopped(MStart), MIdle(MStart) {}
+    : MFile(std::move(file)), MWriter(writer), MRole(role), MStart(TClock::now()), MStill(MStart), MStopped(MStart),
+      MIdle(MStart) {}
 
 void TSettingsLockWait::Closing() {
     MClosing = true;

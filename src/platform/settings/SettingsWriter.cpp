@@ -155,8 +155,7 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
             KeepSettingsText(file, outcome.Landed, result.Text);
         return result;
     }
-    result.Error =
-        "The settings could not be saved to \"" + file + "\": another reader or program kept changing them.";
+    result.Error = "The settings could not be saved to \"" + file + "\": another reader or program kept changing them.";
     return result;
 }
 
@@ -249,9 +248,8 @@ public:
     // is given up on with it: the lock file that stands now, where that
     // reader said it held Qt's lock, or the lock of its process where seen.
     TQtLockWait(const std::string& file, const TSettingsLockWait& givenUp)
-        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())),
-          MGivenUpReader(givenUp.GivenUpProcess()), MStart(TClock::now()), MStopped(MStart), MUnseen(MStart),
-          MClose(MStart) {
+        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MGivenUpReader(givenUp.GivenUpProcess()),
+          MStart(TClock::now()), MStopped(MStart), MUnseen(MStart), MClose(MStart) {
         if (givenUp.GivenUpHeldProgramLock())
             MGivenUpLock = LockFileIdentity(file + ".lock");
         // No holder lives that long with it: a lock left by a program that
@@ -473,7 +471,7 @@ void TWriter::Run() {
             // The new file is named by the take that a waiter who gives up on
             // this writer sees: that of the update lock where it holds it,
             // else that of the turn of the writers that gave up.
-            const std::uint32_t take = held && held->IsHeld()               ? held->Take()
+            const std::uint32_t take = held && held->IsHeld()              ? held->Take()
                                        : qtLock && qtLock->TurnTake() != 0 ? qtLock->TurnTake()
                                        : held                              ? held->Take()
                                                                            : 0;
