@@ -32,7 +32,10 @@
 // reader whose settings file is a FIFO that nobody writes; 3: one reader
 // beside another that stands stopped in the middle of its settings write,
 // holding the settings lock, skipped without the tests' slow-disk preload;
-// 4: three readers on one settings folder, closed together); the request
+// 4: three readers on one settings folder, closed together; 5: as 3, the
+// stopped reader in a PID namespace of its own with its own /proc, as in a
+// container that shares the settings folder, skipped where unshare is
+// refused); the request
 // (0: SIGTERM, offscreen platform; 1: SIGTERM, xcb platform; 2: the close box
 // of the main window, pressed as a window manager does, on xcb; 1 and 2 run
 // on an Xvfb server of the benchmark's own, skipped without Xvfb). Readers
@@ -212,8 +215,10 @@ BENCHMARK(BM_ReaderTakesCloseRequests)
 // Spawns the reader with a settings and runtime folder under Folder, its
 // standard output thrown away and its standard error in ErrorFile; Extra
 // adds variables (the platform is offscreen unless they name another).
+// Launcher: a command that starts the reader, its arguments before the reader's.
 pid_t SpawnReader(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& extra = {}, const std::string& errorFile = "/dev/null") {
+                  const std::vector<std::string>& extra = {}, const std::string& errorFile = "/dev/null",
+                  const std::vector<std::string>& launcher = {}) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) {
         const std::string text = *variable;
@@ -234,7 +239,8 @@ pid_t SpawnReader(const std::filesystem::path& folder, const std::vector<std::st
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::vector<std::string> all{Program};
+    std::vector<std::string> all = launcher;
+    all.push_back(Program);
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all)
@@ -341,7 +347,7 @@ int AnswerMessageBoxes(TDisplayClient& client, pid_t pid, xcb_window_t main, std
 
 void BM_ReadersEndAtACloseRequest(benchmark::State& state) {
     enum TLoadKind { Quiet, BusyScript, Spinning };
-    enum TSituation { One, Eight, FifoSettings, StoppedWriter, Three };
+    enum TSituation { One, Eight, FifoSettings, StoppedWriter, Three, StoppedWriterInContainer };
     enum TWay { SigtermOffscreen, SigtermOnX, CloseBox };
     const auto loadKind = static_cast<TLoadKind>(state.range(0));
     const auto situation = static_cast<TSituation>(state.range(1));
@@ -351,8 +357,19 @@ void BM_ReadersEndAtACloseRequest(benchmark::State& state) {
 #else
     const std::string shim;
 #endif
-    if (situation == StoppedWriter && shim.empty()) {
+    const bool stoppedWriter = situation == StoppedWriter || situation == StoppedWriterInContainer;
+    if (stoppedWriter && shim.empty()) {
         state.SkipWithError("no slow-disk preload in this build");
+        return;
+    }
+    // The shell is the namespace's first process, which takes no stop of its
+    // own; the reader is its child. The namespace ends with unshare.
+    const std::vector<std::string> container = {
+        "/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "/bin/sh", "-c", "\"$@\"; exit $?",
+        "sh"};
+    if (situation == StoppedWriterInContainer &&
+        std::system("/usr/bin/unshare --pid --fork --mount-proc --kill-child true") != 0) {
+        state.SkipWithError("no PID namespace of its own here");
         return;
     }
     if (loadKind == BusyScript && !TBusyLoad::Available()) {
@@ -405,13 +422,25 @@ void BM_ReadersEndAtACloseRequest(benchmark::State& state) {
         if (situation == FifoSettings)
             ::mkfifo(settingsFile.c_str(), 0600);
         pid_t stopped = -1;
-        if (situation == StoppedWriter) {
-            stopped = SpawnReader(folder, {"/NS", studies[7]},
-                                  {"LD_PRELOAD=" + shim, "DRAVONO_SLOW_DISK_STOP=write"});
+        if (stoppedWriter) {
+            const bool inContainer = situation == StoppedWriterInContainer;
+            stopped = SpawnReader(folder, {"/NS", studies[7]}, {"LD_PRELOAD=" + shim, "DRAVONO_SLOW_DISK_STOP=write"},
+                                  "/dev/null", inContainer ? container : std::vector<std::string>{});
+            // Its process in the container is not seen from here: its new
+            // settings file tells that it holds the locks and writes.
+            const auto stands = [&] {
+                if (!inContainer)
+                    return IsStopped(stopped);
+                std::error_code error;
+                for (const auto& entry : std::filesystem::directory_iterator(folder / "config/Dravono", error))
+                    if (entry.path().filename().string().find(".ini.new-") != std::string::npos)
+                        return true;
+                return false;
+            };
             for (const TClock::time_point start = TClock::now();
-                 stopped > 0 && !IsStopped(stopped) && TClock::now() - start < std::chrono::seconds(30);)
+                 stopped > 0 && !stands() && TClock::now() - start < std::chrono::seconds(30);)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (stopped <= 0 || !IsStopped(stopped)) {
+            if (stopped <= 0 || !stands()) {
                 state.SkipWithError("the other reader did not stop in its settings write");
                 break;
             }
@@ -510,7 +539,7 @@ void BM_ReadersEndAtACloseRequest(benchmark::State& state) {
     state.counters["message_boxes"] = messageBoxes;
 }
 BENCHMARK(BM_ReadersEndAtACloseRequest)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}, {0, 1, 2}})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -268,14 +268,16 @@ namespace {
 const char* const HolderVariable = "DRAVONO_LOCK_HOLDER";
 
 // Another reader in a process group of its own, in this PID namespace or in a
-// new one (as in a container that shares the home folder), where it is not
-// the namespace's first process (which takes no stop signal of its own).
+// new one (as in a container that shares the home folder), with a /proc of
+// its own there or its parent's, where it is not the namespace's first
+// process (which takes no stop signal of its own).
 class THolder {
 public:
     // Variables set for the holder beside those of the test.
     static inline std::vector<std::string> MoreVariables;
 
-    THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace) {
+    THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace,
+            bool ownProc = false) {
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string filter = std::string("--gtest_filter=") +
                                    ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
@@ -283,14 +285,18 @@ public:
         std::vector<std::string> arguments;
         if (ownNamespace)
             arguments = {"/usr/bin/unshare", "--pid", "--fork"};
+        if (ownNamespace && ownProc)
+            arguments.push_back("--mount-proc");
         for (const char* argument : {"/bin/sh", "-c", "\"$@\"; exit $?", "sh"})
             arguments.push_back(argument);
         arguments.push_back(self);
         arguments.push_back(filter);
         std::vector<std::string> variables{std::string(HolderVariable) + "=" + config + "|" + task + "|" + held};
         variables.insert(variables.end(), MoreVariables.begin(), MoreVariables.end());
+        // A holder that starts another passes on its task to it alone.
         for (char** variable = environ; *variable; ++variable)
-            variables.push_back(*variable);
+            if (std::string(*variable).rfind(std::string(HolderVariable) + "=", 0) != 0)
+                variables.push_back(*variable);
         std::vector<char*> argv, envp;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -390,6 +396,22 @@ bool PlayHolder() {
         });
         task.erase(0, 5);
     }
+    if (task == "beside") {
+        // A reader stopped with both locks in this one's PID namespace, and
+        // this one writing beside it: the file then tells how long its write
+        // took.
+        const std::string stopped = text.substr(second + 1) + ".stopped";
+        THolder holder(text.substr(0, first), "stop both", stopped, false);
+        EXPECT_TRUE(holder.Started() && WaitForFile(stopped));
+        const TClock::time_point start = TClock::now();
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, nullptr);
+        EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        std::ofstream(text.substr(second + 1) + ".part") << Since(start).count() << "\n";
+        std::filesystem::rename(text.substr(second + 1) + ".part", text.substr(second + 1));
+        return true;
+    }
     if (task.rfind("write", 0) == 0) {
         // The settings writer takes the lock and writes, as a reader does
         // ("write:Name" writes Holder/Name).
@@ -403,11 +425,14 @@ bool PlayHolder() {
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
     const std::unique_ptr<TSettingsLock> lock = task == "stop qt" ? nullptr : WaitFor(ReaderKey);
     EXPECT_TRUE(!lock || lock->IsHeld());
-    // "stop both": stopped in the middle of a write, with the lock of Qt's settings class too.
+    // "stop both": stopped in the middle of a write, with the lock of Qt's
+    // settings class too, which it says it holds, as a reader does.
     QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
     if (task == "stop both" || task == "stop qt") {
         EXPECT_TRUE(qtLock.tryLock(0));
     }
+    if (lock && task == "stop both")
+        lock->SetHoldingProgramLock(true);
     Announce(text.substr(second + 1));
     if (task == "stop" || task == "stop both" || task == "stop qt")
         ::raise(SIGSTOP);
@@ -453,6 +478,104 @@ TEST_F(SettingsTest, AHolderIsToldStoppedByItsStateHereAndByItsBeatFromAnotherPi
             }
         }
     }
+}
+
+namespace {
+
+bool CanUnshare(bool ownProc) {
+    return RunCommandLine(std::string("/usr/bin/unshare --pid --fork ") + (ownProc ? "--mount-proc " : "") + "true")
+               .ExitCode == 0;
+}
+
+} // namespace
+
+// A reader stopped with both locks, or a program stopped with Qt's lock, in a
+// PID namespace of its own (a container that shares the settings folder),
+// with a /proc of its own or its parent's: the process IDs it shows name
+// other processes here (or, without a /proc of its own, there), so it is
+// unseen, and a write beside it goes on by the table's rows for unseen
+// holders (a reader's beat still for 5 s, and its Qt lock with it; a program
+// after 10 s) instead of waiting the 60 s that a running holder is waited
+// for. Beside: the writer is in that namespace too, without a /proc of its own.
+TEST_F(SettingsTest, AHolderStoppedInAPidNamespaceOfItsOwnIsUnseenAndGivenUpOnByTheTable) {
+    if (PlayHolder())
+        return;
+    if (!CanUnshare(false) || !CanUnshare(true))
+        GTEST_SKIP() << "no PID namespace of its own here";
+    const struct {
+        // "stop both": a reader; "stop qt": a program; "beside": see above.
+        const char* Task;
+        bool OwnProc;
+    } cases[] = {{"stop both", true}, {"stop both", false}, {"stop qt", true}, {"stop qt", false}, {"beside", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Task) + (c.OwnProc ? ", a /proc of its own" : ", its parent's /proc"));
+        std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+        MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+        const std::string held = MFolder.Path("held");
+        std::filesystem::remove(held);
+        THolder holder(MFolder.Path("config"), c.Task, held, true, c.OwnProc);
+        ASSERT_TRUE(holder.Started());
+        long waited = 0;
+        if (std::string(c.Task) == "beside") {
+            EXPECT_EQ(holder.Wait(), 0);
+            waited = std::atol(TTempFolder::Read(held).c_str());
+        } else {
+            ASSERT_TRUE(WaitForFile(held));
+            const TClock::time_point start = TClock::now();
+            SubmitChange(
+                std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); },
+                "", nullptr, nullptr);
+            ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+            waited = Since(start).count();
+        }
+        // A waiter that takes such a holder for a running one waits the 60 s whole.
+        EXPECT_LT(waited, TSettingsLock::WaitMilliseconds);
+        const TSettingsRead read = ReadSettingsFile(IniFile());
+        EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+        EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
+        std::filesystem::remove(IniFile());
+        std::filesystem::remove(IniFile() + ".lock");
+    }
+}
+
+// Writers that gave up on the holder of Qt's lock take turns; the one whose
+// turn it is stops in the write of its new file. The next gives up on it as
+// on any stopped holder, long before the table's 60 s, and removes its new
+// file, so that once let go it makes its change again to what stands there:
+// every entry stays.
+TEST_F(SettingsTest, AWriterStoppedInTheTurnOfThoseThatGaveUpIsGivenUpOnAsStoppedAndKeepsTheOthersEntries) {
+    if (PlayHolder())
+        return;
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+    THolder first(MFolder.Path("config"), "stop both", MFolder.Path("first"), false);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("first")));
+    THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_STOP=write"};
+    THolder turn(MFolder.Path("config"), "write:Turn", MFolder.Path("turn"), false);
+    THolder::MoreVariables.clear();
+    ASSERT_TRUE(turn.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("turn")));
+    const pid_t pid = Announced(MFolder.Path("turn"));
+    // It gives up on the first after 3 s, then stops.
+    const TClock::time_point start = TClock::now();
+    while (!ProcessStopped(pid) && Since(start).count() < 3 * TestBounds::HangMilliseconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ProcessStopped(pid));
+    const TClock::time_point writing = TClock::now();
+    SubmitChange(
+        std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Last", "1"); }, "",
+        nullptr, nullptr);
+    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+    EXPECT_LT(Since(writing).count(), TSettingsLock::WaitMilliseconds);
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(turn.Wait(), 0);
+    const TSettingsRead read = ReadSettingsFile(IniFile());
+    EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+    EXPECT_EQ(read.Text.Text("Holder/Last"), "1");
+    EXPECT_EQ(read.Text.Text("Holder/Turn"), "1");
+    for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("config/Dravono")))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
 }
 
 // Whatever an earlier program left in the lock file, a free lock is taken at
@@ -689,6 +812,59 @@ TEST_F(SettingsTest, AWriteGivenUpOnLeavesTheOldFileAndNothingBeside) {
     EXPECT_EQ(WriteSettingsFile(IniFile(), "[MainForm]\nTop=5\n", ReadSettingsFile(IniFile()).Identity).Status,
               TWriteStatus::Written);
     EXPECT_EQ(TTempFolder::Read(IniFile()), "[MainForm]\nTop=5\n");
+}
+
+// On NFS a writer whose new file another client removed (one that gave up on
+// it) may hear of it as a stale handle at its write, flush or close, not only
+// as a missing file at its rename: at every step the change is made again to
+// what stands there, while a stale handle with the new file still there is
+// named as a failure. Through the writer, the change made again lands.
+TEST_F(SettingsTest, ANewFileRemovedByAnotherClientIsAChangeMadeAgainAtEveryStep) {
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const auto newFiles = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(MFolder.Path("config/Dravono")))
+            if (entry.path().filename().string().find(".new-") != std::string::npos)
+                found.push_back(entry.path());
+        return found;
+    };
+    const std::string old = "[MainForm]\nTop=3\n";
+    for (const char* step : {"write", "fsync", "close", "rename"})
+        for (const bool removed : {true, false}) {
+            SCOPED_TRACE(std::string(step) + (removed ? ", new file removed" : ", new file still there"));
+            MFolder.Write("config/Dravono/Data Reader.ini", old);
+            SetSettingsWriteHook([&](const char* at, const std::string&) {
+                if (std::string(at) != step)
+                    return 0;
+                for (const auto& file : removed ? newFiles() : std::vector<std::filesystem::path>{})
+                    std::filesystem::remove(file);
+                return ESTALE;
+            });
+            const TWriteOutcome outcome = WriteSettingsFile(IniFile(), "[MainForm]\nTop=4\n",
+                                                            ReadSettingsFile(IniFile()).Identity, BeginWrite(), 0x2a);
+            SetSettingsWriteHook(nullptr);
+            EXPECT_EQ(outcome.Status, removed ? TWriteStatus::ChangedMeanwhile : TWriteStatus::Failed);
+            EXPECT_EQ(outcome.Error,
+                      removed ? "" : "The settings could not be saved to \"" + IniFile() + "\": Stale file handle.");
+            EXPECT_EQ(TTempFolder::Read(IniFile()), old);
+            EXPECT_TRUE(newFiles().empty());
+        }
+    std::atomic<bool> armed{true};
+    SetSettingsWriteHook([&](const char* at, const std::string&) {
+        if (std::string(at) != "write" || !armed.exchange(false))
+            return 0;
+        for (const auto& file : newFiles())
+            std::filesystem::remove(file);
+        return ESTALE;
+    });
+    std::string error = "not answered";
+    SubmitChange(
+        std::string(ReaderKey) + "MainForm", [](TIniText& text) { text.SetText("MainForm/Left", "9"); }, "", nullptr,
+        [&](const TWriteResult& result) { error = result.Error; });
+    EXPECT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    SetSettingsWriteHook(nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(TTempFolder::Read(IniFile()), "[MainForm]\nTop=3\nLeft=9\n");
 }
 
 // What an editor or another program left in the file is read as Qt's

@@ -410,7 +410,7 @@ TEST(ProcessTest, ACloseBySignalWithSettingsThatCannotBeWrittenEndsAndSaysWhy) {
 // writing: a close request ends the reader once it has watched the holder
 // idle for a second, its layout and the study's reopen entry named on
 // standard error as not saved. When the holder has let go first, both land.
-TEST(ProcessTest, ACloseRequestEndsTheReaderWithinASecondWhileAnotherHoldsTheSettingsLockIdle) {
+TEST(ProcessTest, ACloseRequestGivesUpOnAnotherReaderHoldingTheSettingsLockIdleAndNamesIt) {
     if (!TVirtualDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
     TVirtualDisplay display;
@@ -898,6 +898,67 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         if (!entryNamed)
             EXPECT_NE(settings.find("=" + second + "\n"), std::string::npos) << settings;
     }
+}
+
+// A reader stopped in its settings write, with both locks, in a PID namespace
+// of its own with a /proc of its own, as in a container that shares the
+// settings folder: the process IDs it shows name other processes here, so
+// another reader judges it unseen, gives up on it and on its Qt lock with it
+// once its beat stood still as the table says, and writes its reopen entry;
+// at its close it names the holder a reader that stopped.
+TEST(ProcessTest, AReaderStoppedInAPidNamespaceOfItsOwnIsGivenUpOnAndNamedAsAStoppedReader) {
+    if (!TVirtualDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const std::string unshare = "/usr/bin/unshare";
+    if (RunCommandLine(unshare + " --pid --fork --mount-proc --kill-child true").ExitCode != 0)
+        GTEST_SKIP() << "no PID namespace of its own here";
+    TVirtualDisplay display;
+    ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+    TTempFolder folder;
+    const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
+    StudyWriter::Write(StudyWriter::SmallStudy(), first);
+    StudyWriter::Write(StudyWriter::SmallStudy(), second);
+    TTempFolder run;
+    std::vector<std::string> environment = Environment(run);
+    environment.push_back("LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM);
+    environment.push_back("DRAVONO_SLOW_DISK_STOP=write");
+    // The shell is the namespace's first process, which takes no stop of its
+    // own; the reader, its child, stops at the write of its new settings file.
+    TReaderProcess stopped(unshare,
+                           {"--pid", "--fork", "--mount-proc", "--kill-child", "/bin/sh", "-c", "\"$@\"; exit $?", "sh",
+                            Program, "/NS", first},
+                           environment, run.Path("stopped.txt"));
+    ASSERT_TRUE(stopped.Started());
+    const std::string settings = run.Path("config/Dravono/Data Reader.ini");
+    // Its new file is there once it holds both locks and is about to write it.
+    const auto writing = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono"), error))
+            if (entry.path().filename().string().find(".ini.new-") != std::string::npos)
+                return true;
+        return false;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (!writing() && Since(start).count() < 6 * TestBounds::HangMilliseconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(writing());
+    const std::string errors = run.Path("stderr.txt");
+    TReaderProcess reader(Program, {"/NS", second}, OnDisplay(run, display), errors);
+    ASSERT_TRUE(reader.Started());
+    TDisplayClient client(display.Name());
+    ASSERT_TRUE(WaitUntilItShows(client, reader, second)) << "the study is not shown";
+    // A reader that took the holder's Qt lock for a running program's would
+    // wait the table's 60 s for it, longer than this bound.
+    EXPECT_TRUE(WaitForEntry(settings, second)) << TTempFolder::Read(settings);
+    reader.Signal(SIGTERM);
+    EXPECT_EQ(reader.Wait(std::chrono::seconds(60)), 0);
+    const std::string text = TTempFolder::Read(errors);
+    EXPECT_NE(
+        text.find("The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("reopen list"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Another program"), std::string::npos) << text;
 }
 
 // A reader closed while its settings write is under way (3 MB of settings on

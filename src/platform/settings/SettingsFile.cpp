@@ -339,8 +339,11 @@ TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& byte
         error = Step("fsync", file);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         error = errno;
+    const int closeStep = error == 0 ? Step("close", file) : 0;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error == 0)
+        error = closeStep;
     if (error == 0)
         error = Step("rename", file);
     // Another writer that did not wait for this one (it took it for a
@@ -351,14 +354,16 @@ TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& byte
         changed = true;
     else if (error == 0 && Abandoned(write))
         error = ECANCELED;
-    else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    else if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
-        // A writer that gave up on this one removed the new file: what
-        // stands there may be newer than what this one read.
-        if (error == ENOENT && take != 0 && ::access(temporary.c_str(), F_OK) != 0) {
-            error = 0;
-            changed = true;
-        }
+    // A writer that gave up on this one removed the new file: what stands
+    // there may be newer than what this one read. The rename finds no file;
+    // on NFS, where another client removed it, the write, flush or close may
+    // already fail with a stale handle.
+    if ((error == ENOENT || error == ESTALE) && take != 0 && ::access(temporary.c_str(), F_OK) != 0 &&
+        errno == ENOENT) {
+        error = 0;
+        changed = true;
     }
     if (error != 0 || changed)
         ::unlink(temporary.c_str());

@@ -73,7 +73,9 @@ struct TWriteOutcome {
 // stays given up on in each. Take, when not 0, names the new file
 // ("<file>.new-<take>-XXXXXX") for the writers that may give up on this one
 // (RemoveNewFiles); a new file removed so before it is put in place is a
-// file changed meanwhile.
+// file changed meanwhile, whether its rename finds no file or (NFS, where
+// another client removed it) its write, flush or close fails with a stale
+// handle.
 TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected,
                                 std::uint64_t write, std::uint32_t take = 0);
 TWriteOutcome WriteSettingsFile(const std::string& file, const std::string& bytes, const TFileIdentity& expected);
@@ -97,7 +99,7 @@ enum class TAbandonResult { Abandoned, Landed, Unknown };
 TAbandonResult AbandonWritesUnderWay(std::uint64_t write = 0);
 
 // Lets a test make the writes of settings files slow or fail: called before
-// each step ("write", "fsync", "rename") with the file; a non-zero answer
+// each step ("write", "fsync", "close", "rename") with the file; a non-zero answer
 // fails the step with that error number.
 void SetSettingsWriteHook(std::function<int(const char* step, const std::string& file)> hook);
 

@@ -27,19 +27,32 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The lock file's bytes: the lock; the beat on the second or third; a holder
-// that writes locks the fifth, one that waits for a program's lock the sixth.
-constexpr off_t LockByte = 0;
-constexpr off_t WritingByte = 4;
-constexpr off_t WaitingForProgramByte = 5;
-// Far offsets no holder locks otherwise: its take's number (32 bits), and
-// its process: where its ID holds (32 bits) above the ID (22 bits, the
-// system's largest process ID being 2^22).
-constexpr off_t TakeBase = off_t{1} << 40;
+// The lock file's bytes of a role, from its first: the lock; the beat on the
+// second or third; a holder that writes locks the fifth, one that waits for
+// a program's lock the sixth, one that holds Qt's lock the seventh. Far
+// offsets no holder locks otherwise: its take's number (32 bits), and its
+// process: where its ID holds (32 bits) above the ID (22 bits, the system's
+// largest process ID being 2^22). The roles' spans never meet.
 constexpr off_t TakeSpan = off_t{1} << 32;
-constexpr off_t ProcessBase = off_t{1} << 56;
 constexpr int ProcessIdBits = 22;
 constexpr off_t ProcessSpan = off_t{1} << (32 + ProcessIdBits);
+
+struct TLayout {
+    off_t Lock, Beat, Writing, WaitingForProgram, HoldsProgramLock;
+    off_t TakeBase, ProcessBase;
+};
+
+constexpr TLayout UpdateLayout{0, 1, 4, 5, 6, off_t{1} << 40, off_t{1} << 56};
+constexpr TLayout TurnLayout{GivenUpByte,
+                             GivenUpByte + 1,
+                             GivenUpByte + 4,
+                             GivenUpByte + 5,
+                             GivenUpByte + 6,
+                             UpdateLayout.TakeBase + TakeSpan,
+                             UpdateLayout.ProcessBase + ProcessSpan};
+static_assert(GivenUpByte > UpdateLayout.HoldsProgramLock);
+
+const TLayout& LayoutOf(TLockRole role) { return role == TLockRole::Update ? UpdateLayout : TurnLayout; }
 
 std::thread StartThread(std::function<void()> run) { return std::thread(std::move(run)); }
 
@@ -69,13 +82,13 @@ std::string FirstLine(const char* file) {
 
 // Where this process's ID holds: this boot of this machine, in this PID
 // namespace (a container sharing the home folder has its own); 0 when the
-// system does not say.
+// system does not say, or when /proc is not this namespace's own.
 std::uint32_t Where() {
     static const std::uint32_t where = [] {
         std::error_code error;
         const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
         const std::string space = std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
-        if (boot.empty() || error)
+        if (boot.empty() || error || !ProcessesVisible())
             return std::uint32_t{0};
         // FNV-1a: the same in every process and build.
         std::uint32_t hash = 2166136261u;
@@ -91,14 +104,14 @@ std::uint32_t NewTake() {
     static std::mt19937 numbers{std::random_device{}()};
     std::lock_guard<std::mutex> guard(lock);
     std::uint32_t take = 0;
-    while (take == 0 || take >= TakeSpan)
+    while (take == 0)
         take = static_cast<std::uint32_t>(numbers());
     return take;
 }
 
 // Takes the lock when nobody holds it; never waits.
-TSettingsLock::TState TryAcquire(int fd) {
-    if (SetLock(fd, LockByte, F_WRLCK))
+TSettingsLock::TState TryAcquire(int fd, off_t byte) {
+    if (SetLock(fd, byte, F_WRLCK))
         return TSettingsLock::TState::Held;
     return errno == EAGAIN || errno == EACCES || errno == EINTR ? TSettingsLock::TState::Busy
                                                                 : TSettingsLock::TState::Unguarded;
@@ -110,8 +123,17 @@ void SetBeatThreadStarter(TThreadStarter starter) { BeatThreadStarter = starter 
 
 void SetHoldersShowTheirProcess(bool show) { ShowProcess = show; }
 
+bool ProcessesVisible() {
+    static const bool visible = [] {
+        std::error_code error;
+        const std::string self = std::filesystem::read_symlink("/proc/self", error).string();
+        return !error && self == std::to_string(::getpid());
+    }();
+    return visible;
+}
+
 TProcessState ProcessStateOf(pid_t pid) {
-    if (pid <= 0)
+    if (pid <= 0 || !ProcessesVisible())
         return TProcessState::None;
     // Read at once: a process that ends meanwhile fails the read (ESRCH).
     char buffer[1024];
@@ -131,7 +153,9 @@ TProcessState ProcessStateOf(pid_t pid) {
 
 TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath), false); }
 
-TSettingsLock::TSettingsLock(const TSettingsFileName& file, bool writer) { Take(file.Name, writer); }
+TSettingsLock::TSettingsLock(const TSettingsFileName& file, bool writer, TLockRole role) : MRole(role) {
+    Take(file.Name, writer);
+}
 
 void TSettingsLock::Take(const std::string& file, bool writer) {
     MTake = NewTake();
@@ -152,7 +176,8 @@ void TSettingsLock::Take(const std::string& file, bool writer) {
     }
     if (fd < 0)
         return;
-    MState = TryAcquire(fd);
+    const TLayout& layout = LayoutOf(MRole);
+    MState = TryAcquire(fd, layout.Lock);
     if (MState != TState::Held) {
         if (MState == TState::Busy)
             Look(fd);
@@ -161,12 +186,14 @@ void TSettingsLock::Take(const std::string& file, bool writer) {
     }
     MFd = fd;
     MFile = file;
-    // In this order, so that a waiter that sees the take sees the rest.
+    // In this order, so that a waiter that sees the take sees the rest: the
+    // work, the process and the first beat.
     if (writer)
-        SetLock(MFd, WritingByte, F_WRLCK);
+        SetLock(MFd, layout.Writing, F_WRLCK);
     if (const std::uint32_t where = Where(); where != 0 && ShowProcess && ::getpid() < (pid_t{1} << ProcessIdBits))
-        SetLock(MFd, ProcessBase + ((static_cast<off_t>(where) << ProcessIdBits) | ::getpid()), F_WRLCK);
-    SetLock(MFd, TakeBase + MTake, F_WRLCK);
+        SetLock(MFd, layout.ProcessBase + ((static_cast<off_t>(where) << ProcessIdBits) | ::getpid()), F_WRLCK);
+    SetLock(MFd, layout.Beat, F_WRLCK);
+    SetLock(MFd, layout.TakeBase + MTake, F_WRLCK);
     try {
         StartBeat();
     } catch (...) {
@@ -182,16 +209,18 @@ void TSettingsLock::Take(const std::string& file, bool writer) {
 // What another holder shows; the take first, so that what follows is at
 // least as new.
 void TSettingsLock::Look(int fd) {
+    const TLayout& layout = LayoutOf(MRole);
     off_t at = 0;
-    if (LockedByOther(fd, TakeBase, TakeSpan, &at))
-        MSeen.Take = static_cast<std::uint32_t>(at - TakeBase);
-    for (int byte : {1, 2})
-        if (LockedByOther(fd, byte, 1))
-            MSeen.Beat = byte;
-    MSeen.Writing = LockedByOther(fd, WritingByte, 1);
-    MSeen.WaitingForProgram = LockedByOther(fd, WaitingForProgramByte, 1);
-    if (LockedByOther(fd, ProcessBase, ProcessSpan, &at)) {
-        const off_t mark = at - ProcessBase;
+    if (LockedByOther(fd, layout.TakeBase, TakeSpan, &at))
+        MSeen.Take = static_cast<std::uint32_t>(at - layout.TakeBase);
+    for (const int beat : {1, 2})
+        if (LockedByOther(fd, layout.Beat + beat - 1, 1))
+            MSeen.Beat = beat;
+    MSeen.Writing = LockedByOther(fd, layout.Writing, 1);
+    MSeen.WaitingForProgram = LockedByOther(fd, layout.WaitingForProgram, 1);
+    MSeen.HoldsProgramLock = LockedByOther(fd, layout.HoldsProgramLock, 1);
+    if (LockedByOther(fd, layout.ProcessBase, ProcessSpan, &at)) {
+        const off_t mark = at - layout.ProcessBase;
         const pid_t pid = static_cast<pid_t>(mark & ((off_t{1} << ProcessIdBits) - 1));
         // A process ID of another machine or namespace names another process here.
         if (static_cast<std::uint32_t>(mark >> ProcessIdBits) == Where() && Where() != 0) {
@@ -204,16 +233,20 @@ void TSettingsLock::Look(int fd) {
 
 void TSettingsLock::SetWriting(bool writing) {
     if (MFd >= 0)
-        SetLock(MFd, WritingByte, writing ? F_WRLCK : F_UNLCK);
+        SetLock(MFd, LayoutOf(MRole).Writing, writing ? F_WRLCK : F_UNLCK);
 }
 
 void TSettingsLock::SetWaitingForProgram(bool waiting) {
     if (MFd >= 0)
-        SetLock(MFd, WaitingForProgramByte, waiting ? F_WRLCK : F_UNLCK);
+        SetLock(MFd, LayoutOf(MRole).WaitingForProgram, waiting ? F_WRLCK : F_UNLCK);
+}
+
+void TSettingsLock::SetHoldingProgramLock(bool holding) {
+    if (MFd >= 0)
+        SetLock(MFd, LayoutOf(MRole).HoldsProgramLock, holding ? F_WRLCK : F_UNLCK);
 }
 
 void TSettingsLock::StartBeat() {
-    SetLock(MFd, 1, F_WRLCK);
     // The close requests of the system go to the threads that handle them:
     // the beat's thread starts with every signal blocked, and the caller's
     // mask is back whatever happens.
@@ -228,13 +261,14 @@ void TSettingsLock::StartBeat() {
 }
 
 void TSettingsLock::Beat() {
+    const off_t first = LayoutOf(MRole).Beat;
     std::unique_lock<std::mutex> lock(MBeatLock);
     for (std::uint64_t count = 1;; ++count) {
         if (MBeatWake.wait_for(lock, std::chrono::milliseconds(BeatMilliseconds), [this] { return MStopBeat; }))
             return;
-        const off_t next = count % 2 ? 2 : 1;
+        const off_t next = count % 2 ? first + 1 : first;
         SetLock(MFd, next, F_WRLCK);
-        SetLock(MFd, 3 - next, F_UNLCK);
+        SetLock(MFd, next == first ? first + 1 : first, F_UNLCK);
     }
 }
 
@@ -262,8 +296,9 @@ void TWatch::Look(TClock::time_point now, bool heldOn) {
 TSettingsLockWait::TSettingsLockWait(const std::string& keyPath)
     : TSettingsLockWait(TSettingsFileName{SettingsFileName(keyPath)}) {}
 
-TSettingsLockWait::TSettingsLockWait(TSettingsFileName file, bool writer)
-    : MFile(std::move(file)), MWriter(writer), MStart(TClock::now()), MStill(MStart), MStopped(MStart), MIdle(MStart) {}
+TSettingsLockWait::TSettingsLockWait(TSettingsFileName file, bool writer, TLockRole role)
+    : MFile(std::move(file)), MWriter(writer), MRole(role), MStart(TClock::now()), MStill(MStart), MStopped(MStart),
+      MIdle(MStart) {}
 
 void TSettingsLockWait::Closing() {
     MClosing = true;
@@ -271,7 +306,7 @@ void TSettingsLockWait::Closing() {
 }
 
 std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
-    auto lock = std::make_unique<TSettingsLock>(MFile, MWriter);
+    auto lock = std::make_unique<TSettingsLock>(MFile, MWriter, MRole);
     const TClock::time_point now = TClock::now();
     if (lock->State() != TSettingsLock::TState::Busy) {
         MVerdict = TVerdict::None;
@@ -303,6 +338,7 @@ std::unique_ptr<TSettingsLock> TSettingsLockWait::Try() {
     MVerdict = verdict;
     MGivenUpTake = seen.Take;
     MGivenUpProcess = seen.Process;
+    MGivenUpHeldProgramLock = seen.HoldsProgramLock;
     lock->MState = TSettingsLock::TState::Unguarded;
     return lock;
 }

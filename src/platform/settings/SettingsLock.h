@@ -24,9 +24,14 @@ struct TSettingsFileName {
 // takes the readers' update lock ("<file>.update-lock"), then Qt's lock
 // ("<file>.lock", taken by QSettings while it reads, changes and writes).
 // A waiter judges a holder by what it watched, look by look (TWatch): the
-// process's state where the system shows it, else the holder's beat, each
-// counted from the holder's own take, so that a busy machine, which slows a
-// holder but never stops it, makes no holder look stopped.
+// process's state where this process truly sees it, else the holder's beat,
+// each counted from the holder's own take, so that a busy machine, which
+// slows a holder but never stops it, makes no holder look stopped. A process
+// is seen only where /proc is this PID namespace's own (ProcessesVisible) and
+// the holder's ID holds in this namespace on this boot; Qt's lock is judged as
+// Qt judges it (the host name and machine ID its file names, its boot ID, and
+// the process at its ID running the program it names), else its holder is
+// unseen.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
@@ -34,11 +39,13 @@ struct TSettingsFileName {
 // | reader not writing (waits, or idles)  | 60 s at most            | 1 s                      | reader writing   |
 // | reader waiting for a program's lock   | 60 s at most            | 1 s                      | that program     |
 // | reader in state T                     | 3 s, then writes        | 1 s                      | reader stopped   |
-// | reader unseen (other host, namespace) | beat still 10 beats     | the same, or 1 s idle    | reader stopped   |
+// | reader unseen, beat still 10 beats    | 5 s, then writes        | the same                 | reader stopped   |
+// | reader unseen, not writing            | as above                | 1 s                      | reader writing   |
 // | program with Qt's lock, running       | 60 s at most            | 1 s                      | program writing  |
 // | program with Qt's lock, in state T    | 3 s, then writes        | 1 s                      | program stopped  |
 // | program unseen                        | 10 s, then writes       | 1 s                      | program writing  |
 // | Qt's lock of the reader given up on   | none                    | none                     | (that reader)    |
+// | the turn of the writers that gave up  | as a reader's lock      | as a reader's lock       | as a reader      |
 //
 // "reader writing": "Another reader is still writing the settings (it holds
 // "<file>.update-lock")."; "reader stopped": "Another reader stopped while it
@@ -46,27 +53,42 @@ struct TSettingsFileName {
 // program" and "<file>.lock". An unseen reader shows no process this one can
 // see: it stands stopped once its beat stood still for StillBeats; one that
 // does not write is given up on at the end after a second like any other.
+// A reader that holds Qt's lock says so (a byte of the update lock), so that
+// its Qt lock is given up on with it, whether its process is seen or not.
 //
-// Writers that gave up on a holder write one at a time (a lock on byte
-// GivenUpByte of the update lock's file), and never over a file that changed
-// since they read it. A holder given up on as stopped never puts its older
-// copy in place later: the waiter that gives up removes the holder's new
-// file (named by its take; RemoveNewFiles), so that the holder's rename fails
-// and it makes its change again to what stands there then.
+// Writers that gave up on the holder of Qt's lock write one at a time: they
+// take turns on a lock of the update lock's file that starts at GivenUpByte
+// and shows its holder as the update lock does (TLockRole::GivenUpTurn), so
+// that a holder of the turn is judged by the rows above like a reader. They
+// never write over a file that changed since they read it. A reader given up
+// on as stopped never puts its older copy in place later: the waiter that
+// gives up removes the holder's new file (named by its take; RemoveNewFiles),
+// so that the holder's rename fails (or, on NFS, its write, flush or close
+// fails with a stale handle) and it makes its change again to what stands
+// there then. A program's own new file, or that of a reader of an older build
+// (which shows no take), is not known and may still be put in place.
+
+// Which lock of the update lock's file an object takes: the readers' update
+// lock, or the turn of the writers that gave up on the holder of Qt's lock.
+// Each has bytes of its own, laid out alike.
+enum class TLockRole { Update, GivenUpTurn };
 
 // The update lock, for the life of the object: an open-file-description
-// lock on the first byte of the lock file, which the system lets go when its
-// holder ends, however it ends. The object takes the lock only when nobody
-// holds it, and never waits: TSettingsLockWait waits. Locks live in the
-// system's memory, so nothing the holder shows waiters waits for the disk:
+// lock on the first byte of its role in the lock file, which the system lets
+// go when its holder ends, however it ends. The object takes the lock only
+// when nobody holds it, and never waits: TSettingsLockWait waits. Locks live
+// in the system's memory, so nothing the holder shows waiters waits for the
+// disk:
 // - its take: a lock at a far offset that names a number of its own take;
 // - its process: a lock whose offset names its process ID and where that ID
 //   holds (the boot and PID namespace), so that a waiter of the same
-//   machine and namespace reads the process's state;
-// - its beat: a thread of its own moves a lock from the file's second byte
+//   machine and namespace reads the process's state; none where /proc is
+//   not this namespace's own;
+// - its beat: a thread of its own moves a lock from the role's second byte
 //   to its third and back every BeatMilliseconds;
 // - its work: a lock on the fifth byte while it writes (from its take on,
-//   but while it waits for a program's lock, which the sixth byte says).
+//   but while it waits for a program's lock, which the sixth byte says);
+//   the seventh says that it holds Qt's lock.
 // Without the lock (a folder that takes no file, a holder given up on) the
 // work goes on unguarded, as a single program's would. When the beat's
 // thread cannot start, the lock is let go and the caller's signal mask
@@ -97,7 +119,7 @@ public:
 
     // Writer: the holder is at work from its take on.
     explicit TSettingsLock(const std::string& keyPath);
-    explicit TSettingsLock(const TSettingsFileName& file, bool writer = false);
+    explicit TSettingsLock(const TSettingsFileName& file, bool writer = false, TLockRole role = TLockRole::Update);
     ~TSettingsLock() override;
 
     TState State() const { return MState; }
@@ -106,6 +128,9 @@ public:
     // waits for a program's lock.
     void SetWriting(bool writing);
     void SetWaitingForProgram(bool waiting);
+    // Says to waiters that the holder holds Qt's lock, which is given up on
+    // with the holder.
+    void SetHoldingProgramLock(bool holding);
     // The lock file's name; empty when the key path names no settings file.
     const std::string& LockFile() const { return MLockFile; }
     // The number of this take, which names the holder's new settings file.
@@ -115,6 +140,7 @@ private:
     friend class TSettingsLockWait;
 
     int MFd = -1;
+    TLockRole MRole = TLockRole::Update;
     TState MState = TState::Unguarded;
     std::string MFile;
     std::string MLockFile;
@@ -124,7 +150,7 @@ private:
     struct TSeen {
         // Where its beat stood: 1 or 2, 0 for neither.
         int Beat = 0;
-        bool Writing = false, WaitingForProgram = false;
+        bool Writing = false, WaitingForProgram = false, HoldsProgramLock = false;
         // Its take's number; 0 when it shows none (an older build, or the
         // moment of its take).
         std::uint32_t Take = 0;
@@ -194,7 +220,7 @@ public:
 
     explicit TSettingsLockWait(const std::string& keyPath);
     // Writer: a lock taken is at work from its take on.
-    explicit TSettingsLockWait(TSettingsFileName file, bool writer = false);
+    explicit TSettingsLockWait(TSettingsFileName file, bool writer = false, TLockRole role = TLockRole::Update);
     std::unique_ptr<TSettingsLock> Try();
 
     // The waiter is about to end: from now on the rules of the end hold,
@@ -204,10 +230,13 @@ public:
     // The holder given up on: its take and, where this process sees it, its process.
     std::uint32_t GivenUpTake() const { return MGivenUpTake; }
     pid_t GivenUpProcess() const { return MGivenUpProcess; }
+    // Whether the holder given up on said that it held Qt's lock.
+    bool GivenUpHeldProgramLock() const { return MGivenUpHeldProgramLock; }
 
 private:
     TSettingsFileName MFile;
     bool MWriter = false;
+    TLockRole MRole = TLockRole::Update;
     bool MClosing = false;
     TWatch::TClock::time_point MStart;
     bool MLooked = false;
@@ -217,10 +246,18 @@ private:
     TVerdict MVerdict = TVerdict::None;
     std::uint32_t MGivenUpTake = 0;
     pid_t MGivenUpProcess = 0;
+    bool MGivenUpHeldProgramLock = false;
 };
 
+// Whether /proc shows the processes of this PID namespace: it is the
+// namespace's own when "/proc/self" names this process's ID. In a PID
+// namespace that kept the /proc of its parent, a process ID read there names
+// another process.
+bool ProcessesVisible();
+
 // The state of a process of this machine and PID namespace, as the system
-// shows it: none (there is no such process), running, or stopped (state T or t).
+// shows it: none (there is no such process, or /proc does not show this
+// namespace's processes), running, or stopped (state T or t).
 enum class TProcessState { None, Running, Stopped };
 TProcessState ProcessStateOf(pid_t pid);
 inline bool ProcessStopped(pid_t pid) { return ProcessStateOf(pid) == TProcessState::Stopped; }
@@ -229,8 +266,8 @@ inline bool ProcessStopped(pid_t pid) { return ProcessStateOf(pid) == TProcessSt
 // of fd without waiting; false when another description holds it.
 bool SetLock(int fd, off_t byte, short type);
 
-// The update lock file's byte on which writers that gave up on a holder take
-// turns.
+// The update lock file's byte on which writers that gave up on the holder of
+// Qt's lock take turns: the first of TLockRole::GivenUpTurn's bytes.
 inline constexpr off_t GivenUpByte = 8;
 
 } // namespace Settings

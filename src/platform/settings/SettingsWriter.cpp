@@ -12,13 +12,17 @@
 #include <QThread>
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -26,6 +30,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Settings {
@@ -150,7 +155,7 @@ TWriteResult WriteBatch(const std::string& file, const std::vector<TPending>& ba
             KeepSettingsText(file, outcome.Landed, result.Text);
         return result;
     }
-    result.Error = "The settings could not be saved to \"" + file + "\": another program kept changing them.";
+    result.Error = "The settings could not be saved to \"" + file + "\": another reader or program kept changing them.";
     return result;
 }
 
@@ -162,17 +167,39 @@ std::string HolderMessage(bool reader, bool stopped, const std::string& file) {
            " (it holds \"" + file + (reader ? ".update-lock" : ".lock") + "\").";
 }
 
-// Who holds the lock of Qt's settings class, as its lock file names it: a
-// process of this machine that lives, and whether it stands stopped.
+// Who holds the lock of Qt's settings class, judged as Qt judges it from
+// what its lock file says (a line each: process ID, program name, host name,
+// machine ID, boot ID; the last two may be missing): a process this one
+// sees, of this machine and boot, in this PID namespace and running the
+// program the file names, and whether it stands stopped. Any other holder is
+// unseen: its process ID names another process here, or none.
 struct TProgram {
     qint64 Pid = 0;
     bool Seen = false, Stopped = false;
 };
 
-TProgram ProgramOf(const QLockFile& lock) {
+TProgram ProgramOf(const std::string& lockFile) {
     TProgram program;
-    QString host, application;
-    if (!lock.getLockInfo(&program.Pid, &host, &application) || program.Pid <= 0 || host != QSysInfo::machineHostName())
+    std::ifstream in(lockFile);
+    std::string pid, name, host, machine, boot;
+    for (std::string* line : {&pid, &name, &host, &machine, &boot})
+        std::getline(in, *line);
+    const auto [end, failure] = std::from_chars(pid.data(), pid.data() + pid.size(), program.Pid);
+    if (failure != std::errc() || end != pid.data() + pid.size() || program.Pid <= 0 ||
+        program.Pid > std::numeric_limits<pid_t>::max())
+        return program;
+    bool sameMachine = host.empty() || host == QSysInfo::machineHostName().toStdString();
+    if (const QByteArray ours = QSysInfo::machineUniqueId(); !machine.empty() && !ours.isEmpty())
+        sameMachine = machine == ours.toStdString();
+    if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) || !ProcessesVisible())
+        return program;
+    const std::string process = "/proc/" + std::to_string(program.Pid);
+    std::error_code error;
+    const std::filesystem::path space = std::filesystem::read_symlink(process + "/ns/pid", error);
+    if (error || space != std::filesystem::read_symlink("/proc/self/ns/pid", error) || error)
+        return program;
+    const std::filesystem::path running = std::filesystem::read_symlink(process + "/exe", error);
+    if (error || running.filename() != std::filesystem::path(name).filename())
         return program;
     const TProcessState state = ProcessStateOf(static_cast<pid_t>(program.Pid));
     program.Seen = state != TProcessState::None;
@@ -180,25 +207,54 @@ TProgram ProgramOf(const QLockFile& lock) {
     return program;
 }
 
+// Why a writer about to end gave up on the holder of a reader's lock (the
+// update lock, or the turn of the writers that gave up).
+std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict verdict) {
+    switch (verdict) {
+    case TSettingsLockWait::TVerdict::Stopped: return HolderMessage(true, true, file);
+    case TSettingsLockWait::TVerdict::NotWriting: return HolderMessage(true, false, file);
+    case TSettingsLockWait::TVerdict::WaitsForProgram:
+        // The reader waits for a program: that program is the cause.
+        return HolderMessage(false, ProgramOf(file + ".lock").Stopped, file);
+    default: return "";
+    }
+}
+
+// What a file is on the disk, to know a lock file again.
+struct TLockFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::int64_t Modified = 0;
+    bool operator==(const TLockFileIdentity&) const = default;
+};
+
+std::optional<TLockFileIdentity> LockFileIdentity(const std::string& lockFile) {
+    struct stat info {};
+    if (::lstat(lockFile.c_str(), &info) != 0)
+        return std::nullopt;
+    return TLockFileIdentity{info.st_dev, info.st_ino,
+                             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 // The lock of Qt's settings class ("<file>.lock", taken while it reads,
 // changes and writes the file), taken by the writer so that no change of a
 // program that writes through that class is lost, nor one of the writer's
 // own. Its holder is judged by the rules in SettingsLock.h; of the writers
-// that gave up on it, one at a time goes on.
+// that gave up on it, one at a time goes on (their turn, judged as a reader's
+// lock).
 class TQtLockWait {
 public:
     // GivenUp: the reader this writer gave up on, whose lock of Qt's class
-    // is given up on with it.
-    TQtLockWait(const std::string& file, pid_t givenUp)
-        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MGivenUpReader(givenUp),
+    // is given up on with it: the lock file that stands now, where that
+    // reader said it held Qt's lock, or the lock of its process where seen.
+    TQtLockWait(const std::string& file, const TSettingsLockWait& givenUp)
+        : MFile(file), MLock(QFile::decodeName((file + ".lock").c_str())), MGivenUpReader(givenUp.GivenUpProcess()),
           MStart(TClock::now()), MStopped(MStart), MUnseen(MStart), MClose(MStart) {
+        if (givenUp.GivenUpHeldProgramLock())
+            MGivenUpLock = LockFileIdentity(file + ".lock");
         // No holder lives that long with it: a lock left by a program that
         // ended is taken over by QLockFile itself.
         MLock.setStaleLockTime(30000);
-    }
-    ~TQtLockWait() {
-        if (MGivenUpFd >= 0)
-            ::close(MGivenUpFd);
     }
     // True once the writer may go on: with the lock, or without it.
     bool Try() {
@@ -208,14 +264,16 @@ public:
             return true; // no lock file can be made here: the work goes on unguarded
         const TClock::time_point now = TClock::now();
         if (!MGivenUp) {
-            const TProgram program = ProgramOf(MLock);
+            const std::string lockFile = MFile + ".lock";
+            const TProgram program = ProgramOf(lockFile);
             const bool same = MLooked && program.Pid == MPid;
             MLooked = true;
             MPid = program.Pid;
             MStopped.Look(now, same && program.Stopped);
             MUnseen.Look(now, same && !program.Seen);
             MClose.Look(now, same);
-            if (program.Seen && program.Pid == MGivenUpReader)
+            if ((MGivenUpLock && LockFileIdentity(lockFile) == MGivenUpLock) ||
+                (program.Seen && program.Pid == MGivenUpReader))
                 MGivenUp = true;
             else if (MClosing)
                 MGaveUp = MClose.Reached(program.Stopped ? TSettingsLock::CloseStoppedMilliseconds
@@ -229,53 +287,53 @@ public:
             if (!MGivenUp)
                 return false;
         }
-        // The writers that gave up take turns.
-        if (MGivenUpFd < 0)
-            MGivenUpFd = ::open((MFile + ".update-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-        if (MGivenUpFd < 0 || SetLock(MGivenUpFd, GivenUpByte, F_WRLCK))
-            return true;
-        MClose.Look(now, true);
-        if (MClosing && MClose.Reached(TSettingsLock::CloseIdleMilliseconds))
-            MGaveUp = HolderMessage(true, false, MFile);
-        return false;
+        // The writers that gave up take turns, each judged as a reader.
+        if (!MTurnWait) {
+            MTurnWait = std::make_unique<TSettingsLockWait>(TSettingsFileName{MFile}, true, TLockRole::GivenUpTurn);
+            if (MClosing)
+                MTurnWait->Closing();
+        }
+        std::unique_ptr<TSettingsLock> turn = MTurnWait->Try();
+        if (!turn)
+            return false;
+        const TSettingsLockWait::TVerdict verdict = MTurnWait->GaveUp();
+        // A stopped holder of the turn never puts its older copy in place later.
+        if (verdict == TSettingsLockWait::TVerdict::Stopped)
+            RemoveNewFiles(MFile, MTurnWait->GivenUpTake());
+        if (MClosing && !(MGaveUp = ReaderHolds(MFile, verdict)).empty())
+            return false;
+        MTurn = std::move(turn);
+        return true;
     }
 
     // The writer is about to end: the rules of the end hold from now on.
     void Closing() {
         MClosing = true;
         MClose.Restart();
+        if (MTurnWait)
+            MTurnWait->Closing();
     }
     // At the end: the holder named once this writer gave up on it, empty while it waits.
     const std::string& GaveUp() const { return MGaveUp; }
-
-    // Whether the holder of Qt's lock on the file stands stopped.
-    static bool HolderStopped(const std::string& file) {
-        return ProgramOf(QLockFile(QFile::decodeName((file + ".lock").c_str()))).Stopped;
-    }
+    bool HoldsLock() const { return MLock.isLocked(); }
+    // Whether the writer waits for the turn of the writers that gave up, a reader's lock.
+    bool WaitsForTurn() const { return MGivenUp && !MTurn; }
+    // The number of the turn's take, which names the writer's new file; 0 without the turn.
+    std::uint32_t TurnTake() const { return MTurn && MTurn->IsHeld() ? MTurn->Take() : 0; }
 
 private:
     std::string MFile;
     QLockFile MLock;
     pid_t MGivenUpReader;
+    std::optional<TLockFileIdentity> MGivenUpLock;
     TClock::time_point MStart;
     bool MLooked = false, MClosing = false, MGivenUp = false;
     qint64 MPid = 0;
     TWatch MStopped, MUnseen, MClose;
     std::string MGaveUp;
-    int MGivenUpFd = -1;
+    std::unique_ptr<TSettingsLockWait> MTurnWait;
+    std::unique_ptr<TSettingsLock> MTurn;
 };
-
-// Why a writer about to end gave up on the holder of the readers' lock.
-std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict verdict) {
-    switch (verdict) {
-    case TSettingsLockWait::TVerdict::Stopped: return HolderMessage(true, true, file);
-    case TSettingsLockWait::TVerdict::NotWriting: return HolderMessage(true, false, file);
-    case TSettingsLockWait::TVerdict::WaitsForProgram:
-        // The reader waits for a program: that program is the cause.
-        return HolderMessage(false, TQtLockWait::HolderStopped(file), file);
-    default: return "";
-    }
-}
 
 } // namespace
 
@@ -365,7 +423,7 @@ void TWriter::Run() {
                 if (held && !qtLock && !ReadSettingsFile(file).Error.empty())
                     break;
                 if (held && !qtLock) {
-                    qtLock = std::make_unique<TQtLockWait>(file, wait.GivenUpProcess());
+                    qtLock = std::make_unique<TQtLockWait>(file, wait);
                     if (closeSeen)
                         qtLock->Closing();
                 }
@@ -373,6 +431,7 @@ void TWriter::Run() {
                     // Readers waiting for this one see it at work on its
                     // write, or waiting for a program.
                     const bool qtHeld = qtLock->Try();
+                    held->SetHoldingProgramLock(qtLock->HoldsLock());
                     held->SetWriting(qtHeld);
                     held->SetWaitingForProgram(!qtHeld);
                     if (qtHeld)
@@ -385,7 +444,7 @@ void TWriter::Run() {
                 break;
             }
             lock.lock();
-            MHolderMessage = HolderMessage(!held, false, file);
+            MHolderMessage = HolderMessage(!held || (qtLock && qtLock->WaitsForTurn()), false, file);
             MHolderFile = file;
             MWake.wait_for(lock, std::chrono::milliseconds(RetryMilliseconds), [&] { return MClosing && !closeSeen; });
             lock.unlock();
@@ -409,8 +468,18 @@ void TWriter::Run() {
             if (read.Error.empty())
                 result.Text = std::make_shared<const TIniText>(read.Text);
         } else {
-            result = WriteBatch(file, batch, write, held ? held->Take() : 0);
+            // The new file is named by the take that a waiter who gives up on
+            // this writer sees: that of the update lock where it holds it,
+            // else that of the turn of the writers that gave up.
+            const std::uint32_t take = held && held->IsHeld()              ? held->Take()
+                                       : qtLock && qtLock->TurnTake() != 0 ? qtLock->TurnTake()
+                                       : held                              ? held->Take()
+                                                                           : 0;
+            result = WriteBatch(file, batch, write, take);
         }
+        // Nobody takes Qt's lock for this writer's once it is let go.
+        if (held)
+            held->SetHoldingProgramLock(false);
         qtLock.reset();
         held.reset();
         lock.lock();
