@@ -891,7 +891,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         // Let go, the stopped reader finishes its write and ends as well, its
         // entry saved, or named when a busy disk kept it from landing in time.
         stopped.Signal(SIGCONT);
+        const auto continued = std::chrono::steady_clock::now();
         stopped.RequestClose();
+        std::cout << step << ": the continued reader took close requests " << Since(continued).count()
+                  << " ms after it went on\n";
         EXPECT_EQ(stopped.Wait(std::chrono::seconds(30)), 0);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
         const std::string stoppedErrors = TTempFolder::Read(run.Path("stopped.txt"));
