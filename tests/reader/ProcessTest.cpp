@@ -687,8 +687,10 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
             form.show();
             ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(folder + "/wide.Dravono")));
             form.UpdateExportActions();
-            // The close request comes as from outside, by the signal, at the
-            // first check for a stop once the writer has made its first file.
+            // The close request comes by the signal, at the first check for a
+            // stop once the writer has made its first file: raise runs the
+            // handler on the writer's thread before it returns, so that this
+            // very check answers it.
             const TAtStopCheck close([&] { return ExportWriterBegun(folder + "/out"); }, [] { ::raise(SIGTERM); });
             QTimer::singleShot(0, &form, [&] { form.ExportDatasetAction->trigger(); });
             // Ends when the close request has closed the windows.
