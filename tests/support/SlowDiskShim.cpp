@@ -57,7 +57,7 @@ bool NewSettingsFile(int fd) {
     return NewSettingsFile(path);
 }
 
-void StopAt(const char* step, bool settings) {
+void ActAt(const char* step, bool settings) {
     if (!settings)
         return;
     const char* stop = std::getenv("DRAVONO_SLOW_DISK_STOP");
@@ -73,13 +73,13 @@ void StopAt(const char* step, bool settings) {
 extern "C" {
 
 int rename(const char* from, const char* to) {
-    StopAt("rename", NewSettingsFile(from));
+    ActAt("rename", NewSettingsFile(from));
     return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
     if (StepsWatched())
-        StopAt("write", NewSettingsFile(fd));
+        ActAt("write", NewSettingsFile(fd));
     Wait(fd);
     return Next<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
 }
@@ -106,7 +106,7 @@ int ftruncate64(int fd, off64_t length) {
 
 int fsync(int fd) {
     if (StepsWatched())
-        StopAt("fsync", NewSettingsFile(fd));
+        ActAt("fsync", NewSettingsFile(fd));
     Wait(fd);
     return Next<int (*)(int)>("fsync")(fd);
 }
