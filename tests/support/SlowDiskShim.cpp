@@ -57,6 +57,8 @@ bool NewSettingsFile(int fd) {
     return NewSettingsFile(path);
 }
 
+// At that step of writing a new settings file: stops, or asks to close, as
+// the variables say, each the first time.
 void ActAt(const char* step, bool settings) {
     if (!settings)
         return;
