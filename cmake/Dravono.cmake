@@ -1,5 +1,18 @@
 include(GoogleTest)
 
+# How many times slower than an ordinary build a sanitizer build runs its
+# code, chosen here alone: the tests' hang bounds (tests/support/HangBound.h),
+# their ctest time limits and the hostile studies' time limits grow by it.
+set(DRAVONO_SLOWDOWN 1)
+if(DRAVONO_TSAN)
+  set(DRAVONO_SLOWDOWN 5)
+elseif(DRAVONO_SANITIZE OR DRAVONO_FUZZ)
+  set(DRAVONO_SLOWDOWN 3)
+endif()
+# ctest's limit for one test of a GoogleTest executable, and for listing its tests.
+math(EXPR DRAVONO_TEST_TIMEOUT "600 * ${DRAVONO_SLOWDOWN}")
+math(EXPR DRAVONO_DISCOVERY_TIMEOUT "120 * ${DRAVONO_SLOWDOWN}")
+
 # One static library per subsystem: every .cpp file of the folder and of its
 # family subfolders (docs/, variables/, ...) belongs to it. A subfolder with a
 # CMakeLists.txt of its own is another target, and app/ holds a program entry.
@@ -38,6 +51,10 @@ function(dravono_tests name)
     DRAVONO_SHARED_REF="${DRAVONO_SHARED_REF}"
     DRAVONO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAVONO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # An ordinary build keeps the header's default of 1 (and its objects).
+  if(NOT DRAVONO_SLOWDOWN EQUAL 1)
+    target_compile_definitions(${name}_tests PRIVATE DRAVONO_SLOWDOWN=${DRAVONO_SLOWDOWN})
+  endif()
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   # Programs that tests start under a preload of their own want the
   # sanitizer's runtime first; the preloads only forward calls.
@@ -54,8 +71,8 @@ function(dravono_tests name)
       "TSAN_OPTIONS=string_append: die_after_fork=0 second_deadlock_stack=1 ignore_noninstrumented_modules=1")
   endif()
   gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${environment_modification})
+    DISCOVERY_TIMEOUT ${DRAVONO_DISCOVERY_TIMEOUT}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${DRAVONO_TEST_TIMEOUT} ${environment_modification})
 endfunction()
 
 # Tests of a dravono_tests executable that take a resource one at a time

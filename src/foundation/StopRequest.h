@@ -5,15 +5,25 @@
 // derives from no exception class, so that no handler of errors reports it,
 // and only the program's outermost levels catch it.
 
+#include <functional>
+
 namespace Shell {
 
 struct TStopRequest {};
 
 // Marks the request; safe to call from a signal handler.
 void RequestStop() noexcept;
+// Whether a stop was requested; every check for one (CheckStop too) asks here.
 bool StopRequested() noexcept;
 // Forgets a request (for tests).
 void ClearStopRequest() noexcept;
+
+// Lets a test act at the points where work checks for a request: Hook runs
+// in every StopRequested call, on the checking thread, before the request is
+// looked at, so that a request it makes is answered by that very check. It
+// must not throw and may be called from several threads at once. Set it (or
+// remove it with null) only while no work runs.
+void SetStopCheckHook(std::function<void()> hook);
 
 // Whether a TStopChecksHeld is alive on this thread.
 bool StopChecksHeld() noexcept;

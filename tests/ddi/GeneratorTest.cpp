@@ -11,11 +11,9 @@
 #include "study/Exceptions.h"
 #include "studywriter/Documentation.h"
 #include "studywriter/Fixtures.h"
+#include "support/AtStopCheck.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -168,20 +166,14 @@ TEST_F(DdiGeneratorTest, AStopWhileTheDocumentIsWrittenLeavesNoFile) {
     StudyWriter::Write(StudyWriter::LargeStudy(200, 3000), MPath);
     MStudy = std::make_unique<Dravono::TStudy>(FileUtils::TFileName(MPath), true);
     const std::string path = MFolder.Path("out.xml");
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        while (!done && !std::filesystem::exists(path))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        Shell::RequestStop();
-    });
     bool stopped = false;
     try {
+        // At the first check for a request once the document has its file.
+        const TAtStopCheck stop([&] { return std::filesystem::exists(path); });
         Generate("out.xml");
     } catch (const Shell::TStopRequest&) {
         stopped = true;
     }
-    done = true;
-    watcher.join();
     Shell::ClearStopRequest();
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(std::filesystem::exists(path));

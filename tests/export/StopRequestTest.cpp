@@ -20,15 +20,13 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
+#include "support/AtStopCheck.h"
 #include "support/StagedFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -134,9 +132,8 @@ DatasetIO::TWriterFactory HeaderStopWriter(DatasetIO::TExportType type, bool& pa
         };
 }
 
-// Where the request lands: while the writer writes its files (a watcher
-// requests it once the writer's first file appears), or as its header pass
-// begins.
+// Where the request lands: at the first check for one after the writer has
+// made its first file, or as its header pass begins.
 enum class TStopAt { WhileWriting, HeaderPass };
 
 TEST_F(StopRequestTest, EveryTypeStoppedWhileItWritesOrInItsHeaderKeepsTheOldFilesAndLeavesNothing) {
@@ -155,29 +152,20 @@ TEST_F(StopRequestTest, EveryTypeStoppedWhileItWritesOrInItsHeaderKeepsTheOldFil
                 run.Write(std::string("out/x.") + extension, std::string("old ") + extension);
             const std::map<std::string, std::string> before = FolderSnapshot(run.Path(""));
 
-            std::atomic<bool> done{false};
-            std::thread watcher([&] {
-                if (at != TStopAt::WhileWriting)
-                    return;
-                while (!done && !ExportWriterBegun(run.Path("out")))
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                Shell::RequestStop();
-            });
             bool stopped = false;
             bool pastHeader = false;
             try {
-                if (at == TStopAt::WhileWriting)
+                if (at == TStopAt::WhileWriting) {
+                    const TAtStopCheck stop([&] { return ExportWriterBegun(run.Path("out")); });
                     DatasetIO::ExportDataset(type, study, 1, FileUtils::TFileName(run.Path("out/x")),
                                              FileUtils::TFileName(run.Path("tmp/")));
-                else
+                } else
                     DatasetIO::ExportDataset(HeaderStopWriter(type, pastHeader), format.Extension, study, 1,
                                              FileUtils::TFileName(run.Path("out/x")),
                                              FileUtils::TFileName(run.Path("tmp/")));
             } catch (const Shell::TStopRequest&) {
                 stopped = true;
             }
-            done = true;
-            watcher.join();
             EXPECT_TRUE(stopped);
             EXPECT_EQ(SnapshotDifference(before, FolderSnapshot(run.Path(""))), "");
             // Fixed-column data has no header: the first variable of the cases answers.

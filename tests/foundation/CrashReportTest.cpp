@@ -6,6 +6,7 @@
 #include "foundation/ShellHooks.h"
 #include "foundation/Tracker.h"
 #include "foundation/TempFolder.h"
+#include "support/HangBound.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(CrashReport, TheReporterIsStartedFromTheSameFolderWithoutArguments) {
                                                       marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n");
     ::chmod(script.c_str(), 0755);
     ReportText("Something failed.", GetProgramInfo());
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(10));
     while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(TTempFolder::Read(marker), "0:<?xml\n");

@@ -105,6 +105,22 @@ TEST(Progress, StopChecksHeldOffOnOneThreadLeaveTheRequestForLater) {
     EXPECT_EQ(l.Changed.Percents, (std::vector<int>{50}));
 }
 
+// A test's hook runs at every check, before the request is looked at: a
+// request it makes ends the work at that very check; removed, it runs no more.
+TEST(StopCheckHook, ARequestItMakesIsAnsweredByThatVeryCheck) {
+    int checks = 0;
+    Shell::SetStopCheckHook([&] {
+        if (++checks == 2)
+            Shell::RequestStop();
+    });
+    EXPECT_NO_THROW(Shell::CheckStop());
+    EXPECT_THROW(Shell::CheckStop(), Shell::TStopRequest);
+    Shell::SetStopCheckHook(nullptr);
+    Shell::ClearStopRequest();
+    EXPECT_NO_THROW(Shell::CheckStop());
+    EXPECT_EQ(checks, 2);
+}
+
 TEST(Progress, PartOfTotalCapsTheOwnSteps) {
     TListened l;
     l.Progress.BeginProgress(1000, 86);

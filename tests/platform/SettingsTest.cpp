@@ -109,7 +109,7 @@ TEST_F(SettingsTest, ValuesLiveInTheApplicationsIniFileUnderNestedGroups) {
         registry.WriteString("InfoPages", "Pagé 1, \"two\"");
         registry.CloseKey();
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     std::string text = TTempFolder::Read(IniFile());
     EXPECT_NE(text.find("[MainForm]"), std::string::npos) << text;
 
@@ -249,7 +249,7 @@ TEST_F(SettingsTest, UnusableSettingsReadAsNoneAreNamedOnceAndStayAsTheyAre) {
             registry.WriteInteger("Left", 5);
         }
         EXPECT_LT(Since(start).count(), TestBounds::HangMilliseconds) << "never waits for the file";
-        ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
         const std::string named = "The settings could not be read from \"" + file + "\": " + c.Cause + ".";
         EXPECT_EQ(reports, std::vector<std::string>{named});
         EXPECT_EQ(saved, named) << "a file that could not be read is not written";
@@ -351,7 +351,8 @@ void Announce(const std::string& file) {
 pid_t Announced(const std::string& file) { return static_cast<pid_t>(std::atoi(TTempFolder::Read(file).c_str())); }
 
 bool WaitForFile(const std::string& file) {
-    for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
+    const TClock::time_point end = TClock::now() + TestBounds::HangBound(std::chrono::seconds(30));
+    while (!std::filesystem::exists(file) && TClock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return std::filesystem::exists(file);
 }
@@ -419,7 +420,7 @@ bool PlayHolder() {
         const std::string key = "Holder/" + (task == "write" ? std::string("Done") : task.substr(6));
         SubmitChange(std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); },
                      "", nullptr, nullptr);
-        EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(120))));
         return true;
     }
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
@@ -642,7 +643,8 @@ TEST_F(SettingsTest, AHolderOnASlowDiskBeatsOnAndIsWaitedFor) {
     ASSERT_TRUE(WaitForFile(started));
     // Once it holds the lock.
     const TClock::time_point start = TClock::now();
-    while (TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy && Since(start).count() < 20000)
+    while (TSettingsLock(ReaderKey).State() != TSettingsLock::TState::Busy &&
+           Since(start) < TestBounds::HangBound(std::chrono::seconds(20)))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(TSettingsLock(ReaderKey).State(), TSettingsLock::TState::Busy);
     const TClock::time_point waiting = TClock::now();
@@ -679,7 +681,7 @@ TEST_F(SettingsTest, ABeatThreadThatCannotStartLetsGoOfTheLockAndUnblocksTheSign
     std::string error;
     SubmitChange(ReaderKey, [](TIniText& text) { text.SetText("Left", "1"); }, "", nullptr,
                  [&](const TWriteResult& result) { error = result.Error; });
-    EXPECT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     SetBeatThreadStarter(nullptr);
     EXPECT_NE(error.find("The settings could not be saved to \"" + IniFile() + "\": "), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(IniFile()));
@@ -768,7 +770,7 @@ TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItLeads) {
         EXPECT_EQ(registry.ReadInteger("Top"), 3);
         registry.WriteInteger("Left", 7);
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     EXPECT_TRUE(std::filesystem::is_symlink(IniFile()));
     EXPECT_EQ(TTempFolder::Read(target), "[MainForm]\nTop=3\nLeft=7\n");
 }
@@ -888,7 +890,7 @@ TEST_F(SettingsTest, WhatOthersLeftInTheFileIsReadAsQtReadsItAndKept) {
         EXPECT_EQ(registry.ReadString("Long"), "first second");
         registry.WriteInteger("Left", 7);
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     const std::string text = TTempFolder::Read(IniFile());
     EXPECT_NE(text.find("; a comment\n"), std::string::npos) << text;
     EXPECT_NE(text.find("# words without a value\n"), std::string::npos) << text;
@@ -915,7 +917,7 @@ TEST_F(SettingsTest, AFileNobodyMayWriteIsLeftAloneAndNamedAlsoForRoot) {
         EXPECT_EQ(registry.ReadInteger("Top"), 3);
         registry.WriteInteger("Top", 4);
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     EXPECT_EQ(saved.rfind("The settings could not be saved to \"" + IniFile() + "\": ", 0), 0u) << saved;
     EXPECT_EQ(TTempFolder::Read(IniFile()), old);
     struct stat info {};
@@ -937,7 +939,7 @@ TEST_F(SettingsTest, SettingsAreNeverWrittenLargerThanTheyAreRead) {
         ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
         registry.WriteString("Path", std::string(300, 'p'));
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     EXPECT_EQ(saved, "The settings could not be saved to \"" + IniFile() +
                          "\": they would be larger than 4 MB, too large for settings.");
     EXPECT_EQ(TTempFolder::Read(IniFile()), old);
@@ -969,10 +971,10 @@ TEST_F(SettingsTest, AProgramWritingThroughQtsSettingsClassAndTheReaderLoseNoKey
             registry.WriteInteger("k" + std::to_string(i), i);
         }
         if (i % 4 == 0) {
-            ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+            ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(60))));
         }
     }
-    ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(60))));
     qtProgram.join();
     const TSettingsRead read = ReadSettingsFile(IniFile());
     ASSERT_EQ(read.Error, "");
@@ -1033,7 +1035,7 @@ TEST_F(SettingsTest, AWriteGivenUpOnAtCloseNeverLandsLater) {
                     ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
                     registry.WriteInteger("Left", 9);
                 }
-                ASSERT_TRUE(WaitForWrites(std::chrono::seconds(60)));
+                ASSERT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(60))));
                 SetSettingsWriteHook(nullptr);
                 const TSettingsRead read = ReadSettingsFile(IniFile());
                 EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");

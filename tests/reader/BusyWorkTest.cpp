@@ -2,6 +2,7 @@
 
 #include "reader/BusyWork.h"
 #include "reader/ProgressForm.h"
+#include "support/HangBound.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,7 +29,7 @@ TEST(BusyWork, TheWindowThreadGoesOnWhileTheWorkRunsBehindAModalBusyWindow) {
     // seconds on a host too loaded to tick: a fixed time fails there.
     Reader::RunBusy([&] {
         worker = std::this_thread::get_id();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(10));
         while (ticks < 5 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });

@@ -157,7 +157,7 @@ TEST(CrowdTest, ReadersClosedBySignalsAtRandomMomentsUnderLoadLoseNoReopenEntry)
             children[i].SignalAt = start + std::chrono::milliseconds(random() % 2500);
         }
         bool pending = true;
-        while (pending && TClock::now() - start < std::chrono::seconds(60)) {
+        while (pending && TClock::now() - start < TestBounds::HangBound(std::chrono::seconds(60))) {
             pending = false;
             for (TChild& child : children) {
                 if (child.Status)

@@ -21,6 +21,7 @@
 #include "studywriter/Kinds.h"
 #include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
+#include "support/HangBound.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -445,7 +446,8 @@ TEST_F(DataViewWindowTest, WhileAnExportRunsTheGridIsPaintedWithoutReadingTheStu
     // two overlap however fast the machine is, and paints go on while it runs.
     auto exporter = [&](DatasetIO::TExportType type, const Dravono::TStudy& study, int datasetID,
                         const FileUtils::TFileName& target, const FileUtils::TFileName& temp) {
-        for (int wait = 0; paints < 5 && wait < 2000; ++wait)
+        const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(10));
+        while (paints < 5 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return DatasetIO::ExportDataset(type, study, datasetID, target, temp);
     };

@@ -13,6 +13,7 @@
 #include "studywriter/Fixtures.h"
 #include "studywriter/SampleStudy.h"
 #include "studywriter/StudyWriter.h"
+#include "support/HangBound.h"
 
 #include <sys/stat.h>
 
@@ -336,7 +337,7 @@ TEST_F(ExportCommandsTest, TheRealWritersReplaceTheFilesAndNameTheFinalDataFile)
     EXPECT_NE(ReadAll(Out("fixed.dat")), "old");
     // The temporary dataset copy is gone, and the study is as it was; the
     // settings (the remembered folder and type) land from their own thread.
-    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(Settings::WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     EXPECT_EQ(FolderEntries(MFolder.Path("")), (std::vector<std::string>{"config", "out", "runtime", "study.Dravono"}));
     EXPECT_EQ(ReadAll(MStudyPath), MStudyBytes);
 }

@@ -6,6 +6,7 @@
 #include "reader/ComponentSavers.h"
 #include "reader/FormStateSaver.h"
 #include "reader/ProgramEntry.h"
+#include "support/HangBound.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -111,7 +112,7 @@ TEST_F(FormStateSaverTest, LayoutIsStoredPerResolutionAndRestored) {
         form.Pages->setCurrentIndex(0);
         form.Saver.Destroying(); // only the first one saves
     }
-    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(Settings::WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     std::string text = TTempFolder::Read(SettingsFile());
     EXPECT_NE(text.find("[TestForm]"), std::string::npos) << text;
     EXPECT_NE(text.find("TestForm%20at%20" + Resolution()), std::string::npos) << text;

@@ -95,7 +95,7 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     timer.start();
     ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(free)));
     const qint64 withoutHolder = timer.elapsed();
-    ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
+    ASSERT_TRUE(Settings::WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     auto holder = std::make_unique<Settings::TSettingsLock>(Reader::TGlobalsModule::SettingsKey);
     ASSERT_TRUE(holder->IsHeld());
     timer.restart();
@@ -113,7 +113,8 @@ TEST_F(OpenStudyTest, AHolderOfTheSettingsLockDelaysNeitherTheTreeNorTheReopenMe
     holder.reset();
     QElapsedTimer landing;
     landing.start();
-    while (TTempFolder::Read(settings).find(held) == std::string::npos && landing.elapsed() < 30000)
+    while (TTempFolder::Read(settings).find(held) == std::string::npos &&
+           landing.elapsed() < TestBounds::HangBound(std::chrono::seconds(30)).count())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const Reader::TReopenList stored(std::string(Reader::TGlobalsModule::SettingsKey) + "File History", "H");
     ASSERT_EQ(stored.Count(), 2);
@@ -154,7 +155,7 @@ TEST_F(OpenStudyTest, AReaderStoppedInItsSettingsWriteHoldsUpNeitherTheWindowNor
     timer.start();
     while (Settings::TSettingsLock(Reader::TGlobalsModule::SettingsKey).State() !=
                Settings::TSettingsLock::TState::Busy &&
-           timer.elapsed() < 20000)
+           timer.elapsed() < TestBounds::HangBound(std::chrono::seconds(20)).count())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(Settings::TSettingsLock(Reader::TGlobalsModule::SettingsKey).State(),
               Settings::TSettingsLock::TState::Busy);

@@ -9,6 +9,7 @@
 #include "reader/MainForm.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/HostileStudies.h"
+#include "support/AtStopCheck.h"
 #include "support/BusyLoad.h"
 #include "support/CloseBox.h"
 #include "support/CloseSignalDefaults.h"
@@ -137,15 +138,23 @@ public:
     // Asks the reader to close as the system does at the end of a session,
     // once it has a window to close.
     void RequestClose() {
-        for (int i = 0; i < 1200 && !WaitsForMessages(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(WaitsForMessages());
+        ASSERT_TRUE(WaitsForMessagesWithin(std::chrono::seconds(30)));
         ::kill(MPid, SIGTERM);
     }
 
-    // The exit code, or -1 when it was killed or did not end in time.
-    int Wait(std::chrono::seconds timeout = std::chrono::seconds(60)) {
-        auto end = std::chrono::steady_clock::now() + timeout;
+    // Whether its window thread comes to wait for messages within Bound (on
+    // an ordinary build: it grows by the build's slowdown).
+    bool WaitsForMessagesWithin(std::chrono::milliseconds bound) const {
+        const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(bound);
+        while (!WaitsForMessages() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return WaitsForMessages();
+    }
+
+    // The exit code, or -1 when it was killed or did not end within Timeout
+    // (on an ordinary build: it grows by the build's slowdown).
+    int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+        auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(timeout);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
             pid_t done = ::waitpid(MPid, &status, WNOHANG);
@@ -544,14 +553,12 @@ TEST(ProcessTest, ACloseRequestAtAnyMomentOfTheStartEndsTheReaderWith0) {
                               environment, errors);
         ASSERT_TRUE(reader.Started());
         // Watched without a pause, so that the first moment is early.
-        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(30));
              !reader.CatchesCloseRequests() && std::chrono::steady_clock::now() < end;) {
         }
         ASSERT_TRUE(reader.CatchesCloseRequests());
         if (c.Moment != Caught) {
-            for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            ASSERT_TRUE(reader.WaitsForMessages());
+            ASSERT_TRUE(reader.WaitsForMessagesWithin(std::chrono::seconds(30)));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(c.Delay));
         const auto asked = std::chrono::steady_clock::now();
@@ -587,9 +594,7 @@ TEST(ProcessTest, ASignalIgnoredAtTheStartStaysIgnored) {
                               {"-c", "trap '' " + std::to_string(ignored) + " && exec \"$0\" \"$@\"", Program, "/NS"},
                               Environment(run), errors);
         ASSERT_TRUE(reader.Started());
-        for (int i = 0; i < 1200 && !reader.WaitsForMessages(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(reader.WaitsForMessages());
+        ASSERT_TRUE(reader.WaitsForMessagesWithin(std::chrono::seconds(30)));
         EXPECT_TRUE(reader.Ignores(ignored));
         EXPECT_FALSE(reader.Catches(ignored));
         EXPECT_TRUE(reader.CatchesCloseRequests());
@@ -682,6 +687,11 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
             form.show();
             ASSERT_TRUE(form.OpenStudy(FileUtils::TFileName(folder + "/wide.Dravono")));
             form.UpdateExportActions();
+            // The close request comes by the signal, at the first check for a
+            // stop once the writer has made its first file: raise runs the
+            // handler on the writer's thread before it returns, so that this
+            // very check answers it.
+            const TAtStopCheck close([&] { return ExportWriterBegun(folder + "/out"); }, [] { ::raise(SIGTERM); });
             QTimer::singleShot(0, &form, [&] { form.ExportDatasetAction->trigger(); });
             // Ends when the close request has closed the windows.
             EXPECT_EQ(TestApplication().Run(), 0);
@@ -692,9 +702,9 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
         return;
     }
 
-    // Wide: the writer runs long after it has made its first file.
+    // Cases enough that the writer checks for a stop after it has made its first file.
     TTempFolder folder;
-    StudyWriter::Write(StudyWriter::LargeStudy(300, 20000), folder.Path("wide.Dravono"));
+    StudyWriter::Write(StudyWriter::LargeStudy(300, 2000), folder.Path("wide.Dravono"));
     std::filesystem::create_directory(folder.Path("out"));
     std::filesystem::create_directory(folder.Path("tmp"));
     folder.Write("out/x.sav", "old sav");
@@ -706,11 +716,6 @@ TEST_F(ExportStopProcessTest, ACloseRequestWhileASavIsWrittenKeepsTheOldFileAndE
     TReaderProcess reader(std::filesystem::read_symlink("/proc/self/exe").string(), {"--gtest_filter=" + name},
                           environment);
     ASSERT_TRUE(reader.Started());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!ExportWriterBegun(folder.Path("out")) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(ExportWriterBegun(folder.Path("out")));
-    reader.RequestClose();
     EXPECT_EQ(reader.Wait(), 0);
     EXPECT_EQ(SnapshotDifference({{"x.sav", "old sav"}}, FolderSnapshot(folder.Path("out"))), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("tmp")));
@@ -850,7 +855,8 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         environment.push_back(std::string("DRAVONO_SLOW_DISK_STOP=") + step);
         TReaderProcess stopped(Program, {"/NS", first}, environment, run.Path("stopped.txt"));
         ASSERT_TRUE(stopped.Started());
-        for (int i = 0; i < 800 && !stopped.IsStopped(); ++i)
+        for (const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(20));
+             !stopped.IsStopped() && std::chrono::steady_clock::now() < end;)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         ASSERT_TRUE(stopped.IsStopped());
         const std::string errors = run.Path("stderr.txt");
@@ -887,7 +893,10 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         // Let go, the stopped reader finishes its write and ends as well, its
         // entry saved, or named when a busy disk kept it from landing in time.
         stopped.Signal(SIGCONT);
+        const auto continued = std::chrono::steady_clock::now();
         stopped.RequestClose();
+        std::cout << step << ": the continued reader took close requests " << Since(continued).count()
+                  << " ms after it went on\n";
         EXPECT_EQ(stopped.Wait(std::chrono::seconds(30)), 0);
         const std::string settings = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
         const std::string stoppedErrors = TTempFolder::Read(run.Path("stopped.txt"));
@@ -971,8 +980,11 @@ TEST(ProcessTest, ASettingsWriteUnderWayAtTheEndLandsAndLeavesNothingBeside) {
     const std::string study = folder.Path("Umfrage Köln.Dravono");
     StudyWriter::Write(StudyWriter::SmallStudy(), study);
     const std::string big = std::string(3 * 1024 * 1024, 'x');
-    for (const int delay : {0, 50, 150, 300, 450, 700}) {
-        SCOPED_TRACE(delay);
+    // The close request comes as the study's entry is being written: as the
+    // new file is written, flushed or renamed (each write and flush taking
+    // 300 ms), sent by the reader's own write at that step.
+    for (const char* step : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(step);
         TTempFolder run;
         std::filesystem::create_directories(run.Path("config/Dravono"));
         const std::string file = run.Path("config/Dravono/Data Reader.ini");
@@ -980,23 +992,10 @@ TEST(ProcessTest, ASettingsWriteUnderWayAtTheEndLandsAndLeavesNothingBeside) {
         std::vector<std::string> environment = Environment(run);
         environment.push_back("LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM);
         environment.push_back("DRAVONO_SLOW_DISK_MS=300");
+        environment.push_back(std::string("DRAVONO_SLOW_DISK_CLOSE=") + step);
         const std::string errors = run.Path("stderr.txt");
         TReaderProcess reader(Program, {"/NS", study}, environment, errors);
         ASSERT_TRUE(reader.Started());
-        // The close request comes while the study's entry is being written:
-        // at the write of the new file, its flush or its rename.
-        const auto writing = [&] {
-            std::error_code ignored;
-            for (const auto& entry : std::filesystem::directory_iterator(run.Path("config/Dravono"), ignored))
-                if (entry.path().filename().string().find(".new-") != std::string::npos)
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < 24000 && !writing(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(writing());
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        reader.Signal(SIGTERM);
         EXPECT_EQ(reader.Wait(std::chrono::seconds(120)), 0);
         const std::string text = TTempFolder::Read(errors);
         const Settings::TSettingsRead read = Settings::ReadSettingsFile(file);

@@ -4,14 +4,15 @@
 #include "foundation/FileUtils.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFile.h"
-#include "platform/settings/SettingsWriter.h"
 #include "platform/settings/SettingsLock.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/GlobalsModule.h"
 #include "reader/MainForm.h"
 #include "reader/ReopenList.h"
 #include "reader/ReopenListNotifier.h"
 #include "studywriter/Fixtures.h"
 #include "studywriter/StudyWriter.h"
+#include "support/HangBound.h"
 #include "support/RunCommand.h"
 
 #include <QAction>
@@ -48,14 +49,20 @@ namespace {
 
 const std::string HistoryKey = std::string(Reader::TGlobalsModule::SettingsKey) + "File History";
 
+// How long a local socket may take to connect or send; only catches a hang.
+const int SocketMilliseconds = static_cast<int>(TestBounds::HangBound(std::chrono::seconds(2)).count());
+
 // Waits for queued work (sockets, saves) until the condition holds; the
-// bound only ends a wait that would never end.
+// bound (on an ordinary build: it grows by the build's slowdown) only ends a
+// wait that would never end. With Flags, only those events are handled.
 template <class F>
-bool ProcessEventsUntil(F&& condition, int milliseconds = 30000) {
+bool ProcessEventsUntil(F&& condition, int milliseconds = 30000,
+                        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) {
+    const auto bound = TestBounds::HangBound(std::chrono::milliseconds(milliseconds)).count();
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!condition() && timer.elapsed() < bound)
+        QCoreApplication::processEvents(flags, 20);
     return condition();
 }
 
@@ -88,7 +95,7 @@ protected:
             for (const auto& [name, value] : values)
                 registry.WriteString(name, value);
         }
-        ASSERT_TRUE(Settings::WaitForWrites(std::chrono::seconds(30)));
+        ASSERT_TRUE(Settings::WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     }
     static std::vector<std::string> Entries(const Reader::TReopenList& list) {
         std::vector<std::string> entries;
@@ -509,7 +516,7 @@ TEST_F(ReopenListTest, OnlyRefusedSocketsAreRemovedAndStrangersAreIgnored) {
 
     QLocalSocket stranger;
     stranger.connectToServer(QString::fromStdString(notifier.SocketPath()));
-    ASSERT_TRUE(stranger.waitForConnected(2000));
+    ASSERT_TRUE(stranger.waitForConnected(SocketMilliseconds));
     stranger.write("HELLO 7\nDRAVONO_DATA_READER_REOPEN_LIST_CHANGED -3\n");
     stranger.write(QByteArray(4096, 'x'));
     stranger.flush();
@@ -545,29 +552,34 @@ TEST_F(ReopenListTest, IdleConnectionsAreCappedAndABurstOfMessagesReloadsOnce) {
     for (int i = 0; i < 40; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(QString::fromStdString(notifier.SocketPath()));
-        ASSERT_TRUE(idle.back()->waitForConnected(2000));
+        ASSERT_TRUE(idle.back()->waitForConnected(SocketMilliseconds));
         QCoreApplication::processEvents();
     }
     ProcessEventsFor(200);
     EXPECT_LE(notifier.ConnectionCount(), Reader::TReopenListNotifier::MaxConnections);
+    idle.clear();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return notifier.ConnectionCount() == 0; }));
 
-    // A burst of messages from another reader is reported once.
-    Reader::TReopenListNotifier other(nullptr, sockets, 1002);
+    // A burst of messages from other readers is reported once. The burst
+    // arrives within the time that the first message opens, however slow the
+    // machine: no timer runs until every message has been read.
+    const QEventLoop::ProcessEventsFlags noTimers = QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers;
     for (int i = 0; i < 200; ++i) {
         QLocalSocket sender;
         sender.connectToServer(QString::fromStdString(notifier.SocketPath()));
-        ASSERT_TRUE(sender.waitForConnected(2000));
-        sender.write("DRAVONO_DATA_READER_REOPEN_LIST_CHANGED 1002\n");
-        sender.waitForBytesWritten(2000);
+        ASSERT_TRUE(sender.waitForConnected(SocketMilliseconds));
+        sender.write(
+            ("DRAVONO_DATA_READER_REOPEN_LIST_CHANGED " + std::to_string(i < 199 ? 1002 : 1003) + "\n").c_str());
+        sender.waitForBytesWritten(SocketMilliseconds);
         sender.disconnectFromServer();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(noTimers);
     }
+    // Read once every connection of the burst is gone.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return notifier.ConnectionCount() == 0; }, 30000, noTimers));
+    EXPECT_TRUE(heard.empty()) << "reported before the burst's time was over";
     ASSERT_TRUE(ProcessEventsUntil([&] { return !heard.empty(); }));
-    ProcessEventsFor(300);
-    // One report per burst: far fewer reports than messages.
-    EXPECT_LE(heard.size(), 20u);
-    EXPECT_EQ(heard.back(), 1002);
-    EXPECT_LE(notifier.ConnectionCount(), Reader::TReopenListNotifier::MaxConnections);
+    ProcessEventsFor(2 * Reader::TReopenListNotifier::CoalesceMilliseconds);
+    EXPECT_EQ(heard, std::vector<qint64>{1003}) << "one report, naming the last sender";
 }
 
 // Set in the copies of the test program that play two readers in PID
@@ -640,7 +652,8 @@ TEST_F(ReopenListPeersTest, ReadersThatAreBothProcess1InPidNamespacesOfTheirOwnH
     };
     // The file is made before the process ID is written into it: ready once it holds one.
     const auto ready = [&](const std::string& role) {
-        for (int i = 0; i < 1500 && TTempFolder::Read(folder + "/" + role + ".ready").empty(); ++i)
+        const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(std::chrono::seconds(30));
+        while (TTempFolder::Read(folder + "/" + role + ".ready").empty() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return TTempFolder::Read(folder + "/" + role + ".ready");
     };

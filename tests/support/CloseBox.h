@@ -18,6 +18,7 @@
 // Links libxcb.
 
 #include "support/CloseSignalDefaults.h"
+#include "support/HangBound.h"
 
 #include <xcb/xcb.h>
 
@@ -64,7 +65,7 @@ public:
 
     // Waits until the server names its display (at most Bound: only a hang).
     explicit TVirtualDisplay(int width = 1280, int height = 1024,
-                             std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+                             std::chrono::milliseconds bound = TestBounds::HangBound(std::chrono::seconds(30))) {
         const std::string program = Program();
         int pipe[2];
         if (program.empty() || ::pipe2(pipe, O_CLOEXEC) != 0)
@@ -202,8 +203,8 @@ public:
     // The process's main window (a mapped normal top-level window that is no
     // other's dialog), once it is there; nothing when it is not within Bound
     // (only a hang).
-    std::optional<xcb_window_t> WaitForMainWindow(pid_t pid,
-                                                  std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+    std::optional<xcb_window_t>
+    WaitForMainWindow(pid_t pid, std::chrono::milliseconds bound = TestBounds::HangBound(std::chrono::seconds(30))) {
         const auto end = std::chrono::steady_clock::now() + bound;
         do {
             for (const TTopLevelWindow& window : WindowsOf(pid))
@@ -223,7 +224,7 @@ public:
     // Waits until the window's title holds Part; false when it does not
     // within Bound (only a hang).
     bool WaitForTitle(xcb_window_t window, const std::string& part,
-                      std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+                      std::chrono::milliseconds bound = TestBounds::HangBound(std::chrono::seconds(30))) {
         const auto end = std::chrono::steady_clock::now() + bound;
         while (TitleOf(window).find(part) == std::string::npos) {
             if (!Connected() || std::chrono::steady_clock::now() >= end)
@@ -320,8 +321,9 @@ private:
 // message box the process shows meanwhile by its close box, so that the
 // process can end; the titles of the boxes it showed.
 template <class FEnded>
-std::vector<std::string> AnswerMessageBoxesUntil(TDisplayClient& client, pid_t pid, xcb_window_t main, FEnded ended,
-                                                 std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+std::vector<std::string>
+AnswerMessageBoxesUntil(TDisplayClient& client, pid_t pid, xcb_window_t main, FEnded ended,
+                        std::chrono::milliseconds bound = TestBounds::HangBound(std::chrono::seconds(30))) {
     std::vector<std::string> titles;
     std::vector<xcb_window_t> answered;
     const auto end = std::chrono::steady_clock::now() + bound;

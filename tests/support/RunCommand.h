@@ -4,6 +4,7 @@
 // folder and collects its exit code, standard output and standard error.
 
 #include "foundation/TempFolder.h"
+#include "support/HangBound.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +41,12 @@ inline TCommandRun RunPiped(const std::string& command) {
     return run;
 }
 
-// Arguments are quoted one by one; a tool that hangs fails with exit code 124.
+// Arguments are quoted one by one; a tool that hangs (a minute on an
+// ordinary build) fails with exit code 124.
 inline TCommandRun RunTool(const TTempFolder& folder, const std::string& tool,
                            const std::vector<std::string>& arguments) {
-    std::string command = "timeout -k 1 60 " + ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
+    std::string command = "timeout -k 1 " + std::to_string(60 * TestBounds::Slowdown) + " " +
+                          ShellQuoted(std::string(DRAVONO_BIN_DIR) + "/" + tool);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
     const std::string errPath = folder.Path("tool-stderr.txt");

@@ -6,6 +6,9 @@
 // DRAVONO_SLOW_DISK_STOP=write, fsync or rename stops the process (SIGSTOP)
 // at that step of writing a new settings file (one named "*.new-*"), the
 // first time it comes: a reader stopped in the middle of its settings write.
+// DRAVONO_SLOW_DISK_CLOSE=write, fsync or rename asks the process to close
+// there (SIGTERM to the process, which any of its threads may take), the
+// first time: a close request that comes while the settings are written.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -37,6 +40,10 @@ void Wait(int fd) {
 }
 
 std::atomic<bool> Stopped{false};
+std::atomic<bool> Closed{false};
+
+// Whether either step is asked for: the path of a descriptor is looked up only then.
+bool StepsWatched() { return std::getenv("DRAVONO_SLOW_DISK_STOP") || std::getenv("DRAVONO_SLOW_DISK_CLOSE"); }
 
 bool NewSettingsFile(const char* path) { return path && std::strstr(path, ".ini.new-"); }
 
@@ -50,10 +57,17 @@ bool NewSettingsFile(int fd) {
     return NewSettingsFile(path);
 }
 
-void StopAt(const char* step, bool settings) {
-    const char* at = std::getenv("DRAVONO_SLOW_DISK_STOP");
-    if (settings && at && std::strcmp(at, step) == 0 && !Stopped.exchange(true))
+// At that step of writing a new settings file: stops, or asks to close, as
+// the variables say, each the first time.
+void ActAt(const char* step, bool settings) {
+    if (!settings)
+        return;
+    const char* stop = std::getenv("DRAVONO_SLOW_DISK_STOP");
+    if (stop && std::strcmp(stop, step) == 0 && !Stopped.exchange(true))
         ::raise(SIGSTOP);
+    const char* close = std::getenv("DRAVONO_SLOW_DISK_CLOSE");
+    if (close && std::strcmp(close, step) == 0 && !Closed.exchange(true))
+        ::kill(::getpid(), SIGTERM);
 }
 
 } // namespace
@@ -61,13 +75,13 @@ void StopAt(const char* step, bool settings) {
 extern "C" {
 
 int rename(const char* from, const char* to) {
-    StopAt("rename", NewSettingsFile(from));
+    ActAt("rename", NewSettingsFile(from));
     return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
-    if (std::getenv("DRAVONO_SLOW_DISK_STOP"))
-        StopAt("write", NewSettingsFile(fd));
+    if (StepsWatched())
+        ActAt("write", NewSettingsFile(fd));
     Wait(fd);
     return Next<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
 }
@@ -93,8 +107,8 @@ int ftruncate64(int fd, off64_t length) {
 }
 
 int fsync(int fd) {
-    if (std::getenv("DRAVONO_SLOW_DISK_STOP"))
-        StopAt("fsync", NewSettingsFile(fd));
+    if (StepsWatched())
+        ActAt("fsync", NewSettingsFile(fd));
     Wait(fd);
     return Next<int (*)(int)>("fsync")(fd);
 }
