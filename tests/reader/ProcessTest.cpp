@@ -833,6 +833,20 @@ TEST(ProcessTest, EightReadersClosedAtOnceAllEndWith0AndLoseNoEntry) {
     }
 }
 
+namespace {
+
+// Two small studies, one for a reader that stops and one for the reader beside it.
+struct TTwoStudies {
+    TTempFolder Folder;
+    const std::string First = Folder.Path("first.Dravono"), Second = Folder.Path("Umfrage Köln.Dravono");
+    TTwoStudies() {
+        StudyWriter::Write(StudyWriter::SmallStudy(), First);
+        StudyWriter::Write(StudyWriter::SmallStudy(), Second);
+    }
+};
+
+} // namespace
+
 // A reader stopped in any step of its settings write (here at the write of
 // the new file, its flush, or its rename, with the settings lock held):
 // another reader opens its study and ends at a close request without
@@ -843,10 +857,8 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         GTEST_SKIP() << "Xvfb is not installed";
     TVirtualDisplay display;
     ASSERT_TRUE(display.Running()) << "Xvfb did not start";
-    TTempFolder folder;
-    const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
-    StudyWriter::Write(StudyWriter::SmallStudy(), first);
-    StudyWriter::Write(StudyWriter::SmallStudy(), second);
+    const TTwoStudies studies;
+    const std::string &first = studies.First, &second = studies.Second;
     for (const char* step : {"write", "fsync", "rename"}) {
         SCOPED_TRACE(step);
         TTempFolder run;
@@ -904,8 +916,9 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
                     stoppedErrors.find("does not hold \"" + first + "\"") != std::string::npos)
             << settings << stoppedErrors;
         // What the other reader wrote meanwhile stays.
-        if (!entryNamed)
+        if (!entryNamed) {
             EXPECT_NE(settings.find("=" + second + "\n"), std::string::npos) << settings;
+        }
     }
 }
 
@@ -923,10 +936,8 @@ TEST(ProcessTest, AReaderStoppedInAPidNamespaceOfItsOwnIsGivenUpOnAndNamedAsASto
         GTEST_SKIP() << "no PID namespace of its own here";
     TVirtualDisplay display;
     ASSERT_TRUE(display.Running()) << "Xvfb did not start";
-    TTempFolder folder;
-    const std::string first = folder.Path("first.Dravono"), second = folder.Path("Umfrage Köln.Dravono");
-    StudyWriter::Write(StudyWriter::SmallStudy(), first);
-    StudyWriter::Write(StudyWriter::SmallStudy(), second);
+    const TTwoStudies studies;
+    const std::string &first = studies.First, &second = studies.Second;
     TTempFolder run;
     std::vector<std::string> environment = Environment(run);
     environment.push_back("LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM);
