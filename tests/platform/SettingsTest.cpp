@@ -60,6 +60,10 @@ protected:
         setenv("XDG_CONFIG_HOME", MFolder.Path("config").c_str(), 1);
     }
     void TearDown() override {
+        // A change a test made last (a deleted value) is written behind it:
+        // it lands before the folder goes, and no write is under way when
+        // the program ends.
+        EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
         if (MHadPrevious)
             setenv("XDG_CONFIG_HOME", MPrevious.c_str(), 1);
         else
