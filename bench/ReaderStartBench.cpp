@@ -365,8 +365,8 @@ void BM_ReadersEndAtACloseRequest(benchmark::State& state) {
     // The shell is the namespace's first process, which takes no stop of its
     // own; the reader is its child. The namespace ends with unshare.
     const std::vector<std::string> container = {
-        "/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "/bin/sh", "-c", "\"$@\"; exit $?",
-        "sh"};
+        "/usr/bin/unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "/bin/sh", "-c",
+        "\"$@\"; exit $?",  "sh"};
     if (situation == StoppedWriterInContainer &&
         std::system("/usr/bin/unshare --pid --fork --mount-proc --kill-child true") != 0) {
         state.SkipWithError("no PID namespace of its own here");

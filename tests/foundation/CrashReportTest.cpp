@@ -4,8 +4,8 @@
 #include "foundation/Process.h"
 #include "foundation/Shell.h"
 #include "foundation/ShellHooks.h"
-#include "foundation/Tracker.h"
 #include "foundation/TempFolder.h"
+#include "foundation/Tracker.h"
 #include "support/HangBound.h"
 
 #include <gtest/gtest.h>

@@ -169,7 +169,8 @@ TEST(LateRelease, AForkReturnsWhileTheFreeingThreadIsInTheMiddleOfAValue) {
     bool timedOut = false;
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(latch.Lock);
-        if (!latch.Changed.wait_for(lock, TestBounds::HangBound(std::chrono::seconds(10)), [&] { return latch.Released; })) {
+        if (!latch.Changed.wait_for(lock, TestBounds::HangBound(std::chrono::seconds(10)),
+                                    [&] { return latch.Released; })) {
             timedOut = true;
             latch.Released = true;
             latch.Changed.notify_all();

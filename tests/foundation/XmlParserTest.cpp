@@ -265,36 +265,43 @@ TEST(XmlUtils, CloneMatchesThePassThroughTextForEveryKindOfContent) {
              e.AddContent(new TCharData(""));
          }},
         {"only empty text", [](TElement& e) { e.AddContent(new TCharData("")); }},
-        {"CDATA sections", [](TElement& e) {
+        {"CDATA sections",
+         [](TElement& e) {
              e.AddElement("Lines", "first\nsecond");
              e.AddContent(new TCdataSection("tab\there\n\n"));
              e.AddContent(new TCharData("after"));
              e.AddContent(new TCdataSection(""));
          }},
-        {"CDATA that the writer changes", [](TElement& e) {
+        {"CDATA that the writer changes",
+         [](TElement& e) {
              e.AddContent(new TCdataSection("a\r\nb\rc"));
              e.AddContent(new TCdataSection("\r"));
              e.AddContent(new TCdataSection("x]]>y"));
          }},
-        {"text beside CDATA", [](TElement& e) {
+        {"text beside CDATA",
+         [](TElement& e) {
              e.AddContent(new TCharData("before"));
              e.AddContent(new TCdataSection("  two  spaces "));
              e.AddContent(new TCharData("after"));
          }},
-        {"comments and processing instructions", [](TElement& e) {
+        {"comments and processing instructions",
+         [](TElement& e) {
              e.AddContent(new TComment("note"));
              e.AddElement("Child")->AddContent(new TProcessingInstruction("pi", "data"));
          }},
-        {"non-ASCII names", [](TElement& e) {
+        {"non-ASCII names",
+         [](TElement& e) {
              e.AddAttribute("\xC3\xBC", "1");
              e.AddElement("\xC3\xBC" "ber", "x");
          }},
-        {"prefixed names and nesting", [](TElement& e) {
+        {"prefixed names and nesting",
+         [](TElement& e) {
              TElement* inner = e.AddElement("rdf:Description");
              inner->AddAttribute("c", "1");
              inner->AddElement("dc:title", "T\xC3\xADtulo")->AddElement("x.y-z_1");
          }},
-        {"deep nesting", [](TElement& e) {
+        {"deep nesting",
+         [](TElement& e) {
              TElement* at = &e;
              for (int i = 0; i < 100; ++i)
                  at = at->AddElement("d");
