@@ -80,15 +80,25 @@ std::string FirstLine(const char* file) {
     return line;
 }
 
+// This process's PID namespace, as /proc names it; empty where it cannot
+// say. A process never leaves its PID namespace.
+const std::string& OwnPidNamespace() {
+    static const std::string space = [] {
+        std::error_code error;
+        std::string link = std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
+        return error ? std::string() : link;
+    }();
+    return space;
+}
+
 // Where this process's ID holds: this boot of this machine, in this PID
 // namespace (a container sharing the home folder has its own); 0 when the
 // system does not say, or when /proc is not this namespace's own.
 std::uint32_t Where() {
     static const std::uint32_t where = [] {
-        std::error_code error;
         const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
-        const std::string space = std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
-        if (boot.empty() || error || !ProcessesVisible())
+        const std::string& space = OwnPidNamespace();
+        if (boot.empty() || space.empty() || !ProcessesVisible())
             return std::uint32_t{0};
         // FNV-1a: the same in every process and build.
         std::uint32_t hash = 2166136261u;
@@ -130,6 +140,14 @@ bool ProcessesVisible() {
         return !error && self == std::to_string(::getpid());
     }();
     return visible;
+}
+
+bool InThisPidNamespace(pid_t pid) {
+    if (pid <= 0 || !ProcessesVisible() || OwnPidNamespace().empty())
+        return false;
+    std::error_code error;
+    const std::string space = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/ns/pid", error).string();
+    return !error && space == OwnPidNamespace();
 }
 
 TProcessState ProcessStateOf(pid_t pid) {

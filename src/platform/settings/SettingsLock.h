@@ -254,6 +254,8 @@ private:
 // namespace that kept the /proc of its parent, a process ID read there names
 // another process.
 bool ProcessesVisible();
+// Whether Pid names a process of this PID namespace that /proc shows.
+bool InThisPidNamespace(pid_t pid);
 
 // The state of a process of this machine and PID namespace, as the system
 // shows it: none (there is no such process, or /proc does not show this

@@ -191,14 +191,12 @@ TProgram ProgramOf(const std::string& lockFile) {
     bool sameMachine = host.empty() || host == QSysInfo::machineHostName().toStdString();
     if (const QByteArray ours = QSysInfo::machineUniqueId(); !machine.empty() && !ours.isEmpty())
         sameMachine = machine == ours.toStdString();
-    if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) || !ProcessesVisible())
+    if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) ||
+        !InThisPidNamespace(static_cast<pid_t>(program.Pid)))
         return program;
-    const std::string process = "/proc/" + std::to_string(program.Pid);
     std::error_code error;
-    const std::filesystem::path space = std::filesystem::read_symlink(process + "/ns/pid", error);
-    if (error || space != std::filesystem::read_symlink("/proc/self/ns/pid", error) || error)
-        return program;
-    const std::filesystem::path running = std::filesystem::read_symlink(process + "/exe", error);
+    const std::filesystem::path running =
+        std::filesystem::read_symlink("/proc/" + std::to_string(program.Pid) + "/exe", error);
     if (error || running.filename() != std::filesystem::path(name).filename())
         return program;
     const TProcessState state = ProcessStateOf(static_cast<pid_t>(program.Pid));
