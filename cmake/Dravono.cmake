@@ -56,6 +56,10 @@ function(dravono_tests name)
     target_compile_definitions(${name}_tests PRIVATE DRAVONO_SLOWDOWN=${DRAVONO_SLOWDOWN})
   endif()
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # A test's own code is glue around the code under test, which keeps the
+  # build's flags: with less optimisation and line tables only, the tests
+  # compile in two thirds of the time.
+  target_compile_options(${name}_tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   # Programs that tests start under a preload of their own want the
   # sanitizer's runtime first; the preloads only forward calls.
   set(environment_modification "")
@@ -75,20 +79,38 @@ function(dravono_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${DRAVONO_TEST_TIMEOUT} ${environment_modification})
 endfunction()
 
-# Tests of a dravono_tests executable that take a resource one at a time
-# (ctest's RESOURCE_LOCK), named as Suite.Test. gtest_discover_tests names its
-# tests only when ctest reads the build's test files, so the lock is set by a
-# script that ctest reads after them; call this after dravono_tests. A name
-# that matches no test is passed over without a word: keep the list in step
-# with the tests.
+# Properties of tests of a dravono_tests executable, named as Suite.Test.
+# gtest_discover_tests names its tests only when ctest reads the build's test
+# files, so the properties are set by a script that ctest reads after them
+# (one per Kind); call this after dravono_tests. A name that matches no test
+# is passed over without a word: keep the lists in step with the tests.
+function(_dravono_tests_script kind script)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${kind}.cmake)
+  file(WRITE ${file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
+# Tests that take a resource one at a time (ctest's RESOURCE_LOCK).
 function(dravono_tests_resource_lock resource)
   set(script "")
   foreach(test IN LISTS ARGN)
     string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES RESOURCE_LOCK ${resource})\n")
   endforeach()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/resource_lock_${resource}.cmake)
-  file(WRITE ${file} "${script}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  _dravono_tests_script(resource_lock_${resource} "${script}")
+endfunction()
+
+# The long tests, as pairs of a name and about how many seconds it takes in
+# the sanitizer build, the slowest. ctest starts the costliest test first, so
+# that a run from a clean build does not end waiting for a long test that it
+# started late; once it has run the suite, it goes by the times it measured.
+function(dravono_tests_cost)
+  set(script "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs test seconds)
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES COST ${seconds})\n")
+  endwhile()
+  _dravono_tests_script(cost "${script}")
 endfunction()
 
 # Google Benchmark targets under bench/.

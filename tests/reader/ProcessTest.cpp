@@ -143,12 +143,19 @@ public:
     }
 
     // Whether its window thread comes to wait for messages within Bound (on
-    // an ordinary build: it grows by the build's slowdown).
+    // an ordinary build: it grows by the build's slowdown). One sight of the
+    // wait answers: a loop that wakes for an event, or that waits for the CPU
+    // on a busy machine, is out of poll for a moment, and a second look may
+    // fall on that moment.
     bool WaitsForMessagesWithin(std::chrono::milliseconds bound) const {
         const auto end = std::chrono::steady_clock::now() + TestBounds::HangBound(bound);
-        while (!WaitsForMessages() && std::chrono::steady_clock::now() < end)
+        for (;;) {
+            if (WaitsForMessages())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        return WaitsForMessages();
+        }
     }
 
     // The exit code, or -1 when it was killed or did not end within Timeout
