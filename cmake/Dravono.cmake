@@ -58,7 +58,8 @@ function(dravono_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   # A test's own code is glue around the code under test, which keeps the
   # build's flags: with less optimisation and line tables only, the tests
-  # compile in two thirds of the time.
+  # compile in two thirds of the time. (Unoptimised, a test whose hook runs
+  # at every stop check of an export takes twice as long.)
   target_compile_options(${name}_tests PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
   # Programs that tests start under a preload of their own want the
   # sanitizer's runtime first; the preloads only forward calls.
