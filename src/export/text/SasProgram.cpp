@@ -1,5 +1,6 @@
 #include "export/text/SasProgram.h"
 
+#include "export/ControlCharacters.h"
 #include "export/Export.h"
 #include "export/MissingAsRead.h"
 #include "export/NamedTexts.h"
@@ -186,11 +187,17 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         const bool numeric = desc.Kind == VarDesc::NUMERIC;
         out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
         if (!numeric) {
-            // SAS compares texts without their trailing blanks: "a" and "a " are one value.
-            for (const TStringLabel& label :
-                 StringValueLabels(categories, [](const std::string& value) { return value; }))
+            // Values as the data file holds them, control characters as
+            // blanks. SAS compares texts without their trailing blanks: "a"
+            // and "a " are one value. A category that the data file holds as
+            // blanks would label every blank case, the empty text and every
+            // missing value: it labels nothing.
+            std::vector<TStringLabel> blanked;
+            for (const TStringLabel& label : StringValueLabels(
+                     categories, [](const std::string& value) { return WithoutControls(value); }, &blanked))
                 out += "    " + Quoted(label.Value) + "=" + Quoted(label.Label) + "\n";
             out += "  ;\n";
+            exporter.NoteLabelsLeftOut("SAS program", n, blanked);
             continue;
         }
         for (int i = 0; i < categories.Count(); ++i) {
@@ -261,7 +268,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
 
 TSasText SasReadsAs(const char* text, std::size_t length) {
     static const std::string Blanks(256, ' ');
-    const auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto blankOrControl = [](char c) { return c == ' ' || IsControlCharacter(static_cast<unsigned char>(c)); };
     // Every value of a string column passes here: most end at the first byte
     // or the last, texts of blanks are compared a block at a time, and only a
     // text with a control character is looked at byte by byte.
