@@ -24,8 +24,10 @@ namespace {
 
 constexpr std::size_t Cases = 9;
 
-// Fixed 3 with missing values "x" and "  "; the reader counts "x" and "  " missing.
+// Fixed 3 with missing values "x" and "  "; the reader counts "x" and "  "
+// missing. Its one label is of a value that the text types write as blanks.
 const char* const MissValues[Cases] = {"\t", " \t ", "x\t", "x\r", "x", "  ", "y", "ü", "x\x7f"};
+const char* const MissCategories = R"(<Categories><Category Value="&#13;&#10;" Label="a line end"/></Categories>)";
 // Dynamic, no missing values; the reader counts "" missing.
 const char* const CtlValues[Cases] = {"\t", " \t ", "\r\n", "   ", "z", "", "ü", "z", "\x7f"};
 // The labels of Code's values 1 to 4, written into the study as references.
@@ -148,6 +150,7 @@ protected:
         miss->SetValues(stored);
         miss->Missing[0] = {StudyWriter::MISSING_DISCRETE, "x"};
         miss->Missing[1] = {StudyWriter::MISSING_DISCRETE, "  "};
+        miss->Categories = StudyWriter::XmlBlock(MissCategories);
         miss->StartColumn = 1;
         miss->Width = 3;
         auto ctl = std::make_shared<StudyWriter::TDynamicStringVariable>(2, u"Ctl");
@@ -333,19 +336,19 @@ TEST_F(ControlCharactersPeers, TextTypesWriteDelAsABlank) {
 
 // A label of a value that a type writes as blanks would land on every blank
 // case (in the .sas also on the empty text and every missing value): .sas,
-// .sps and .por leave it out and name it, and keep the others.
+// .sps and .por leave it out and name it, and keep the others. The .sas
+// writes no format for Miss, whose one label goes.
 TEST_F(ControlCharactersPeers, LabelsOfValuesWrittenAsBlanksAreLeftOutAndNamed) {
-    for (const char* type : {"sas", "sps", "por"}) {
+    const char* const part = "leaves out the labels of these values, which it writes as blanks:";
+    for (const std::string type : {"sas", "sps", "por"}) {
         SCOPED_TRACE(type);
         const std::string err = ExportWarning(type);
-        EXPECT_EQ(NamedItems(err, "Lab", "leaves out the labels of these values, which it writes as blanks:")
-                      .value_or("(no line)"),
-                  R"('\t' = 'a tab'; '\x7f' = 'a DEL')")
-            << err;
-        const std::string written = TTempFolder::Read(MFolder.Path("c." + std::string(type)));
+        EXPECT_EQ(NamedItems(err, "Miss", part).value_or("(no line)"), R"('\r\n' = 'a line end')") << err;
+        EXPECT_EQ(NamedItems(err, "Lab", part).value_or("(no line)"), R"('\t' = 'a tab'; '\x7f' = 'a DEL')") << err;
+        const std::string written = TTempFolder::Read(MFolder.Path("c." + type));
         EXPECT_NE(written.find("zed"), std::string::npos);
-        EXPECT_EQ(written.find("a tab"), std::string::npos);
-        EXPECT_EQ(written.find("a DEL"), std::string::npos);
+        for (const char* label : {"a tab", "a DEL", "a line end", "V1_F"})
+            EXPECT_EQ(written.find(label), std::string::npos) << label << "\n" << written;
     }
 }
 

@@ -178,6 +178,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
     out += "LIBNAME OUT " + Quoted(directory) + ";\n";
     out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
+    std::vector<bool> formatted(exporter.DescCount() + 1); // per variable: it has a format of its labels
     for (std::uint32_t n : reading) {
         step();
         const VarDesc& desc = exporter.Desc(n);
@@ -185,21 +186,28 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         if (categories.Count() == 0)
             continue;
         const bool numeric = desc.Kind == VarDesc::NUMERIC;
-        out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
         if (!numeric) {
             // Values as the data file holds them, control characters as
             // blanks. SAS compares texts without their trailing blanks: "a"
             // and "a " are one value. A category that the data file holds as
             // blanks would label every blank case, the empty text and every
-            // missing value: it labels nothing.
+            // missing value: it labels nothing, and a format without a label
+            // is not written.
             std::vector<TStringLabel> blanked;
-            for (const TStringLabel& label : StringValueLabels(
-                     categories, [](const std::string& value) { return WithoutControls(value); }, &blanked))
+            const std::vector<TStringLabel> labels = StringValueLabels(
+                categories, [](const std::string& value) { return WithoutControls(value); }, &blanked);
+            exporter.NoteLabelsLeftOut("SAS program", n, blanked);
+            if (labels.empty())
+                continue;
+            out += "  Value  $" + FormatName(n) + "\n";
+            for (const TStringLabel& label : labels)
                 out += "    " + Quoted(label.Value) + "=" + Quoted(label.Label) + "\n";
             out += "  ;\n";
-            exporter.NoteLabelsLeftOut("SAS program", n, blanked);
+            formatted[n] = true;
             continue;
         }
+        out += "  Value  " + FormatName(n) + "\n";
+        formatted[n] = true;
         for (int i = 0; i < categories.Count(); ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
             std::string entry;
@@ -243,7 +251,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     for (std::uint32_t n : reading) {
         step();
         const VarDesc& desc = exporter.Desc(n);
-        if (desc.GetCategories().Count() > 0)
+        if (formatted[n])
             out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
                    FormatName(n) + ". ;\n";
     }
