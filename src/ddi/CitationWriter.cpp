@@ -21,7 +21,7 @@ void WriteTitlStmt(const Dravono::TStudy& study, XML::TElement& citation, const 
     TUnicode text = title.GetTitle();
     if (text.IsEmpty())
         text = TUnicode(study.GetDisplayFileName().GetName());
-    titlStmt->AddElement("titl", text);
+    AddTextElement(*titlStmt, "titl", text);
     WriteTextElement(*titlStmt, "subTitl", title.GetSubTitle());
     WriteTextElement(*titlStmt, "altTitl", title.GetAlternativeTitle());
     WriteTextElement(*titlStmt, "parTitl", title.GetParallelTitle());
@@ -31,7 +31,7 @@ void WriteTitlStmt(const Dravono::TStudy& study, XML::TElement& citation, const 
 void WriteAuthEnty(XML::TElement& rspStmt, const Dravono::TAuthors& authors) {
     for (int i = 0; i < authors.Count(); ++i) {
         const Dravono::TAuthor author = authors.Get(i);
-        XML::TElement* element = rspStmt.AddElement("AuthEnty", author.Name);
+        XML::TElement* element = AddTextElement(rspStmt, "AuthEnty", author.Name);
         AddAttributeIfSet(*element, "affiliation", author.Affiliation);
     }
 }
@@ -59,7 +59,7 @@ void WriteRspStmt(XML::TElement& citationElement, const Dravono::TCitation& cita
 void WriteProducers(XML::TElement& prodStmt, const Dravono::TProducers& producers) {
     for (int i = 0; i < producers.Count(); ++i) {
         const Dravono::TProducer producer = producers.Get(i);
-        XML::TElement* element = prodStmt.AddElement("producer", producer.Name);
+        XML::TElement* element = AddTextElement(prodStmt, "producer", producer.Name);
         AddAttributeIfSet(*element, "abbr", producer.Abbreviation);
         AddAttributeIfSet(*element, "affiliation", producer.Affiliation);
         AddAttributeIfSet(*element, "role", producer.Role);
@@ -74,7 +74,7 @@ void WriteFundings(XML::TElement& prodStmt, const Dravono::TFundings& fundings) 
         const Dravono::TFunding funding = fundings.Get(i);
         if (funding.Agency.IsEmpty())
             continue;
-        XML::TElement* element = prodStmt.AddElement("fundAg", funding.Agency);
+        XML::TElement* element = AddTextElement(prodStmt, "fundAg", funding.Agency);
         AddAttributeIfSet(*element, "abbr", funding.Abbreviation);
         AddAttributeIfSet(*element, "role", funding.Role);
         numbers.insert(funding.GrantNumber.GetValue());
@@ -82,7 +82,7 @@ void WriteFundings(XML::TElement& prodStmt, const Dravono::TFundings& fundings) 
     if (numbers.size() == 1 && numbers.begin()->empty())
         numbers.clear();
     if (numbers.size() == 1) {
-        prodStmt.AddElement("grantNo", TUnicode(*numbers.begin()));
+        AddTextElement(prodStmt, "grantNo", TUnicode(*numbers.begin()));
         return;
     }
     if (numbers.size() < 2)
@@ -91,7 +91,7 @@ void WriteFundings(XML::TElement& prodStmt, const Dravono::TFundings& fundings) 
         const Dravono::TFunding funding = fundings.Get(i);
         if (funding.GrantNumber.IsEmpty() || (funding.Agency.IsEmpty() && funding.Abbreviation.IsEmpty()))
             continue;
-        XML::TElement* element = prodStmt.AddElement("grantNo", funding.GrantNumber);
+        XML::TElement* element = AddTextElement(prodStmt, "grantNo", funding.GrantNumber);
         element->AddAttribute("agency",
                               (funding.Abbreviation.IsEmpty() ? funding.Agency : funding.Abbreviation).GetValue());
         AddAttributeIfSet(*element, "role", funding.Role);
@@ -121,7 +121,7 @@ void WriteProdStmt(const TParams& params, XML::TElement& citation, const Dravono
 void WriteDistributors(XML::TElement& distStmt, const Dravono::TDistributors& distributors) {
     for (int i = 0; i < distributors.Count(); ++i) {
         const Dravono::TDistributor distributor = distributors.Get(i);
-        XML::TElement* element = distStmt.AddElement("distrbtr", distributor.Name);
+        XML::TElement* element = AddTextElement(distStmt, "distrbtr", distributor.Name);
         AddAttributeIfSet(*element, "abbr", distributor.Abbreviation);
         AddAttributeIfSet(*element, "affiliation", distributor.Affiliation);
         AddAttributeIfSet(*element, "URI", distributor.URI);
@@ -162,7 +162,7 @@ void WriteSerStmt(XML::TElement& citationElement, const Dravono::TCitation& cita
 void WriteHoldings(XML::TElement& parent, const Dravono::THoldings& holdings) {
     if (!holdings.HasContent())
         return;
-    XML::TElement* element = parent.AddElement("holdings", TUnicode(TrimRight(holdings.GetText().GetValue())));
+    XML::TElement* element = AddTextElement(parent, "holdings", TUnicode(TrimRight(holdings.GetText().GetValue())));
     AddAttributeIfSet(*element, "location", holdings.GetLocation());
     AddAttributeIfSet(*element, "callno", holdings.GetCallNumber());
     AddAttributeIfSet(*element, "URI", holdings.GetURI());
@@ -173,7 +173,7 @@ void WriteHoldings(XML::TElement& parent, const Dravono::THoldings& holdings) {
 void WriteContacts(XML::TElement& parent, const Dravono::TContacts& contacts) {
     for (int i = 0; i < contacts.Count(); ++i) {
         const Dravono::TContact contact = contacts.Get(i);
-        XML::TElement* element = parent.AddElement("contact", contact.Name);
+        XML::TElement* element = AddTextElement(parent, "contact", contact.Name);
         AddAttributeIfSet(*element, "affiliation", contact.Affiliation);
         AddAttributeIfSet(*element, "URI", contact.URI);
         AddAttributeIfSet(*element, "email", contact.EMail);

@@ -13,10 +13,18 @@ namespace DDI {
 
 std::string DateText(const Utils::TDate& date) { return date.HasYear() ? date.ToString() : std::string(); }
 
+XML::TElement* AddTextElement(XML::TElement& parent, const char* name, const TUnicode& text) {
+    if (text.GetValue().find('\r') == std::string::npos)
+        return parent.AddElement(name, text);
+    XML::TElement* element = parent.AddElement(name);
+    element->AddExactText(text);
+    return element;
+}
+
 XML::TElement* WriteTextElement(XML::TElement& parent, const char* name, const TUnicode& text) {
     if (text.IsEmpty())
         return nullptr;
-    return parent.AddElement(name, text);
+    return AddTextElement(parent, name, text);
 }
 
 namespace {
@@ -67,7 +75,7 @@ XML::TElement* WriteLinkedText(XML::TElement& parent, const char* name, const Dr
     const std::string trimmed = TrimRight(text.GetText().GetValue());
     if (trimmed.empty() && text.GetLink().GetURI().IsEmpty() && !always)
         return nullptr;
-    XML::TElement* element = parent.AddElement(name, TUnicode(trimmed));
+    XML::TElement* element = AddTextElement(parent, name, TUnicode(trimmed));
     WriteExtLink(*element, text.GetLink());
     return element;
 }
@@ -79,7 +87,7 @@ void WriteLinkedTextList(XML::TElement& parent, const char* name, const Dravono:
         const Dravono::TLinkedText& item = list.Get(i);
         if (!item.HasContent())
             continue;
-        XML::TElement* element = parent.AddElement(name, TUnicode(TrimRight(item.GetText().GetValue())));
+        XML::TElement* element = AddTextElement(parent, name, TUnicode(TrimRight(item.GetText().GetValue())));
         WriteExtLink(*element, item.GetLink());
     }
 }
@@ -111,7 +119,7 @@ void WriteKeywordElements(const Dravono::TKeywords& keywords, XML::TElement& par
         const Dravono::TKeyword keyword = keywords.Get(i);
         if (keyword.Text.IsEmpty())
             continue;
-        XML::TElement* element = parent.AddElement(name, keyword.Text);
+        XML::TElement* element = AddTextElement(parent, name, keyword.Text);
         AddAttributeIfSet(*element, "vocab", keyword.Vocab);
         AddAttributeIfSet(*element, "vocabURI", keyword.VocabURI);
     }

@@ -25,8 +25,14 @@ namespace DDI {
 // The date as 2004, 2004-03 or 2004-03-07; "" for a date without a year.
 std::string DateText(const Utils::TDate& date);
 
-// Appends an element with the text as stored, when the text is not empty;
-// returns it, or null.
+// Appends an element with the text as the XML writer holds a text (plain
+// character data, or a CDATA section where it has line feeds or runs of
+// blanks), but a text with a carriage return, which neither keeps (a reader
+// takes one in a CDATA section as a line feed): it goes exactly, as character
+// data with each carriage return as "&#13;", as WriteExactText writes it.
+// Every text of the study reaches the document through here.
+XML::TElement* AddTextElement(XML::TElement& parent, const char* name, const TUnicode& text);
+// The same when the text is not empty; returns the element, or null.
 XML::TElement* WriteTextElement(XML::TElement& parent, const char* name, const TUnicode& text);
 // Appends an element that holds the text exactly, also when it is empty:
 // where plain character data would change its whitespace (blanks at either

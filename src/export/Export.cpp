@@ -253,6 +253,16 @@ void EXPORT::NoteMissingTakenIn(const std::string& file, std::uint32_t number,
     MTakenInLines.emplace_back(number, VariableLine(Desc(number).Name, takenIn));
 }
 
+void EXPORT::NoteLabelsLeftOut(const std::string& file, std::uint32_t number, const std::vector<TStringLabel>& labels) {
+    if (labels.empty())
+        return;
+    std::vector<std::string> items;
+    for (const TStringLabel& label : labels)
+        items.push_back(NamedText(label.Value) + " = " + NamedText(label.Label));
+    MLeftOutFile = file;
+    MLabelsLeftOutLines.emplace_back(number, VariableLine(Desc(number).Name, items));
+}
+
 std::vector<std::string> EXPORT::ValidTextsTakenAsMissing(std::uint32_t number,
                                                           const std::vector<std::string>& missingKeys,
                                                           const TTextKey& key, bool blankIsMissing) {
@@ -328,22 +338,34 @@ void EXPORT::NoteLowValuesTakenIn(const std::string& file, bool loToo) {
 // Every variable is named: a reader of the warning must be able to find each
 // one. A window that shows it may shorten it.
 std::string EXPORT::MissingLeftOutWarning() const {
-    if (MLeftOutLines.empty() && MTakenInLines.empty())
+    if (MLeftOutLines.empty() && MTakenInLines.empty() && MLabelsLeftOutLines.empty())
         return {};
     std::string text = "The export is complete, but the " + MLeftOutFile;
-    if (!MLeftOutLines.empty()) {
-        text += " cannot hold every missing value: these values count as valid there.";
-        for (const std::string& line : MLeftOutLines)
-            text += "\n" + line;
-        text += MTakenInLines.empty() ? "" : "\nIt also";
-    }
-    if (!MTakenInLines.empty()) {
-        // Texts it compares without the blanks that pad them, or as it holds them.
-        text += " counts these values as missing, though the reader counts them as valid:";
-        std::vector<std::pair<std::uint32_t, std::string>> lines = MTakenInLines;
+    bool first = true;
+    const auto part = [&](const char* says) {
+        text += first ? "" : "\nIt also";
+        text += says;
+        first = false;
+    };
+    // Lines noted as the variables' dictionary or data was written, in the variables' order.
+    const auto byVariable = [&](std::vector<std::pair<std::uint32_t, std::string>> lines) {
         std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& line : lines)
             text += "\n" + line.second;
+    };
+    if (!MLeftOutLines.empty()) {
+        part(" cannot hold every missing value: these values count as valid there.");
+        for (const std::string& line : MLeftOutLines)
+            text += "\n" + line;
+    }
+    if (!MTakenInLines.empty()) {
+        // Texts it compares without the blanks that pad them, or as it holds them.
+        part(" counts these values as missing, though the reader counts them as valid:");
+        byVariable(MTakenInLines);
+    }
+    if (!MLabelsLeftOutLines.empty()) {
+        part(" leaves out the labels of these values, which it writes as blanks:");
+        byVariable(MLabelsLeftOutLines);
     }
     return text;
 }

@@ -24,6 +24,7 @@ namespace KVTstatExport {
 
 class TCaseBatch;
 class TOutputFile;
+struct TStringLabel;
 
 // The base of every dataset writer. Writers live in subfolders by format
 // family (spss/, stata/, dbase/, text/, ...) beside the rules they share
@@ -167,9 +168,15 @@ public:
     // double, which SPSS files hold as system-missing, and with LoToo SpssLo,
     // which a peer reading the file counts as missing.
     void NoteLowValuesTakenIn(const std::string& file, bool loToo);
+    // For a writer that leaves out the value labels of string categories
+    // whose values its file writes as blanks (StringValueLabels' Blanked):
+    // records them, value and label as NamedText names them ("'\t' = 'tab'"),
+    // for the same warning.
+    void NoteLabelsLeftOut(const std::string& file, std::uint32_t number, const std::vector<TStringLabel>& labels);
     // What the export's files count as valid though the reader counts it as
-    // missing, and the other way round, as one warning for the user, naming
-    // every variable; "" when every value keeps its meaning.
+    // missing, and the other way round, and the value labels they leave out,
+    // as one warning for the user, naming every variable; "" when every value
+    // keeps its meaning and its label.
     std::string MissingLeftOutWarning() const;
 
     // Fills Mins, Maxes and Kinds; 30 when the dataset is not of type 1.
@@ -297,11 +304,12 @@ private:
     bool MCompleted = false;
     std::int32_t MFailureCode = 0;
     std::string MFailureText;
-    // What NoteMissingLeftOut and NoteMissingTakenIn recorded: the file and a
-    // line per variable.
+    // What NoteMissingLeftOut, NoteMissingTakenIn and NoteLabelsLeftOut
+    // recorded: the file and a line per variable.
     std::string MLeftOutFile;
     std::vector<std::string> MLeftOutLines;
-    std::vector<std::pair<std::uint32_t, std::string>> MTakenInLines; // by variable number
+    std::vector<std::pair<std::uint32_t, std::string>> MTakenInLines;       // by variable number
+    std::vector<std::pair<std::uint32_t, std::string>> MLabelsLeftOutLines; // by variable number
     // Per variable number, what NoteLowValue met: 1 the lowest double, 2 SpssLo.
     std::vector<std::uint8_t> MLowValues;
     void NoteHeldLowValue(std::uint32_t number, double value);

@@ -1,5 +1,7 @@
 #include "export/NamedTexts.h"
 
+#include "export/ControlCharacters.h"
+
 namespace KVTstatExport {
 
 namespace {
@@ -24,7 +26,7 @@ std::string NamedText(const std::string& text) {
         return std::to_string(text.size()) + (text.size() == 1 ? " blank" : " blanks");
     std::string named = "'";
     for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20)
+        if (IsControlCharacter(static_cast<unsigned char>(c)))
             AppendControl(named, static_cast<unsigned char>(c));
         else
             named += c;

@@ -61,7 +61,8 @@ std::string NumericLabelOf(KVTstat::TCategories& categories, double value) {
 
 std::vector<TStringLabel>
 StringValueLabels(KVTstat::TCategories& categories,
-                  const std::function<std::optional<std::string>(const std::string&)>& written) {
+                  const std::function<std::optional<std::string>(const std::string&)>& written,
+                  std::vector<TStringLabel>* blanked) {
     std::vector<TStringLabel> labels;
     std::map<std::string, std::size_t> at; // written value -> its entry in Labels; keyed by file values
     std::vector<bool> own;                 // per entry: its label is that of the category of the value itself
@@ -69,8 +70,13 @@ StringValueLabels(KVTstat::TCategories& categories,
     for (int i = 0; i < categories.Count(); ++i) {
         const KVTstat::TCategory& category = categories.Get(i);
         const std::optional<std::string> held = written(category.GetValue());
-        if (!held || (blank(*held) && !blank(category.GetValue())))
+        if (!held)
             continue;
+        if (blank(*held) && !blank(category.GetValue())) {
+            if (blanked)
+                blanked->push_back({category.GetValue(), category.GetLabel().GetValue()});
+            continue;
+        }
         std::string value = *held;
         value.erase(value.find_last_not_of(' ') + 1);
         const bool isOwn = category.GetValue() == value;

@@ -40,9 +40,12 @@ struct TStringLabel {
 // categories give one value ("a" and "a " in an 8-byte field), the value
 // keeps the label the reader's data grid shows for the text a peer reads back
 // ("a"): that of the category whose value is that text itself, else that of
-// the first of them.
+// the first of them. Blanked, when given, receives the categories left out
+// because the file writes their values as blanks (control characters, which a
+// text file writes as blanks), each with its value as the study holds it.
 std::vector<TStringLabel>
 StringValueLabels(KVTstat::TCategories& categories,
-                  const std::function<std::optional<std::string>(const std::string&)>& written);
+                  const std::function<std::optional<std::string>(const std::string&)>& written,
+                  std::vector<TStringLabel>* blanked = nullptr);
 
 } // namespace KVTstatExport

@@ -12,6 +12,7 @@
 #include "studywriter/Documentation.h"
 #include "studywriter/Fixtures.h"
 #include "support/AtStopCheck.h"
+#include "support/RunCommand.h"
 
 #include <filesystem>
 
@@ -129,13 +130,49 @@ lines]]></Guide></DocDesc>)");
     EXPECT_NE(indented.find("\n  <docDscr>\n    <citation>\n      <titlStmt>\n        <titl>T</titl>\n"),
               std::string::npos)
         << indented;
-    EXPECT_NE(indented.find("\n    <guide><![CDATA[two\nlines]]></guide>\n"), std::string::npos) << indented;
+    // A study holds a line break of its documentation as CR LF, which only a reference keeps.
+    EXPECT_NE(indented.find("\n    <guide>two&#13;\nlines</guide>\n"), std::string::npos) << indented;
 
     DDI::TParams params = Params();
     params.CompactXML = true;
     const std::string compact = TTempFolder::Read(Generate("compact.xml", params));
     EXPECT_NE(compact.find("\n<docDscr>\n<citation>\n<titlStmt>\n<titl>T</titl>\n"), std::string::npos) << compact;
     EXPECT_EQ(compact.find("\n "), std::string::npos);
+}
+
+// A carriage return reaches an XML reader only as a reference: a label, a
+// category's text and a documentation text that hold one arrive exactly, in
+// CDATA's place as in plain character data's, and the document stays valid.
+// The study holds each line break of a CDATA section as CR LF.
+TEST_F(DdiGeneratorTest, TextsWithCarriageReturnsReadBackExactly) {
+    StudyWriter::TStudy study;
+    study.DocumentDescription = DdiTest::Block(
+        "<DocDesc><Citation><TitleStmt Title=\"T\"/></Citation><Guide><![CDATA[read\nme  ü]]></Guide></DocDesc>");
+    auto code = std::make_shared<StudyWriter::TNumericVariable>(1, u"code");
+    code->DataType = 10;
+    code->SetValues({1, 2, 3});
+    code->Label = "Frage\r\n日本語";
+    code->Categories = DdiTest::Block(
+        R"(<Categories><Category Value="1" Label="a&#10;b&#9;c&#13;d"/><Category Value="2" Label="first&#13;&#10;line"/>)"
+        R"(<Category Value="3" Label="c&#13;d"><Text><![CDATA[ø
+ x]]></Text></Category></Categories>)");
+    study.Datasets.emplace_back().CaseCount = 3;
+    study.Datasets[0].Variables = {code};
+    Build(study);
+    const std::string path = Generate("cr.xml");
+    const std::string check =
+        "import sys,xml.etree.ElementTree as E; r=E.parse(sys.argv[1]).getroot(); n='{http://www.icpsr.umich.edu/DDI}';"
+        "v=r.find(n+'dataDscr').find(n+'var');"
+        "got=[v.find(n+'labl').text]+[c.find(n+'labl').text for c in v.findall(n+'catgry')];"
+        "got+=[c.find(n+'txt').text for c in v.findall(n+'catgry') if c.find(n+'txt') is not None];"
+        "got+=[r.find(n+'docDscr').find(n+'guide').text];"
+        "want=['Frage\\r\\n\u65e5\u672c\u8a9e','a\\nb\\tc\\rd','first\\r\\nline','c\\rd',"
+        "'\u00f8\\r\\n x','read\\r\\nme  \u00fc'];"
+        "assert got==want, got";
+    EXPECT_EQ(RunPythonCheck(check, path), 0) << TTempFolder::Read(path);
+    if (DdiTest::HaveSchema()) {
+        EXPECT_EQ(DdiTest::SchemaErrors(MFolder, path), "");
+    }
 }
 
 // Control characters and bytes that are not UTF-8, here from the study's

@@ -1,9 +1,11 @@
-// Control characters in string values and labels keep one rule in every
-// export: the binary types keep them, the text types and .por write blanks for
-// them; where those blanks make a value one the file counts as missing, the
-// warning names it as the study holds it, its control characters as \t, \r,
-// \n, on one line per variable. Labels with line breaks and tabs arrive whole,
-// read back by peers and by our own dump tools.
+// Control characters (the bytes below 0x20 and DEL) in string values and
+// labels keep one rule in every export: the binary types keep them, the text
+// types and .por write blanks for them; where those blanks make a value one
+// the file counts as missing, the warning names it as the study holds it, its
+// control characters as \t, \r, \n, \x7f, on one line per variable, and a
+// value label of a value they make blank is left out and named. Labels with
+// line breaks, tabs and DEL arrive whole, read back by peers and by our own
+// dump tools.
 #include "KvfReader.h"
 #include "PeerExports.h"
 #include "studywriter/Kinds.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,17 +22,25 @@
 
 namespace {
 
-constexpr std::size_t Cases = 8;
+constexpr std::size_t Cases = 9;
 
-// Fixed 3 with missing values "x" and "  "; the reader counts "x" and "  " missing.
-const char* const MissValues[Cases] = {"\t", " \t ", "x\t", "x\r", "x", "  ", "y", "ü"};
+// Fixed 3 with missing values "x" and "  "; the reader counts "x" and "  "
+// missing. Its one label is of a value that the text types write as blanks.
+const char* const MissValues[Cases] = {"\t", " \t ", "x\t", "x\r", "x", "  ", "y", "ü", "x\x7f"};
+const char* const MissCategories = R"(<Categories><Category Value="&#13;&#10;" Label="a line end"/></Categories>)";
 // Dynamic, no missing values; the reader counts "" missing.
-const char* const CtlValues[Cases] = {"\t", " \t ", "\r\n", "   ", "z", "", "ü", "z"};
+const char* const CtlValues[Cases] = {"\t", " \t ", "\r\n", "   ", "z", "", "ü", "z", "\x7f"};
 // The labels of Code's values 1 to 4, written into the study as references.
 const char* const CodeLabels =
     R"(<Categories><Category Value="1" Label="first&#13;line"/><Category Value="2" Label="first&#13;&#10;line"/>)"
-    R"(<Category Value="3" Label="first&#10;line"/><Category Value="4" Label="tab&#9;here ü"/></Categories>)";
-const std::vector<std::string> HeldLabels = {"first\rline", "first\r\nline", "first\nline", "tab\there ü"};
+    R"(<Category Value="3" Label="first&#10;line"/><Category Value="4" Label="tab&#9;here&#127; ü"/></Categories>)";
+const std::vector<std::string> HeldLabels = {"first\rline", "first\r\nline", "first\nline", "tab\there\x7f ü"};
+// Fixed 1, labelled: its values "\t" and DEL are blanks in the text types,
+// whose blank cases their labels must not reach.
+const char* const LabValues[Cases] = {"z", "\t", "z", "z", "\x7f", "z", "z", "z", "z"};
+const char* const LabCategories =
+    R"(<Categories><Category Value="&#9;" Label="a tab"/><Category Value="z" Label="zed ü"/>)"
+    R"(<Category Value="&#127;" Label="a DEL"/></Categories>)";
 
 // Per type, what the warning's line of Miss and of Ctl names ("" for no line).
 struct TWarningCase {
@@ -39,16 +50,19 @@ struct TWarningCase {
 };
 
 const char* const Names[] = {"Miss", "Ctl"};
-const char* const MissNamed = R"('\t'; ' \t '; 'x\t'; 'x\r')";
-const char* const CtlNamed = R"('\t'; ' \t '; '\r\n'; 3 blanks)";
+const char* const MissNamed = R"('\t'; ' \t '; 'x\t'; 'x\r'; 'x\x7f')";
+const char* const CtlNamed = R"('\t'; ' \t '; '\r\n'; 3 blanks; '\x7f')";
+// .sta and .kvf96 code a text without the blanks, tabs and line ends around it: DEL stays.
+const char* const MissTrimmed = R"('\t'; ' \t '; 'x\t'; 'x\r')";
+const char* const CtlTrimmed = R"('\t'; ' \t '; '\r\n'; 3 blanks)";
 
 const TWarningCase WarningCases[] = {
     {"sav", "", {"", ""}},
     {"por", "SPSS portable file", {MissNamed, ""}},
     {"sps", "SPSS command file", {MissNamed, ""}},
     {"sas", "SAS program", {MissNamed, CtlNamed}},
-    {"sta", "Statistica file", {MissNamed, CtlNamed}},
-    {"kvf96", "KVTstat file", {MissNamed, CtlNamed}},
+    {"sta", "Statistica file", {MissTrimmed, CtlTrimmed}},
+    {"kvf96", "KVTstat file", {MissTrimmed, CtlTrimmed}},
     {"dta8", "", {"", ""}},
     {"dta7", "", {"", ""}},
     {"dbf", "", {"", ""}},
@@ -79,18 +93,22 @@ std::string Hex(const std::string& text) {
     return hex;
 }
 
-// What the warning's line of the variable names, behind "Name: "; null when it has no line.
-std::optional<std::string> NamedItems(const std::string& warning, const std::string& name) {
+// What the warning's line of the variable names, behind "Name: ", in the
+// part that begins with Part; null when it has no line there.
+std::optional<std::string> NamedItems(const std::string& warning, const std::string& name,
+                                      const std::string& part = "counts these values as missing") {
+    const std::size_t begin = warning.find(part);
+    const std::size_t end = std::min(warning.find("\nIt also", begin), warning.size());
     // The portable file's names are upper case.
-    const std::size_t line = Upper(warning).find("\n" + Upper(name) + ": ");
-    if (line == std::string::npos)
+    const std::size_t line = Upper(warning).find("\n" + Upper(name) + ": ", begin);
+    if (begin == std::string::npos || line == std::string::npos || line > end)
         return std::nullopt;
     const std::size_t items = line + 1 + name.size() + 2;
     return warning.substr(items, warning.find('\n', items) - items);
 }
 
 // The texts a warning's line names, read back: "3 blanks", or between
-// apostrophes with \t, \n and \r for the control characters.
+// apostrophes with \t, \n, \r and \x7f for the control characters.
 std::set<std::string> NamedTexts(const std::string& items) {
     std::set<std::string> texts;
     for (std::size_t at = 0, end; at < items.size(); at = end + 2) {
@@ -102,7 +120,10 @@ std::set<std::string> NamedTexts(const std::string& items) {
         }
         std::string text;
         for (std::size_t i = 1; i + 1 < item.size(); ++i) {
-            if (item[i] == '\\' && i + 2 < item.size()) {
+            if (item[i] == '\\' && item[i + 1] == 'x' && i + 4 < item.size()) {
+                text += static_cast<char>(std::stoi(item.substr(i + 2, 2), nullptr, 16));
+                i += 3;
+            } else if (item[i] == '\\' && i + 2 < item.size()) {
                 const char c = item[++i];
                 text += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
             } else {
@@ -129,6 +150,7 @@ protected:
         miss->SetValues(stored);
         miss->Missing[0] = {StudyWriter::MISSING_DISCRETE, "x"};
         miss->Missing[1] = {StudyWriter::MISSING_DISCRETE, "  "};
+        miss->Categories = StudyWriter::XmlBlock(MissCategories);
         miss->StartColumn = 1;
         miss->Width = 3;
         auto ctl = std::make_shared<StudyWriter::TDynamicStringVariable>(2, u"Ctl");
@@ -136,20 +158,27 @@ protected:
         ctl->StartColumn = 4;
         ctl->Width = 10;
         auto code = std::make_shared<StudyWriter::TNumericVariable>(3, u"Code");
-        code->SetValues({1, 2, 3, 4, 1, 2, 3, 4});
+        code->SetValues({1, 2, 3, 4, 1, 2, 3, 4, 1});
         code->Decimals = 0;
         code->StartColumn = 14;
         code->Width = 1;
         code->Categories = StudyWriter::XmlBlock(CodeLabels);
+        auto lab = std::make_shared<StudyWriter::TFixedStringVariable>(4, u"Lab", 1);
+        lab->SetValues(std::vector<std::string>(std::begin(LabValues), std::end(LabValues)));
+        lab->StartColumn = 15;
+        lab->Width = 1;
+        lab->Categories = StudyWriter::XmlBlock(LabCategories);
         dataset.Add(miss);
         dataset.Add(ctl);
         dataset.Add(code);
+        dataset.Add(lab);
         StudyWriter::Write(study, Study());
     }
 
-    // Exports as Type to "c"; the tool's standard error.
-    std::string ExportWarning(const std::string& type) {
-        const TCommandRun run = RunTool(MFolder, "study-export", {type, MFolder.Path("c"), Study()});
+    // Exports as Type to "c" in Folder (the test's folder for ""); the tool's standard error.
+    std::string ExportWarning(const std::string& type, const std::string& folder = "") {
+        const TCommandRun run =
+            RunTool(MFolder, "study-export", {type, MFolder.Path(folder.empty() ? "c" : folder + "/c"), Study()});
         EXPECT_EQ(run.ExitCode, 0) << type << ": " << run.Err;
         return run.Err;
     }
@@ -187,7 +216,8 @@ protected:
             if (at == std::string::npos || begin == std::string::npos)
                 return labels;
             begin += 6;
-            const std::size_t end = std::min(run.Out.find("\nlabel ", begin), run.Out.find("\ncase ", begin));
+            const std::size_t end = std::min(
+                {run.Out.find("\nlabel ", begin), run.Out.find("\ncase ", begin), run.Out.find("\ncolumn ", begin)});
             labels.push_back(Hex(run.Out.substr(begin, end - begin)));
         }
         return labels;
@@ -197,7 +227,7 @@ protected:
     std::vector<std::string> KvfLabels() {
         const TKvfSet set(MFolder.Path("c"));
         std::vector<std::string> labels;
-        if (set.Variables.size() == 3)
+        if (set.Variables.size() >= 3)
             for (const TKvfSet::TLabel& label : set.Variables[2].Labels)
                 labels.push_back(Hex(label.Text));
         return labels;
@@ -254,15 +284,16 @@ TEST_F(ControlCharactersPeers, PsppCountsMissingWhatTheWarningNames) {
     }
 }
 
-// A label with CR, CR LF, LF and a tab reaches the reader as the study holds
+// A label with CR, CR LF, LF, a tab and DEL reaches the reader as the study holds
 // it, the types that keep control characters as it stands, the others with a
 // blank for each.
 TEST_F(ControlCharactersPeers, LabelsWithLineBreaksArriveWhole) {
     const TCommandRun dump = RunTool(MFolder, "study-dump", {Study()});
     ASSERT_EQ(dump.ExitCode, 0) << dump.Err;
-    const std::string check = "import json,sys; v=json.load(open(sys.argv[1]))['datasets'][0]['variables'][2];"
-                              "got=[c['label'] for c in v['categories']];"
-                              "assert got==['first\\rline','first\\r\\nline','first\\nline','tab\\there \\u00fc'], got";
+    const std::string check =
+        "import json,sys; v=json.load(open(sys.argv[1]))['datasets'][0]['variables'][2];"
+        "got=[c['label'] for c in v['categories']];"
+        "assert got==['first\\rline','first\\r\\nline','first\\nline','tab\\there\\x7f \\u00fc'], got";
     EXPECT_EQ(RunPythonCheck(check, MFolder.Write("dump.json", dump.Out)), 0) << dump.Out.substr(0, 3000);
 
     std::vector<std::string> held, single, blanked;
@@ -270,7 +301,7 @@ TEST_F(ControlCharactersPeers, LabelsWithLineBreaksArriveWhole) {
         held.push_back(Hex(label));
         single.push_back(Hex(SingleByte(label)));
     }
-    for (const char* label : {"first line", "first  line", "first line", "tab here ue"})
+    for (const char* label : {"first line", "first  line", "first line", "tab here  ue"})
         blanked.push_back(Hex(label));
     const struct {
         const char* Type;
@@ -288,6 +319,36 @@ TEST_F(ControlCharactersPeers, LabelsWithLineBreaksArriveWhole) {
                                              : type == "kvf96" ? KvfLabels()
                                                                : HavenLabels(MFolder.Path(c.File));
         EXPECT_EQ(got, c.Labels);
+    }
+}
+
+// DEL is a control character like those below 0x20: no text type writes it,
+// in its data or its syntax.
+TEST_F(ControlCharactersPeers, TextTypesWriteDelAsABlank) {
+    for (const char* type : {"txt", "dat", "sps", "sas", "dif", "por"}) {
+        SCOPED_TRACE(type);
+        std::filesystem::create_directory(MFolder.Path(type));
+        ExportWarning(type, type);
+        for (const auto& file : std::filesystem::directory_iterator(MFolder.Path(type)))
+            EXPECT_EQ(TTempFolder::Read(file.path().string()).find('\x7f'), std::string::npos) << file.path();
+    }
+}
+
+// A label of a value that a type writes as blanks would land on every blank
+// case (in the .sas also on the empty text and every missing value): .sas,
+// .sps and .por leave it out and name it, and keep the others. The .sas
+// writes no format for Miss, whose one label goes.
+TEST_F(ControlCharactersPeers, LabelsOfValuesWrittenAsBlanksAreLeftOutAndNamed) {
+    const char* const part = "leaves out the labels of these values, which it writes as blanks:";
+    for (const std::string type : {"sas", "sps", "por"}) {
+        SCOPED_TRACE(type);
+        const std::string err = ExportWarning(type);
+        EXPECT_EQ(NamedItems(err, "Miss", part).value_or("(no line)"), R"('\r\n' = 'a line end')") << err;
+        EXPECT_EQ(NamedItems(err, "Lab", part).value_or("(no line)"), R"('\t' = 'a tab'; '\x7f' = 'a DEL')") << err;
+        const std::string written = TTempFolder::Read(MFolder.Path("c." + type));
+        EXPECT_NE(written.find("zed"), std::string::npos);
+        for (const char* label : {"a tab", "a DEL", "a line end", "V1_F"})
+            EXPECT_EQ(written.find(label), std::string::npos) << label << "\n" << written;
     }
 }
 

@@ -239,7 +239,7 @@ for release, limit in (('dta8', 244), ('dta7', 128)):
 a, b, n = columns(rows('dbf.gnumeric.csv'), 8)
 compare('dbf gnumeric', (a, b), lambda t: shown(t, 254).rstrip(' '), n, skip_missing=True)
 a, b, n = columns(rows('dif.gnumeric.csv', header=False), 8)
-dif = lambda t: bytes(c if c >= 0x20 else 0x20 for c in w1252(t)).decode('latin-1').replace('"', '""')
+dif = lambda t: bytes(c if c >= 0x20 and c != 0x7f else 0x20 for c in w1252(t)).decode('latin-1').replace('"', '""')
 compare('dif gnumeric', (a, b), dif, n)
 # The category label in the copy: its first 255 characters, in the DIF's COMMENT item.
 check('dif label', ('"-1 %s"' % shown(label[:255], 255)) in open(path('edge.dif'), encoding='cp1252').read(), True)

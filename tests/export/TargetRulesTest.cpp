@@ -333,9 +333,10 @@ TEST(SpssMissing, MergedToWhatTheReaderCountsAndWhatIsLeftOutSaid) {
     for (const auto& c : cases)
         EXPECT_EQ(SpssText(ReduceMissingForSpss(Missing(c.definitions))), c.expected) << c.expected;
     VarMissInfo strings;
-    for (const char* text : {"a", "b", "c", "d"})
+    // A left-out text is named as the warning names texts, on one line.
+    for (const char* text : {"a", "b", "c", "d\t\x7f", "  "})
         strings.Strings.emplace_back(KVTstat::DISCRETE, text);
-    EXPECT_EQ(SpssText(ReduceMissingForSpss(strings)), "'a'; 'b'; 'c' | left out 'd'");
+    EXPECT_EQ(SpssText(ReduceMissingForSpss(strings)), R"('a'; 'b'; 'c' | left out 'd\t\x7f' | left out 2 blanks)");
 }
 
 // A command file says LO only as a range, LO THRU LO, which takes the place

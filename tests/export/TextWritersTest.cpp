@@ -340,6 +340,8 @@ TEST(SasProgram, ReadsBlanksAndControlCharactersAloneAsTheBlank) {
         {"\t", TSasText::BlanksAndControls},
         {"\r\n", TSasText::BlanksAndControls},
         {with(3, 1, '\x01'), TSasText::BlanksAndControls},
+        {with(3, 1, '\x7f'), TSasText::BlanksAndControls},
+        {"x\x7f", TSasText::Value},
         {with(600, 0, '\t'), TSasText::BlanksAndControls},
         {with(600, 300, '\n'), TSasText::BlanksAndControls},
         {with(600, 599, '\r'), TSasText::BlanksAndControls},

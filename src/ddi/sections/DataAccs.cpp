@@ -16,7 +16,7 @@ namespace {
 void WriteAccsPlac(XML::TElement& parent, const Dravono::TStorageLocations& locations) {
     for (int i = 0; i < locations.Count(); ++i) {
         const Dravono::TStorageLocation location = locations.Get(i);
-        XML::TElement* element = parent.AddElement("accsPlac", location.Name);
+        XML::TElement* element = AddTextElement(parent, "accsPlac", location.Name);
         AddAttributeIfSet(*element, "URI", location.URI);
     }
 }
@@ -38,7 +38,7 @@ void WriteSetAvail(XML::TElement& parent, const Dravono::TAvailability& availabi
 void WriteAccessPermission(XML::TElement& parent, const char* name, const Dravono::TAccessPermissions& permission) {
     if (!permission.HasContent())
         return;
-    XML::TElement* element = parent.AddElement(name, TUnicode(TrimRight(permission.GetText().GetValue())));
+    XML::TElement* element = AddTextElement(parent, name, TUnicode(TrimRight(permission.GetText().GetValue())));
     element->AddAttribute("required", permission.GetRequired() ? "yes" : "no");
     AddAttributeIfSet(*element, "formNo", permission.GetFormNumber());
     AddAttributeIfSet(*element, "URI", permission.GetURI());

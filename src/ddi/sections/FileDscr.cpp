@@ -53,7 +53,7 @@ void WriteFileDscr(const Dravono::TStudy& study, const Dravono::TDataset& datase
     fileDscr->AddAttribute("URI", StudyAddress(study, dataset, description));
 
     XML::TElement* fileTxt = fileDscr->AddElement("fileTxt");
-    fileTxt->AddElement("fileName", GetDataFileName(description.GetFileName().GetValue(), dataFileExtension));
+    AddTextElement(*fileTxt, "fileName", GetDataFileName(description.GetFileName().GetValue(), dataFileExtension));
     WriteLinkedText(*fileTxt, "fileCont", description.GetFileContents());
     if (IsRelational(dataset)) {
         XML::TElement* fileStrc = fileTxt->AddElement("fileStrc");

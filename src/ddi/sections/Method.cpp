@@ -12,7 +12,7 @@ namespace {
 void WriteDataCollectors(XML::TElement& parent, const Dravono::TDataCollectors& collectors) {
     for (int i = 0; i < collectors.Count(); ++i) {
         const Dravono::TDataCollector collector = collectors.Get(i);
-        XML::TElement* element = parent.AddElement("dataCollector", collector.Name);
+        XML::TElement* element = AddTextElement(parent, "dataCollector", collector.Name);
         AddAttributeIfSet(*element, "abbr", collector.Abbreviation);
         AddAttributeIfSet(*element, "affiliation", collector.Affiliation);
     }

@@ -1,6 +1,7 @@
 #include "ddi/sections/StdyDscr.h"
 
 #include "ddi/CitationWriter.h"
+#include "ddi/ElementWriters.h"
 #include "ddi/sections/DataAccs.h"
 #include "ddi/sections/Method.h"
 #include "ddi/sections/StdyInfo.h"
@@ -40,18 +41,18 @@ void WriteStdyDscr(const Dravono::TStudy& study, const TParams& params, XML::TEl
 void WriteOtherMaterials(const Dravono::TOtherMaterials& materials, XML::TElement& parent, const char* name) {
     for (int i = 0; i < materials.Count(); ++i) {
         const Dravono::TOtherMaterial& material = materials.Get(i);
-        XML::TElement* element = parent.AddElement(name, material.GetDescription());
+        XML::TElement* element = AddTextElement(parent, name, material.GetDescription());
         const TUnicode title = material.GetTitle();
         const TUnicode uri = material.GetURI();
         const TUnicode notes = material.GetNotes();
         if (title.IsEmpty() && uri.IsEmpty() && notes.IsEmpty())
             continue;
         XML::TElement* citation = element->AddElement("citation");
-        citation->AddElement("titlStmt")->AddElement("titl", title);
+        AddTextElement(*citation->AddElement("titlStmt"), "titl", title);
         if (!uri.IsEmpty())
             citation->AddElement("holdings")->AddAttribute("URI", uri.GetValue());
         if (!notes.IsEmpty())
-            citation->AddElement("notes", notes);
+            AddTextElement(*citation, "notes", notes);
     }
 }
 

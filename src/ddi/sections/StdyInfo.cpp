@@ -39,7 +39,7 @@ void WriteTimeSpans(XML::TElement& parent, const char* name, const Dravono::TTim
 void WriteNations(const Dravono::TCountries& countries, XML::TElement& parent) {
     for (int i = 0; i < countries.Count(); ++i) {
         const Dravono::TCountry country = countries.Get(i);
-        XML::TElement* element = parent.AddElement("nation", country.Name);
+        XML::TElement* element = AddTextElement(parent, "nation", country.Name);
         AddAttributeIfSet(*element, "abbr", country.Abbreviation);
     }
 }

@@ -247,7 +247,7 @@ void WriteVar(ACodeBookSink& sink, const Dravono::TDataset& dataset, int index, 
     XML::TElement* var = &sink.Current();
     if (!context.Params.BriefVariables)
         WriteLocation(*var, variable);
-    var->AddElement("labl", variable.GetLabel());
+    AddTextElement(*var, "labl", variable.GetLabel());
     if (context.Params.BriefVariables) {
         sink.Close();
         return;

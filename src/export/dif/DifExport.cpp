@@ -1,5 +1,6 @@
 #include "export/dif/DifExport.h"
 
+#include "export/ControlCharacters.h"
 #include "export/text/NumberText.h"
 #include "foundation/StopRequest.h"
 #include "foundation/Unicode.h"
@@ -17,7 +18,7 @@ std::string DifString(const std::string& text) {
         if (c == '"')
             out += "\"\"";
         else
-            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            out += IsControlCharacter(static_cast<unsigned char>(c)) ? ' ' : c;
     }
     return out + "\"";
 }

@@ -1,5 +1,6 @@
 #include "export/spss/PortLineWriter.h"
 
+#include "export/ControlCharacters.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Unicode.h"
 
@@ -33,7 +34,7 @@ const char* const Latin1[96] = {
 // single-byte output carries (the bytes Windows-1252 leaves undefined among
 // them), becomes "?" like every other character without a stand-in.
 std::string StandIn(char32_t c) {
-    if (c < 0x20 || c == 0x7F)
+    if (c < 0x80 && IsControlCharacter(static_cast<unsigned char>(c)))
         return " ";
     if (c >= 0x80 && c < 0xA0)
         return "?";

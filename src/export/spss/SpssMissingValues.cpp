@@ -1,6 +1,7 @@
 #include "export/spss/SpssMissingValues.h"
 
 #include "export/MissingAsRead.h"
+#include "export/NamedTexts.h"
 #include "export/text/NumberText.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ TSpssMissingValues ReduceMissingForSpss(const VarMissInfo& missing, bool loAsRan
         if (result.Strings.size() < MaxDiscrete)
             result.Strings.push_back(entry.Value);
         else
-            result.LeftOut.push_back("'" + entry.Value + "'");
+            result.LeftOut.push_back(NamedText(entry.Value));
     }
     return result;
 }

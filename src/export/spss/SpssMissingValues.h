@@ -22,8 +22,8 @@ struct TSpssMissingValues {
     // Discrete string values (at most three).
     std::vector<std::string> Strings;
     // What SPSS cannot hold beside the rest, in SPSS's words ("1 THRU 5",
-    // "LOWEST THRU 0", "60", "'n/a'"): values the reader counts as missing
-    // that are valid values in the file.
+    // "LOWEST THRU 0", "60", "'n/a'", a text as NamedText names it): values
+    // the reader counts as missing that are valid values in the file.
     std::vector<std::string> LeftOut;
 
     bool IsEmpty() const { return Range == NO_RANGE && Values.empty() && Strings.empty(); }

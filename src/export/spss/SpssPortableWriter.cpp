@@ -114,7 +114,7 @@ int EXPORT_SPSSPORT::WriteHeader() {
     for (std::uint32_t n = 1; n <= DescCount(); ++n) {
         Shell::CheckStop();
         if (IsVarSelected(static_cast<int>(n)))
-            EmitValueLabels(Desc(n));
+            EmitValueLabels(n, Desc(n));
     }
     return 0;
 }
@@ -247,7 +247,7 @@ void EXPORT_SPSSPORT::EmitMissingValues(std::uint32_t number, const VarDesc& des
     }
 }
 
-void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
+void EXPORT_SPSSPORT::EmitValueLabels(std::uint32_t number, const VarDesc& desc) {
     const bool numeric = desc.Kind == VarDesc::NUMERIC;
     // By the width a string is declared with, also where its stand-ins need more.
     if (!numeric && !desc.IsLabelledString())
@@ -264,13 +264,17 @@ void EXPORT_SPSSPORT::EmitValueLabels(const VarDesc& desc) {
         // that meet there label one value.
         // A category whose stand-ins the column would cut is no case's value:
         // the column is as wide as the widest value needs.
-        const std::vector<TStringLabel> labels =
-            StringValueLabels(categories, [&](const std::string& value) -> std::optional<std::string> {
+        std::vector<TStringLabel> blanked;
+        const std::vector<TStringLabel> labels = StringValueLabels(
+            categories,
+            [&](const std::string& value) -> std::optional<std::string> {
                 const std::string text = WithoutTrailingBlanks(value);
                 if (PortableText(text, MaxText).size() > desc.Width)
                     return std::nullopt;
                 return Fitted(text, desc.Width);
-            });
+            },
+            &blanked);
+        NoteLabelsLeftOut("SPSS portable file", number, blanked);
         if (labels.empty())
             return;
         head(labels.size());

@@ -42,7 +42,7 @@ private:
     void EmitVariableCount();
     void EmitVariable(std::uint32_t number);
     void EmitMissingValues(std::uint32_t number, const VarDesc& desc);
-    void EmitValueLabels(const VarDesc& desc);
+    void EmitValueLabels(std::uint32_t number, const VarDesc& desc);
 
     std::unique_ptr<PORT_SKRIVER> MWriter;
 };

@@ -1,5 +1,6 @@
 #include "export/text/FixedFormat.h"
 
+#include "export/ControlCharacters.h"
 #include "export/NameRepair.h"
 #include "export/spss/SpssNames.h"
 #include "export/text/NumberText.h"

@@ -2,7 +2,6 @@
 
 #include "export/VarDesc.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -101,32 +100,6 @@ void AppendFixed(std::string& out, double value, int decimals) {
     else
         result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     out.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
-char* PutWithoutControls(char* out, const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i)
-        out[i] = static_cast<unsigned char>(text[i]) < 0x20 ? ' ' : text[i];
-    return out + length;
-}
-
-void AppendWithoutControls(std::string& out, const char* text, std::size_t length) {
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    PutWithoutControls(out.data() + start, text, length);
-}
-
-std::string WithoutControls(const std::string& text) {
-    std::string out;
-    AppendWithoutControls(out, text.data(), text.size());
-    return out;
-}
-
-std::string_view WithoutControls(const std::string& text, std::string& scratch) {
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        return text;
-    scratch.clear();
-    AppendWithoutControls(scratch, text.data(), text.size());
-    return scratch;
 }
 
 } // namespace KVTstatExport

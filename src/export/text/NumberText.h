@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace KVTstatExport {
 
@@ -31,15 +30,5 @@ bool PrintsAsIs(const VarDesc& desc, const std::string& fixed, double value);
 // Appends Value in fixed-point notation with Decimals decimals (0..16), as
 // "%.*f" writes it.
 void AppendFixed(std::string& out, double value, int decimals);
-
-// Appends Text with every byte below 0x20 (tabs, line ends, other control
-// characters) written as a blank.
-void AppendWithoutControls(std::string& out, const char* text, std::size_t length);
-// The same text written at Out, which has room for Length characters; returns its end.
-char* PutWithoutControls(char* out, const char* text, std::size_t length);
-std::string WithoutControls(const std::string& text);
-// The same as a view: of Text when it holds no control character, else of
-// Scratch, which then holds the text with blanks for them.
-std::string_view WithoutControls(const std::string& text, std::string& scratch);
 
 } // namespace KVTstatExport

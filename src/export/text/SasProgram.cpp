@@ -1,5 +1,6 @@
 #include "export/text/SasProgram.h"
 
+#include "export/ControlCharacters.h"
 #include "export/Export.h"
 #include "export/MissingAsRead.h"
 #include "export/NamedTexts.h"
@@ -177,6 +178,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     out += "LIBNAME LIBRARY " + Quoted(directory) + ";\n";
     out += "LIBNAME OUT " + Quoted(directory) + ";\n";
     out += "PROC FORMAT LIBRARY=LIBRARY ;\n";
+    std::vector<bool> formatted(exporter.DescCount() + 1); // per variable: it has a format of its labels
     for (std::uint32_t n : reading) {
         step();
         const VarDesc& desc = exporter.Desc(n);
@@ -184,15 +186,28 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
         if (categories.Count() == 0)
             continue;
         const bool numeric = desc.Kind == VarDesc::NUMERIC;
-        out += "  Value  " + std::string(numeric ? "" : "$") + FormatName(n) + "\n";
         if (!numeric) {
-            // SAS compares texts without their trailing blanks: "a" and "a " are one value.
-            for (const TStringLabel& label :
-                 StringValueLabels(categories, [](const std::string& value) { return value; }))
+            // Values as the data file holds them, control characters as
+            // blanks. SAS compares texts without their trailing blanks: "a"
+            // and "a " are one value. A category that the data file holds as
+            // blanks would label every blank case, the empty text and every
+            // missing value: it labels nothing, and a format without a label
+            // is not written.
+            std::vector<TStringLabel> blanked;
+            const std::vector<TStringLabel> labels = StringValueLabels(
+                categories, [](const std::string& value) { return WithoutControls(value); }, &blanked);
+            exporter.NoteLabelsLeftOut("SAS program", n, blanked);
+            if (labels.empty())
+                continue;
+            out += "  Value  $" + FormatName(n) + "\n";
+            for (const TStringLabel& label : labels)
                 out += "    " + Quoted(label.Value) + "=" + Quoted(label.Label) + "\n";
             out += "  ;\n";
+            formatted[n] = true;
             continue;
         }
+        out += "  Value  " + FormatName(n) + "\n";
+        formatted[n] = true;
         for (int i = 0; i < categories.Count(); ++i) {
             const KVTstat::TCategory& category = categories.Get(i);
             std::string entry;
@@ -236,7 +251,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
     for (std::uint32_t n : reading) {
         step();
         const VarDesc& desc = exporter.Desc(n);
-        if (desc.GetCategories().Count() > 0)
+        if (formatted[n])
             out += "  FORMAT  " + desc.Name + " " + std::string(desc.Kind == VarDesc::NUMERIC ? "" : "$") +
                    FormatName(n) + ". ;\n";
     }
@@ -261,7 +276,7 @@ int WriteSasProgram(EXPORT& exporter, const FileUtils::TFileName& programFile, c
 
 TSasText SasReadsAs(const char* text, std::size_t length) {
     static const std::string Blanks(256, ' ');
-    const auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto blankOrControl = [](char c) { return c == ' ' || IsControlCharacter(static_cast<unsigned char>(c)); };
     // Every value of a string column passes here: most end at the first byte
     // or the last, texts of blanks are compared a block at a time, and only a
     // text with a control character is looked at byte by byte.

@@ -1,5 +1,6 @@
 #include "export/text/SpssCommandFile.h"
 
+#include "export/ControlCharacters.h"
 #include "export/Export.h"
 #include "export/NamedTexts.h"
 #include "export/OutputFile.h"
@@ -159,7 +160,7 @@ std::string QuoteApostrophes(const std::string& text) {
         if (c == '\'')
             out += "''";
         else
-            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+            out += IsControlCharacter(static_cast<unsigned char>(c)) ? ' ' : c;
     }
     return out;
 }
@@ -203,8 +204,10 @@ int WriteSpssCommandFile(EXPORT& exporter, const std::string& commandFile, const
                         return std::nullopt;
                     return text;
                 };
-                for (const TStringLabel& label : StringValueLabels(categories, held))
+                std::vector<TStringLabel> blanked;
+                for (const TStringLabel& label : StringValueLabels(categories, held, &blanked))
                     add(Quoted(label.Value), label.Label);
+                exporter.NoteLabelsLeftOut("SPSS command file", n, blanked);
             }
             valueLabels.push_back(entry);
         }

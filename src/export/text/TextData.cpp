@@ -1,6 +1,7 @@
 #include "export/text/TextData.h"
 
 #include "export/CaseBatch.h"
+#include "export/ControlCharacters.h"
 #include "export/text/NumberText.h"
 #include "foundation/StopRequest.h"
 #include "kvtstat/Date.h"
