@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace KVTstatExport {
@@ -12,5 +13,12 @@ namespace KVTstatExport {
 // to 13) and power of 30 near the nearest that such readers take back; where
 // none do, in the 11 or 12 digits that hold it.
 std::string PortableNumber(double value);
+
+// Room for the longest such text: a sign, 14 digits, a point and an exponent.
+constexpr std::size_t PortableNumberSize = 24;
+
+// The same text into Text, which has room for PortableNumberSize characters;
+// returns its length.
+std::size_t PortableNumber(double value, char* text);
 
 } // namespace KVTstatExport
