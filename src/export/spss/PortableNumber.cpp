@@ -279,14 +279,11 @@ void PutPlainForm(TText& text, const TBase30& number) {
     text.PutExponent(number.Exponent);
 }
 
-// Whether readers that compute in doubles get Value (above 0) from Number in
-// its point form: some take the digits as one number and count those after
-// the point off the exponent (as ReadersGet); others add each digit after the
-// point over its power of 30 to the one before it, then multiply by 30 to the
-// exponent.
-bool ReadersGetPointForm(const TBase30& number, double value) {
-    if (!ReadersGet(WithoutTrailingZeros(number), value))
-        return false;
+// Whether readers that add each digit after the point over its power of 30 to
+// the one before it, then multiply by 30 to the exponent, get Value (above 0)
+// from Number in its point form. Readers that take the digits as one number
+// read the point form as the plain one without trailing zeros.
+bool FractionReadersGet(const TBase30& number, double value) {
     const TPointed pointed(number);
     const TDigits& digits = pointed.Digits;
     double fraction = 0, divisor = 30;
@@ -298,6 +295,12 @@ bool ReadersGetPointForm(const TBase30& number, double value) {
     if (pointed.Exponent != 0)
         read *= PowerOf30(pointed.Exponent);
     return read == value;
+}
+
+// Whether readers that compute in doubles get Value (above 0) from Number in
+// its point form, both ways.
+bool ReadersGetPointForm(const TBase30& number, double value) {
+    return ReadersGet(WithoutTrailingZeros(number), value) && FractionReadersGet(number, value);
 }
 
 // Value (finite, above 0) in units of the last of Count digits: the mantissa
@@ -381,6 +384,53 @@ private:
     long double MMargin = 0;
 };
 
+// The offset from the nearest mantissa tried at a step: 0, -1, 1, -2, 2, ...
+int OffsetAt(int step) { return step % 2 != 0 ? -(step + 1) / 2 : step / 2; }
+
+// Plain form, the digits as readers take them in: without trailing zeros
+// first, the shorter text, as readers compute the two apart. False where
+// readers get Value from neither.
+bool PutReadForm(TText& text, const TBase30& number, double value) {
+    const TBase30 shorter = WithoutTrailingZeros(number);
+    if (ReadersGet(shorter, value)) {
+        PutPlainForm(text, shorter);
+        return true;
+    }
+    if (shorter.Exponent != number.Exponent && ReadersGet(number, value)) {
+        PutPlainForm(text, number);
+        return true;
+    }
+    return false;
+}
+
+// The digits of Scaled where none near the nearest mantissa are read back
+// both ways, First the first mantissa next to it that rounds to Value. Of
+// all the mantissas of these digits that do, nearest first: one both ways of
+// reading take back; else First, or the first whose point form readers that
+// add up the fraction take back and is no longer.
+void PutExactForm(TText& text, const TScaled& scaled, int first, double value) {
+    int low = first, high = first;
+    while (scaled.RoundsTo(low - 1))
+        --low;
+    while (scaled.RoundsTo(high + 1))
+        ++high;
+    const int steps = 2 * std::max(-low, high) + 1;
+    for (int step = 0; step < steps; ++step)
+        if (const int offset = OffsetAt(step); offset >= low && offset <= high)
+            if (PutReadForm(text, scaled.At(offset), value))
+                return;
+    const int length = TPointed(scaled.At(first)).Digits.Count();
+    const auto takenBack = [&](int offset) {
+        return offset >= low && offset <= high && TPointed(scaled.At(offset)).Digits.Count() <= length &&
+               FractionReadersGet(scaled.At(offset), value);
+    };
+    int chosen = first;
+    for (int step = 0; step < steps && !takenBack(chosen); ++step)
+        if (takenBack(OffsetAt(step)))
+            chosen = OffsetAt(step);
+    PutPointForm(text, scaled.At(chosen));
+}
+
 std::size_t Write(double value, char* out) {
     TText text(out);
     if (std::signbit(value) && value != 0)
@@ -400,28 +450,15 @@ std::size_t Write(double value, char* out) {
     }
     for (int count = Precision; count <= MostDigits; ++count) {
         const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
-        for (int step = 0; step <= 2 * Spread; ++step) {
-            // 0, -1, 1, -2, 2, ...
-            const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
-            if (!scaled.RoundsTo(offset))
-                continue;
-            // Without trailing zeros first, the shorter text: readers compute
-            // the two apart.
-            const TBase30 number = scaled.At(offset), shorter = WithoutTrailingZeros(number);
-            for (const TBase30& form : {shorter, number})
-                if (ReadersGet(form, value)) {
-                    PutPlainForm(text, form);
-                    return text.Size();
-                } else if (shorter.Exponent == number.Exponent) {
-                    break; // the same form
-                }
-        }
+        for (int step = 0; step <= 2 * Spread; ++step)
+            if (scaled.RoundsTo(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
+                return text.Size();
     }
     for (int count = Precision; count < MostDigits; ++count) {
         const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
         for (int offset : {0, -1, 1})
             if (scaled.RoundsTo(offset)) {
-                PutPointForm(text, scaled.At(offset));
+                PutExactForm(text, scaled, offset, value);
                 return text.Size();
             }
     }
