@@ -26,8 +26,8 @@ constexpr int Reach = 240;
 
 struct TPowersOf30 {
     // As long double pow gives them: what a double is scaled by to its digits.
-    // Each is within one unit in the last place of 30^e (PortableNumberTest
-    // checks it), which the margin of TScaled counts on.
+    // Each is within two units in the last place of 30^e, 2^-62 of it
+    // (PortableNumberTest checks it), which the margin of TScaled counts on.
     std::array<long double, 2 * Reach + 1> Long;
     // As double pow gives them: what readers that compute in doubles multiply
     // the digits by.
@@ -327,10 +327,10 @@ public:
             value == DBL_MAX ? std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG) : std::bit_cast<double>(bits + 1) - value;
         MBelow = below * unit / 2;
         MAbove = above * unit / 2;
-        // Value * unit is off from the exact quotient by less than 2^-62 of
-        // it (the power by one unit in the last place of 64 bits, the product
-        // by half of one), MRest the same, MBelow and MAbove by 2^-62 of
-        // themselves; four times that margin settles every comparison.
+        // Value * unit is off from the exact quotient by less than 2^-61.6 of
+        // it (the power by 2^-62, the product by 2^-64), and so is MRest;
+        // MBelow and MAbove (below 2^-52 of it) by as little of themselves.
+        // A margin of 2^-60 is more than twice what they can miss by together.
         MMargin = (MNearest.Mantissa + MRest) * 0x1p-60L;
     }
 
