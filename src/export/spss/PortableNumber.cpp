@@ -62,7 +62,7 @@ struct TDyadic {
 };
 
 // The base-30 digits of a number, most significant first: Values[First] to
-// Values[13].
+// Values[Size - 1].
 struct TDigits {
     explicit TDigits(std::uint64_t value) {
         do {
