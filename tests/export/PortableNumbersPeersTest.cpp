@@ -2,16 +2,21 @@
 // back. Past 30^11, eleven base-30 digits no longer tell neighbouring doubles
 // apart (LO and the double above it shared one number): whole numbers of every
 // size come back as themselves, and a value next to a missing value LO is no
-// missing value.
+// missing value. Fractions and numbers of every size come back as the two
+// ways of reading them in doubles that PortableReaders.h models.
 #include "PeerExports.h"
+#include "PortableReaders.h"
+#include "export/spss/PortableNumber.h"
 #include "studywriter/Kinds.h"
 #include "studywriter/StudyWriter.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +168,74 @@ TEST_F(PortableNumbersPeers, OnlyLoIsMissingWhereLoIs) {
                               MPor);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
     EXPECT_EQ(r.Out, haven);
+}
+
+// Weights, doubles of any bits, whole numbers past 2^53 and numbers below
+// 1e-296, each written as PortableNumber gives it.
+class PortableNumbersRead : public TPeerExports {
+protected:
+    PortableNumbersRead() : TPeerExports("r.Dravono") {}
+
+    void SetUp() override {
+        std::mt19937_64 random(95);
+        const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+        MValues = {0.23474197106742506, 1.6418139856739937, 4.4210225614320966e+241, -1.1352904205810249e-307};
+        for (int i = 0; i < 300; ++i) {
+            MValues.push_back(0.2 + 3 * unit());
+            double value;
+            do
+                value = std::bit_cast<double>(random());
+            while (!std::isfinite(value) || std::fabs(value) >= DBL_MAX / 2);
+            MValues.push_back(value);
+            MValues.push_back(
+                std::ldexp(static_cast<double>(random() >> 11 | 1ull << 52), static_cast<int>(random() % 961)));
+            do
+                value = std::bit_cast<double>(random() & 0x80FFFFFFFFFFFFFFu);
+            while (value == 0 || std::fabs(value) >= 1e-296);
+            MValues.push_back(value);
+        }
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.CaseCount = static_cast<std::uint32_t>(MValues.size());
+        auto variable = std::make_shared<TNumericVariable>(1, u"X");
+        variable->SetValues(MValues);
+        dataset.Add(variable);
+        StudyWriter::Write(study, Study());
+        MPor = Export("por", "r.por");
+    }
+
+    std::vector<double> MValues;
+    std::string MPor;
+};
+
+TEST_F(PortableNumbersRead, PsppAndHavenComputeAsTheirWaysOfReadingSay) {
+    const std::string raw = MFolder.Path("x.bin");
+    const std::string syntax = "IMPORT FILE='" + MPor + "'.\nFILE HANDLE raw /NAME='" + raw +
+                               "' /MODE=IMAGE /LRECL=8.\nWRITE OUTFILE=raw /X (RB8).\nEXECUTE.\n";
+    const TCommandRun pspp = RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
+    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+    const std::string bytes = TTempFolder::Read(raw);
+    std::vector<double> psppRead(bytes.size() / sizeof(double));
+    std::memcpy(psppRead.data(), bytes.data(), psppRead.size() * sizeof(double));
+    const TCommandRun haven = Run("Rscript",
+                                  "suppressMessages(library(haven))\n"
+                                  "d <- read_por(commandArgs(TRUE)[1])\n"
+                                  "cat(sprintf('%a', d$X), sep = '\\n')\n",
+                                  MPor);
+    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
+    const std::vector<double> havenRead = Numbers(haven.Out);
+    ASSERT_EQ(psppRead.size(), MValues.size());
+    ASSERT_EQ(havenRead.size(), MValues.size());
+    for (std::size_t i = 0; i < MValues.size(); ++i) {
+        const std::string text = KVTstatExport::PortableNumber(MValues[i]);
+        EXPECT_EQ(psppRead[i], PortableReaders::DigitsReading(text)) << "PSPP reads " << text;
+        EXPECT_EQ(havenRead[i], PortableReaders::FractionReading(text)) << "haven reads " << text;
+        // Digits without a point where both ways of reading take them back.
+        if (text.find('.') == std::string::npos) {
+            EXPECT_EQ(psppRead[i], MValues[i]) << "PSPP reads " << text;
+            EXPECT_EQ(havenRead[i], MValues[i]) << "haven reads " << text;
+        }
+    }
 }
 
 } // namespace

@@ -32,6 +32,22 @@ void WeightEveryVariable(TStudy& study, bool decimals = false);
 // (0 to 199.99), as survey measurements and amounts are.
 void UseDecimalValues(TStudy& study);
 
+// Kinds of full-precision doubles, as weights and computed measures are.
+enum class TNumberKind {
+    Weights,   // 0.2 + 3 * U, U uniform in [0, 1)
+    Uniform,   // uniform in [0.3, 2.5)
+    Doubles,   // any finite double, each bit pattern alike
+    BigWholes, // whole numbers from 2^53 to 2^1014, each exponent alike
+};
+
+// The kind of a name: "weights", "uniform", "doubles" or "big-wholes"; false
+// for any other.
+bool NumberKindNamed(const std::string& name, TNumberKind& kind);
+
+// Makes every numeric variable of the study one of doubles of a kind, drawn
+// from a fixed sequence of case and variable.
+void UseNumbers(TStudy& study, TNumberKind kind);
+
 // Lengthens every variable name shorter than Width characters to Width: the
 // name, "_" and letters, so that names stay distinct in their first 8 characters
 // as long as they were distinct in them before.

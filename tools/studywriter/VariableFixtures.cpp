@@ -2,6 +2,9 @@
 #include "studywriter/Kinds.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace StudyWriter {
@@ -153,6 +156,59 @@ void UseDecimalValues(TStudy& study) {
                 return static_cast<double>((i * 7919u + id * 104729u) % 20000u) / 100;
             };
         }
+}
+
+namespace {
+
+// 64 bits that look random from a number (splitmix64).
+std::uint64_t Mixed(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+double NumberOf(TNumberKind kind, std::uint64_t seed) {
+    const std::uint64_t bits = Mixed(seed);
+    const double unit = static_cast<double>(bits >> 11) * 0x1p-53; // [0, 1)
+    switch (kind) {
+    case TNumberKind::Weights: return 0.2 + 3 * unit;
+    case TNumberKind::Uniform: return 0.3 + 2.2 * unit;
+    case TNumberKind::Doubles:
+        for (std::uint64_t next = bits;; next = Mixed(next))
+            if (const double value = std::bit_cast<double>(next); std::isfinite(value))
+                return value;
+    case TNumberKind::BigWholes:
+        return std::ldexp(static_cast<double>((bits >> 11) | std::uint64_t(1) << 52), 1 + static_cast<int>(bits % 961));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool NumberKindNamed(const std::string& name, TNumberKind& kind) {
+    const std::pair<const char*, TNumberKind> kinds[] = {{"weights", TNumberKind::Weights},
+                                                         {"uniform", TNumberKind::Uniform},
+                                                         {"doubles", TNumberKind::Doubles},
+                                                         {"big-wholes", TNumberKind::BigWholes}};
+    for (const auto& [kindName, value] : kinds)
+        if (name == kindName) {
+            kind = value;
+            return true;
+        }
+    return false;
+}
+
+void UseNumbers(TStudy& study, TNumberKind kind) {
+    for (TDataset& dataset : study.Datasets)
+        for (const std::shared_ptr<AVariable>& variable : dataset.Variables)
+            if (auto* numeric = dynamic_cast<TNumericVariable*>(variable.get())) {
+                const std::uint64_t id = numeric->ID;
+                numeric->DataType = 10;
+                numeric->Decimals = 255;
+                numeric->Minimum = numeric->Maximum = SysMissing;
+                numeric->Values = [kind, id](std::uint32_t i) { return NumberOf(kind, id << 32 | i); };
+            }
 }
 
 void WidenNames(TStudy& study, std::uint32_t width) {

@@ -164,7 +164,14 @@ void PORT_SKRIVER::WriteNumber(double value) {
         return;
     }
     // A value with no base-30 form is written as the system-missing value.
-    PutText(std::isfinite(value) ? PortableNumber(value) + "/" : std::string("*."));
+    if (!std::isfinite(value)) {
+        PutChars("*.", 2);
+        return;
+    }
+    char text[PortableNumberSize + 1];
+    std::size_t size = PortableNumber(value, text);
+    text[size++] = '/';
+    PutChars(text, size);
 }
 
 void PORT_SKRIVER::WriteInt(std::int64_t value) {

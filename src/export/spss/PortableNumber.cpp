@@ -20,14 +20,34 @@ constexpr int Spread = 8;
 constexpr double TwoTo53 = 9007199254740992.0;
 const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
 
-std::string Base30(std::uint64_t value) {
-    std::string text;
-    do {
-        text.insert(text.begin(), Digits[value % 30]);
-        value /= 30;
-    } while (value > 0);
-    return text;
+// Powers of 30 from 30^-Reach to 30^Reach, more than a finite double needs at
+// up to 14 digits either way.
+constexpr int Reach = 240;
+
+struct TPowersOf30 {
+    // As long double pow gives them: what a double is scaled by to its digits.
+    // Each is within two units in the last place of 30^e, 2^-62 of it
+    // (PortableNumberTest checks it), which the margin of TScaled counts on.
+    std::array<long double, 2 * Reach + 1> Long;
+    // As double pow gives them: what readers that compute in doubles multiply
+    // the digits by.
+    std::array<double, 2 * Reach + 1> Double;
+};
+
+const TPowersOf30& Powers() {
+    static const TPowersOf30 powers = [] {
+        TPowersOf30 table;
+        for (int e = -Reach; e <= Reach; ++e) {
+            table.Long[e + Reach] = std::pow(30.0L, e);
+            table.Double[e + Reach] = std::pow(30.0, e);
+        }
+        return table;
+    }();
+    return powers;
 }
+
+long double LongPowerOf30(int exponent) { return Powers().Long[exponent + Reach]; }
+double PowerOf30(int exponent) { return Powers().Double[exponent + Reach]; }
 
 // Mantissa * 30^Exponent.
 struct TBase30 {
@@ -41,8 +61,57 @@ struct TDyadic {
     int Exponent;
 };
 
+// The base-30 digits of a number, most significant first: Values[First] to
+// Values[Size - 1].
+struct TDigits {
+    explicit TDigits(std::uint64_t value) {
+        do {
+            Values[--First] = static_cast<std::uint8_t>(value % 30);
+            value /= 30;
+        } while (value > 0);
+    }
+
+    int Count() const { return Size - First; }
+
+    static constexpr int Size = 14; // 30^14 > 2^64
+    std::array<std::uint8_t, Size> Values;
+    int First = Size;
+};
+
+// Text written into a buffer of PortableNumberSize characters.
+class TText {
+public:
+    explicit TText(char* begin) : MBegin(begin), MEnd(begin) {}
+
+    void Put(char c) { *MEnd++ = c; }
+
+    void Put(const TDigits& digits, int first, int end) {
+        for (int i = first; i < end; ++i)
+            Put(Digits[digits.Values[i]]);
+    }
+
+    void Put(std::uint64_t value) {
+        const TDigits digits(value);
+        Put(digits, digits.First, TDigits::Size);
+    }
+
+    // "+X" or "-X" after the digits, nothing for 30^0.
+    void PutExponent(int exponent) {
+        if (exponent == 0)
+            return;
+        Put(exponent < 0 ? '-' : '+');
+        Put(static_cast<std::uint64_t>(std::abs(exponent)));
+    }
+
+    std::size_t Size() const { return static_cast<std::size_t>(MEnd - MBegin); }
+
+private:
+    char* MBegin;
+    char* MEnd;
+};
+
 // An unsigned integer as long as needed to compare a base-30 number of up to
-// 13 digits near a double with the point between two doubles exactly: some
+// 14 digits near a double with the point between two doubles exactly: some
 // 1,000 bits at most, the subnormal doubles needing the most.
 class TWide {
 public:
@@ -146,161 +215,264 @@ bool RoundsTo(const TBase30& number, double value) {
     return (low > 0 || (low == 0 && even)) && (high < 0 || (high == 0 && even));
 }
 
-int DigitValue(char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; }
-
-// Whether readers that compute in doubles get Value (above 0) from Number
-// written without a point: the digits as one number, then times 30 to the
-// exponent from pow. One such reader takes a product past the largest double
-// as the largest double.
-bool ReadersGet(const TBase30& number, double value) {
-    double digits = 0;
-    for (char c : Base30(number.Mantissa))
-        digits = digits * 30 + DigitValue(c);
-    if (number.Exponent == 0)
-        return digits == value;
-    const double product = digits * std::pow(30.0, number.Exponent);
-    if (number.Exponent > 0 && digits > DBL_MAX * std::pow(30.0, -number.Exponent))
-        return value == DBL_MAX && product == value;
-    return product == value;
-}
-
-// The mantissa of Count digits nearest Value (above 0) and its exponent, or
-// one next to it where long double rounding misses; Rest, where asked for,
-// what Value exceeds the mantissa by in units of its last digit, as long
-// double computes it.
-TBase30 Nearest(double value, int count, long double* rest = nullptr) {
-    int exponent =
-        static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count;
-    const auto scaledBy = [value](int e) { return static_cast<long double>(value) * std::pow(30.0L, -e); };
-    long double unrounded = scaledBy(exponent);
-    long double limit = 1;
-    for (int i = 0; i < count; ++i)
-        limit *= 30;
-    // The logarithm can miss by one near a power of 30, and rounding can carry.
-    while (std::nearbyintl(unrounded) >= limit)
-        unrounded = scaledBy(++exponent);
-    while (std::nearbyintl(unrounded) < limit / 30)
-        unrounded = scaledBy(--exponent);
-    const long double scaled = std::nearbyintl(unrounded);
-    if (rest)
-        *rest = unrounded - scaled;
-    return {static_cast<std::uint64_t>(scaled), exponent};
-}
-
-// Whether Number, the nearest of its digits to the fraction Value, holds it:
-// Rest (see Nearest) is off by less than 2^-61 of the mantissa, so it decides
-// unless it lies within 2^-56 of the mantissa from a halfway point.
-bool Holds(const TBase30& number, long double rest, double value) {
-    const long double mantissa = static_cast<long double>(number.Mantissa) + rest;
-    const long double margin = mantissa * 0x1p-56L;
-    // Half the gap to the next double on the number's side, in the same units.
-    const double gap = rest > 0 ? value - std::nextafter(value, 0.0) : std::nextafter(value, HUGE_VAL) - value;
-    const long double half = mantissa * (static_cast<long double>(gap) / value) / 2;
-    if (std::fabs(rest) < half - margin)
-        return true;
-    if (std::fabs(rest) > half + margin)
-        return false;
-    return RoundsTo(number, value);
-}
-
-// Number with one digit before the point and no trailing zeros: its digits
-// and the exponent after them.
-struct TPointed {
-    std::string Digits;
-    int Exponent;
-};
-
-TPointed Pointed(const TBase30& number) {
-    TPointed pointed{Base30(number.Mantissa), number.Exponent};
-    while (pointed.Digits.size() > 1 && pointed.Digits.back() == '0') {
-        pointed.Digits.pop_back();
-        ++pointed.Exponent;
-    }
-    pointed.Exponent += static_cast<int>(pointed.Digits.size()) - 1;
-    return pointed;
-}
-
-// 0.5 as "F-1", 57.7 as "1.RL+1".
-std::string PointForm(const TBase30& number) {
-    const TPointed pointed = Pointed(number);
-    std::string text = pointed.Digits.substr(0, 1);
-    if (pointed.Digits.size() > 1)
-        text += "." + pointed.Digits.substr(1);
-    if (pointed.Exponent != 0)
-        text += (pointed.Exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(pointed.Exponent)));
-    return text;
-}
-
 TBase30 WithoutTrailingZeros(TBase30 number) {
     for (; number.Mantissa % 30 == 0 && number.Mantissa != 0; number.Mantissa /= 30)
         ++number.Exponent;
     return number;
 }
 
-// Whether readers that compute in doubles get Value (above 0) from Number in
-// its point form: some take the digits as one number and count those after
-// the point off the exponent (as ReadersGet); others add each digit after the
-// point over its power of 30 to the one before it, then multiply by 30 to the
-// exponent.
-bool ReadersGetPointForm(const TBase30& number, double value) {
-    if (!ReadersGet(WithoutTrailingZeros(number), value))
-        return false;
-    const TPointed pointed = Pointed(number);
-    double fraction = 0, divisor = 30;
-    for (std::size_t i = 1; i < pointed.Digits.size(); ++i) {
-        fraction += DigitValue(pointed.Digits[i]) / divisor;
+// The digits as one number, added up in doubles as readers do: digit after
+// digit, each step rounded. The steps up to 2^53 are exact, so they are taken
+// at once.
+double AddedUp(std::uint64_t mantissa) {
+    constexpr std::uint64_t TwoTo53Whole = std::uint64_t(1) << 53;
+    std::uint64_t divisor = 1;
+    while (mantissa / divisor > TwoTo53Whole)
         divisor *= 30;
+    double sum = static_cast<double>(mantissa / divisor);
+    while (divisor > 1) {
+        divisor /= 30;
+        sum = sum * 30 + static_cast<double>(mantissa / divisor % 30);
     }
-    double read = DigitValue(pointed.Digits[0]) + fraction;
-    if (pointed.Exponent != 0)
-        read *= std::pow(30.0, pointed.Exponent);
-    return read == value;
+    return sum;
+}
+
+// Whether readers that compute in doubles get Value (above 0) from Number
+// written without a point: the digits as one number, then times 30 to the
+// exponent from pow. One such reader takes a product past the largest double
+// as the largest double.
+bool ReadersGet(const TBase30& number, double value) {
+    const double digits = AddedUp(number.Mantissa);
+    if (number.Exponent == 0)
+        return digits == value;
+    const double product = digits * PowerOf30(number.Exponent);
+    if (number.Exponent > 0 && digits > DBL_MAX * PowerOf30(-number.Exponent))
+        return value == DBL_MAX && product == value;
+    return product == value;
+}
+
+// Number with one digit before the point and no trailing zeros: its digits
+// and the exponent after them.
+struct TPointed {
+    explicit TPointed(const TBase30& number)
+        : Digits(WithoutTrailingZeros(number).Mantissa),
+          Exponent(WithoutTrailingZeros(number).Exponent + Digits.Count() - 1) {}
+
+    TDigits Digits;
+    int Exponent;
+};
+
+// 0.5 as "F-1", 57.7 as "1.RL+1".
+void PutPointForm(TText& text, const TBase30& number) {
+    const TPointed pointed(number);
+    text.Put(pointed.Digits, pointed.Digits.First, pointed.Digits.First + 1);
+    if (pointed.Digits.Count() > 1) {
+        text.Put('.');
+        text.Put(pointed.Digits, pointed.Digits.First + 1, TDigits::Size);
+    }
+    text.PutExponent(pointed.Exponent);
 }
 
 // The digits as readers take them in, then the exponent.
-std::string PlainForm(const TBase30& number) {
-    std::string text = Base30(number.Mantissa);
-    if (number.Exponent != 0)
-        text += (number.Exponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(number.Exponent)));
-    return text;
+void PutPlainForm(TText& text, const TBase30& number) {
+    text.Put(number.Mantissa);
+    text.PutExponent(number.Exponent);
+}
+
+// Whether readers that add each digit after the point over its power of 30 to
+// the one before it, then multiply by 30 to the exponent, get Value (above 0)
+// from Number in its point form. Readers that take the digits as one number
+// read the point form as the plain one without trailing zeros.
+bool FractionReadersGet(const TBase30& number, double value) {
+    const TPointed pointed(number);
+    const TDigits& digits = pointed.Digits;
+    double fraction = 0, divisor = 30;
+    for (int i = digits.First + 1; i < TDigits::Size; ++i) {
+        fraction += digits.Values[i] / divisor;
+        divisor *= 30;
+    }
+    double read = digits.Values[digits.First] + fraction;
+    if (pointed.Exponent != 0)
+        read *= PowerOf30(pointed.Exponent);
+    return read == value;
+}
+
+// Whether readers that compute in doubles get Value (above 0) from Number in
+// its point form, both ways.
+bool ReadersGetPointForm(const TBase30& number, double value) {
+    return ReadersGet(WithoutTrailingZeros(number), value) && FractionReadersGet(number, value);
+}
+
+// Value (finite, above 0) in units of the last of Count digits: the mantissa
+// nearest to it as long double computes it (or one next to it where long
+// double rounding misses), and where the numbers that round to Value begin
+// and end, all in those units.
+class TScaled {
+public:
+    TScaled(double value, int count) : MValue(value) {
+        long double limit = 1;
+        for (int i = 0; i < count; ++i)
+            limit *= 30;
+        Scale(GuessedExponent(count), limit);
+        // Near a power of 30 two exponents can both give Count digits; the
+        // one taken is the one found from the logarithm.
+        if (MNearest.Mantissa >= limit - 16 || MNearest.Mantissa == limit / 30)
+            Scale(static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count,
+                  limit);
+        const long double unit = LongPowerOf30(-MNearest.Exponent);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        const double below = value - std::bit_cast<double>(bits - 1);
+        // Above the largest double the next step is 2^1024.
+        const long double above =
+            value == DBL_MAX ? std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG) : std::bit_cast<double>(bits + 1) - value;
+        MBelow = below * unit / 2;
+        MAbove = above * unit / 2;
+        // Value * unit is off from the exact quotient by less than 2^-61.6 of
+        // it (the power by 2^-62, the product by 2^-64), and so is MRest;
+        // MBelow and MAbove (below 2^-52 of it) by as little of themselves.
+        // A margin of 2^-60 is more than twice what they can miss by together.
+        MMargin = (MNearest.Mantissa + MRest) * 0x1p-60L;
+    }
+
+    const TBase30& Nearest() const { return MNearest; }
+
+    // The number Offset units from the nearest mantissa.
+    TBase30 At(int offset) const {
+        return {MNearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), MNearest.Exponent};
+    }
+
+    // Whether the number Offset units from the nearest mantissa rounds to
+    // Value: from the long double figures, exactly only near a halfway point.
+    bool RoundsTo(int offset) const {
+        const long double distance = offset - MRest;
+        if (distance > MMargin - MBelow && distance < MAbove - MMargin)
+            return true;
+        if (distance < -MBelow - MMargin || distance > MAbove + MMargin)
+            return false;
+        return KVTstatExport::RoundsTo(At(offset), MValue);
+    }
+
+private:
+    // floor(log30(Value)) + 1 - Count, or one off from it: log2 of Value's
+    // fraction taken as the fraction less one is within 0.09 of it.
+    int GuessedExponent(int count) const {
+        int twos = 0;
+        const double fraction = std::frexp(MValue, &twos);
+        constexpr double Log30Of2 = 0.20379504709050617;
+        return static_cast<int>(std::floor((twos - 2 + 2 * fraction) * Log30Of2)) + 1 - count;
+    }
+
+    // The mantissa of Count digits nearest Value, the exponent moved from
+    // Exponent until the mantissa has Count digits.
+    void Scale(int exponent, long double limit) {
+        const auto scaledBy = [this](int e) { return static_cast<long double>(MValue) * LongPowerOf30(-e); };
+        long double unrounded = scaledBy(exponent);
+        // The guess can miss by one, and rounding can carry.
+        while (std::rint(unrounded) >= limit)
+            unrounded = scaledBy(++exponent);
+        while (std::rint(unrounded) < limit / 30)
+            unrounded = scaledBy(--exponent);
+        const long double scaled = std::rint(unrounded);
+        MNearest = {static_cast<std::uint64_t>(scaled), exponent};
+        MRest = unrounded - scaled;
+    }
+
+    double MValue;
+    TBase30 MNearest{};
+    long double MRest = 0;              // what Value exceeds MNearest by
+    long double MBelow = 0, MAbove = 0; // half the gaps to the doubles beside Value
+    long double MMargin = 0;
+};
+
+// The offset from the nearest mantissa tried at a step: 0, -1, 1, -2, 2, ...
+int OffsetAt(int step) { return step % 2 != 0 ? -(step + 1) / 2 : step / 2; }
+
+// Plain form, the digits as readers take them in: without trailing zeros
+// first, the shorter text, as readers compute the two apart. False where
+// readers get Value from neither.
+bool PutReadForm(TText& text, const TBase30& number, double value) {
+    const TBase30 shorter = WithoutTrailingZeros(number);
+    if (ReadersGet(shorter, value)) {
+        PutPlainForm(text, shorter);
+        return true;
+    }
+    if (shorter.Exponent != number.Exponent && ReadersGet(number, value)) {
+        PutPlainForm(text, number);
+        return true;
+    }
+    return false;
+}
+
+// The digits of Scaled where none near the nearest mantissa are read back
+// both ways, First the first mantissa next to it that rounds to Value. Of
+// all the mantissas of these digits that do, nearest first: one both ways of
+// reading take back; else First, or the first whose point form readers that
+// add up the fraction take back and is no longer.
+void PutExactForm(TText& text, const TScaled& scaled, int first, double value) {
+    int low = first, high = first;
+    while (scaled.RoundsTo(low - 1))
+        --low;
+    while (scaled.RoundsTo(high + 1))
+        ++high;
+    const int steps = 2 * std::max(-low, high) + 1;
+    for (int step = 0; step < steps; ++step)
+        if (const int offset = OffsetAt(step); offset >= low && offset <= high)
+            if (PutReadForm(text, scaled.At(offset), value))
+                return;
+    const int length = TPointed(scaled.At(first)).Digits.Count();
+    const auto takenBack = [&](int offset) {
+        return offset >= low && offset <= high && TPointed(scaled.At(offset)).Digits.Count() <= length &&
+               FractionReadersGet(scaled.At(offset), value);
+    };
+    int chosen = first;
+    for (int step = 0; step < steps && !takenBack(chosen); ++step)
+        if (takenBack(OffsetAt(step)))
+            chosen = OffsetAt(step);
+    PutPointForm(text, scaled.At(chosen));
+}
+
+std::size_t Write(double value, char* out) {
+    TText text(out);
+    if (std::signbit(value) && value != 0)
+        text.Put('-');
+    value = std::fabs(value);
+    const bool whole = value == std::floor(value);
+    if (whole && value <= TwoTo53) {
+        text.Put(static_cast<std::uint64_t>(value));
+        return text.Size();
+    }
+    // Eleven digits where they hold a fraction, and a whole number where
+    // readers also take them back.
+    const TScaled eleven(value, Precision);
+    if (whole ? ReadersGetPointForm(eleven.Nearest(), value) && eleven.RoundsTo(0) : eleven.RoundsTo(0)) {
+        PutPointForm(text, eleven.Nearest());
+        return text.Size();
+    }
+    for (int count = Precision; count <= MostDigits; ++count) {
+        const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
+        for (int step = 0; step <= 2 * Spread; ++step)
+            if (scaled.RoundsTo(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
+                return text.Size();
+    }
+    for (int count = Precision; count < MostDigits; ++count) {
+        const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
+        for (int offset : {0, -1, 1})
+            if (scaled.RoundsTo(offset)) {
+                PutExactForm(text, scaled, offset, value);
+                return text.Size();
+            }
+    }
+    PutPointForm(text, TScaled(value, MostDigits).Nearest());
+    return text.Size();
 }
 
 } // namespace
 
+std::size_t PortableNumber(double value, char* text) { return Write(value, text); }
+
 std::string PortableNumber(double value) {
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : "";
-    value = std::fabs(value);
-    const bool whole = value == std::floor(value);
-    if (whole && value <= TwoTo53)
-        return sign + Base30(static_cast<std::uint64_t>(value));
-    // Eleven digits where they hold a fraction, and a whole number where
-    // readers also take them back.
-    long double rest = 0;
-    const TBase30 eleven = Nearest(value, Precision, &rest);
-    if (whole ? ReadersGetPointForm(eleven, value) && RoundsTo(eleven, value) : Holds(eleven, rest, value))
-        return sign + PointForm(eleven);
-    for (int count = Precision; count <= MostDigits; ++count) {
-        const TBase30 nearest = Nearest(value, count);
-        for (int step = 0; step <= 2 * Spread; ++step) {
-            // 0, -1, 1, -2, 2, ...
-            const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
-            const TBase30 number{nearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), nearest.Exponent};
-            // Without trailing zeros first, the shorter text: readers compute
-            // the two apart.
-            for (const TBase30& form : {WithoutTrailingZeros(number), number})
-                if (ReadersGet(form, value) && RoundsTo(form, value))
-                    return sign + PlainForm(form);
-        }
-    }
-    for (int count = Precision; count < MostDigits; ++count) {
-        const TBase30 nearest = Nearest(value, count);
-        for (int offset : {0, -1, 1}) {
-            const TBase30 number{nearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), nearest.Exponent};
-            if (RoundsTo(number, value))
-                return sign + PointForm(number);
-        }
-    }
-    return sign + PointForm(Nearest(value, MostDigits));
+    char text[PortableNumberSize];
+    return std::string(text, Write(value, text));
 }
 
 } // namespace KVTstatExport

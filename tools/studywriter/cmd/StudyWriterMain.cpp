@@ -3,7 +3,7 @@
 //
 //   study-writer large FILE [--cases N] [--vars M] [--columns] [--labels]
 //                           [--weighted] [--decimals] [--name-width W]
-//                           [--blank-strings W]
+//                           [--blank-strings W] [--numbers KIND]
 //       one dataset of N cases (default 1000000) x M numeric variables
 //       (default 100), one byte per value; with --columns each variable
 //       has a fixed-column layout of width 3, one after the other; with
@@ -14,7 +14,10 @@
 //       decimals (0.1 to 3); with --name-width the names V1, V2, ... are
 //       lengthened to W characters; with --blank-strings the variables are
 //       fixed strings of W characters (1 to 255), mostly texts of W blanks,
-//       named S1, S2, ... (--labels, --weighted and --decimals do not apply)
+//       named S1, S2, ... (--labels, --weighted and --decimals do not apply);
+//       with --numbers the values are full-precision doubles of a kind:
+//       weights (0.2 + 3U), uniform (0.3 to 2.5), doubles (any finite double)
+//       or big-wholes (whole numbers from 2^53 to 2^1014)
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
@@ -37,7 +40,7 @@ namespace {
 
 int Usage() {
     std::fputs("usage: study-writer large FILE [--cases N] [--vars M] [--columns] [--labels] [--weighted]\n"
-               "                          [--decimals] [--name-width W] [--blank-strings W]\n"
+               "                          [--decimals] [--name-width W] [--blank-strings W] [--numbers KIND]\n"
                "       study-writer seeds DIR\n"
                "       study-writer sample FILE\n"
                "       study-writer edge FILE\n"
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "large") {
             std::uint32_t cases = 1000000, vars = 100, nameWidth = 0, blankStrings = 0;
-            bool columns = false, labels = false, weighted = false, decimals = false;
+            bool columns = false, labels = false, weighted = false, decimals = false, numbers = false;
+            StudyWriter::TNumberKind numberKind{};
             for (int i = 3; i < argc; ++i) {
                 std::string option = argv[i];
                 if (option == "--columns" || option == "--labels" || option == "--weighted" || option == "--decimals") {
@@ -86,11 +90,14 @@ int main(int argc, char** argv) {
                 else if (option == "--blank-strings" && ParseCount(argv[i + 1], blankStrings) && blankStrings >= 1 &&
                          blankStrings <= 255)
                     ++i;
-                else
+                else if (option == "--numbers" && !numbers && StudyWriter::NumberKindNamed(argv[i + 1], numberKind)) {
+                    numbers = true;
+                    ++i;
+                } else
                     return Usage();
             }
             if (blankStrings > 0) {
-                if (labels || weighted || decimals)
+                if (labels || weighted || decimals || numbers)
                     return Usage();
                 StudyWriter::TStudy study =
                     StudyWriter::LargeBlankStringStudy(cases, vars, static_cast<std::uint8_t>(blankStrings), columns);
@@ -99,8 +106,12 @@ int main(int argc, char** argv) {
                 return 0;
             }
             StudyWriter::TStudy study = StudyWriter::LargeStudy(cases, vars, columns);
+            if (decimals && numbers)
+                return Usage();
             if (decimals)
                 StudyWriter::UseDecimalValues(study);
+            if (numbers)
+                StudyWriter::UseNumbers(study, numberKind);
             if (labels)
                 StudyWriter::LabelEveryVariable(study);
             if (weighted)
