@@ -73,9 +73,40 @@ void ExpectSameNumbers(const std::vector<double>& got, const char* peer) {
             << peer << " reads " << Shown(Wholes[i]) << " as " << Shown(got[i]);
 }
 
-class PortableNumbersPeers : public TPeerExports {
+// A .por read back by PSPP and haven, each value as the double it reads.
+class TPortableReadBack : public TPeerExports {
 protected:
-    PortableNumbersPeers() : TPeerExports("n.Dravono") {}
+    using TPeerExports::TPeerExports;
+
+    // What PSPP reads for Variable of the .por, as it stores the doubles.
+    std::vector<double> PsppReads(const std::string& por, const std::string& variable) {
+        const std::string raw = MFolder.Path(variable + ".bin");
+        const std::string syntax = "IMPORT FILE='" + por + "'.\nFILE HANDLE raw /NAME='" + raw +
+                                   "' /MODE=IMAGE /LRECL=8.\nWRITE OUTFILE=raw /" + variable + " (RB8).\nEXECUTE.\n";
+        const TCommandRun pspp = RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
+        EXPECT_EQ(pspp.ExitCode, 0) << pspp.Out;
+        const std::string bytes = TTempFolder::Read(raw);
+        std::vector<double> read(bytes.size() / sizeof(double));
+        std::memcpy(read.data(), bytes.data(), read.size() * sizeof(double));
+        return read;
+    }
+
+    // What haven reads for Variable (named as haven names it) of the .por.
+    std::vector<double> HavenReads(const std::string& por, const std::string& variable) {
+        const TCommandRun haven = Run("Rscript",
+                                      "suppressMessages(library(haven))\n"
+                                      "d <- read_por(commandArgs(TRUE)[1])\n"
+                                      "cat(sprintf('%a', d$" +
+                                          variable + "), sep = '\\n')\n",
+                                      por);
+        EXPECT_EQ(haven.ExitCode, 0) << haven.Out;
+        return Numbers(haven.Out);
+    }
+};
+
+class PortableNumbersPeers : public TPortableReadBack {
+protected:
+    PortableNumbersPeers() : TPortableReadBack("n.Dravono") {}
 
     // Whole over every number; AtLo and ToLo over the same, with LO as a
     // missing value and LOWEST THRU LO.
@@ -115,23 +146,8 @@ protected:
 };
 
 TEST_F(PortableNumbersPeers, WholeNumbersComeBackAsThemselves) {
-    const std::string raw = MFolder.Path("whole.bin");
-    const TCommandRun pspp = Pspp("FILE HANDLE raw /NAME='" + raw +
-                                  "' /MODE=IMAGE /LRECL=8.\n"
-                                  "WRITE OUTFILE=raw /Whole (RB8).\n");
-    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-    const std::string bytes = TTempFolder::Read(raw);
-    std::vector<double> read(bytes.size() / sizeof(double));
-    std::memcpy(read.data(), bytes.data(), read.size() * sizeof(double));
-    ExpectSameNumbers(read, "PSPP");
-
-    const TCommandRun haven = Run("Rscript",
-                                  "suppressMessages(library(haven))\n"
-                                  "d <- read_por(commandArgs(TRUE)[1])\n"
-                                  "cat(sprintf('%a', d$WHOLE), sep = '\\n')\n",
-                                  MPor);
-    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
-    ExpectSameNumbers(Numbers(haven.Out), "haven");
+    ExpectSameNumbers(PsppReads(MPor, "Whole"), "PSPP");
+    ExpectSameNumbers(HavenReads(MPor, "WHOLE"), "haven");
 
     // The command writes every digit of a whole number.
     const std::string csv = MFolder.Path("n.csv");
@@ -172,9 +188,9 @@ TEST_F(PortableNumbersPeers, OnlyLoIsMissingWhereLoIs) {
 
 // Weights, doubles of any bits, whole numbers past 2^53 and numbers below
 // 1e-296, each written as PortableNumber gives it.
-class PortableNumbersRead : public TPeerExports {
+class PortableNumbersRead : public TPortableReadBack {
 protected:
-    PortableNumbersRead() : TPeerExports("r.Dravono") {}
+    PortableNumbersRead() : TPortableReadBack("r.Dravono") {}
 
     void SetUp() override {
         std::mt19937_64 random(95);
@@ -209,21 +225,8 @@ protected:
 };
 
 TEST_F(PortableNumbersRead, PsppAndHavenComputeAsTheirWaysOfReadingSay) {
-    const std::string raw = MFolder.Path("x.bin");
-    const std::string syntax = "IMPORT FILE='" + MPor + "'.\nFILE HANDLE raw /NAME='" + raw +
-                               "' /MODE=IMAGE /LRECL=8.\nWRITE OUTFILE=raw /X (RB8).\nEXECUTE.\n";
-    const TCommandRun pspp = RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
-    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
-    const std::string bytes = TTempFolder::Read(raw);
-    std::vector<double> psppRead(bytes.size() / sizeof(double));
-    std::memcpy(psppRead.data(), bytes.data(), psppRead.size() * sizeof(double));
-    const TCommandRun haven = Run("Rscript",
-                                  "suppressMessages(library(haven))\n"
-                                  "d <- read_por(commandArgs(TRUE)[1])\n"
-                                  "cat(sprintf('%a', d$X), sep = '\\n')\n",
-                                  MPor);
-    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
-    const std::vector<double> havenRead = Numbers(haven.Out);
+    const std::vector<double> psppRead = PsppReads(MPor, "X");
+    const std::vector<double> havenRead = HavenReads(MPor, "X");
     ASSERT_EQ(psppRead.size(), MValues.size());
     ASSERT_EQ(havenRead.size(), MValues.size());
     for (std::size_t i = 0; i < MValues.size(); ++i) {
