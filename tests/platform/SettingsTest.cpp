@@ -442,18 +442,22 @@ bool PlayHolder() {
         ::raise(SIGSTOP);
         return true;
     }
-    if (task.rfind("qt write ", 0) == 0) {
-        // "qt write <milliseconds>": a program that writes as Qt's settings
-        // class does, holding its lock that long: reads the file, puts the
-        // copy it read, with Program/Kept, in place in one step.
-        const std::string file = SettingsFileName(ReaderKey);
-        QLockFile qtLock(QString::fromStdString(file + ".lock"));
+    if (task == "qt settings") {
+        // A program that writes Program/Kept through Qt's settings class:
+        // it read the file when it opened it, and writes that copy with its
+        // change under Qt's lock, for seconds on a slow disk (the preload).
+        QSettings qt(QString::fromStdString(SettingsFileName(ReaderKey)), QSettings::IniFormat);
+        qt.setValue("Program/Kept", 1);
+        qt.sync();
+        EXPECT_EQ(qt.status(), QSettings::NoError);
+        return true;
+    }
+    if (task.rfind("qt hold ", 0) == 0) {
+        // "qt hold <milliseconds>": a program that holds Qt's lock that long.
+        QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
         EXPECT_TRUE(qtLock.tryLock(0));
-        const std::string read = TTempFolder::Read(file);
         Announce(text.substr(second + 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task.substr(9))));
-        std::ofstream(file + ".qt-new") << read << "\n[Program]\nKept=1\n";
-        std::filesystem::rename(file + ".qt-new", file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task.substr(8))));
         return true;
     }
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
@@ -582,12 +586,13 @@ bool CanChooseIdsThere() {
 } // namespace
 
 // A program in a PID namespace of its own (a container that shares the
-// settings folder), with a /proc of its own there or its parent's, holds
-// Qt's lock for a slow write, and its ID there is that of a stopped process
-// of the same program here. Its lock file names that ID, but another process
-// holds the file's flock: the program is unseen, waited for by the table's
-// 10 s instead of given up on as a stopped one after 3 s, and the copy it
-// read, put in place at the end of its write, keeps the reader's entry.
+// settings folder), with a /proc of its own there or its parent's, writes
+// through Qt's settings class, holding its lock for seconds on a slow disk,
+// and its ID there is that of a stopped process of the same program here.
+// Its lock file names that ID, but another process holds the file's flock:
+// the program is unseen, waited for by the table's 10 s instead of given up
+// on as a stopped one after 3 s, and the copy it read before, which it puts
+// in place at the end of its write, keeps no entry from being lost.
 TEST_F(SettingsTest, AProgramInAPidNamespaceWhoseIdNamesAStoppedOneHereIsWaitedForAndLosesNothing) {
     if (PlayHolder())
         return;
@@ -601,20 +606,23 @@ TEST_F(SettingsTest, AProgramInAPidNamespaceWhoseIdNamesAStoppedOneHereIsWaitedF
     while (!ProcessStopped(id) && Since(start).count() < TestBounds::HangMilliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ProcessStopped(id));
-    // Halfway between how long a stopped program and an unseen one are waited for.
-    const int holds = (TSettingsLock::StoppedMilliseconds + TSettingsLock::ProgramUnseenMilliseconds) / 2;
+    // Each write and flush takes 2 s: Qt's lock is held 6 s once its file
+    // names its holder (the file's flush, the settings' write and flush),
+    // between how long a stopped program and an unseen one are waited for.
     for (const bool ownProc : {true, false}) {
         SCOPED_TRACE(ownProc ? "a /proc of its own" : "its parent's /proc");
         std::filesystem::create_directories(MFolder.Path("config/Dravono"));
         MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
-        const std::string held = MFolder.Path("held");
-        std::filesystem::remove(held);
-        THolder program(MFolder.Path("config"), "qt write " + std::to_string(holds), held, true, ownProc, id);
+        const std::string lockFile = IniFile() + ".lock";
+        THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=2000"};
+        THolder program(MFolder.Path("config"), "qt settings", MFolder.Path("unused"), true, ownProc, id);
+        THolder::MoreVariables.clear();
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(WaitForFile(held));
-        ASSERT_EQ(Announced(held), id) << "its ID there";
-        const TQtLockHolder holder = QtLockHolderOf(IniFile() + ".lock");
-        EXPECT_EQ(holder.Pid, id);
+        const TClock::time_point writing = TClock::now();
+        while (QtLockHolderOf(lockFile).Pid != id && Since(writing).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const TQtLockHolder holder = QtLockHolderOf(lockFile);
+        ASSERT_EQ(holder.Pid, id) << "its ID there";
         EXPECT_FALSE(holder.Seen);
         SubmitChange(
             std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
@@ -644,7 +652,7 @@ TEST_F(SettingsTest, AProgramWhoseFileWasReplacedIsJudgedByItsState) {
     if (notLinked)
         std::filesystem::copy_file(self, program);
     THolder::Program = program;
-    THolder holder(MFolder.Path("config"), "qt write 600000", MFolder.Path("held"), false);
+    THolder holder(MFolder.Path("config"), "qt hold 600000", MFolder.Path("held"), false);
     THolder::Program.clear();
     ASSERT_TRUE(holder.Started());
     ASSERT_TRUE(WaitForFile(MFolder.Path("held")));
