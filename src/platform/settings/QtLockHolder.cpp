@@ -100,7 +100,7 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
     struct TClose {
         int Fd;
         ~TClose() { ::close(Fd); }
-    } close{fd};
+    } closer{fd};
     char buffer[LockFileBytes];
     std::size_t length = 0;
     for (ssize_t got = 1; got > 0 && length < sizeof buffer;) {
