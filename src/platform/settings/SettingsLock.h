@@ -30,10 +30,10 @@ struct TSettingsFileName {
 // is seen only where /proc is this PID namespace's own (ProcessesVisible) and
 // the holder's ID holds in this namespace on this boot; Qt's lock is judged as
 // Qt judges it (the host name and machine ID its file names, its boot ID, and
-// the process at its ID running the program it names) where that process
-// holds the lock file's flock as /proc/locks shows it (QtLockHolder.h), else
-// its holder is unseen: a program in a PID namespace of its own names an ID
-// that may be another process's here.
+// the process at its ID running the program it names, also from a program
+// file replaced since) where that process holds the lock file's flock as
+// /proc/locks shows it (QtLockHolder.h), else its holder is unseen: a program
+// in a PID namespace of its own names an ID that may be another process's here.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
