@@ -1,3 +1,4 @@
+#include "platform/settings/QtLockHolder.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/settings/SettingsLock.h"
@@ -279,10 +280,13 @@ class THolder {
 public:
     // Variables set for the holder beside those of the test.
     static inline std::vector<std::string> MoreVariables;
+    // The program the holder runs, a copy of this one; empty for this one.
+    static inline std::string Program;
 
+    // IdThere: in a namespace of its own, the process ID the holder takes there.
     THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace,
-            bool ownProc = false) {
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+            bool ownProc = false, pid_t idThere = 0) {
+        const std::string self = Program.empty() ? std::filesystem::read_symlink("/proc/self/exe").string() : Program;
         const std::string filter = std::string("--gtest_filter=") +
                                    ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -291,7 +295,12 @@ public:
             arguments = {"/usr/bin/unshare", "--pid", "--fork"};
         if (ownNamespace && ownProc)
             arguments.push_back("--mount-proc");
-        for (const char* argument : {"/bin/sh", "-c", "\"$@\"; exit $?", "sh"})
+        // The namespace's first process is the shell: the holder, its child,
+        // takes the ID after the one written to ns_last_pid.
+        const std::string script =
+            (idThere > 0 ? "echo " + std::to_string(idThere - 1) + " > /proc/sys/kernel/ns_last_pid; " : "") +
+            "\"$@\"; exit $?";
+        for (const std::string& argument : {std::string("/bin/sh"), std::string("-c"), script, std::string("sh")})
             arguments.push_back(argument);
         arguments.push_back(self);
         arguments.push_back(filter);
@@ -427,6 +436,30 @@ bool PlayHolder() {
         EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(120))));
         return true;
     }
+    if (task == "pause") {
+        // A process of this program that stands stopped, holding nothing.
+        Announce(text.substr(second + 1));
+        ::raise(SIGSTOP);
+        return true;
+    }
+    if (task == "qt settings") {
+        // A program that writes Program/Kept through Qt's settings class:
+        // it read the file when it opened it, and writes that copy with its
+        // change under Qt's lock, for seconds on a slow disk (the preload).
+        QSettings qt(QString::fromStdString(SettingsFileName(ReaderKey)), QSettings::IniFormat);
+        qt.setValue("Program/Kept", 1);
+        qt.sync();
+        EXPECT_EQ(qt.status(), QSettings::NoError);
+        return true;
+    }
+    if (task.rfind("qt hold ", 0) == 0) {
+        // "qt hold <milliseconds>": a program that holds Qt's lock that long.
+        QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
+        EXPECT_TRUE(qtLock.tryLock(0));
+        Announce(text.substr(second + 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task.substr(8))));
+        return true;
+    }
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
     const std::unique_ptr<TSettingsLock> lock = task == "stop qt" ? nullptr : WaitFor(ReaderKey);
     EXPECT_TRUE(!lock || lock->IsHeld());
@@ -541,6 +574,105 @@ TEST_F(SettingsTest, AHolderStoppedInAPidNamespaceOfItsOwnIsUnseenAndGivenUpOnBy
         std::filesystem::remove(IniFile());
         std::filesystem::remove(IniFile() + ".lock");
     }
+}
+
+namespace {
+
+// Whether a PID namespace of its own can be told the ID its next process takes.
+bool CanChooseIdsThere() {
+    return RunCommandLine("/usr/bin/unshare --pid --fork sh -c 'echo 99 > /proc/sys/kernel/ns_last_pid'").ExitCode == 0;
+}
+
+} // namespace
+
+// A program in a PID namespace of its own (a container that shares the
+// settings folder), with a /proc of its own there or its parent's, writes
+// through Qt's settings class, holding its lock for seconds on a slow disk,
+// and its ID there is that of a stopped process of the same program here.
+// Its lock file names that ID, but another process holds the file's flock:
+// the program is unseen, waited for by the table's 10 s instead of given up
+// on as a stopped one after 3 s, and the copy it read before, which it puts
+// in place at the end of its write, keeps no entry from being lost.
+TEST_F(SettingsTest, AProgramInAPidNamespaceWhoseIdNamesAStoppedOneHereIsWaitedForAndLosesNothing) {
+    if (PlayHolder())
+        return;
+    if (!CanUnshare(false) || !CanUnshare(true) || !CanChooseIdsThere())
+        GTEST_SKIP() << "no PID namespace of its own here, or none whose IDs can be chosen";
+    THolder paused(MFolder.Path("config"), "pause", MFolder.Path("paused"), false);
+    ASSERT_TRUE(paused.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("paused")));
+    const pid_t id = Announced(MFolder.Path("paused"));
+    const TClock::time_point start = TClock::now();
+    while (!ProcessStopped(id) && Since(start).count() < TestBounds::HangMilliseconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ProcessStopped(id));
+    // Each write and flush takes 2 s: Qt's lock is held 6 s once its file
+    // names its holder (the file's flush, the settings' write and flush),
+    // between how long a stopped program and an unseen one are waited for.
+    for (const bool ownProc : {true, false}) {
+        SCOPED_TRACE(ownProc ? "a /proc of its own" : "its parent's /proc");
+        std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+        MFolder.Write("config/Dravono/Data Reader.ini", "[MainForm]\nTop=3\n");
+        const std::string lockFile = IniFile() + ".lock";
+        THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=2000"};
+        THolder program(MFolder.Path("config"), "qt settings", MFolder.Path("unused"), true, ownProc, id);
+        THolder::MoreVariables.clear();
+        ASSERT_TRUE(program.Started());
+        const TClock::time_point writing = TClock::now();
+        while (QtLockHolderOf(lockFile).Pid != id && Since(writing).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const TQtLockHolder holder = QtLockHolderOf(lockFile);
+        ASSERT_EQ(holder.Pid, id) << "its ID there";
+        EXPECT_FALSE(holder.Seen);
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, nullptr);
+        ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        EXPECT_EQ(program.Wait(), 0);
+        const TSettingsRead read = ReadSettingsFile(IniFile());
+        EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+        EXPECT_EQ(read.Text.Text("Program/Kept"), "1");
+        EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
+        std::filesystem::remove(IniFile());
+    }
+}
+
+// A program whose file was replaced since it started (a package upgrade)
+// shows it as "... (deleted)": it is still the program its lock file names,
+// and is judged by its state, running or stopped, as Qt judges it.
+TEST_F(SettingsTest, AProgramWhoseFileWasReplacedIsJudgedByItsState) {
+    if (PlayHolder())
+        return;
+    std::filesystem::create_directories(MFolder.Path("bin"));
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string program = MFolder.Path("bin/" + self.filename().string());
+    std::error_code notLinked;
+    std::filesystem::create_hard_link(self, program, notLinked);
+    if (notLinked)
+        std::filesystem::copy_file(self, program);
+    THolder::Program = program;
+    THolder holder(MFolder.Path("config"), "qt hold 600000", MFolder.Path("held"), false);
+    THolder::Program.clear();
+    ASSERT_TRUE(holder.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("held")));
+    const pid_t pid = Announced(MFolder.Path("held"));
+    MFolder.Write("bin/newer", "a newer program");
+    std::filesystem::rename(MFolder.Path("bin/newer"), program);
+    const std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string();
+    ASSERT_EQ(running, program + " (deleted)");
+    const std::string lockFile = IniFile() + ".lock";
+    TQtLockHolder judged = QtLockHolderOf(lockFile);
+    EXPECT_EQ(judged.Pid, pid);
+    EXPECT_TRUE(judged.Seen);
+    EXPECT_FALSE(judged.Stopped);
+    ::kill(pid, SIGSTOP);
+    const TClock::time_point start = TClock::now();
+    while (!ProcessStopped(pid) && Since(start).count() < TestBounds::HangMilliseconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    judged = QtLockHolderOf(lockFile);
+    EXPECT_TRUE(judged.Seen);
+    EXPECT_TRUE(judged.Stopped);
 }
 
 // Writers that gave up on the holder of Qt's lock take turns; the one whose

@@ -974,8 +974,11 @@ TEST(ProcessTest, AReaderStoppedInAPidNamespaceOfItsOwnIsGivenUpOnAndNamedAsASto
     ASSERT_TRUE(reader.Started());
     TDisplayClient client(display.Name());
     ASSERT_TRUE(WaitUntilItShows(client, reader, second)) << "the study is not shown";
-    // A reader that took the holder's Qt lock for a running program's would
-    // wait the table's 60 s for it, longer than this bound.
+    // WaitForEntry's bound, six hang bounds (60 s in an ordinary build, 180 s
+    // under AddressSanitizer, 300 s under ThreadSanitizer), only catches a
+    // hang. That the holder, unseen here, is given up on within the table's
+    // bounds and not after the 60 s of a running one is told by the settings
+    // tests of those rows; here, that the entry lands and who is named.
     EXPECT_TRUE(WaitForEntry(settings, second)) << TTempFolder::Read(settings);
     reader.Signal(SIGTERM);
     EXPECT_EQ(reader.Wait(std::chrono::seconds(60)), 0);

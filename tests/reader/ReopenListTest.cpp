@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -338,9 +340,14 @@ TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
         list.Add("/data/new.Dravono");
         list.Remove(1);
         if (c == FolderIsAFile) {
-            // The holder's lock file goes with the folder.
-            std::filesystem::remove_all(MFolder.Path("config/Dravono"));
-            MFolder.Write("config/Dravono", "");
+            // The folder becomes a file in one step, an exchange with a file
+            // beside it: the writer never finds the folder missing and makes
+            // it again, and the holder's lock file goes with the folder.
+            MFolder.Write("Dravono", "");
+            ASSERT_EQ(::renameat2(AT_FDCWD, MFolder.Path("Dravono").c_str(), AT_FDCWD,
+                                  MFolder.Path("config/Dravono").c_str(), RENAME_EXCHANGE),
+                      0)
+                << std::strerror(errno);
         } else if (c == HolderLetGo) {
             holder.reset();
         } else if (c == DiskFull) {
@@ -378,6 +385,7 @@ TEST_F(ReopenListTest, AtCloseWhatCannotLandIsNamedWithItsCause) {
         // Closed: nothing more is saved, not even by a later change.
         holder.reset();
         std::filesystem::remove_all(MFolder.Path("config"));
+        std::filesystem::remove_all(MFolder.Path("Dravono"));
         list.Add("/data/late.Dravono");
         ProcessEventsFor(100);
         EXPECT_FALSE(std::filesystem::exists(MFolder.Path("config")));

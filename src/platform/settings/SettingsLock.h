@@ -30,8 +30,10 @@ struct TSettingsFileName {
 // is seen only where /proc is this PID namespace's own (ProcessesVisible) and
 // the holder's ID holds in this namespace on this boot; Qt's lock is judged as
 // Qt judges it (the host name and machine ID its file names, its boot ID, and
-// the process at its ID running the program it names), else its holder is
-// unseen.
+// the process at its ID running the program it names, also from a program
+// file replaced since) where that process holds the lock file's flock as
+// /proc/locks shows it (QtLockHolder.h), else its holder is unseen: a program
+// in a PID namespace of its own names an ID that may be another process's here.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
@@ -60,7 +62,11 @@ struct TSettingsFileName {
 // take turns on a lock of the update lock's file that starts at GivenUpByte
 // and shows its holder as the update lock does (TLockRole::GivenUpTurn), so
 // that a holder of the turn is judged by the rows above like a reader. They
-// never write over a file that changed since they read it. A reader given up
+// never write over a file that changed since they read it. A reader of an
+// older build shows nothing in the turn but its lock: it is a reader unseen,
+// not writing, given up on after 5 s (1 s at the end); it too checks, before
+// it puts its new file in place, that the file did not change since it read
+// it, and makes its change again if it did. A reader given up
 // on as stopped never puts its older copy in place later: the waiter that
 // gives up removes the holder's new file (named by its take; RemoveNewFiles),
 // so that the holder's rename fails (or, on NFS, its write, flush or close

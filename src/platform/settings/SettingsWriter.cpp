@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsWriter.h"
 
+#include "platform/settings/QtLockHolder.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsLock.h"
@@ -8,19 +9,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMetaObject>
-#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
-#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -167,44 +163,6 @@ std::string HolderMessage(bool reader, bool stopped, const std::string& file) {
            " (it holds \"" + file + (reader ? ".update-lock" : ".lock") + "\").";
 }
 
-// Who holds the lock of Qt's settings class, judged as Qt judges it from
-// what its lock file says (a line each: process ID, program name, host name,
-// machine ID, boot ID; the last two may be missing): a process this one
-// sees, of this machine and boot, in this PID namespace and running the
-// program the file names, and whether it stands stopped. Any other holder is
-// unseen: its process ID names another process here, or none.
-struct TProgram {
-    qint64 Pid = 0;
-    bool Seen = false, Stopped = false;
-};
-
-TProgram ProgramOf(const std::string& lockFile) {
-    TProgram program;
-    std::ifstream in(lockFile);
-    std::string pid, name, host, machine, boot;
-    for (std::string* line : {&pid, &name, &host, &machine, &boot})
-        std::getline(in, *line);
-    const auto [end, failure] = std::from_chars(pid.data(), pid.data() + pid.size(), program.Pid);
-    if (failure != std::errc() || end != pid.data() + pid.size() || program.Pid <= 0 ||
-        program.Pid > std::numeric_limits<pid_t>::max())
-        return program;
-    bool sameMachine = host.empty() || host == QSysInfo::machineHostName().toStdString();
-    if (const QByteArray ours = QSysInfo::machineUniqueId(); !machine.empty() && !ours.isEmpty())
-        sameMachine = machine == ours.toStdString();
-    if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) ||
-        !InThisPidNamespace(static_cast<pid_t>(program.Pid)))
-        return program;
-    std::error_code error;
-    const std::filesystem::path running =
-        std::filesystem::read_symlink("/proc/" + std::to_string(program.Pid) + "/exe", error);
-    if (error || running.filename() != std::filesystem::path(name).filename())
-        return program;
-    const TProcessState state = ProcessStateOf(static_cast<pid_t>(program.Pid));
-    program.Seen = state != TProcessState::None;
-    program.Stopped = state == TProcessState::Stopped;
-    return program;
-}
-
 // Why a writer about to end gave up on the holder of a reader's lock (the
 // update lock, or the turn of the writers that gave up).
 std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict verdict) {
@@ -213,7 +171,7 @@ std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict ver
     case TSettingsLockWait::TVerdict::NotWriting: return HolderMessage(true, false, file);
     case TSettingsLockWait::TVerdict::WaitsForProgram:
         // The reader waits for a program: that program is the cause.
-        return HolderMessage(false, ProgramOf(file + ".lock").Stopped, file);
+        return HolderMessage(false, QtLockHolderOf(file + ".lock").Stopped, file);
     default: return "";
     }
 }
@@ -263,7 +221,7 @@ public:
         const TClock::time_point now = TClock::now();
         if (!MGivenUp) {
             const std::string lockFile = MFile + ".lock";
-            const TProgram program = ProgramOf(lockFile);
+            const TQtLockHolder program = QtLockHolderOf(lockFile);
             const bool same = MLooked && program.Pid == MPid;
             MLooked = true;
             MPid = program.Pid;
@@ -326,7 +284,7 @@ private:
     std::optional<TLockFileIdentity> MGivenUpLock;
     TClock::time_point MStart;
     bool MLooked = false, MClosing = false, MGivenUp = false;
-    qint64 MPid = 0;
+    std::int64_t MPid = 0;
     TWatch MStopped, MUnseen, MClose;
     std::string MGaveUp;
     std::unique_ptr<TSettingsLockWait> MTurnWait;
