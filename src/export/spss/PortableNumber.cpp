@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace KVTstatExport {
 
@@ -254,17 +255,19 @@ bool ReadersGet(const TBase30& number, double value) {
 // Number with one digit before the point and no trailing zeros: its digits
 // and the exponent after them.
 struct TPointed {
-    explicit TPointed(const TBase30& number)
-        : Digits(WithoutTrailingZeros(number).Mantissa),
-          Exponent(WithoutTrailingZeros(number).Exponent + Digits.Count() - 1) {}
-
     TDigits Digits;
     int Exponent;
 };
 
+TPointed Pointed(const TBase30& number) {
+    const TBase30 shortest = WithoutTrailingZeros(number);
+    const TDigits digits(shortest.Mantissa);
+    return {digits, shortest.Exponent + digits.Count() - 1};
+}
+
 // 0.5 as "F-1", 57.7 as "1.RL+1".
 void PutPointForm(TText& text, const TBase30& number) {
-    const TPointed pointed(number);
+    const TPointed pointed = Pointed(number);
     text.Put(pointed.Digits, pointed.Digits.First, pointed.Digits.First + 1);
     if (pointed.Digits.Count() > 1) {
         text.Put('.');
@@ -284,7 +287,7 @@ void PutPlainForm(TText& text, const TBase30& number) {
 // from Number in its point form. Readers that take the digits as one number
 // read the point form as the plain one without trailing zeros.
 bool FractionReadersGet(const TBase30& number, double value) {
-    const TPointed pointed(number);
+    const TPointed pointed = Pointed(number);
     const TDigits& digits = pointed.Digits;
     double fraction = 0, divisor = 30;
     for (int i = digits.First + 1; i < TDigits::Size; ++i) {
@@ -419,9 +422,9 @@ void PutExactForm(TText& text, const TScaled& scaled, int first, double value) {
         if (const int offset = OffsetAt(step); offset >= low && offset <= high)
             if (PutReadForm(text, scaled.At(offset), value))
                 return;
-    const int length = TPointed(scaled.At(first)).Digits.Count();
+    const int length = Pointed(scaled.At(first)).Digits.Count();
     const auto takenBack = [&](int offset) {
-        return offset >= low && offset <= high && TPointed(scaled.At(offset)).Digits.Count() <= length &&
+        return offset >= low && offset <= high && Pointed(scaled.At(offset)).Digits.Count() <= length &&
                FractionReadersGet(scaled.At(offset), value);
     };
     int chosen = first;
@@ -443,26 +446,35 @@ std::size_t Write(double value, char* out) {
     }
     // Eleven digits where they hold a fraction, and a whole number where
     // readers also take them back.
-    const TScaled eleven(value, Precision);
-    if (whole ? ReadersGetPointForm(eleven.Nearest(), value) && eleven.RoundsTo(0) : eleven.RoundsTo(0)) {
+    // Value in units of the last of 11, 12 and 13 digits, each scaled once
+    // where the search first needs it.
+    std::array<std::optional<TScaled>, MostDigits - Precision + 1> scaledTo;
+    const auto digits = [&](int count) -> const TScaled& {
+        std::optional<TScaled>& scaled = scaledTo[count - Precision];
+        if (!scaled)
+            scaled.emplace(value, count);
+        return *scaled;
+    };
+    const TScaled& eleven = digits(Precision);
+    if ((!whole || ReadersGetPointForm(eleven.Nearest(), value)) && eleven.RoundsTo(0)) {
         PutPointForm(text, eleven.Nearest());
         return text.Size();
     }
     for (int count = Precision; count <= MostDigits; ++count) {
-        const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
+        const TScaled& scaled = digits(count);
         for (int step = 0; step <= 2 * Spread; ++step)
             if (scaled.RoundsTo(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
                 return text.Size();
     }
     for (int count = Precision; count < MostDigits; ++count) {
-        const TScaled scaled = count == Precision ? eleven : TScaled(value, count);
+        const TScaled& scaled = digits(count);
         for (int offset : {0, -1, 1})
             if (scaled.RoundsTo(offset)) {
                 PutExactForm(text, scaled, offset, value);
                 return text.Size();
             }
     }
-    PutPointForm(text, TScaled(value, MostDigits).Nearest());
+    PutPointForm(text, digits(MostDigits).Nearest());
     return text.Size();
 }
 
