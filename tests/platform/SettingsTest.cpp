@@ -1,10 +1,10 @@
+#include "platform/settings/IniText.h"
 #include "platform/settings/QtLockHolder.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryKey.h"
+#include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsLock.h"
 #include "platform/settings/SettingsWriter.h"
-#include "platform/settings/SettingsFile.h"
-#include "platform/settings/IniText.h"
 
 #include "foundation/TempFolder.h"
 #include "support/HangBound.h"
@@ -22,10 +22,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -33,8 +33,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +48,15 @@ using TClock = std::chrono::steady_clock;
 
 std::chrono::milliseconds Since(TClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
+}
+
+// Whether the process stands stopped within Bound milliseconds, a bound that
+// only catches a hang.
+bool StopsWithin(pid_t pid, long bound) {
+    const TClock::time_point start = TClock::now();
+    while (!ProcessStopped(pid) && Since(start).count() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ProcessStopped(pid);
 }
 
 // Points the user's configuration folder at a fresh temporary folder.
@@ -184,7 +193,8 @@ TEST_F(SettingsTest, TheFileTextIsTheOneQtsSettingsClassReadsAndWrites) {
         {"File History/H0", "@at the start"},
         {"File History/H1", "@@twice"},
         {"File History/H2", "back\\slash and \\"},
-        {"File History/H3", "line\nbreak\ttab\x01" "0 after a control"},
+        {"File History/H3", "line\nbreak\ttab\x01"
+                            "0 after a control"},
         {"Sonderzeichen ø/ü key", "ø"},
     };
     std::filesystem::create_directories(MFolder.Path("qt"));
@@ -431,8 +441,9 @@ bool PlayHolder() {
         // ("write:Name" writes Holder/Name).
         Announce(text.substr(second + 1));
         const std::string key = "Holder/" + (task == "write" ? std::string("Done") : task.substr(6));
-        SubmitChange(std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); },
-                     "", nullptr, nullptr);
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [key](TIniText& settings) { settings.SetText(key, "1"); }, "", nullptr,
+            nullptr);
         EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(120))));
         return true;
     }
@@ -602,10 +613,7 @@ TEST_F(SettingsTest, AProgramInAPidNamespaceWhoseIdNamesAStoppedOneHereIsWaitedF
     ASSERT_TRUE(paused.Started());
     ASSERT_TRUE(WaitForFile(MFolder.Path("paused")));
     const pid_t id = Announced(MFolder.Path("paused"));
-    const TClock::time_point start = TClock::now();
-    while (!ProcessStopped(id) && Since(start).count() < TestBounds::HangMilliseconds)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ProcessStopped(id));
+    ASSERT_TRUE(StopsWithin(id, TestBounds::HangMilliseconds));
     // Each write and flush takes 2 s: Qt's lock is held 6 s once its file
     // names its holder (the file's flush, the settings' write and flush),
     // between how long a stopped program and an unseen one are waited for.
@@ -667,9 +675,7 @@ TEST_F(SettingsTest, AProgramWhoseFileWasReplacedIsJudgedByItsState) {
     EXPECT_TRUE(judged.Seen);
     EXPECT_FALSE(judged.Stopped);
     ::kill(pid, SIGSTOP);
-    const TClock::time_point start = TClock::now();
-    while (!ProcessStopped(pid) && Since(start).count() < TestBounds::HangMilliseconds)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(StopsWithin(pid, TestBounds::HangMilliseconds));
     judged = QtLockHolderOf(lockFile);
     EXPECT_TRUE(judged.Seen);
     EXPECT_TRUE(judged.Stopped);
@@ -695,10 +701,7 @@ TEST_F(SettingsTest, AWriterStoppedInTheTurnOfThoseThatGaveUpIsGivenUpOnAsStoppe
     ASSERT_TRUE(WaitForFile(MFolder.Path("turn")));
     const pid_t pid = Announced(MFolder.Path("turn"));
     // It gives up on the first after 3 s, then stops.
-    const TClock::time_point start = TClock::now();
-    while (!ProcessStopped(pid) && Since(start).count() < 3 * TestBounds::HangMilliseconds)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ProcessStopped(pid));
+    ASSERT_TRUE(StopsWithin(pid, 3 * TestBounds::HangMilliseconds));
     const TClock::time_point writing = TClock::now();
     SubmitChange(
         std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Last", "1"); }, "",
@@ -815,8 +818,9 @@ TEST_F(SettingsTest, ABeatThreadThatCannotStartLetsGoOfTheLockAndUnblocksTheSign
     // The settings writer hears of it as a change that could not land.
     SetBeatThreadStarter(FailToStart);
     std::string error;
-    SubmitChange(ReaderKey, [](TIniText& text) { text.SetText("Left", "1"); }, "", nullptr,
-                 [&](const TWriteResult& result) { error = result.Error; });
+    SubmitChange(
+        ReaderKey, [](TIniText& text) { text.SetText("Left", "1"); }, "", nullptr,
+        [&](const TWriteResult& result) { error = result.Error; });
     EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
     SetBeatThreadStarter(nullptr);
     EXPECT_NE(error.find("The settings could not be saved to \"" + IniFile() + "\": "), std::string::npos) << error;
@@ -1065,8 +1069,7 @@ TEST_F(SettingsTest, AFileNobodyMayWriteIsLeftAloneAndNamedAlsoForRoot) {
 // make it so is named and not written, and the settings stay usable.
 TEST_F(SettingsTest, SettingsAreNeverWrittenLargerThanTheyAreRead) {
     std::filesystem::create_directories(MFolder.Path("config/Dravono"));
-    const std::string old =
-        "[MainForm]\nTop=3\n\n[Big]\nv=" + std::string(MaximumSettingsBytes - 200, 'x') + "\n";
+    const std::string old = "[MainForm]\nTop=3\n\n[Big]\nv=" + std::string(MaximumSettingsBytes - 200, 'x') + "\n";
     MFolder.Write("config/Dravono/Data Reader.ini", old);
     std::string saved = "not answered";
     {
@@ -1223,10 +1226,7 @@ TEST_F(SettingsTest, AReaderGivenUpOnAtAnyStepOfItsWriteKeepsWhatOthersWroteMean
         ASSERT_TRUE(stopped.Started());
         ASSERT_TRUE(WaitForFile(held));
         const pid_t pid = Announced(held);
-        const TClock::time_point start = TClock::now();
-        while (!ProcessStopped(pid) && Since(start).count() < TestBounds::HangMilliseconds)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(ProcessStopped(pid));
+        ASSERT_TRUE(StopsWithin(pid, TestBounds::HangMilliseconds));
         std::vector<std::unique_ptr<THolder>> others;
         for (const char* name : {"First", "Second", "Third"}) {
             others.push_back(std::make_unique<THolder>(MFolder.Path("config"), std::string("write:") + name,
