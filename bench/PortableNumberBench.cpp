@@ -2,38 +2,33 @@
 // survey holds, 200,000 values a run: items_per_second counts values.
 
 #include "export/spss/PortableNumber.h"
+#include "studywriter/Fixtures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 namespace {
 
-enum TKind { Weights, Uniform, Doubles, BigWholes, TwoDecimals, Fractions };
+using StudyWriter::TNumberKind;
+
+// The four kinds of full-precision doubles, as study-writer --numbers writes
+// them, and two of few digits.
+enum class TKind { Weights, Uniform, Doubles, BigWholes, TwoDecimals, Fractions };
 
 std::vector<double> Values(TKind kind) {
     std::mt19937_64 random(95);
-    const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
     std::vector<double> values(200000);
-    for (double& value : values)
+    for (std::size_t i = 0; i < values.size(); ++i)
         switch (kind) {
-        case Weights: value = 0.2 + 3 * unit(); break;
-        case Uniform: value = 0.3 + 2.2 * unit(); break;
-        case Doubles:
-            do
-                value = std::bit_cast<double>(random());
-            while (!std::isfinite(value));
-            break;
-        case BigWholes:
-            value = std::ldexp(static_cast<double>(random() >> 11 | std::uint64_t(1) << 52),
-                               1 + static_cast<int>(random() % 961));
-            break;
-        case TwoDecimals: value = static_cast<double>(random() % 10000000) / 100; break;
-        case Fractions: value = unit(); break;
+        case TKind::Weights: values[i] = StudyWriter::NumberOfKind(TNumberKind::Weights, i); break;
+        case TKind::Uniform: values[i] = StudyWriter::NumberOfKind(TNumberKind::Uniform, i); break;
+        case TKind::Doubles: values[i] = StudyWriter::NumberOfKind(TNumberKind::Doubles, i); break;
+        case TKind::BigWholes: values[i] = StudyWriter::NumberOfKind(TNumberKind::BigWholes, i); break;
+        case TKind::TwoDecimals: values[i] = static_cast<double>(random() % 10000000) / 100; break;
+        case TKind::Fractions: values[i] = static_cast<double>(random() >> 11) * 0x1p-53; break;
         }
     return values;
 }
@@ -49,9 +44,9 @@ void BM_PortableNumber(benchmark::State& state, TKind kind) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_PortableNumber, weights, Weights)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PortableNumber, uniform, Uniform)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PortableNumber, any_bits, Doubles)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PortableNumber, big_wholes, BigWholes)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PortableNumber, two_decimals, TwoDecimals)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PortableNumber, fractions, Fractions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, weights, TKind::Weights)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, uniform, TKind::Uniform)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, any_bits, TKind::Doubles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, big_wholes, TKind::BigWholes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, two_decimals, TKind::TwoDecimals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PortableNumber, fractions, TKind::Fractions)->Unit(benchmark::kMillisecond);

@@ -44,6 +44,10 @@ enum class TNumberKind {
 // for any other.
 bool NumberKindNamed(const std::string& name, TNumberKind& kind);
 
+// The double of a kind that Seed draws: the same for the same seed in every
+// run and build.
+double NumberOfKind(TNumberKind kind, std::uint64_t seed);
+
 // Makes every numeric variable of the study one of doubles of a kind, drawn
 // from a fixed sequence of case and variable.
 void UseNumbers(TStudy& study, TNumberKind kind);

@@ -109,9 +109,8 @@ TStudy VariableKindsStudy() {
     auto interview = std::make_shared<TDateVariable>(6, u"Interview");
     interview->Minimum = TStoredDate::Of(2004, 1, 5);
     interview->Maximum = TStoredDate::Of(2004, 3, 31);
-    interview->SetValues({TStoredDate::Of(2004, 1, 5), TStoredDate::Of(2004, 2), TStoredDate::Of(2004),
-                          TStoredDate(), TStoredDate::Of(2004, 2, 29), TStoredDate::Of(2004, 3, 31),
-                          TStoredDate::Of(2004, 3, 1)});
+    interview->SetValues({TStoredDate::Of(2004, 1, 5), TStoredDate::Of(2004, 2), TStoredDate::Of(2004), TStoredDate(),
+                          TStoredDate::Of(2004, 2, 29), TStoredDate::Of(2004, 3, 31), TStoredDate::Of(2004, 3, 1)});
     dataset.Add(interview);
     return study;
 }
@@ -168,7 +167,9 @@ std::uint64_t Mixed(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-double NumberOf(TNumberKind kind, std::uint64_t seed) {
+} // namespace
+
+double NumberOfKind(TNumberKind kind, std::uint64_t seed) {
     const std::uint64_t bits = Mixed(seed);
     const double unit = static_cast<double>(bits >> 11) * 0x1p-53; // [0, 1)
     switch (kind) {
@@ -183,8 +184,6 @@ double NumberOf(TNumberKind kind, std::uint64_t seed) {
     }
     return 0;
 }
-
-} // namespace
 
 bool NumberKindNamed(const std::string& name, TNumberKind& kind) {
     const std::pair<const char*, TNumberKind> kinds[] = {{"weights", TNumberKind::Weights},
@@ -207,7 +206,7 @@ void UseNumbers(TStudy& study, TNumberKind kind) {
                 numeric->DataType = 10;
                 numeric->Decimals = 255;
                 numeric->Minimum = numeric->Maximum = SysMissing;
-                numeric->Values = [kind, id](std::uint32_t i) { return NumberOf(kind, id << 32 | i); };
+                numeric->Values = [kind, id](std::uint32_t i) { return NumberOfKind(kind, id << 32 | i); };
             }
 }
 
