@@ -253,6 +253,16 @@ void EXPORT::NoteMissingTakenIn(const std::string& file, std::uint32_t number,
     MTakenInLines.emplace_back(number, VariableLine(Desc(number).Name, takenIn));
 }
 
+void EXPORT::NoteMissingMisread(const std::string& file, std::uint32_t number, const std::vector<double>& values) {
+    if (values.empty())
+        return;
+    std::vector<std::string> items;
+    for (double value : values)
+        items.push_back(NumberText(value));
+    MLeftOutFile = file;
+    MMisreadLines.emplace_back(number, VariableLine(Desc(number).Name, items));
+}
+
 void EXPORT::NoteLabelsLeftOut(const std::string& file, std::uint32_t number, const std::vector<TStringLabel>& labels) {
     if (labels.empty())
         return;
@@ -338,7 +348,7 @@ void EXPORT::NoteLowValuesTakenIn(const std::string& file, bool loToo) {
 // Every variable is named: a reader of the warning must be able to find each
 // one. A window that shows it may shorten it.
 std::string EXPORT::MissingLeftOutWarning() const {
-    if (MLeftOutLines.empty() && MTakenInLines.empty() && MLabelsLeftOutLines.empty())
+    if (MLeftOutLines.empty() && MTakenInLines.empty() && MMisreadLines.empty() && MLabelsLeftOutLines.empty())
         return {};
     std::string text = "The export is complete, but the " + MLeftOutFile;
     bool first = true;
@@ -362,6 +372,11 @@ std::string EXPORT::MissingLeftOutWarning() const {
         // Texts it compares without the blanks that pad them, or as it holds them.
         part(" counts these values as missing, though the reader counts them as valid:");
         byVariable(MTakenInLines);
+    }
+    if (!MMisreadLines.empty()) {
+        part(" holds these missing values in digits that some programs read as the number next to them, so that"
+             " there a value beside them counts as missing or valid otherwise than in the reader:");
+        byVariable(MMisreadLines);
     }
     if (!MLabelsLeftOutLines.empty()) {
         part(" leaves out the labels of these values, which it writes as blanks:");

@@ -132,6 +132,11 @@ public:
     // ("'a '", "3 blanks"), for the same warning, which names the variables
     // in their order whenever a writer notes them.
     void NoteMissingTakenIn(const std::string& file, std::uint32_t number, const std::vector<std::string>& takenIn);
+    // For a writer whose file holds some missing values of variable Number
+    // (range ends too) in digits that some of its readers take back as a
+    // neighbouring number: records those values for the same warning, since
+    // those readers count a value beside them otherwise than the reader does.
+    void NoteMissingMisread(const std::string& file, std::uint32_t number, const std::vector<double>& values);
     // Gives a text as a file compares it: a view of Value, or of Scratch
     // where the file holds the text changed (converted, cut).
     using TTextKey = std::function<std::string_view(const std::string& value, std::string& scratch)>;
@@ -304,11 +309,12 @@ private:
     bool MCompleted = false;
     std::int32_t MFailureCode = 0;
     std::string MFailureText;
-    // What NoteMissingLeftOut, NoteMissingTakenIn and NoteLabelsLeftOut
-    // recorded: the file and a line per variable.
+    // What NoteMissingLeftOut, NoteMissingTakenIn, NoteMissingMisread and
+    // NoteLabelsLeftOut recorded: the file and a line per variable.
     std::string MLeftOutFile;
     std::vector<std::string> MLeftOutLines;
     std::vector<std::pair<std::uint32_t, std::string>> MTakenInLines;       // by variable number
+    std::vector<std::pair<std::uint32_t, std::string>> MMisreadLines;       // by variable number
     std::vector<std::pair<std::uint32_t, std::string>> MLabelsLeftOutLines; // by variable number
     // Per variable number, what NoteLowValue met: 1 the lowest double, 2 SpssLo.
     std::vector<std::uint8_t> MLowValues;

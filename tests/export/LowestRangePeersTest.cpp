@@ -194,7 +194,9 @@ TEST_F(LowestRangePeers, SpssFilesLeaveOutTheRangeBelowLoAndNameIt) {
                                              "them as valid:\n");
         ASSERT_NE(takenIn, std::string::npos) << err;
         // The portable file's names are upper case.
-        const std::string leftOut = Upper(err.substr(0, takenIn + 1)), taken = Upper(err.substr(takenIn));
+        const std::size_t takenInEnd = std::min(err.find("\nIt also", takenIn + 1), err.size());
+        const std::string leftOut = Upper(err.substr(0, takenIn + 1)),
+                          taken = Upper(err.substr(takenIn, takenInEnd - takenIn + 1));
         const bool sps = e.Type == std::string("sps");
         for (const TLowestCase& c : LowestCases) {
             const std::string name = Upper(Utf8(c.Name));

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -34,81 +35,142 @@ int DigitCount(const std::string& text) {
     return static_cast<int>((parts.Whole + parts.Fraction).size());
 }
 
+// The mantissa of Count digits nearest to Value (above 0), and the power of
+// 30 of its last digit.
+struct TNearest {
+    mpz_class Mantissa;
+    int Exponent;
+    mpq_class Unit;
+};
+
+TNearest NearestOfDigits(double value, int count) {
+    const mpq_class exact(value);
+    // 30^(count - 1) <= mantissa < 30^count
+    TNearest nearest{0, static_cast<int>(std::floor(std::log(value) / std::log(30.0))) + 1 - count, 1};
+    for (int turn = 0; turn < 3; ++turn) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 30, static_cast<unsigned long>(std::abs(nearest.Exponent)));
+        nearest.Unit = nearest.Exponent >= 0 ? mpq_class(power) : mpq_class(1, power);
+        nearest.Unit.canonicalize();
+        const mpq_class scaled = exact / nearest.Unit;
+        nearest.Mantissa = (2 * scaled.get_num() + scaled.get_den()) / (2 * scaled.get_den());
+        mpz_class low, high;
+        mpz_ui_pow_ui(low.get_mpz_t(), 30, static_cast<unsigned long>(count - 1));
+        high = low * 30;
+        if (nearest.Mantissa >= high)
+            ++nearest.Exponent;
+        else if (nearest.Mantissa < low)
+            --nearest.Exponent;
+        else
+            break;
+    }
+    return nearest;
+}
+
 // The fewest digits from 11 to 13 of which a mantissa next to the nearest
 // rounds to Value (above 0), or 14.
 int FewestExactDigits(double value) {
-    const mpq_class exact(value);
     for (int count = 11; count <= 13; ++count) {
-        // 30^(count - 1) <= mantissa < 30^count
-        int exponent = static_cast<int>(std::floor(std::log(value) / std::log(30.0))) + 1 - count;
-        mpq_class unit;
-        mpz_class mantissa;
-        for (int turn = 0; turn < 3; ++turn) {
-            mpz_class power;
-            mpz_ui_pow_ui(power.get_mpz_t(), 30, static_cast<unsigned long>(std::abs(exponent)));
-            unit = exponent >= 0 ? mpq_class(power) : mpq_class(1, power);
-            unit.canonicalize();
-            const mpq_class scaled = exact / unit;
-            mantissa = scaled.get_num() / scaled.get_den();
-            mpz_class low, high;
-            mpz_ui_pow_ui(low.get_mpz_t(), 30, static_cast<unsigned long>(count - 1));
-            high = low * 30;
-            if (mantissa >= high)
-                ++exponent;
-            else if (mantissa < low)
-                --exponent;
-            else
-                break;
-        }
+        const TNearest nearest = NearestOfDigits(value, count);
         for (int offset = -1; offset <= 1; ++offset)
-            if (RoundsTo(mpq_class(mantissa + offset) * unit, value))
+            if (RoundsTo(mpq_class(nearest.Mantissa + offset) * nearest.Unit, value))
                 return count;
     }
     return 14;
 }
 
-std::string Base30(double whole) {
-    std::string digits = mpz_class(std::fabs(whole)).get_str(30);
+std::string Upper(std::string digits) {
     for (char& c : digits)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return (whole < 0 ? "-" : "") + digits;
+    return digits;
 }
 
-// Each number exact; whole numbers up to 2^53 digit for digit; digits and a
-// power of 30 without a point only where both ways of reading in doubles get
-// the number back; a point form in no more digits than the fewest that hold
-// the number.
+std::string ExponentText(int exponent) {
+    return exponent == 0 ? "" : (exponent < 0 ? "-" : "+") + Upper(mpz_class(std::abs(exponent)).get_str(30));
+}
+
+// Of the mantissas of 11 to 13 digits within 8 of the nearest that round to
+// Value (above 0), the shortest text that both ways of reading in doubles take
+// back: the digits with any number of their trailing zeros, or in the point
+// form; empty where there is none.
+std::string ShortestReadAlike(double value) {
+    std::string best;
+    const auto offer = [&](const std::string& text) {
+        if ((best.empty() || text.size() < best.size()) && DigitsReading(text) == value &&
+            FractionReading(text) == value)
+            best = text;
+    };
+    for (int count = 11; count <= 13; ++count) {
+        const TNearest nearest = NearestOfDigits(value, count);
+        for (int offset = -8; offset <= 8; ++offset) {
+            mpz_class mantissa = nearest.Mantissa + offset;
+            if (!RoundsTo(mpq_class(mantissa) * nearest.Unit, value))
+                continue;
+            int exponent = nearest.Exponent, zeros = 0;
+            for (; mantissa % 30 == 0; mantissa /= 30, ++exponent)
+                ++zeros;
+            const std::string digits = Upper(mantissa.get_str(30));
+            for (int z = 0; z <= zeros; ++z)
+                offer(digits + std::string(static_cast<std::size_t>(z), '0') + ExponentText(exponent - z));
+            offer(digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") +
+                  ExponentText(exponent + static_cast<int>(digits.size()) - 1));
+        }
+    }
+    return best;
+}
+
+std::string Base30(double whole) { return (whole < 0 ? "-" : "") + Upper(mpz_class(std::fabs(whole)).get_str(30)); }
+
+// Each number exact; whole numbers up to 2^53 digit for digit; others, where
+// some digits near the nearest are taken back both ways of reading in doubles,
+// in such digits and no longer than the shortest of them; else a point form
+// in no more digits than the fewest that hold the number. PortableNumberReadAlike
+// says which.
 void ExpectWellWritten(double value) {
     const std::string text = PortableNumber(value);
     char buffer[PortableNumberSize];
     ASSERT_EQ(std::string(buffer, PortableNumber(value, buffer)), text);
     const std::string shown = Shown(value) + " as " + text;
     EXPECT_TRUE(RoundsTo(text, value)) << shown;
+    const bool readAlike = DigitsReading(text) == value && FractionReading(text) == value;
+    EXPECT_EQ(KVTstatExport::PortableNumberReadAlike(value), readAlike) << shown;
     const double magnitude = std::fabs(value);
     if (magnitude == std::floor(magnitude) && magnitude <= 9007199254740992.0) {
         EXPECT_EQ(text, Base30(value));
-    } else if (text.find('.') == std::string::npos) {
-        EXPECT_EQ(DigitsReading(text), value) << shown;
-        EXPECT_EQ(FractionReading(text), value) << shown;
-    } else {
+        return;
+    }
+    const std::string shortest = ShortestReadAlike(magnitude);
+    if (!shortest.empty()) {
+        EXPECT_TRUE(readAlike) << shown << ", not " << shortest;
+        EXPECT_LE(text.size() - std::signbit(value), shortest.size()) << shown << ", not " << shortest;
+    } else if (text.find('.') != std::string::npos) {
         EXPECT_LE(DigitCount(text), FewestExactDigits(magnitude)) << shown;
+    } else {
+        EXPECT_TRUE(readAlike) << shown;
     }
 }
 
-// Points of choice: eleven digits where they hold a fraction; a whole number
-// past 2^53 or a number eleven digits do not hold in digits both ways of
-// reading take back, near the nearest mantissa or elsewhere among those of the
-// fewest digits; else in a point form readers adding up the fraction take back
-// where one of these digits exists. 0.23474197106742506 has none of twelve
-// digits that PSPP reads back, and below 30^-200 its powers of 30 lose their
-// precision.
+// Points of choice: the fewest digits near the nearest that both ways of
+// reading take back, in the shortest text, with a point or without; else the
+// digits of a whole number past 2^53, or of a number eleven digits do not
+// hold, that both take back elsewhere among those of the fewest digits; else a
+// point form readers adding up the fraction take back where one of these
+// digits exists. 0.23474197106742506 has none of twelve digits that PSPP reads
+// back, and below 30^-200 its powers of 30 lose their precision.
 TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
     const std::pair<double, const char*> cases[] = {
         {0.1, "3-1"},
         {0.5, "F-1"},
-        {57.7, "1.RL+1"},
-        {0.2347419710674251, "7.180TQR7A3P-1"},
-        {9007199254740994.0, "F.7IBOFTROD4+A"},
+        // "1RL-1" is read as the double below.
+        {57.7, "1RL0-2"},
+        {4892.84, "5D2P6-2"},
+        {761.53, "PBFR-2"},
+        {1e-05, "83-5"},
+        // Shorter with the point than with an exponent.
+        {2.8184664023873243, "2.OGIHNHA69L4"},
+        {1.6138797048674136, "1.ICEMGOPDF93"},
+        {0.2347419710674251, "7180TQR7A3P5K-D"},
+        {9007199254740994.0, "F7IBOFTROD4"},
         {1e17, "5JAFNL7DDL3A"},
         // Near the nearest twelve digits none are read back both ways, but
         // further off some are.
@@ -129,6 +191,16 @@ TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
     EXPECT_EQ(FractionReading(PortableNumber(-1.1352904205810249e-307)), -1.1352904205810249e-307);
 }
 
+// Its callers write NaN and infinite values as system-missing; the function
+// itself refuses them.
+TEST(PortableNumber, RefusesValuesWithoutDigits) {
+    for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        char buffer[PortableNumberSize];
+        EXPECT_THROW(PortableNumber(value, buffer), std::invalid_argument) << value;
+        EXPECT_THROW(KVTstatExport::PortableNumberReadAlike(value), std::invalid_argument) << value;
+    }
+}
+
 TEST(PortableNumber, ValuesOfEveryKindAreWrittenWell) {
     std::mt19937_64 random(95);
     const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
@@ -140,6 +212,7 @@ TEST(PortableNumber, ValuesOfEveryKindAreWrittenWell) {
     const std::pair<const char*, std::function<double()>> kinds[] = {
         {"weights", [&] { return 0.2 + 3 * unit(); }},
         {"two decimals", [&] { return static_cast<double>(random() % 10000000) / 100; }},
+        {"measurements of three decimals", [&] { return static_cast<double>(random() % 100000000) / 1000; }},
         {"any bits",
          [&] {
              for (;;)

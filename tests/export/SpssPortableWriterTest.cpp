@@ -51,12 +51,13 @@ double ReadBase30(const std::string& text) {
     return negative ? -result : result;
 }
 
-// Eleven digits where they hold a fraction, or a whole number past 2^53 that
-// readers computing in doubles take back from them; else the digits and power
-// of 30 that they take back (LO and the double above it shared
+// Whole numbers up to 2^53 digit for digit; others in the fewest digits and
+// the shortest text that readers computing in doubles take back both ways
+// (57.7 read as "1.RL+1" is 57.699999999999996 where the digits are taken as
+// one number; LO and the double above it shared
 // "-A.9E17IR6IFK+6S", PSPP read 1e17 from "5.JAFNL7DDL3+B" as
 // 99999999999999984).
-TEST(PortableNumber, WritesBase30ExactForIntegersAndRoundedToElevenDigitsElse) {
+TEST(PortableNumber, WritesBase30ExactForIntegersAndInDigitsReadersTakeBackElse) {
     const std::pair<double, const char*> cases[] = {
         {0, "0"},
         {1, "1"},
@@ -67,9 +68,9 @@ TEST(PortableNumber, WritesBase30ExactForIntegersAndRoundedToElevenDigitsElse) {
         {9007199254740992.0, "F7IBOFTROD2"},
         {0.5, "F-1"},
         {1.0 / 3, "A-1"},
-        {57.7, "1.RL+1"},
-        {12345.678, "D.LFKA6+2"},
-        {9007199254740994.0, "F.7IBOFTROD4+A"},
+        {57.7, "1RL0-2"},
+        {12345.678, "DLFKA6-3"},
+        {9007199254740994.0, "F7IBOFTROD4"},
         {1e17, "5JAFNL7DDL3A"},
         {17714700000000000.0, "1+B"},
         {std::nextafter(-DBL_MAX, 0.0), "-A9E17IR6IFKCM+6G"},

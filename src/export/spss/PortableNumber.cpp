@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 namespace KVTstatExport {
 
@@ -18,8 +19,18 @@ constexpr int Precision = 11; // base-30 digits that carry 15 decimal digits
 constexpr int MostDigits = 13;
 // Mantissas tried on either side of the nearest one, for readers' rounding.
 constexpr int Spread = 8;
+// Mantissas tried on either side where none of those are read back: all those
+// of 11 or 12 digits that round to a normal double (at most some 120 do), and
+// as many of a subnormal double, which far more round to, so that such a
+// value costs no more than others.
+constexpr int ExactReach = 64;
 constexpr double TwoTo53 = 9007199254740992.0;
 const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
+
+// The margins of TScaled count on a long double of 64 bits of precision or
+// more (the x87 format, or quadruple precision); where long double is a
+// double, they would let numbers through unchecked.
+static_assert(LDBL_MANT_DIG >= 64, "PortableNumber needs a long double of 64 bits of precision or more");
 
 // Powers of 30 from 30^-Reach to 30^Reach, more than a finite double needs at
 // up to 14 digits either way.
@@ -282,12 +293,11 @@ void PutPlainForm(TText& text, const TBase30& number) {
     text.PutExponent(number.Exponent);
 }
 
-// Whether readers that add each digit after the point over its power of 30 to
-// the one before it, then multiply by 30 to the exponent, get Value (above 0)
-// from Number in its point form. Readers that take the digits as one number
-// read the point form as the plain one without trailing zeros.
-bool FractionReadersGet(const TBase30& number, double value) {
-    const TPointed pointed = Pointed(number);
+// What readers that add each digit after the point over its power of 30 to
+// the one before it, then multiply by 30 to the exponent, read from a point
+// form. Readers that take the digits as one number read the point form as the
+// plain one without trailing zeros.
+double FractionReading(const TPointed& pointed) {
     const TDigits& digits = pointed.Digits;
     double fraction = 0, divisor = 30;
     for (int i = digits.First + 1; i < TDigits::Size; ++i) {
@@ -297,8 +307,11 @@ bool FractionReadersGet(const TBase30& number, double value) {
     double read = digits.Values[digits.First] + fraction;
     if (pointed.Exponent != 0)
         read *= PowerOf30(pointed.Exponent);
-    return read == value;
+    return read;
 }
+
+// Whether those readers get Value (above 0) from Number in its point form.
+bool FractionReadersGet(const TBase30& number, double value) { return FractionReading(Pointed(number)) == value; }
 
 // Whether readers that compute in doubles get Value (above 0) from Number in
 // its point form, both ways.
@@ -390,41 +403,130 @@ private:
 // The offset from the nearest mantissa tried at a step: 0, -1, 1, -2, 2, ...
 int OffsetAt(int step) { return step % 2 != 0 ? -(step + 1) / 2 : step / 2; }
 
-// Plain form, the digits as readers take them in: without trailing zeros
-// first, the shorter text, as readers compute the two apart. False where
-// readers get Value from neither.
-bool PutReadForm(TText& text, const TBase30& number, double value) {
-    const TBase30 shorter = WithoutTrailingZeros(number);
-    if (ReadersGet(shorter, value)) {
-        PutPlainForm(text, shorter);
-        return true;
-    }
-    if (shorter.Exponent != number.Exponent && ReadersGet(number, value)) {
-        PutPlainForm(text, number);
-        return true;
-    }
-    return false;
+// The offsets from the nearest mantissa whose numbers round to Value, Low to
+// High, at most Reach either way; none where Seed is not found. The numbers
+// that round to Value lie between two halfway points that hold the exact
+// value, so where any do, 0, -1 or 1 does (the first of these that does is
+// Seed), and they lie side by side.
+struct TRounding {
+    std::optional<int> Seed;
+    int Low = 0, High = -1;
+
+    bool Holds(int offset) const { return offset >= Low && offset <= High; }
+};
+
+TRounding RoundingOffsets(const TScaled& scaled, int reach) {
+    TRounding rounding;
+    for (int offset : {0, -1, 1})
+        if (scaled.RoundsTo(offset)) {
+            rounding.Seed = offset;
+            break;
+        }
+    if (!rounding.Seed)
+        return rounding;
+    rounding.Low = rounding.High = *rounding.Seed;
+    while (rounding.Low > -reach && scaled.RoundsTo(rounding.Low - 1))
+        --rounding.Low;
+    while (rounding.High < reach && scaled.RoundsTo(rounding.High + 1))
+        ++rounding.High;
+    return rounding;
 }
 
+// Number as readers take in digits without a point: without trailing zeros
+// first, the shortest text, then with more of them, as readers compute these
+// apart; none where readers get Value from neither.
+std::optional<TBase30> ReadForm(const TBase30& number, double value) {
+    for (TBase30 form = WithoutTrailingZeros(number);; form = {form.Mantissa * 30, form.Exponent - 1}) {
+        if (ReadersGet(form, value))
+            return form;
+        if (form.Exponent == number.Exponent)
+            return std::nullopt;
+    }
+}
+
+bool PutReadForm(TText& text, const TBase30& number, double value) {
+    const std::optional<TBase30> form = ReadForm(number, value);
+    if (form)
+        PutPlainForm(text, *form);
+    return form.has_value();
+}
+
+// The number of characters "+X" or "-X" takes after the digits.
+int ExponentLength(int exponent) {
+    int length = exponent == 0 ? 0 : 1;
+    for (unsigned rest = static_cast<unsigned>(std::abs(exponent)); rest > 0; rest /= 30)
+        ++length;
+    return length;
+}
+
+// The forms of a number that both ways of reading in doubles take back as
+// Value, the shortest text of them kept as the candidates come.
+class TBestForm {
+public:
+    explicit TBestForm(double value) : MValue(value) {}
+
+    // Number (rounding to Value) as a candidate: its digits without a point
+    // as readers take them in, without trailing zeros or with them, and its
+    // point form, which readers that take the digits as one number read as
+    // the former. Of texts of equal length the first candidate's stays.
+    void Consider(const TBase30& number) {
+        const TBase30 shorter = WithoutTrailingZeros(number);
+        const TDigits digits(shorter.Mantissa);
+        const int count = digits.Count();
+        const int exponent = shorter.Exponent + count - 1;
+        // Its texts hold its digits and, with a zero more, a point or an
+        // exponent, at least one character more but where its exponent is 0.
+        if (MLength > 0 &&
+            count + std::min({ExponentLength(shorter.Exponent), 1, (count > 1) + ExponentLength(exponent)}) >= MLength)
+            return;
+        const std::optional<TBase30> form = ReadForm(number, MValue);
+        if (!form)
+            return;
+        const int zeros = shorter.Exponent - form->Exponent;
+        Offer(*form, false, count + zeros + ExponentLength(form->Exponent));
+        if (zeros == 0 && FractionReading({digits, exponent}) == MValue)
+            Offer(shorter, true, count + (count > 1) + ExponentLength(exponent));
+    }
+
+    bool Found() const { return MLength > 0; }
+
+    void Put(TText& text) const {
+        if (MPointForm)
+            PutPointForm(text, MNumber);
+        else
+            PutPlainForm(text, MNumber);
+    }
+
+private:
+    void Offer(const TBase30& number, bool pointForm, int length) {
+        if (MLength > 0 && length >= MLength)
+            return;
+        MNumber = number;
+        MPointForm = pointForm;
+        MLength = length;
+    }
+
+    double MValue;
+    TBase30 MNumber{};
+    bool MPointForm = false;
+    int MLength = 0;
+};
+
 // The digits of Scaled where none near the nearest mantissa are read back
-// both ways, First the first mantissa next to it that rounds to Value. Of
-// all the mantissas of these digits that do, nearest first: one both ways of
-// reading take back; else First, or the first whose point form readers that
-// add up the fraction take back and is no longer.
-void PutExactForm(TText& text, const TScaled& scaled, int first, double value) {
-    int low = first, high = first;
-    while (scaled.RoundsTo(low - 1))
-        --low;
-    while (scaled.RoundsTo(high + 1))
-        ++high;
-    const int steps = 2 * std::max(-low, high) + 1;
+// both ways, Rounding the mantissas of these digits that round to Value.
+// Of them, nearest first: one both ways of reading take back; else the first
+// next to the nearest (its Seed), or the first whose point form readers that
+// add up the fraction take back and is no longer. Whether both ways of
+// reading take the text back.
+bool PutExactForm(TText& text, const TScaled& scaled, const TRounding& rounding, double value) {
+    const int steps = 2 * std::max(-rounding.Low, rounding.High) + 1;
     for (int step = 0; step < steps; ++step)
-        if (const int offset = OffsetAt(step); offset >= low && offset <= high)
-            if (PutReadForm(text, scaled.At(offset), value))
-                return;
+        if (rounding.Holds(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
+            return true;
+    const int first = *rounding.Seed;
     const int length = Pointed(scaled.At(first)).Digits.Count();
     const auto takenBack = [&](int offset) {
-        return offset >= low && offset <= high && Pointed(scaled.At(offset)).Digits.Count() <= length &&
+        return rounding.Holds(offset) && Pointed(scaled.At(offset)).Digits.Count() <= length &&
                FractionReadersGet(scaled.At(offset), value);
     };
     int chosen = first;
@@ -432,20 +534,27 @@ void PutExactForm(TText& text, const TScaled& scaled, int first, double value) {
         if (takenBack(OffsetAt(step)))
             chosen = OffsetAt(step);
     PutPointForm(text, scaled.At(chosen));
+    return false;
 }
 
-std::size_t Write(double value, char* out) {
+// The text of Value into Out; its length, and whether both ways of reading
+// in doubles take it back as Value.
+struct TWritten {
+    std::size_t Size;
+    bool ReadAlike;
+};
+
+TWritten Write(double value, char* out) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument("A portable file holds no digits of an infinite value or NaN.");
     TText text(out);
     if (std::signbit(value) && value != 0)
         text.Put('-');
     value = std::fabs(value);
-    const bool whole = value == std::floor(value);
-    if (whole && value <= TwoTo53) {
+    if (value == std::floor(value) && value <= TwoTo53) {
         text.Put(static_cast<std::uint64_t>(value));
-        return text.Size();
+        return {text.Size(), true};
     }
-    // Eleven digits where they hold a fraction, and a whole number where
-    // readers also take them back.
     // Value in units of the last of 11, 12 and 13 digits, each scaled once
     // where the search first needs it.
     std::array<std::optional<TScaled>, MostDigits - Precision + 1> scaledTo;
@@ -455,36 +564,46 @@ std::size_t Write(double value, char* out) {
             scaled.emplace(value, count);
         return *scaled;
     };
-    const TScaled& eleven = digits(Precision);
-    if ((!whole || ReadersGetPointForm(eleven.Nearest(), value)) && eleven.RoundsTo(0)) {
-        PutPointForm(text, eleven.Nearest());
-        return text.Size();
-    }
+    // The shortest text of the digits near the nearest that both ways of
+    // reading take back. A digit more gives no shorter one (those that end
+    // in a zero are the fewer digits' too), but where it takes the place of
+    // the exponent "+1".
+    TBestForm best(value);
     for (int count = Precision; count <= MostDigits; ++count) {
+        if (best.Found() && digits(count - 1).Nearest().Exponent != 1)
+            break;
         const TScaled& scaled = digits(count);
+        const TRounding rounding = RoundingOffsets(scaled, Spread);
         for (int step = 0; step <= 2 * Spread; ++step)
-            if (scaled.RoundsTo(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
-                return text.Size();
+            if (rounding.Holds(OffsetAt(step)))
+                best.Consider(scaled.At(OffsetAt(step)));
     }
-    for (int count = Precision; count < MostDigits; ++count) {
-        const TScaled& scaled = digits(count);
-        for (int offset : {0, -1, 1})
-            if (scaled.RoundsTo(offset)) {
-                PutExactForm(text, scaled, offset, value);
-                return text.Size();
-            }
+    if (best.Found()) {
+        best.Put(text);
+        return {text.Size(), true};
     }
-    PutPointForm(text, digits(MostDigits).Nearest());
-    return text.Size();
+    for (int count = Precision; count < MostDigits; ++count)
+        if (const TRounding rounding = RoundingOffsets(digits(count), ExactReach); rounding.Seed) {
+            const bool readAlike = PutExactForm(text, digits(count), rounding, value);
+            return {text.Size(), readAlike};
+        }
+    const TBase30& nearest = digits(MostDigits).Nearest();
+    PutPointForm(text, nearest);
+    return {text.Size(), ReadersGetPointForm(nearest, value)};
 }
 
 } // namespace
 
-std::size_t PortableNumber(double value, char* text) { return Write(value, text); }
+std::size_t PortableNumber(double value, char* text) { return Write(value, text).Size; }
 
 std::string PortableNumber(double value) {
     char text[PortableNumberSize];
-    return std::string(text, Write(value, text));
+    return std::string(text, Write(value, text).Size);
+}
+
+bool PortableNumberReadAlike(double value) {
+    char text[PortableNumberSize];
+    return Write(value, text).ReadAlike;
 }
 
 } // namespace KVTstatExport

@@ -7,13 +7,16 @@ namespace KVTstatExport {
 
 // Base-30 text of a finite number as a portable file holds it, without the
 // closing "/", in enough digits that its exact value rounds to the number.
-// Whole numbers up to 2^53 digit for digit. Others in 11 significant digits
-// where these hold them (57.7 as "1.RL+1"), a whole number only where readers
-// that compute in doubles also take it back from them; else in the digits (up
-// to 13) and power of 30 near the nearest that such readers take back; where
-// none do, in the 11 or 12 digits that hold it: such digits and power of 30
-// where any of these digits are taken back, else the point form of ones that
-// readers adding up the digits after the point take back where one is.
+// Readers compute in doubles in two ways: they take all the digits as one
+// number times 30 to the exponent, or add each digit after the point over its
+// power of 30. Whole numbers up to 2^53 digit for digit. Others in the fewest
+// digits (11 to 13) near the nearest that both ways take back, the shortest
+// text of them, with a point or without ("1RL-1" for 57.7, "1.J7IT9PGKL6G"
+// where that is shorter than "1J7IT9PGKL6G-B"); where none are, in the 11 or
+// 12 digits that hold it: digits without a point that both ways take back
+// where any of these digits are, else the point form of ones that readers
+// adding up the digits after the point take back where one is. Throws
+// std::invalid_argument for an infinite value or NaN.
 std::string PortableNumber(double value);
 
 // Room for the longest such text: a sign, 14 digits, a point and an exponent.
@@ -22,5 +25,10 @@ constexpr std::size_t PortableNumberSize = 24;
 // The same text into Text, which has room for PortableNumberSize characters;
 // returns its length.
 std::size_t PortableNumber(double value, char* text);
+
+// Whether both ways of reading in doubles take PortableNumber(Value) back as
+// Value: false for the few numbers whose every text near them either way of
+// reading takes for a neighbouring double.
+bool PortableNumberReadAlike(double value);
 
 } // namespace KVTstatExport

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -219,19 +220,27 @@ void EXPORT_SPSSPORT::EmitMissingValues(std::uint32_t number, const VarDesc& des
         NoteMissingTakenIn("SPSS portable file", number, NamedTexts(ValidTextsTakenAsMissing(number, keys, held)));
         return;
     }
+    // Readers that take back a value's digits as a neighbouring double count
+    // the values beside it otherwise: those are named.
+    std::vector<double> misread;
+    const auto emit = [&](double value) {
+        MWriter->WriteNumber(value);
+        if (std::isfinite(value) && !PortableNumberReadAlike(value))
+            misread.push_back(value);
+    };
     switch (missing.Range) {
     case TSpssMissingValues::CLOSED:
         MWriter->Put('B');
-        MWriter->WriteNumber(missing.Low);
-        MWriter->WriteNumber(missing.High);
+        emit(missing.Low);
+        emit(missing.High);
         break;
     case TSpssMissingValues::THRU_HIGHEST:
         MWriter->Put('A');
-        MWriter->WriteNumber(missing.Low);
+        emit(missing.Low);
         break;
     case TSpssMissingValues::LOWEST_THRU:
         MWriter->Put('9');
-        MWriter->WriteNumber(missing.High);
+        emit(missing.High);
         break;
     case TSpssMissingValues::LOWEST_THRU_HIGHEST:
         // Up to the largest double: every value. The lowest double would be
@@ -243,8 +252,9 @@ void EXPORT_SPSSPORT::EmitMissingValues(std::uint32_t number, const VarDesc& des
     }
     for (double value : missing.Values) {
         MWriter->Put('8');
-        MWriter->WriteNumber(value);
+        emit(value);
     }
+    NoteMissingMisread("SPSS portable file", number, misread);
 }
 
 void EXPORT_SPSSPORT::EmitValueLabels(std::uint32_t number, const VarDesc& desc) {
