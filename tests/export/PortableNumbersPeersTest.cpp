@@ -3,7 +3,10 @@
 // apart (LO and the double above it shared one number): whole numbers of every
 // size come back as themselves, and a value next to a missing value LO is no
 // missing value. Fractions and numbers of every size come back as the two
-// ways of reading them in doubles that PortableReaders.h models.
+// ways of reading them in doubles that PortableReaders.h models; the values
+// surveys hold, and missing values, come back bit for bit wherever digits
+// exist that both ways take back, and the export names the missing values
+// where none do.
 #include "PeerExports.h"
 #include "PortableReaders.h"
 #include "export/spss/PortableNumber.h"
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -239,6 +243,160 @@ TEST_F(PortableNumbersRead, PsppAndHavenComputeAsTheirWaysOfReadingSay) {
             EXPECT_EQ(havenRead[i], MValues[i]) << "haven reads " << text;
         }
     }
+}
+
+// Values of the kinds surveys hold, written with a seed: two decimals
+// (money), three decimals (measurements) and full-precision weights.
+class PortableOrdinaryPeers : public TPortableReadBack {
+protected:
+    PortableOrdinaryPeers() : TPortableReadBack("o.Dravono") {}
+
+    void SetUp() override {
+        std::mt19937_64 random(2004);
+        const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.CaseCount = Cases;
+        const struct {
+            const char16_t* Name;
+            std::function<double()> Next;
+        } kinds[] = {{u"Money", [&] { return static_cast<double>(random() % 10000000) / 100; }},
+                     {u"Measure", [&] { return static_cast<double>(random() % 100000000) / 1000; }},
+                     {u"Weight", [&] { return 0.2 + 3 * unit(); }}};
+        std::uint32_t id = 0;
+        for (const auto& kind : kinds) {
+            std::vector<double>& values = MValues.emplace_back();
+            for (std::uint32_t i = 0; i < Cases; ++i)
+                values.push_back(kind.Next());
+            auto variable = std::make_shared<TNumericVariable>(++id, kind.Name);
+            variable->SetValues(values);
+            dataset.Add(variable);
+        }
+        StudyWriter::Write(study, Study());
+        MPor = Export("por", "o.por");
+    }
+
+    static constexpr std::uint32_t Cases = 2000;
+    std::vector<std::vector<double>> MValues;
+    std::string MPor;
+};
+
+TEST_F(PortableOrdinaryPeers, PsppAndHavenReadBackEveryValueWhereDigitsAllowIt) {
+    const char* names[] = {"MONEY", "MEASURE", "WEIGHT"};
+    for (std::size_t v = 0; v < MValues.size(); ++v) {
+        SCOPED_TRACE(names[v]);
+        const std::vector<double> psppRead = PsppReads(MPor, names[v]), havenRead = HavenReads(MPor, names[v]);
+        ASSERT_EQ(psppRead.size(), Cases);
+        ASSERT_EQ(havenRead.size(), Cases);
+        std::size_t readAlike = 0;
+        for (std::uint32_t i = 0; i < Cases; ++i) {
+            const double value = MValues[v][i];
+            if (!KVTstatExport::PortableNumberReadAlike(value))
+                continue;
+            ++readAlike;
+            const std::string text = KVTstatExport::PortableNumber(value);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(psppRead[i]), std::bit_cast<std::uint64_t>(value))
+                << "PSPP reads " << text << " as " << Shown(psppRead[i]) << ", not " << Shown(value);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(havenRead[i]), std::bit_cast<std::uint64_t>(value))
+                << "haven reads " << text << " as " << Shown(havenRead[i]) << ", not " << Shown(value);
+        }
+        // Digits that both take back exist for every value of a few decimals,
+        // and for some 97 in 100 weights.
+        EXPECT_GE(readAlike, v < 2 ? Cases : Cases * 95 / 100);
+    }
+}
+
+// Missing values and range ends beside the doubles next to them: a reader of
+// the file counts as missing what the reader does, but beside the values the
+// export's warning names (0.23474197106742506 has no digits that either way of
+// reading takes back).
+class PortableMissingPeers : public TPortableReadBack {
+protected:
+    PortableMissingPeers() : TPortableReadBack("m.Dravono") {}
+
+    void SetUp() override {
+        for (double missing : {57.7, 1e-05, 1.6138797048674136, Low, High})
+            for (double value : {std::nextafter(missing, 0.0), missing, std::nextafter(missing, HUGE_VAL)})
+                MValues.push_back(value);
+        MValues.push_back(0.3);
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.CaseCount = static_cast<std::uint32_t>(MValues.size());
+        auto values = std::make_shared<TNumericVariable>(1, u"Values");
+        values->SetValues(MValues);
+        values->Missing[0] = {StudyWriter::MISSING_DISCRETE, 57.7};
+        values->Missing[1] = {StudyWriter::MISSING_DISCRETE, 1e-05};
+        values->Missing[2] = {StudyWriter::MISSING_DISCRETE, 1.6138797048674136};
+        dataset.Add(values);
+        auto range = std::make_shared<TNumericVariable>(2, u"Range");
+        range->SetValues(MValues);
+        range->Missing[0] = {StudyWriter::MISSING_INTERVAL, Low};
+        range->Missing[1] = {StudyWriter::MISSING_INTERVAL, High};
+        dataset.Add(range);
+        StudyWriter::Write(study, Study());
+        const TCommandRun run = RunTool(MFolder, "study-export", {"por", MFolder.Path("m.por"), Study()});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        MPor = MFolder.Path("m.por");
+        MWarning = run.Err;
+    }
+
+    // "1" where the reader counts the case missing, else "0", a line each.
+    std::string ReaderFlags(bool range) const {
+        std::string flags;
+        for (double value : MValues) {
+            const bool missing =
+                range ? value >= Low && value <= High : value == 57.7 || value == 1e-05 || value == 1.6138797048674136;
+            flags += missing ? "1\n" : "0\n";
+        }
+        return flags;
+    }
+
+    static constexpr double Low = 0.23474197106742506, High = 1.0 / 3;
+    std::vector<double> MValues;
+    std::string MPor, MWarning;
+};
+
+TEST_F(PortableMissingPeers, ReadersCountAsMissingWhatTheReaderDoesButBesideTheNamedValues) {
+    // The named range end is the only value without digits both take back.
+    EXPECT_NE(MWarning.find("The export is complete, but the SPSS portable file holds these missing values in digits "
+                            "that some programs read as the number "
+                            "next to them, so that there a value beside them counts as missing or valid otherwise "
+                            "than in the reader:\nRANGE: 0.23474197106742506\n"),
+              std::string::npos)
+        << MWarning;
+    EXPECT_EQ(MWarning.find("\nVALUES:"), std::string::npos) << MWarning;
+
+    const std::string flags = MFolder.Path("flags.txt");
+    const std::string syntax = "IMPORT FILE='" + MPor +
+                               "'.\nCOMPUTE a = MISSING(Values).\n"
+                               "COMPUTE b = MISSING(Range).\nWRITE OUTFILE='" +
+                               flags + "' /a b (2F1.0).\nEXECUTE.\n";
+    const TCommandRun pspp = RunPeer("pspp -O box=ascii " + ShellQuoted(MFolder.Write("read.sps", syntax)));
+    ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
+    const TCommandRun haven = Run("Rscript",
+                                  "suppressMessages(library(haven))\n"
+                                  "d <- read_por(commandArgs(TRUE)[1], user_na = TRUE)\n"
+                                  "cat(paste0(as.integer(is.na(d$VALUES)), as.integer(is.na(d$RANGE))), sep = '\\n')\n",
+                                  MPor);
+    ASSERT_EQ(haven.ExitCode, 0) << haven.Out;
+    // Each line's flags of the two variables, as a line each.
+    const auto split = [](const std::string& text, std::string& values, std::string& range) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            values += line.substr(0, 1) + "\n";
+            range += line.substr(1, 1) + "\n";
+        }
+    };
+    std::string psppValues, psppRange, havenValues, havenRange;
+    split(TTempFolder::Read(flags), psppValues, psppRange);
+    split(haven.Out, havenValues, havenRange);
+    EXPECT_EQ(psppValues, ReaderFlags(false));
+    EXPECT_EQ(havenValues, ReaderFlags(false));
+    // Beside the named low end (cases 9 to 11) the readers may count
+    // otherwise; elsewhere they count as the reader does.
+    const auto besideLow = [](std::string flags) { return flags.replace(2 * 9, 6, "-\n-\n-\n"); };
+    EXPECT_EQ(besideLow(psppRange), besideLow(ReaderFlags(true)));
+    EXPECT_EQ(besideLow(havenRange), besideLow(ReaderFlags(true)));
 }
 
 } // namespace
