@@ -91,9 +91,7 @@ TEST(PortableText, KeepsThePortableSetAndReplacesTheRest) {
     const std::pair<std::string, std::string> cases[] = {
         {"a\r\nb\tc", "a  b c"},
         {"\" ~ { } \\ | ^ `", "\" ~ { } \\ | ^ `"},
-        {"Stra\xC3\x9F"
-         "e caf\xC3\xA9 \xE2\x82\xAC",
-         "Strasse cafe EUR"},
+        {"Stra\xC3\x9F" "e caf\xC3\xA9 \xE2\x82\xAC", "Strasse cafe EUR"},
         {"\xF0\x9F\x98\x80!", "?!"},
         {"\xC3", "?"},
     };
@@ -109,8 +107,8 @@ TCategory StringCategory(const std::string& value, const std::string& label) {
 
 struct TSurvey : TDatasetFile {
     TSurvey()
-        : TDatasetFile(3, {NumVar("sex"), NumVar("income"), NumVar("with"), NumVar("verylongname"), FixedVar("code", 8),
-                           TextVar("note"), DateVar("born")}) {
+        : TDatasetFile(3, {NumVar("sex"), NumVar("income"), NumVar("with"), NumVar("verylongname"),
+                           FixedVar("code", 8), TextVar("note"), DateVar("born")}) {
         auto* sex = Dataset->GetNumericVariable(0);
         sex->SetLabel("Geschlecht \"quoted\" ~ {braces} \\ Größe");
         sex->SetValues({1, 2, 8});
@@ -168,32 +166,23 @@ TEST(SpssPortableWriter, LinesHoldEightyCharactersAndTheLastIsFilledWithZ) {
     EXPECT_EQ(lines.back().substr(75), "ZZZZZ\r");
     // The character table follows the five 40-character identification strings.
     const auto tableAt = [&](int position) { return lines[(200 + position) / 80][(200 + position) % 80]; };
-    for (const auto& [position, c] : {std::pair{64, '0'},
-                                      {74, 'A'},
-                                      {100, 'a'},
-                                      {126, ' '},
-                                      {143, '|'},
-                                      {154, '='},
-                                      {155, '"'},
-                                      {162, '~'},
-                                      {184, '{'},
-                                      {185, '}'},
-                                      {186, '\\'}})
+    for (const auto& [position, c] : {std::pair{64, '0'}, {74, 'A'}, {100, 'a'}, {126, ' '}, {143, '|'},
+                                     {154, '='}, {155, '"'}, {162, '~'}, {184, '{'}, {185, '}'}, {186, '\\'}})
         EXPECT_EQ(tableAt(position), c) << position;
 }
 
 TEST(SpssPortableWriter, PsppImportsWithoutWarning) {
     TSurvey survey;
     const std::string por = Export(survey);
-    const std::string syntax =
-        Write("IMPORT FILE='" + por + "'.\nDISPLAY DICTIONARY.\nLIST.\n", survey.Folder.Path("read.sps"));
+    const std::string syntax = Write("IMPORT FILE='" + por + "'.\nDISPLAY DICTIONARY.\nLIST.\n",
+                                     survey.Folder.Path("read.sps"));
     const TCommandRun pspp = RunPeer("pspp -O box=ascii -O width=200 " + ShellQuoted(syntax));
     ASSERT_EQ(pspp.ExitCode, 0) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("arning"), std::string::npos) << pspp.Out;
     EXPECT_EQ(pspp.Out.find("rror"), std::string::npos) << pspp.Out;
-    for (const char* expected :
-         {"Geschlecht \"quoted\" ~ {braces} \\ Groesse", "|@WITH ", "|VERYLONG", "|EDATE11", "|90 THRU 99; 8",
-          "|1000000000000 THRU HIGHEST", "\"~{}\\", "{a} \\ \"b\"", "|09.03.2004|", "|01.01.2004|", "|line  break|"})
+    for (const char* expected : {"Geschlecht \"quoted\" ~ {braces} \\ Groesse", "|@WITH ", "|VERYLONG", "|EDATE11",
+                                 "|90 THRU 99; 8", "|1000000000000 THRU HIGHEST", "\"~{}\\", "{a} \\ \"b\"",
+                                 "|09.03.2004|", "|01.01.2004|", "|line  break|"})
         EXPECT_NE(pspp.Out.find(expected), std::string::npos) << expected << "\n" << pspp.Out;
     std::cout << pspp.Out;
 }
@@ -204,41 +193,42 @@ TEST(SpssPortableWriter, ReadstatHavenAndForeignAgreeOnValues) {
     const std::string csv = survey.Folder.Path("survey.csv");
     const TCommandRun readstat = RunPeer("readstat " + ShellQuoted(por) + " " + ShellQuoted(csv));
     ASSERT_EQ(readstat.ExitCode, 0) << readstat.Out;
-    EXPECT_EQ(TTempFolder::Read(csv),
-              "\"SEX\",\"INCOME\",\"@WITH\",\"VERYLONG\",\"CODE\",\"NOTE\",\"BORN\"\n"
-              "1.000000,3000000000.000000,-7.000000,1.000000,\"ab\",\"line  break\",13292294400.000000\n"
-              "2.000000,0.33333333333333,12345.67799999999988,2.000000,\"xe\",\"\",13298169600.000000\n"
-              "8.000000,,0.000000,3.000000,\"zz\",\"~\\\",\n");
+    EXPECT_EQ(TTempFolder::Read(csv), "\"SEX\",\"INCOME\",\"@WITH\",\"VERYLONG\",\"CODE\",\"NOTE\",\"BORN\"\n"
+                                      "1.000000,3000000000.000000,-7.000000,1.000000,\"ab\",\"line  break\",13292294400.000000\n"
+                                      "2.000000,0.33333333333333,12345.67799999999988,2.000000,\"xe\",\"\",13298169600.000000\n"
+                                      "8.000000,,0.000000,3.000000,\"zz\",\"~\\\",\n");
 
-    const std::string script =
-        Write("suppressMessages({library(haven); library(foreign)})\n"
-              "f <- commandArgs(TRUE)[1]\n"
-              "h <- read_por(f, user_na = TRUE)\n"
-              "r <- read.spss(f, to.data.frame = FALSE, use.value.labels = FALSE, use.missings = FALSE)\n"
-              "for (n in names(h)) { x <- h[[n]]\n"
-              "  v <- if (inherits(x, 'Date')) as.character(x) else format(as.vector(x), digits = 15)\n"
-              "  cat('haven', n, ':', class(x)[1], '|', attr(x, 'label', exact = TRUE), '|', v,\n"
-              "      '|', paste(attr(x, 'labels'), names(attr(x, 'labels')), sep = '='),\n"
-              "      '|', attr(x, 'na_values'), '|', attr(x, 'na_range'), '\\n') }\n"
-              "for (n in names(r)) { v <- r[[n]]; if (is.character(v)) v <- trimws(v, 'right')\n"
-              "  cat('foreign', n, ':', format(v, digits = 15), '\\n') }\n",
-              survey.Folder.Path("read.R"));
+    const std::string script = Write(
+        "suppressMessages({library(haven); library(foreign)})\n"
+        "f <- commandArgs(TRUE)[1]\n"
+        "h <- read_por(f, user_na = TRUE)\n"
+        "r <- read.spss(f, to.data.frame = FALSE, use.value.labels = FALSE, use.missings = FALSE)\n"
+        "for (n in names(h)) { x <- h[[n]]\n"
+        "  v <- if (inherits(x, 'Date')) as.character(x) else format(as.vector(x), digits = 15)\n"
+        "  cat('haven', n, ':', class(x)[1], '|', attr(x, 'label', exact = TRUE), '|', v,\n"
+        "      '|', paste(attr(x, 'labels'), names(attr(x, 'labels')), sep = '='),\n"
+        "      '|', attr(x, 'na_values'), '|', attr(x, 'na_range'), '\\n') }\n"
+        "for (n in names(r)) { v <- r[[n]]; if (is.character(v)) v <- trimws(v, 'right')\n"
+        "  cat('foreign', n, ':', format(v, digits = 15), '\\n') }\n",
+        survey.Folder.Path("read.R"));
     const TCommandRun r = RunPeer("Rscript " + ShellQuoted(script) + " " + ShellQuoted(por));
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
     EXPECT_EQ(r.Out.find("arning"), std::string::npos) << r.Out;
-    for (const char* expected :
-         {"haven SEX : haven_labelled_spss | Geschlecht \"quoted\" ~ {braces} \\ Groesse | 1 2 8 | 1=Maennlich "
-          "2=\"~{}\\ | 8 | 90 99 \n",
-          "haven INCOME : haven_labelled_spss | | 3.00000000000000e+09 3.33333333333333e-01                   NA |  "
-          "| | 1e+12 Inf \n",
-          "haven @WITH : numeric | |    -7.000 12345.678     0.000 |  | | \n",
-          "haven CODE : haven_labelled_spss | | ab xe zz | ab      ={a} \\ \"b\" | zz       | \n",
-          "haven NOTE : character | | line  break             ~\\         |  | | \n",
-          "haven BORN : Date | | 2004-01-01 2004-03-09 NA |  | | \n", "foreign SEX : 1 2 8 \n",
-          "foreign INCOME : 3.00000000000000e+09 3.33333333333333e-01                   NA \n",
-          "foreign @WITH :    -7.000 12345.678     0.000 \n", "foreign CODE : ab xe zz \n",
-          "foreign NOTE : line  break             ~\\         \n",
-          "foreign BORN : 13292294400 13298169600          NA \n"})
+    for (const char* expected : {
+             "haven SEX : haven_labelled_spss | Geschlecht \"quoted\" ~ {braces} \\ Groesse | 1 2 8 | 1=Maennlich "
+             "2=\"~{}\\ | 8 | 90 99 \n",
+             "haven INCOME : haven_labelled_spss | | 3.00000000000000e+09 3.33333333333333e-01                   NA |  "
+             "| | 1e+12 Inf \n",
+             "haven @WITH : numeric | |    -7.000 12345.678     0.000 |  | | \n",
+             "haven CODE : haven_labelled_spss | | ab xe zz | ab      ={a} \\ \"b\" | zz       | \n",
+             "haven NOTE : character | | line  break             ~\\         |  | | \n",
+             "haven BORN : Date | | 2004-01-01 2004-03-09 NA |  | | \n",
+             "foreign SEX : 1 2 8 \n",
+             "foreign INCOME : 3.00000000000000e+09 3.33333333333333e-01                   NA \n",
+             "foreign @WITH :    -7.000 12345.678     0.000 \n",
+             "foreign CODE : ab xe zz \n",
+             "foreign NOTE : line  break             ~\\         \n",
+             "foreign BORN : 13292294400 13298169600          NA \n"})
         EXPECT_NE(r.Out.find(expected), std::string::npos) << expected << "\n" << r.Out;
 }
 
