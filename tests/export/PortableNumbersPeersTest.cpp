@@ -95,6 +95,16 @@ protected:
         return read;
     }
 
+    // Writes the study: one dataset of these variables, of Cases cases.
+    void WriteStudy(std::size_t cases, const std::vector<std::shared_ptr<TNumericVariable>>& variables) {
+        StudyWriter::TStudy study;
+        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
+        dataset.CaseCount = static_cast<std::uint32_t>(cases);
+        for (const auto& variable : variables)
+            dataset.Add(variable);
+        StudyWriter::Write(study, Study());
+    }
+
     // What haven reads for Variable (named as haven names it) of the .por.
     std::vector<double> HavenReads(const std::string& por, const std::string& variable) {
         const TCommandRun haven = Run("Rscript",
@@ -214,13 +224,9 @@ protected:
             while (value == 0 || std::fabs(value) >= 1e-296);
             MValues.push_back(value);
         }
-        StudyWriter::TStudy study;
-        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
-        dataset.CaseCount = static_cast<std::uint32_t>(MValues.size());
         auto variable = std::make_shared<TNumericVariable>(1, u"X");
         variable->SetValues(MValues);
-        dataset.Add(variable);
-        StudyWriter::Write(study, Study());
+        WriteStudy(MValues.size(), {variable});
         MPor = Export("por", "r.por");
     }
 
@@ -254,25 +260,22 @@ protected:
     void SetUp() override {
         std::mt19937_64 random(2004);
         const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
-        StudyWriter::TStudy study;
-        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
-        dataset.CaseCount = Cases;
         const struct {
             const char16_t* Name;
             std::function<double()> Next;
         } kinds[] = {{u"Money", [&] { return static_cast<double>(random() % 10000000) / 100; }},
                      {u"Measure", [&] { return static_cast<double>(random() % 100000000) / 1000; }},
                      {u"Weight", [&] { return 0.2 + 3 * unit(); }}};
-        std::uint32_t id = 0;
+        std::vector<std::shared_ptr<TNumericVariable>> variables;
         for (const auto& kind : kinds) {
             std::vector<double>& values = MValues.emplace_back();
             for (std::uint32_t i = 0; i < Cases; ++i)
                 values.push_back(kind.Next());
-            auto variable = std::make_shared<TNumericVariable>(++id, kind.Name);
-            variable->SetValues(values);
-            dataset.Add(variable);
+            variables.push_back(
+                std::make_shared<TNumericVariable>(static_cast<std::uint32_t>(variables.size() + 1), kind.Name));
+            variables.back()->SetValues(values);
         }
-        StudyWriter::Write(study, Study());
+        WriteStudy(Cases, variables);
         MPor = Export("por", "o.por");
     }
 
@@ -319,21 +322,16 @@ protected:
             for (double value : {std::nextafter(missing, 0.0), missing, std::nextafter(missing, HUGE_VAL)})
                 MValues.push_back(value);
         MValues.push_back(0.3);
-        StudyWriter::TStudy study;
-        StudyWriter::TDataset& dataset = study.Datasets.emplace_back();
-        dataset.CaseCount = static_cast<std::uint32_t>(MValues.size());
         auto values = std::make_shared<TNumericVariable>(1, u"Values");
         values->SetValues(MValues);
         values->Missing[0] = {StudyWriter::MISSING_DISCRETE, 57.7};
         values->Missing[1] = {StudyWriter::MISSING_DISCRETE, 1e-05};
         values->Missing[2] = {StudyWriter::MISSING_DISCRETE, 1.6138797048674136};
-        dataset.Add(values);
         auto range = std::make_shared<TNumericVariable>(2, u"Range");
         range->SetValues(MValues);
         range->Missing[0] = {StudyWriter::MISSING_INTERVAL, Low};
         range->Missing[1] = {StudyWriter::MISSING_INTERVAL, High};
-        dataset.Add(range);
-        StudyWriter::Write(study, Study());
+        WriteStudy(MValues.size(), {values, range});
         const TCommandRun run = RunTool(MFolder, "study-export", {"por", MFolder.Path("m.por"), Study()});
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         MPor = MFolder.Path("m.por");
