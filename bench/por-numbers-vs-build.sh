@@ -16,8 +16,9 @@
 # the size of each .por. SCALE (default 1) multiplies the case counts. The
 # studies and the .txt come from the study-writer and study-export in
 # WRITER_BIN (default BUILD_BIN_DIR), which need study-writer --numbers.
+# KINDS (default all five) names the kinds to time.
 #
-#   [RUNS=N] [CPU=N] [SCALE=X] [WRITER_BIN=DIR] bench/por-numbers-vs-build.sh BASE_BIN_DIR [BUILD_BIN_DIR]
+#   [RUNS=N] [CPU=N] [SCALE=X] [WRITER_BIN=DIR] [KINDS="doubles ..."] bench/por-numbers-vs-build.sh BASE_BIN_DIR [BUILD_BIN_DIR]
 set -euo pipefail
 base=${1:?usage: bench/por-numbers-vs-build.sh BASE_BIN_DIR [BUILD_BIN_DIR]}
 bin=${2:-build/bin}
@@ -114,7 +115,7 @@ run_once() { # bin dir, side
 
 failed=0
 printf "%-11s %9s %8s %8s %6s %15s %15s\n" kind values base/s this/s ratio "base: inexact" "this: inexact"
-for kind in weights uniform doubles big-wholes decimals; do
+for kind in ${KINDS:-weights uniform doubles big-wholes decimals}; do
     case $kind in
     doubles | big-wholes) cases=1000000 ;;
     *) cases=300000 ;;

@@ -58,6 +58,17 @@ const TPowersOf30& Powers() {
     return powers;
 }
 
+// 30^Count exactly, for Count up to MostDigits.
+std::uint64_t WholePowerOf30(int count) {
+    static constexpr auto powers = [] {
+        std::array<std::uint64_t, MostDigits + 1> table{1};
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = table[i - 1] * 30;
+        return table;
+    }();
+    return powers[static_cast<std::size_t>(count)];
+}
+
 long double LongPowerOf30(int exponent) { return Powers().Long[exponent + Reach]; }
 double PowerOf30(int exponent) { return Powers().Double[exponent + Reach]; }
 
@@ -235,17 +246,17 @@ TBase30 WithoutTrailingZeros(TBase30 number) {
 
 // The digits as one number, added up in doubles as readers do: digit after
 // digit, each step rounded. The steps up to 2^53 are exact, so they are taken
-// at once.
+// at once; the digits below are split off by the constant 30, which costs far
+// less than a division by a power of 30.
 double AddedUp(std::uint64_t mantissa) {
     constexpr std::uint64_t TwoTo53Whole = std::uint64_t(1) << 53;
-    std::uint64_t divisor = 1;
-    while (mantissa / divisor > TwoTo53Whole)
-        divisor *= 30;
-    double sum = static_cast<double>(mantissa / divisor);
-    while (divisor > 1) {
-        divisor /= 30;
-        sum = sum * 30 + static_cast<double>(mantissa / divisor % 30);
-    }
+    std::array<std::uint8_t, TDigits::Size> low;
+    int count = 0;
+    for (; mantissa > TwoTo53Whole; mantissa /= 30)
+        low[count++] = static_cast<std::uint8_t>(mantissa % 30);
+    double sum = static_cast<double>(mantissa);
+    while (count > 0)
+        sum = sum * 30 + low[--count];
     return sum;
 }
 
@@ -326,9 +337,7 @@ bool ReadersGetPointForm(const TBase30& number, double value) {
 class TScaled {
 public:
     TScaled(double value, int count) : MValue(value) {
-        long double limit = 1;
-        for (int i = 0; i < count; ++i)
-            limit *= 30;
+        const long double limit = static_cast<long double>(WholePowerOf30(count));
         Scale(GuessedExponent(count), limit);
         // Near a power of 30 two exponents can both give Count digits; the
         // one taken is the one found from the logarithm.
@@ -484,8 +493,10 @@ public:
             return;
         const int zeros = shorter.Exponent - form->Exponent;
         Offer(*form, false, count + zeros + ExponentLength(form->Exponent));
-        if (zeros == 0 && FractionReading({digits, exponent}) == MValue)
-            Offer(shorter, true, count + (count > 1) + ExponentLength(exponent));
+        // The point form, where it is shorter still.
+        const int pointLength = count + (count > 1) + ExponentLength(exponent);
+        if (zeros == 0 && pointLength < MLength && FractionReading({digits, exponent}) == MValue)
+            Offer(shorter, true, pointLength);
     }
 
     bool Found() const { return MLength > 0; }
@@ -512,15 +523,16 @@ private:
     int MLength = 0;
 };
 
-// The digits of Scaled where none near the nearest mantissa are read back
-// both ways, Rounding the mantissas of these digits that round to Value.
-// Of them, nearest first: one both ways of reading take back; else the first
+// The digits of Scaled where none within Spread of the nearest mantissa are
+// read back both ways, Rounding the mantissas of these digits that round to
+// Value. Of them, nearest first: one both ways of reading take back; else the first
 // next to the nearest (its Seed), or the first whose point form readers that
 // add up the fraction take back and is no longer. Whether both ways of
 // reading take the text back.
 bool PutExactForm(TText& text, const TScaled& scaled, const TRounding& rounding, double value) {
     const int steps = 2 * std::max(-rounding.Low, rounding.High) + 1;
-    for (int step = 0; step < steps; ++step)
+    // Those within Spread of the nearest were tried already.
+    for (int step = 2 * Spread + 1; step < steps; ++step)
         if (rounding.Holds(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
             return true;
     const int first = *rounding.Seed;
