@@ -4,11 +4,12 @@
 // 20 ms, and a whole wait of two seconds for a program that holds the lock.
 // Neither should grow with the locks.
 //
-// Argument: the other locks held meanwhile, listed before the holder's (the
+// Arguments: the other locks held meanwhile, listed before the holder's (the
 // system lists the locks taken on each core together, core by core: the
 // others are taken on the first core the bench may use, the holder's on the
-// last). Counters: cpu_ms_per_s, the process's CPU time per second of the
-// wait.
+// last); and 1 where the holder's descriptors are read, 0 where they are not
+// (as another user's), so that /proc/locks is. Counters: cpu_ms_per_s, the
+// process's CPU time per second of the wait.
 
 #include "platform/settings/QtLockHolder.h"
 #include "platform/settings/SettingsWriter.h"
@@ -122,7 +123,7 @@ private:
 };
 
 double CpuSeconds() {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -130,6 +131,7 @@ double CpuSeconds() {
 
 void BM_LookAtTheHolderOfQtsLock(benchmark::State& state) {
     const TLockedFolder folder(static_cast<int>(state.range(0)));
+    Settings::SetHolderDescriptorsRead(state.range(1) != 0);
     const TProgram program(folder.LockFile(), 0);
     if (!program.Held()) {
         state.SkipWithError("the program did not take Qt's lock");
@@ -143,10 +145,11 @@ void BM_LookAtTheHolderOfQtsLock(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LookAtTheHolderOfQtsLock)->Arg(0)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAtTheHolderOfQtsLock)->ArgsProduct({{0, 1000, 20000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 void BM_WaitTwoSecondsForAProgram(benchmark::State& state) {
     const TLockedFolder folder(static_cast<int>(state.range(0)));
+    Settings::SetHolderDescriptorsRead(state.range(1) != 0);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         const TProgram program(folder.LockFile(), 2000);
@@ -169,9 +172,7 @@ void BM_WaitTwoSecondsForAProgram(benchmark::State& state) {
     state.counters["cpu_ms_per_s"] = wall > 0 ? 1000 * cpu / wall : 0;
 }
 BENCHMARK(BM_WaitTwoSecondsForAProgram)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(20000)
+    ->ArgsProduct({{0, 1000, 20000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
