@@ -74,6 +74,7 @@ protected:
         // it lands before the folder goes, and no write is under way when
         // the program ends.
         EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
+        SetHolderDescriptorsRead(true);
         if (MHadPrevious)
             setenv("XDG_CONFIG_HOME", MPrevious.c_str(), 1);
         else
@@ -594,6 +595,19 @@ bool CanChooseIdsThere() {
     return RunCommandLine("/usr/bin/unshare --pid --fork sh -c 'echo 99 > /proc/sys/kernel/ns_last_pid'").ExitCode == 0;
 }
 
+// A link to this program named as it is, in a folder of its own: a program
+// whose file a test may rename or replace.
+std::string LinkedProgram(const std::string& folder) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/" + self.filename().string();
+    std::error_code notLinked;
+    std::filesystem::create_hard_link(self, program, notLinked);
+    if (notLinked)
+        std::filesystem::copy_file(self, program);
+    return program;
+}
+
 } // namespace
 
 // A program in a PID namespace of its own (a container that shares the
@@ -651,14 +665,8 @@ TEST_F(SettingsTest, AProgramInAPidNamespaceWhoseIdNamesAStoppedOneHereIsWaitedF
 TEST_F(SettingsTest, AProgramWhoseFileWasReplacedIsJudgedByItsState) {
     if (PlayHolder())
         return;
-    std::filesystem::create_directories(MFolder.Path("bin"));
     std::filesystem::create_directories(MFolder.Path("config/Dravono"));
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string program = MFolder.Path("bin/" + self.filename().string());
-    std::error_code notLinked;
-    std::filesystem::create_hard_link(self, program, notLinked);
-    if (notLinked)
-        std::filesystem::copy_file(self, program);
+    const std::string program = LinkedProgram(MFolder.Path("bin"));
     THolder::Program = program;
     THolder holder(MFolder.Path("config"), "qt hold 600000", MFolder.Path("held"), false);
     THolder::Program.clear();
@@ -679,6 +687,201 @@ TEST_F(SettingsTest, AProgramWhoseFileWasReplacedIsJudgedByItsState) {
     judged = QtLockHolderOf(lockFile);
     EXPECT_TRUE(judged.Seen);
     EXPECT_TRUE(judged.Stopped);
+}
+
+namespace {
+
+// A folder seen through a FUSE file system that forwards its locks to its
+// server (bindfs), as network and cluster file systems mounted through FUSE
+// do: /proc/locks lists no flock of a file there. Unmounted at the end, also
+// after a failure, lazily where a process still uses it.
+class TLockForwardingMount {
+public:
+    explicit TLockForwardingMount(const std::string& folder) : MPath(folder + "/mounted") {
+        std::filesystem::create_directories(folder + "/source");
+        std::filesystem::create_directories(MPath);
+        const TCommandRun run = RunCommandLine("bindfs --multithreaded --enable-lock-forwarding " +
+                                               ShellQuoted(folder + "/source") + " " + ShellQuoted(MPath));
+        struct stat mounted {};
+        struct stat parent {};
+        MMounted = run.ExitCode == 0 && ::stat(MPath.c_str(), &mounted) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
+                   mounted.st_dev != parent.st_dev;
+        if (!MMounted)
+            MWhy = "FUSE cannot mount here: " + (std::filesystem::exists("/dev/fuse") ? run.Out : "no /dev/fuse");
+    }
+    ~TLockForwardingMount() {
+        const std::string path = ShellQuoted(MPath);
+        if (MMounted)
+            RunCommandLine("fusermount3 -u " + path + " || fusermount -u " + path + " || umount -l " + path);
+    }
+    bool Mounted() const { return MMounted; }
+    const std::string& Why() const { return MWhy; }
+    const std::string& Path() const { return MPath; }
+
+private:
+    std::string MPath, MWhy;
+    bool MMounted = false;
+};
+
+// Makes Qt's lock file name another process as its holder, in place: the
+// holder keeps its flock of the file.
+void NameInLockFile(const std::string& lockFile, pid_t pid) {
+    const std::string text = TTempFolder::Read(lockFile);
+    std::ofstream(lockFile, std::ios::in | std::ios::out | std::ios::trunc)
+        << pid << text.substr(std::min(text.find('\n'), text.size()));
+}
+
+} // namespace
+
+// Qt's lock is held by the process its file names where that process has the
+// file open for writing (where its descriptors can be read), else where it
+// holds the file's flock as /proc/locks shows it, else, where /proc/locks
+// lists no flock of the file (a FUSE file system that forwards locks), where
+// it runs the program the file names. A holder shown by its descriptors or
+// its flock is the holder after its program file was renamed; a process the
+// file names that holds nothing is not, where they can tell.
+TEST_F(SettingsTest, QtsLockIsHeldByTheProcessThatHasItOpenOrHoldsItsFlockElseRunsItsProgram) {
+    if (PlayHolder())
+        return;
+    TLockForwardingMount mount(MFolder.Path("fuse"));
+    int round = 0;
+    for (const bool fuse : {false, true}) {
+        if (fuse && !mount.Mounted())
+            GTEST_SKIP() << mount.Why();
+        for (const bool descriptors : {true, false}) {
+            SCOPED_TRACE(std::string(fuse ? "on a FUSE mount that forwards locks" : "on a local file system") +
+                         (descriptors ? "" : ", the holder's descriptors unread"));
+            const std::string folder = (fuse ? mount.Path() : MFolder.Path("local")) + "/" + std::to_string(++round);
+            std::filesystem::create_directories(folder + "/config/Dravono");
+            const std::string program = LinkedProgram(MFolder.Path("bin-" + std::to_string(round)));
+            THolder::Program = program;
+            THolder holder(folder + "/config", "qt hold 600000", folder + "/held", false);
+            THolder::Program.clear();
+            ASSERT_TRUE(holder.Started());
+            ASSERT_TRUE(WaitForFile(folder + "/held"));
+            const pid_t pid = Announced(folder + "/held");
+            const std::string lockFile = folder + "/config/Dravono/Data Reader.ini.lock";
+            SetHolderDescriptorsRead(descriptors);
+            // Whether its descriptors or its flock show who holds the lock.
+            const bool shown = descriptors || !fuse;
+            const auto expect = [&](const char* step, pid_t named, bool seen, bool stopped) {
+                const TQtLockHolder judged = QtLockHolderOf(lockFile);
+                EXPECT_EQ(judged.Pid, named) << step;
+                EXPECT_EQ(judged.Seen, seen) << step;
+                EXPECT_EQ(judged.Stopped, stopped) << step;
+            };
+            expect("running", pid, true, false);
+            std::filesystem::rename(program, program + "-old");
+            expect("renamed", pid, shown, false);
+            ::kill(pid, SIGSTOP);
+            ASSERT_TRUE(StopsWithin(pid, TestBounds::HangMilliseconds));
+            expect("renamed and stopped", pid, shown, shown);
+            ::kill(pid, SIGCONT);
+            // This process: it runs the program the file names, and only reads the file.
+            NameInLockFile(lockFile, ::getpid());
+            expect("naming a process that holds nothing", ::getpid(), !shown, false);
+        }
+    }
+}
+
+// A program writing through Qt's settings class holds its lock for 15 s (a
+// slow disk), longer than a program the reader cannot see is waited for,
+// where only its descriptors, its flock or its program show it: on a FUSE
+// file system that forwards locks, or after its program file was renamed.
+// The reader waits for it, and the copy that the program read, put in place
+// at the end of its write, keeps the reader's entry.
+TEST_F(SettingsTest, AProgramWritingWhereOnlyItsDescriptorsFlockOrProgramShowItIsWaitedForAndLosesNothing) {
+    if (PlayHolder())
+        return;
+    TLockForwardingMount mount(MFolder.Path("fuse"));
+    const struct {
+        const char* Case;
+        bool Fuse, Descriptors, Renamed;
+    } cases[] = {
+        {"its program file renamed", false, true, true},
+        {"its program file renamed, its descriptors unread", false, false, true},
+        {"on a FUSE mount that forwards locks", true, true, false},
+        {"on a FUSE mount, its descriptors unread", true, false, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        if (c.Fuse && !mount.Mounted())
+            GTEST_SKIP() << mount.Why();
+        SCOPED_TRACE(c.Case);
+        const std::string folder = (c.Fuse ? mount.Path() : MFolder.Path("local")) + "/" + std::to_string(++round);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        std::filesystem::create_directories(folder + "/config/Dravono");
+        const std::string file = folder + "/config/Dravono/Data Reader.ini";
+        std::ofstream(file) << "[MainForm]\nTop=3\n";
+        const std::string program = LinkedProgram(MFolder.Path("bin-" + std::to_string(round)));
+        THolder::Program = program;
+        THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=5000"};
+        THolder writer(folder + "/config", "qt settings", folder + "/unused", false);
+        THolder::MoreVariables.clear();
+        THolder::Program.clear();
+        ASSERT_TRUE(writer.Started());
+        const TClock::time_point start = TClock::now();
+        while (QtLockHolderOf(file + ".lock").Pid == 0 && Since(start).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_NE(QtLockHolderOf(file + ".lock").Pid, 0) << "the program took Qt's lock";
+        if (c.Renamed)
+            std::filesystem::rename(program, program + "-old");
+        SetHolderDescriptorsRead(c.Descriptors);
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, nullptr);
+        ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        EXPECT_EQ(writer.Wait(), 0);
+        const TSettingsRead read = ReadSettingsFile(file);
+        EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+        EXPECT_EQ(read.Text.Text("Program/Kept"), "1");
+        EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
+        SetHolderDescriptorsRead(true);
+    }
+}
+
+// On a FUSE file system that forwards locks, a program stopped while it
+// holds Qt's lock is given up on as stopped, not waited for as one the
+// reader cannot see: an ordinary write goes on after 3 s, and one at the end
+// names it stopped.
+TEST_F(SettingsTest, OnAFileSystemThatForwardsLocksAStoppedProgramIsGivenUpOnAsStopped) {
+    if (PlayHolder())
+        return;
+    TLockForwardingMount mount(MFolder.Path("fuse"));
+    if (!mount.Mounted())
+        GTEST_SKIP() << mount.Why();
+    int round = 0;
+    for (const bool descriptors : {true, false}) {
+        SCOPED_TRACE(descriptors ? "its descriptors read" : "its descriptors unread");
+        const std::string folder = mount.Path() + "/" + std::to_string(++round);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        std::filesystem::create_directories(folder + "/config/Dravono");
+        const std::string file = folder + "/config/Dravono/Data Reader.ini";
+        std::ofstream(file) << "[MainForm]\nTop=3\n";
+        THolder program(folder + "/config", "stop qt", folder + "/held", false);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(WaitForFile(folder + "/held"));
+        ASSERT_TRUE(StopsWithin(Announced(folder + "/held"), TestBounds::HangMilliseconds));
+        SetHolderDescriptorsRead(descriptors);
+        const TClock::time_point start = TClock::now();
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, nullptr);
+        ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
+        std::string saved = "not answered";
+        {
+            TRegistry registry;
+            registry.SetOnSaved([&](const std::string& error) { saved = error; });
+            ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+            registry.WriteString("Left", "9");
+        }
+        FinishWrites();
+        EXPECT_EQ(saved, "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\").");
+        const TSettingsRead read = ReadSettingsFile(file);
+        EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
+        SetHolderDescriptorsRead(true);
+    }
 }
 
 // Writers that gave up on the holder of Qt's lock take turns; the one whose

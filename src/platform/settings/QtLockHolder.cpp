@@ -7,15 +7,18 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +28,8 @@ namespace {
 
 // Qt's lock file holds a few short lines; what lies beyond them is not read.
 constexpr std::size_t LockFileBytes = 4096;
+
+std::atomic<bool> DescriptorsRead{true};
 
 // Calls onLine with each line of a file of /proc, as far as it fits in the
 // buffer (the lines read here are far shorter), until it answers true;
@@ -44,6 +49,43 @@ bool AnyLine(const std::string& file, F onLine) {
     }
     std::fclose(in);
     return found;
+}
+
+// Whether a descriptor of Pid is open for writing, as /proc/PID/fdinfo says.
+bool OpenForWriting(pid_t pid, const char* descriptor) {
+    return AnyLine("/proc/" + std::to_string(pid) + "/fdinfo/" + descriptor, [](const char* line) {
+        unsigned flags = 0;
+        return std::sscanf(line, "flags: %o", &flags) == 1 && (flags & O_ACCMODE) != O_RDONLY;
+    });
+}
+
+// Whether Pid has the file open at fd (named Name) open for writing, as the
+// holder of Qt's lock keeps it from its take until it lets go, while any
+// other process only reads it; none where its descriptors cannot be read
+// (another user's process).
+std::optional<bool> HasOpen(int fd, pid_t pid, const std::string& name) {
+    struct stat file {};
+    if (!DescriptorsRead || ::fstat(fd, &file) != 0)
+        return std::nullopt;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd/";
+    DIR* descriptors = ::opendir(folder.c_str());
+    if (!descriptors)
+        return std::nullopt;
+    const std::string ending = "/" + name;
+    bool open = false;
+    for (const dirent* entry; !open && (entry = ::readdir(descriptors));) {
+        // Only a file of the lock file's name is asked for what it is: that
+        // asks its file system, which may be a slow one.
+        const std::string link = folder + entry->d_name;
+        char target[4096];
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+        struct stat info {};
+        open = length > 0 && std::string_view(target, static_cast<std::size_t>(length)).ends_with(ending) &&
+               ::stat(link.c_str(), &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino &&
+               OpenForWriting(pid, entry->d_name);
+    }
+    ::closedir(descriptors);
+    return open;
 }
 
 // The file open at a descriptor as /proc/locks names it: the device of its
@@ -71,29 +113,101 @@ std::optional<TLockedFile> LockedFileOf(int fd) {
     return file;
 }
 
-// Whether Pid holds the flock of the file open at fd, which Qt's lock takes
-// while it is held. /proc/locks names a holder by its ID in the PID namespace
-// whose /proc it is, and a waiter for the lock with "->" before its kind.
-bool HoldsFlock(int fd, pid_t pid) {
+// The process that /proc/locks lists as holding the flock of the file open
+// at fd, by its ID in the PID namespace whose /proc it is ("->" before the
+// kind marks a waiter); 0 where it lists none (a file system that keeps its
+// locks to its server, as FUSE file systems that forward locks do).
+pid_t ListedFlockHolder(int fd) {
     const std::optional<TLockedFile> file = LockedFileOf(fd);
-    return file && AnyLine("/proc/locks", [&](const char* line) {
-               char kind[16];
-               int holder = 0;
-               unsigned major = 0, minor = 0;
-               unsigned long long inode = 0;
-               return std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%llu", kind, &holder, &major, &minor, &inode) ==
-                          5 &&
-                      std::strcmp(kind, "FLOCK") == 0 && holder == pid && major == file->Major &&
-                      minor == file->Minor && inode == file->Inode;
-           });
+    pid_t listed = 0;
+    if (file)
+        AnyLine("/proc/locks", [&](const char* line) {
+            char kind[16];
+            int holder = 0;
+            unsigned major = 0, minor = 0;
+            unsigned long long inode = 0;
+            if (std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%llu", kind, &holder, &major, &minor, &inode) != 5 ||
+                std::strcmp(kind, "FLOCK") != 0 || major != file->Major || minor != file->Minor || inode != file->Inode)
+                return false;
+            listed = holder;
+            return true;
+        });
+    return listed;
+}
+
+// What /proc/locks said of a lock file, kept while the file and the process
+// it names stay the same: the table lists every lock of the machine and costs
+// with their number, while who holds a lock file's flock changes only with a
+// new take, which writes a new file (Qt takes the flock before it writes its
+// ID there), or when its holder ends.
+class TListedFlock {
+public:
+    pid_t Holder(int fd, pid_t named) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            return 0;
+        const std::lock_guard<std::mutex> guard(MLock);
+        if (!MValid || MDevice != info.st_dev || MInode != info.st_ino || MModified.tv_sec != info.st_mtim.tv_sec ||
+            MModified.tv_nsec != info.st_mtim.tv_nsec || MNamed != named) {
+            MDevice = info.st_dev;
+            MInode = info.st_ino;
+            MModified = info.st_mtim;
+            MNamed = named;
+            MHolder = ListedFlockHolder(fd);
+            MValid = true;
+        }
+        return MHolder;
+    }
+    // The process named has ended: its ID may come to name another.
+    void Forget() {
+        const std::lock_guard<std::mutex> guard(MLock);
+        MValid = false;
+    }
+
+private:
+    std::mutex MLock;
+    bool MValid = false;
+    dev_t MDevice = 0;
+    ino_t MInode = 0;
+    timespec MModified{};
+    pid_t MNamed = 0, MHolder = 0;
+};
+
+TListedFlock ListedFlock;
+
+// What shows whether a process holds Qt's lock, beside what its file says.
+enum class TProof { Holds, HoldsNot, None };
+
+TProof ProofOf(int fd, pid_t pid, const std::string& name) {
+    if (const std::optional<bool> open = HasOpen(fd, pid, name))
+        return *open ? TProof::Holds : TProof::HoldsNot;
+    const pid_t holder = ListedFlock.Holder(fd, pid);
+    if (holder == 0)
+        return TProof::None;
+    return holder == pid ? TProof::Holds : TProof::HoldsNot;
+}
+
+// Whether Pid runs the program a lock file names, as Qt judges it: a program
+// whose file was replaced (a package upgrade) or removed since it started
+// still counts.
+bool RunsProgram(pid_t pid, std::string_view program) {
+    std::error_code error;
+    std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+    constexpr std::string_view deleted = " (deleted)";
+    if (running.ends_with(deleted))
+        running.resize(running.size() - deleted.size());
+    return !error &&
+           std::filesystem::path(running).filename() == std::filesystem::path(std::string(program)).filename();
 }
 
 } // namespace
 
+void SetHolderDescriptorsRead(bool read) { DescriptorsRead = read; }
+
 TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
     TQtLockHolder holder;
-    // What the file says and who holds its flock are read through one
-    // descriptor: a lock file put in place meanwhile is judged at the next look.
+    // What the file says and who holds it are judged by one descriptor: a
+    // lock file put in place meanwhile is judged at the next look.
     const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return holder;
@@ -123,17 +237,14 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
         sameMachine = machine == ours.toStdString();
     const pid_t process = static_cast<pid_t>(holder.Pid);
     if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) ||
-        !InThisPidNamespace(process) || !HoldsFlock(fd, process))
+        !InThisPidNamespace(process))
         return holder;
-    std::error_code error;
-    std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error).string();
-    // A program whose file was replaced (a package upgrade) or removed since it started.
-    constexpr std::string_view deleted = " (deleted)";
-    if (running.ends_with(deleted))
-        running.resize(running.size() - deleted.size());
-    if (error || std::filesystem::path(running).filename() != std::filesystem::path(std::string(name)).filename())
+    const TProof proof = ProofOf(fd, process, std::filesystem::path(lockFile).filename().string());
+    if (proof == TProof::HoldsNot || (proof == TProof::None && !RunsProgram(process, name)))
         return holder;
     const TProcessState state = ProcessStateOf(process);
+    if (state == TProcessState::None)
+        ListedFlock.Forget();
     holder.Seen = state != TProcessState::None;
     holder.Stopped = state == TProcessState::Stopped;
     return holder;

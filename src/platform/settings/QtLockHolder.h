@@ -5,16 +5,22 @@
 
 namespace Settings {
 
-// Who holds the lock of Qt's settings class, judged as Qt judges it from what
-// its lock file says (a line each: process ID, program name, host name,
-// machine ID, boot ID; the last two may be missing) and by who truly holds
-// it: a process this one sees, of this machine and boot, in this PID
-// namespace, running the program the file names (a program file replaced
-// since it started counts as that program, as for Qt), and holding the lock
-// file's flock as /proc/locks shows it. Any other holder is unseen: its
-// process ID names another process here, or none (a program in a PID
-// namespace of its own names its ID there, which may be that of another
-// process here, even one of the same program).
+// Who holds the lock of Qt's settings class, judged from what its lock file
+// says (a line each: process ID, program name, host name, machine ID, boot
+// ID; the last two may be missing) and from what shows who truly holds it.
+// The holder is the process at the ID the file names, of this machine and
+// boot and in this PID namespace (a program in a PID namespace of its own
+// names its ID there, which may be another process's here), where
+// - its descriptors can be read (not another user's): it has the lock file
+//   open for writing, as Qt's holder keeps it from its take until it lets go;
+// - else, where /proc/locks lists a flock of the lock file: it holds that flock;
+// - else (a file system that keeps its locks to its server, as FUSE file
+//   systems that forward locks do): it runs the program the file names, as
+//   Qt judges it (a program file replaced since it started counts).
+// Its descriptors or its flock show the holder whatever its program file is
+// called now. Any other holder is unseen. A look reads the holder's state
+// each time, but /proc/locks, which lists every lock of the machine, only
+// once for a lock file and the process it names.
 struct TQtLockHolder {
     // The process ID the file names; 0 where it names none.
     std::int64_t Pid = 0;
@@ -22,5 +28,10 @@ struct TQtLockHolder {
 };
 
 TQtLockHolder QtLockHolderOf(const std::string& lockFile);
+
+// Whether the holder's descriptors are read (on by default); a test turns it
+// off to play a holder whose descriptors this process may not read, as
+// another user's.
+void SetHolderDescriptorsRead(bool read);
 
 } // namespace Settings

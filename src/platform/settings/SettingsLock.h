@@ -28,12 +28,15 @@ struct TSettingsFileName {
 // each counted from the holder's own take, so that a busy machine, which
 // slows a holder but never stops it, makes no holder look stopped. A process
 // is seen only where /proc is this PID namespace's own (ProcessesVisible) and
-// the holder's ID holds in this namespace on this boot; Qt's lock is judged as
-// Qt judges it (the host name and machine ID its file names, its boot ID, and
-// the process at its ID running the program it names, also from a program
-// file replaced since) where that process holds the lock file's flock as
-// /proc/locks shows it (QtLockHolder.h), else its holder is unseen: a program
-// in a PID namespace of its own names an ID that may be another process's here.
+// the holder's ID holds in this namespace on this boot; Qt's lock is held by
+// the process at the ID its file names, of the host, machine and boot it
+// names, where that process has the lock file open for writing, or, where its
+// descriptors cannot be read, holds the file's flock as /proc/locks shows it
+// (whatever its program file is called now), or, where /proc/locks lists no
+// flock of the file (a FUSE file system that forwards locks), runs the
+// program the file names as Qt judges it (QtLockHolder.h); else its holder is
+// unseen: a program in a PID namespace of its own names an ID that may be
+// another process's here.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
