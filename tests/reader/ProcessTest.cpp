@@ -138,8 +138,26 @@ public:
     // Asks the reader to close as the system does at the end of a session,
     // once it has a window to close.
     void RequestClose() {
-        ASSERT_TRUE(WaitsForMessagesWithin(std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitsForMessagesWithin(std::chrono::seconds(30))) << Threads();
         ::kill(MPid, SIGTERM);
+    }
+
+    // Each of its threads with its state and what it waits for in the
+    // system (from /proc): a state Z is a process that has ended.
+    std::string Threads() const {
+        std::string text;
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(MPid) + "/task", error)) {
+            std::ifstream stat(task.path() / "stat"), wchan(task.path() / "wchan");
+            std::string line, waits;
+            std::getline(stat, line);
+            wchan >> waits;
+            const std::size_t name = line.rfind(')');
+            text += task.path().filename().string() + " " +
+                    (name != std::string::npos && name + 2 < line.size() ? line.substr(name + 2, 1) : "?") + " " +
+                    waits + "\n";
+        }
+        return text.empty() ? "no threads left to show" : text;
     }
 
     // Whether its window thread comes to wait for messages within Bound (on
@@ -857,8 +875,8 @@ struct TTwoStudies {
 // A reader stopped in any step of its settings write (here at the write of
 // the new file, its flush, or its rename, with the settings lock held):
 // another reader opens its study and ends at a close request without
-// waiting for it longer than it takes to see it stopped, its reopen entry and
-// layout named as not saved, for that cause.
+// waiting for it longer than it takes to see it stopped; its reopen entry and
+// layout are each named as not saved, for that cause, or saved.
 TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
     if (!TVirtualDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
@@ -897,18 +915,25 @@ TEST(ProcessTest, AReaderStoppedInAnyStepOfItsSettingsWriteHoldsUpNoOther) {
         EXPECT_EQ(reader.Wait(std::chrono::seconds(30)), 0);
         EXPECT_LT(Since(asked).count(), TestBounds::HangMilliseconds);
         const std::string text = TTempFolder::Read(errors);
+        const std::string written = TTempFolder::Read(run.Path("config/Dravono/Data Reader.ini"));
         // The entry waits for the stopped holder until the close, which names
-        // it; a machine slow enough to hold the close back until the entry's
-        // write gave up on that holder writes it without the lock instead.
+        // it with the layout. A machine slow enough to hold the close back
+        // until the entry's write gave up on that holder (its 3 s) writes the
+        // entry without the lock instead, and with it the layout when the
+        // close came before that write took what waits: each is saved or
+        // named, never lost.
         const bool entryNamed =
             text.find("The reopen list could not be saved: it does not hold \"" + second +
                       "\".\nAnother reader stopped while it was writing the settings") != std::string::npos;
         EXPECT_TRUE(entryNamed || text.find("reopen list") == std::string::npos) << text;
-        EXPECT_NE(
-            text.find(
-                "The window layout could not be saved.\nAnother reader stopped while it was writing the settings"),
-            std::string::npos)
-            << text;
+        const bool layoutNamed =
+            text.find("The window layout could not be saved.\nAnother reader stopped while it was writing the "
+                      "settings") != std::string::npos;
+        EXPECT_TRUE(layoutNamed || (text.empty() && written.find("[MainForm]") != std::string::npos))
+            << text << written;
+        // Its stop was the test's alone: a holder that went on meanwhile
+        // would have let the other reader write without naming anything.
+        ASSERT_TRUE(stopped.IsStopped()) << "the stopped reader went on before it was let go";
         // Let go, the stopped reader finishes its write and ends as well, its
         // entry saved, or named when a busy disk kept it from landing in time.
         stopped.Signal(SIGCONT);
