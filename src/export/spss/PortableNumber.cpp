@@ -525,10 +525,10 @@ private:
 
 // The digits of Scaled where none within Spread of the nearest mantissa are
 // read back both ways, Rounding the mantissas of these digits that round to
-// Value. Of them, nearest first: one both ways of reading take back; else the first
-// next to the nearest (its Seed), or the first whose point form readers that
-// add up the fraction take back and is no longer. Whether both ways of
-// reading take the text back.
+// Value. Of them, nearest first: one both ways of reading take back; else
+// the first next to the nearest (its Seed), or the first whose point form
+// readers that add up the fraction take back and is no longer. Whether both
+// ways of reading take the text back.
 bool PutExactForm(TText& text, const TScaled& scaled, const TRounding& rounding, double value) {
     const int steps = 2 * std::max(-rounding.Low, rounding.High) + 1;
     // Those within Spread of the nearest were tried already.

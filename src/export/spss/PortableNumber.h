@@ -11,8 +11,9 @@ namespace KVTstatExport {
 // number times 30 to the exponent, or add each digit after the point over its
 // power of 30. Whole numbers up to 2^53 digit for digit. Others in the fewest
 // digits (11 to 13) near the nearest that both ways take back, the shortest
-// text of them, with a point or without ("1RL-1" for 57.7, "1.J7IT9PGKL6G"
-// where that is shorter than "1J7IT9PGKL6G-B"); where none are, in the 11 or
+// text of them, with a point or without ("1RL0-2" for 57.7, whose shorter
+// "1RL-1" both read as 57.699999999999996; "2.OGIHNHA69L4" where that is
+// shorter than "2OGIHNHA69L4-B"); where none are, in the 11 or
 // 12 digits that hold it: digits without a point that both ways take back
 // where any of these digits are, else the point form of ones that readers
 // adding up the digits after the point take back where one is. Throws
