@@ -731,6 +731,24 @@ void NameInLockFile(const std::string& lockFile, pid_t pid) {
         << pid << text.substr(std::min(text.find('\n'), text.size()));
 }
 
+// Names a file anew, as a file system that dropped its name and looked it
+// up again: a process that had it open shows the name it opened as deleted.
+void NameAgain(const std::string& file) {
+    std::filesystem::create_hard_link(file, file + ".again");
+    std::filesystem::remove(file);
+    std::filesystem::create_hard_link(file + ".again", file);
+    std::filesystem::remove(file + ".again");
+}
+
+// Whether a descriptor of Pid shows File as deleted.
+bool ShowsDeleted(pid_t pid, const std::string& file) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (std::filesystem::read_symlink(entry.path(), error).string() == file + " (deleted)")
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Qt's lock is held by the process its file names where that process has the
@@ -738,8 +756,10 @@ void NameInLockFile(const std::string& lockFile, pid_t pid) {
 // holds the file's flock as /proc/locks shows it, else, where /proc/locks
 // lists no flock of the file (a FUSE file system that forwards locks), where
 // it runs the program the file names. A holder shown by its descriptors or
-// its flock is the holder after its program file was renamed; a process the
-// file names that holds nothing is not, where they can tell.
+// its flock is the holder after its program file was renamed, and after the
+// file system dropped the name it opened and named the file again (its
+// descriptor then shows that name deleted); a process the file names that
+// holds nothing is not, where they can tell.
 TEST_F(SettingsTest, QtsLockIsHeldByTheProcessThatHasItOpenOrHoldsItsFlockElseRunsItsProgram) {
     if (PlayHolder())
         return;
@@ -771,6 +791,9 @@ TEST_F(SettingsTest, QtsLockIsHeldByTheProcessThatHasItOpenOrHoldsItsFlockElseRu
                 EXPECT_EQ(judged.Stopped, stopped) << step;
             };
             expect("running", pid, true, false);
+            NameAgain(lockFile);
+            ASSERT_TRUE(ShowsDeleted(pid, lockFile));
+            expect("its lock file named again", pid, true, false);
             std::filesystem::rename(program, program + "-old");
             expect("renamed", pid, shown, false);
             ::kill(pid, SIGSTOP);
@@ -827,11 +850,17 @@ TEST_F(SettingsTest, AProgramWritingWhereOnlyItsDescriptorsFlockOrProgramShowItI
         if (c.Renamed)
             std::filesystem::rename(program, program + "-old");
         SetHolderDescriptorsRead(c.Descriptors);
+        const TClock::time_point submitted = TClock::now();
+        std::string saved = "not answered";
         SubmitChange(
             std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
-            nullptr, nullptr);
+            nullptr, [&](const TWriteResult& result) { saved = result.Error; });
         ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        const long waited = Since(submitted).count();
+        EXPECT_EQ(saved, "");
         EXPECT_EQ(writer.Wait(), 0);
+        SCOPED_TRACE("the reader wrote " + std::to_string(waited) + " ms after its change, the program ended " +
+                     std::to_string(Since(submitted).count()) + " ms after it");
         const TSettingsRead read = ReadSettingsFile(file);
         EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
         EXPECT_EQ(read.Text.Text("Program/Kept"), "1");
