@@ -12,7 +12,9 @@ namespace Settings {
 // boot and in this PID namespace (a program in a PID namespace of its own
 // names its ID there, which may be another process's here), where
 // - its descriptors can be read (not another user's): it has the lock file
-//   open for writing, as Qt's holder keeps it from its take until it lets go;
+//   open for writing, as Qt's holder keeps it from its take until it lets go
+//   (that file by device and inode, also where the name it opened shows as
+//   deleted: a FUSE file system may drop a name and name the file again);
 // - else, where /proc/locks lists a flock of the lock file: it holds that flock;
 // - else (a file system that keeps its locks to its server, as FUSE file
 //   systems that forward locks do): it runs the program the file names, as
