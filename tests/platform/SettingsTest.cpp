@@ -851,16 +851,18 @@ TEST_F(SettingsTest, AProgramWritingWhereOnlyItsDescriptorsFlockOrProgramShowItI
             std::filesystem::rename(program, program + "-old");
         SetHolderDescriptorsRead(c.Descriptors);
         const TClock::time_point submitted = TClock::now();
-        std::string saved = "not answered";
+        // Shared with the answer, which a failed wait leaves for the next.
+        const auto saved = std::make_shared<std::string>("not answered");
         SubmitChange(
             std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
-            nullptr, [&](const TWriteResult& result) { saved = result.Error; });
+            nullptr, [saved](const TWriteResult& result) { *saved = result.Error; });
         ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         const long waited = Since(submitted).count();
-        EXPECT_EQ(saved, "");
+        EXPECT_EQ(*saved, "");
         EXPECT_EQ(writer.Wait(), 0);
-        SCOPED_TRACE("the reader wrote " + std::to_string(waited) + " ms after its change, the program ended " +
-                     std::to_string(Since(submitted).count()) + " ms after it");
+        SCOPED_TRACE("the reader's write answered " + std::to_string(waited) +
+                     " ms after its change, the program ended " + std::to_string(Since(submitted).count()) +
+                     " ms after it");
         const TSettingsRead read = ReadSettingsFile(file);
         EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
         EXPECT_EQ(read.Text.Text("Program/Kept"), "1");
