@@ -464,6 +464,26 @@ bool PlayHolder() {
         EXPECT_EQ(qt.status(), QSettings::NoError);
         return true;
     }
+    if (task == "end in a write") {
+        // A change whose write takes its first lock as the program's static
+        // objects go: the test holds the readers' lock until the program
+        // ends, after the objects made from here on are gone (in the reverse
+        // order of their making), and the end waits for the entry.
+        static const std::string* const announce = new std::string(text.substr(second + 1));
+        static const std::string* const file = new std::string(SettingsFileName(ReaderKey));
+        std::atexit([] {
+            Announce(*announce);
+            const TClock::time_point end = TClock::now() + TestBounds::HangBound(std::chrono::seconds(30));
+            while (ReadSettingsFile(*file).Text.Text("Holder/AtEnd") != "1" && TClock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        InThisPidNamespace(::getpid());
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/AtEnd", "1"); }, "",
+            nullptr, nullptr);
+        // Past the test's own end, which waits for the writes.
+        std::exit(0);
+    }
     if (task.rfind("qt hold ", 0) == 0) {
         // "qt hold <milliseconds>": a program that holds Qt's lock that long.
         QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
@@ -913,6 +933,22 @@ TEST_F(SettingsTest, OnAFileSystemThatForwardsLocksAStoppedProgramIsGivenUpOnAsS
         EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
         SetHolderDescriptorsRead(true);
     }
+}
+
+// The settings writer lives as long as the process: a change made as the
+// program ends, whose write takes its first lock while the program's static
+// objects go, lands, and the program ends well.
+TEST_F(SettingsTest, AWriteThatTakesItsFirstLockAsTheProgramEndsLands) {
+    if (PlayHolder())
+        return;
+    auto held = std::make_unique<TSettingsLock>(ReaderKey);
+    ASSERT_TRUE(held->IsHeld());
+    THolder program(MFolder.Path("config"), "end in a write", MFolder.Path("ending"), false);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("ending")));
+    held.reset();
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(ReadSettingsFile(IniFile()).Text.Text("Holder/AtEnd"), "1");
 }
 
 // Writers that gave up on the holder of Qt's lock take turns; the one whose

@@ -81,13 +81,14 @@ std::string FirstLine(const char* file) {
 }
 
 // This process's PID namespace, as /proc names it; empty where it cannot
-// say. A process never leaves its PID namespace.
+// say. A process never leaves its PID namespace. Never destroyed: the
+// settings writer may take a lock as the program's static objects go.
 const std::string& OwnPidNamespace() {
-    static const std::string space = [] {
+    static const std::string& space = *new std::string([] {
         std::error_code error;
         std::string link = std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
         return error ? std::string() : link;
-    }();
+    }());
     return space;
 }
 
