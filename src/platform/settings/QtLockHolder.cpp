@@ -31,8 +31,13 @@ constexpr std::size_t LockFileBytes = 4096;
 
 std::atomic<bool> DescriptorsRead{true};
 
-// What /proc adds to the path of a file whose name was removed.
-constexpr std::string_view DeletedMark = " (deleted)";
+// A path as /proc shows it, without what it adds where the name was removed.
+std::string_view WithoutDeletedMark(std::string_view path) {
+    constexpr std::string_view deleted = " (deleted)";
+    if (path.ends_with(deleted))
+        path.remove_suffix(deleted.size());
+    return path;
+}
 
 // Calls onLine with each line of a file of /proc, as far as it fits in the
 // buffer (the lines read here are far shorter), until it answers true;
@@ -82,13 +87,12 @@ std::optional<bool> HasOpen(int fd, pid_t pid, const std::string& name) {
         const std::string link = folder + entry->d_name;
         char target[4096];
         const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-        std::string_view path(target, length > 0 ? static_cast<std::size_t>(length) : 0);
         // The name the holder opened shows as deleted where the file system
         // dropped it and named the same file again, as a FUSE file system
         // may on a busy machine. The device and inode tell whether it is the
         // file that stands there now.
-        if (path.ends_with(DeletedMark))
-            path.remove_suffix(DeletedMark.size());
+        const std::string_view path =
+            WithoutDeletedMark(std::string_view(target, length > 0 ? static_cast<std::size_t>(length) : 0));
         struct stat info {};
         open = path.ends_with(ending) && ::stat(link.c_str(), &info) == 0 && info.st_dev == file.st_dev &&
                info.st_ino == file.st_ino && OpenForWriting(pid, entry->d_name);
@@ -201,11 +205,9 @@ TProof ProofOf(int fd, pid_t pid, const std::string& name) {
 // still counts.
 bool RunsProgram(pid_t pid, std::string_view program) {
     std::error_code error;
-    std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
-    if (running.ends_with(DeletedMark))
-        running.resize(running.size() - DeletedMark.size());
-    return !error &&
-           std::filesystem::path(running).filename() == std::filesystem::path(std::string(program)).filename();
+    const std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+    return !error && std::filesystem::path(std::string(WithoutDeletedMark(running))).filename() ==
+                         std::filesystem::path(std::string(program)).filename();
 }
 
 } // namespace
