@@ -2,7 +2,9 @@
 // other file locks (/proc/locks lists them all: a busy server may hold tens
 // of thousands): one look at the holder, which a waiting writer takes every
 // 20 ms, and a whole wait of two seconds for a program that holds the lock.
-// Neither should grow with the locks.
+// Neither should grow with the locks, nor a look with the descriptors the
+// holder has open (a program with thousands of files, sockets or pipes open
+// before it takes the lock).
 //
 // Arguments: the other locks held meanwhile, listed before the holder's (the
 // system lists the locks taken on each core together, core by core: the
@@ -84,16 +86,24 @@ private:
 };
 
 // A program that holds Qt's lock for Milliseconds (0: until it is ended),
-// as Qt's settings class does while it writes.
+// as Qt's settings class does while it writes, with that many Descriptors
+// open (on /dev/null) before it takes it.
 class TProgram {
 public:
-    TProgram(const std::string& lockFile, int milliseconds) {
+    TProgram(const std::string& lockFile, int milliseconds, int descriptors = 0) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
             return;
         MPid = ::fork();
         if (MPid == 0) {
             RunOnOneCore(true);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            for (int i = 0; i < descriptors; ++i)
+                if (::open("/dev/null", O_RDONLY) < 0)
+                    std::_Exit(1);
             QLockFile lock(QString::fromStdString(lockFile));
             const char held = lock.tryLock(0) ? '1' : '0';
             (void)!::write(ready[1], &held, 1);
@@ -146,6 +156,24 @@ void BM_LookAtTheHolderOfQtsLock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LookAtTheHolderOfQtsLock)->ArgsProduct({{0, 1000, 20000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+void BM_LookAtAHolderOfManyDescriptors(benchmark::State& state) {
+    const TLockedFolder folder(0);
+    Settings::SetHolderDescriptorsRead(true);
+    const TProgram program(folder.LockFile(), 0, static_cast<int>(state.range(0)));
+    if (!program.Held()) {
+        state.SkipWithError("the program did not take Qt's lock (too few descriptors allowed?)");
+        return;
+    }
+    for (auto _ : state) {
+        const Settings::TQtLockHolder holder = Settings::QtLockHolderOf(folder.LockFile());
+        if (!holder.Seen) {
+            state.SkipWithError("the holder was not seen");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LookAtAHolderOfManyDescriptors)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WaitTwoSecondsForAProgram(benchmark::State& state) {
     const TLockedFolder folder(static_cast<int>(state.range(0)));
