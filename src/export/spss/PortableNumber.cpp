@@ -1,5 +1,7 @@
 #include "export/spss/PortableNumber.h"
 
+#include "export/spss/PowersOf30.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -7,76 +9,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 
 namespace KVTstatExport {
 
 namespace {
 
-constexpr int Precision = 11; // base-30 digits that carry 15 decimal digits
-// 13 digits still fit in 64 bits, and 12 hold every double.
-constexpr int MostDigits = 13;
-// Mantissas tried on either side of the nearest one, for readers' rounding.
-constexpr int Spread = 8;
-// Mantissas tried on either side where none of those are read back: all those
-// of 11 or 12 digits that round to a normal double (at most some 120 do), and
-// as many of a subnormal double, which far more round to, so that such a
-// value costs no more than others.
-constexpr int ExactReach = 64;
+// Digits a text holds at most.
+constexpr int MostDigits = 16;
+// Mantissas of up to 13 digits fit 64 bits (30^13 < 2^64).
+constexpr int MostDigitsIn64 = 13;
+// Mantissas tried on either side of the nearest one of each number of digits:
+// the 64 nearest, and one more.
+constexpr int Window = 32;
 constexpr double TwoTo53 = 9007199254740992.0;
+constexpr double LoMagnitude = 1.7976931348623155e+308; // the double below the largest
+constexpr const char* LoText = "A9E17IR6IFKCM+6G";
 const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
-
-// The margins of TScaled count on a long double of 64 bits of precision or
-// more (the x87 format, or quadruple precision); where long double is a
-// double, they would let numbers through unchecked.
-static_assert(LDBL_MANT_DIG >= 64, "PortableNumber needs a long double of 64 bits of precision or more");
-
-// Powers of 30 from 30^-Reach to 30^Reach, more than a finite double needs at
-// up to 14 digits either way.
-constexpr int Reach = 240;
-
-struct TPowersOf30 {
-    // As long double pow gives them: what a double is scaled by to its digits.
-    // Each is within two units in the last place of 30^e, 2^-62 of it
-    // (PortableNumberTest checks it), which the margin of TScaled counts on.
-    std::array<long double, 2 * Reach + 1> Long;
-    // As double pow gives them: what readers that compute in doubles multiply
-    // the digits by.
-    std::array<double, 2 * Reach + 1> Double;
-};
-
-const TPowersOf30& Powers() {
-    static const TPowersOf30 powers = [] {
-        TPowersOf30 table;
-        for (int e = -Reach; e <= Reach; ++e) {
-            table.Long[e + Reach] = std::pow(30.0L, e);
-            table.Double[e + Reach] = std::pow(30.0, e);
-        }
-        return table;
-    }();
-    return powers;
-}
-
-// 30^Count exactly, for Count up to MostDigits.
-std::uint64_t WholePowerOf30(int count) {
-    static constexpr auto powers = [] {
-        std::array<std::uint64_t, MostDigits + 1> table{1};
-        for (std::size_t i = 1; i < table.size(); ++i)
-            table[i] = table[i - 1] * 30;
-        return table;
-    }();
-    return powers[static_cast<std::size_t>(count)];
-}
-
-long double LongPowerOf30(int exponent) { return Powers().Long[exponent + Reach]; }
-double PowerOf30(int exponent) { return Powers().Double[exponent + Reach]; }
-
-// Mantissa * 30^Exponent.
-struct TBase30 {
-    std::uint64_t Mantissa;
-    int Exponent;
-};
 
 // Mantissa * 2^Exponent.
 struct TDyadic {
@@ -84,61 +33,12 @@ struct TDyadic {
     int Exponent;
 };
 
-// The base-30 digits of a number, most significant first: Values[First] to
-// Values[Size - 1].
-struct TDigits {
-    explicit TDigits(std::uint64_t value) {
-        do {
-            Values[--First] = static_cast<std::uint8_t>(value % 30);
-            value /= 30;
-        } while (value > 0);
-    }
-
-    int Count() const { return Size - First; }
-
-    static constexpr int Size = 14; // 30^14 > 2^64
-    std::array<std::uint8_t, Size> Values;
-    int First = Size;
-};
-
-// Text written into a buffer of PortableNumberSize characters.
-class TText {
-public:
-    explicit TText(char* begin) : MBegin(begin), MEnd(begin) {}
-
-    void Put(char c) { *MEnd++ = c; }
-
-    void Put(const TDigits& digits, int first, int end) {
-        for (int i = first; i < end; ++i)
-            Put(Digits[digits.Values[i]]);
-    }
-
-    void Put(std::uint64_t value) {
-        const TDigits digits(value);
-        Put(digits, digits.First, TDigits::Size);
-    }
-
-    // "+X" or "-X" after the digits, nothing for 30^0.
-    void PutExponent(int exponent) {
-        if (exponent == 0)
-            return;
-        Put(exponent < 0 ? '-' : '+');
-        Put(static_cast<std::uint64_t>(std::abs(exponent)));
-    }
-
-    std::size_t Size() const { return static_cast<std::size_t>(MEnd - MBegin); }
-
-private:
-    char* MBegin;
-    char* MEnd;
-};
-
 // An unsigned integer as long as needed to compare a base-30 number of up to
-// 14 digits near a double with the point between two doubles exactly: some
+// 16 digits near a double with the point between two doubles exactly: some
 // 1,000 bits at most, the subnormal doubles needing the most.
 class TWide {
 public:
-    explicit TWide(std::uint64_t value) {
+    explicit TWide(TUint128 value) {
         for (; value != 0; value >>= 32)
             MLimbs[MSize++] = static_cast<std::uint32_t>(value);
     }
@@ -197,28 +97,15 @@ private:
     std::size_t MSize = 0;                // limbs in use, none zero on top
 };
 
-// A double of 0 or more as an integer mantissa and a power of 2.
-TDyadic Split(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    return {static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53};
-}
-
-// The point halfway between two neighbouring doubles, A below B.
-TDyadic Halfway(TDyadic a, const TDyadic& b) {
-    if (a.Mantissa == 0)
-        a.Exponent = b.Exponent;
-    const int low = std::min(a.Exponent, b.Exponent) - 1;
-    return {(a.Mantissa << (a.Exponent - low - 1)) + (b.Mantissa << (b.Exponent - low - 1)), low};
-}
-
-int Compare(const TBase30& number, const TDyadic& point) {
+// Below zero, zero or above zero as Mantissa * 30^Exponent is below, at or
+// above Point.
+int Compare(TUint128 mantissa, int exponent, const TDyadic& point) {
     // Both sides times 30 to the number's exponent where that is negative,
     // then both as integers times a power of 2.
-    TWide left(number.Mantissa), right(point.Mantissa);
-    left.MultiplyByPowerOf15(std::max(number.Exponent, 0));
-    right.MultiplyByPowerOf15(std::max(-number.Exponent, 0));
-    const int leftTwos = std::max(number.Exponent, 0), rightTwos = point.Exponent + std::max(-number.Exponent, 0);
+    TWide left(mantissa), right(point.Mantissa);
+    left.MultiplyByPowerOf15(std::max(exponent, 0));
+    right.MultiplyByPowerOf15(std::max(-exponent, 0));
+    const int leftTwos = std::max(exponent, 0), rightTwos = point.Exponent + std::max(-exponent, 0);
     if (leftTwos > rightTwos)
         left.ShiftLeft(leftTwos - rightTwos);
     else
@@ -226,328 +113,476 @@ int Compare(const TBase30& number, const TDyadic& point) {
     return Compare(left, right);
 }
 
-// Whether Number, read exactly and rounded to nearest (ties to even), is
-// Value (finite, above 0).
-bool RoundsTo(const TBase30& number, double value) {
-    const TDyadic at = Split(value), below = Split(std::nextafter(value, 0.0));
-    // Above the largest double the next step is 2^1024.
-    const TDyadic above =
-        value == DBL_MAX ? TDyadic{std::uint64_t(1) << 53, DBL_MAX_EXP - 53} : Split(std::nextafter(value, HUGE_VAL));
-    const bool even = (std::bit_cast<std::uint64_t>(value) & 1) == 0;
-    const int low = Compare(number, Halfway(below, at)), high = Compare(number, Halfway(at, above));
-    return (low > 0 || (low == 0 && even)) && (high < 0 || (high == 0 && even));
+// Point * 30^-Exponent as a fixed-point number of Fraction bits after the
+// point, which must fit 128 bits: below the exact product by less than
+// Margin units in its last place, never above it.
+constexpr TUint128 Margin = 8;
+
+TUint128 Scaled(const TDyadic& point, int exponent, int fraction) {
+    const int shift = std::countl_zero(point.Mantissa);
+    const std::uint64_t mantissa = point.Mantissa << shift;
+    const TBinaryPower& power = BinaryPowerOf30(-exponent);
+    const TUint128 low = TUint128(mantissa) * static_cast<std::uint64_t>(power.Mantissa);
+    const TUint128 high = TUint128(mantissa) * static_cast<std::uint64_t>(power.Mantissa >> 64);
+    // The 192-bit product as words: top, middle, bottom.
+    const TUint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
+    const std::uint64_t top = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
+    const TUint128 lower = (middle << 64) | static_cast<std::uint64_t>(low);
+    const int right = -(point.Exponent - shift + power.Exponent + fraction);
+    if (right >= 192)
+        return 0;
+    if (right >= 128)
+        return top >> (right - 128);
+    // The callers' fractions keep what is left below 2^128.
+    return (TUint128(top) << (128 - right)) | (lower >> right);
 }
 
-TBase30 WithoutTrailingZeros(TBase30 number) {
-    for (; number.Mantissa % 30 == 0 && number.Mantissa != 0; number.Mantissa /= 30)
-        ++number.Exponent;
-    return number;
+// A point between two doubles and whether a number there rounds to the
+// double between them (ties to even).
+struct TBound {
+    TDyadic Point;
+    bool Inclusive;
+};
+
+// The integers whose numbers times 30^Exponent round to the value, Low to
+// High (none where Low > High), and the one nearest the value.
+struct TLevel {
+    TUint128 Low = 1, High = 0, Nearest = 0;
+    int Exponent = 0;
+
+    bool Empty() const { return Low > High; }
+};
+
+// Digits of a mantissa, most significant first; their count.
+int DigitsOf(TUint128 mantissa, std::uint8_t* digits) {
+    std::array<std::uint8_t, MostDigits + 2> reversed;
+    int count = 0;
+    auto take = [&](std::uint64_t part, int least) {
+        do {
+            reversed[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(part % 30);
+            part /= 30;
+        } while (part > 0 || count < least);
+    };
+    if (mantissa >> 64 != 0) {
+        // One wide division leaves two 64-bit parts.
+        constexpr std::uint64_t PowerOf30To8 = 656100000000;
+        take(static_cast<std::uint64_t>(mantissa % PowerOf30To8), 8);
+        take(static_cast<std::uint64_t>(mantissa / PowerOf30To8), 0);
+    } else {
+        take(static_cast<std::uint64_t>(mantissa), 0);
+    }
+    for (int i = 0; i < count; ++i)
+        digits[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
+    return count;
+}
+
+// Mantissa / 30, in 64 bits where it fits: a wide division costs a call.
+TUint128 Over30(TUint128 mantissa) {
+    return mantissa >> 64 == 0 ? static_cast<std::uint64_t>(mantissa) / 30 : mantissa / 30;
+}
+
+int DigitCount(TUint128 mantissa, int guess) {
+    int count = std::max(guess, 1);
+    while (count > 1 && mantissa < WholePowerOf30(count - 1))
+        --count;
+    while (mantissa >= WholePowerOf30(count))
+        ++count;
+    return count;
 }
 
 // The digits as one number, added up in doubles as readers do: digit after
 // digit, each step rounded. The steps up to 2^53 are exact, so they are taken
-// at once; the digits below are split off by the constant 30, which costs far
-// less than a division by a power of 30.
+// at once; the digits below are split off by the constant 30.
 double AddedUp(std::uint64_t mantissa) {
     constexpr std::uint64_t TwoTo53Whole = std::uint64_t(1) << 53;
-    std::array<std::uint8_t, TDigits::Size> low;
+    std::array<std::uint8_t, MostDigitsIn64 + 1> low;
     int count = 0;
     for (; mantissa > TwoTo53Whole; mantissa /= 30)
-        low[count++] = static_cast<std::uint8_t>(mantissa % 30);
+        low[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(mantissa % 30);
     double sum = static_cast<double>(mantissa);
     while (count > 0)
-        sum = sum * 30 + low[--count];
+        sum = sum * 30 + low[static_cast<std::size_t>(--count)];
     return sum;
 }
 
-// Whether readers that compute in doubles get Value (above 0) from Number
-// written without a point: the digits as one number, then times 30 to the
-// exponent from pow. One such reader takes a product past the largest double
-// as the largest double.
-bool ReadersGet(const TBase30& number, double value) {
-    const double digits = AddedUp(number.Mantissa);
-    if (number.Exponent == 0)
+double AddedUp(TUint128 mantissa) {
+    if (mantissa >> 64 == 0)
+        return AddedUp(static_cast<std::uint64_t>(mantissa));
+    // Past 30^13 the digits above the last 8 are below 30^8, exact.
+    constexpr std::uint64_t PowerOf30To8 = 656100000000;
+    double sum = static_cast<double>(static_cast<std::uint64_t>(mantissa / PowerOf30To8));
+    std::uint8_t low[8];
+    std::uint64_t rest = static_cast<std::uint64_t>(mantissa % PowerOf30To8);
+    for (int i = 8; i-- > 0; rest /= 30)
+        low[i] = static_cast<std::uint8_t>(rest % 30);
+    for (std::uint8_t digit : low)
+        sum = sum * 30 + digit;
+    return sum;
+}
+
+// Whether readers that compute in doubles get Value (above 0) from digits
+// that they added up to Digits, without a point or with one where the
+// exponent counts the digits after it: times 30 to the exponent from pow. One
+// such reader takes a product past the largest double as the largest double.
+bool DigitsReadBack(double digits, int exponent, double value) {
+    if (exponent == 0)
         return digits == value;
-    const double product = digits * PowerOf30(number.Exponent);
-    if (number.Exponent > 0 && digits > DBL_MAX * PowerOf30(-number.Exponent))
+    const double product = digits * PowerOf30(exponent);
+    if (exponent > 0 && digits > DBL_MAX * PowerOf30(-exponent))
         return value == DBL_MAX && product == value;
     return product == value;
 }
 
-// Number with one digit before the point and no trailing zeros: its digits
-// and the exponent after them.
-struct TPointed {
-    TDigits Digits;
-    int Exponent;
-};
-
-TPointed Pointed(const TBase30& number) {
-    const TBase30 shortest = WithoutTrailingZeros(number);
-    const TDigits digits(shortest.Mantissa);
-    return {digits, shortest.Exponent + digits.Count() - 1};
-}
-
-// 0.5 as "F-1", 57.7 as "1.RL+1".
-void PutPointForm(TText& text, const TBase30& number) {
-    const TPointed pointed = Pointed(number);
-    text.Put(pointed.Digits, pointed.Digits.First, pointed.Digits.First + 1);
-    if (pointed.Digits.Count() > 1) {
-        text.Put('.');
-        text.Put(pointed.Digits, pointed.Digits.First + 1, TDigits::Size);
-    }
-    text.PutExponent(pointed.Exponent);
-}
-
-// The digits as readers take them in, then the exponent.
-void PutPlainForm(TText& text, const TBase30& number) {
-    text.Put(number.Mantissa);
-    text.PutExponent(number.Exponent);
-}
-
 // What readers that add each digit after the point over its power of 30 to
-// the one before it, then multiply by 30 to the exponent, read from a point
-// form. Readers that take the digits as one number read the point form as the
-// plain one without trailing zeros.
-double FractionReading(const TPointed& pointed) {
-    const TDigits& digits = pointed.Digits;
+// the one before it, then multiply by 30 to the exponent, read from the point
+// form of Mantissa (one digit before the point), whose exponent is Exponent.
+// Trailing zeros add nothing.
+double FractionReading(TUint128 mantissa, int exponent) {
+    std::uint8_t digits[MostDigits + 2];
+    const int count = DigitsOf(mantissa, digits);
     double fraction = 0, divisor = 30;
-    for (int i = digits.First + 1; i < TDigits::Size; ++i) {
-        fraction += digits.Values[i] / divisor;
+    for (int i = 1; i < count; ++i) {
+        fraction += digits[i] / divisor;
         divisor *= 30;
     }
-    double read = digits.Values[digits.First] + fraction;
-    if (pointed.Exponent != 0)
-        read *= PowerOf30(pointed.Exponent);
+    double read = digits[0] + fraction;
+    if (exponent != 0)
+        read *= PowerOf30(exponent);
     return read;
 }
 
-// Whether those readers get Value (above 0) from Number in its point form.
-bool FractionReadersGet(const TBase30& number, double value) { return FractionReading(Pointed(number)) == value; }
-
-// Whether readers that compute in doubles get Value (above 0) from Number in
-// its point form, both ways.
-bool ReadersGetPointForm(const TBase30& number, double value) {
-    return ReadersGet(WithoutTrailingZeros(number), value) && FractionReadersGet(number, value);
+// The number of characters "+X" or "-X" takes after the digits.
+int ExponentLength(int exponent) {
+    // A double's exponents stay below 30^2.
+    const int magnitude = std::abs(exponent);
+    return magnitude == 0 ? 0 : magnitude < 30 ? 2 : 3;
 }
 
-// Value (finite, above 0) in units of the last of Count digits: the mantissa
-// nearest to it as long double computes it (or one next to it where long
-// double rounding misses), and where the numbers that round to Value begin
-// and end, all in those units.
-class TScaled {
+// Text written into a buffer of PortableNumberSize characters.
+class TText {
 public:
-    TScaled(double value, int count) : MValue(value) {
-        const long double limit = static_cast<long double>(WholePowerOf30(count));
-        Scale(GuessedExponent(count), limit);
-        // Near a power of 30 two exponents can both give Count digits; the
-        // one taken is the one found from the logarithm.
-        if (MNearest.Mantissa >= limit - 16 || MNearest.Mantissa == limit / 30)
-            Scale(static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(30.0L))) + 1 - count,
-                  limit);
-        const long double unit = LongPowerOf30(-MNearest.Exponent);
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-        const double below = value - std::bit_cast<double>(bits - 1);
-        // Above the largest double the next step is 2^1024.
-        const long double above =
-            value == DBL_MAX ? std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG) : std::bit_cast<double>(bits + 1) - value;
-        MBelow = below * unit / 2;
-        MAbove = above * unit / 2;
-        // Value * unit is off from the exact quotient by less than 2^-61.6 of
-        // it (the power by 2^-62, the product by 2^-64), and so is MRest;
-        // MBelow and MAbove (below 2^-52 of it) by as little of themselves.
-        // A margin of 2^-60 is more than twice what they can miss by together.
-        MMargin = (MNearest.Mantissa + MRest) * 0x1p-60L;
+    explicit TText(char* begin) : MBegin(begin), MEnd(begin) {}
+
+    void Put(char c) { *MEnd++ = c; }
+
+    void PutDigits(const std::uint8_t* digits, int count) {
+        for (int i = 0; i < count; ++i)
+            Put(Digits[digits[i]]);
     }
 
-    const TBase30& Nearest() const { return MNearest; }
-
-    // The number Offset units from the nearest mantissa.
-    TBase30 At(int offset) const {
-        return {MNearest.Mantissa + static_cast<std::uint64_t>(std::int64_t{offset}), MNearest.Exponent};
+    void Put(TUint128 value) {
+        std::uint8_t digits[MostDigits + 2];
+        PutDigits(digits, DigitsOf(value, digits));
     }
 
-    // Whether the number Offset units from the nearest mantissa rounds to
-    // Value: from the long double figures, exactly only near a halfway point.
-    bool RoundsTo(int offset) const {
-        const long double distance = offset - MRest;
-        if (distance > MMargin - MBelow && distance < MAbove - MMargin)
-            return true;
-        if (distance < -MBelow - MMargin || distance > MAbove + MMargin)
-            return false;
-        return KVTstatExport::RoundsTo(At(offset), MValue);
+    // "+X" or "-X" after the digits, nothing for 30^0.
+    void PutExponent(int exponent) {
+        if (exponent == 0)
+            return;
+        Put(exponent < 0 ? '-' : '+');
+        Put(static_cast<TUint128>(std::abs(exponent)));
     }
+
+    std::size_t Size() const { return static_cast<std::size_t>(MEnd - MBegin); }
 
 private:
-    // floor(log30(Value)) + 1 - Count, or one off from it: log2 of Value's
-    // fraction taken as the fraction less one is within 0.09 of it.
-    int GuessedExponent(int count) const {
-        int twos = 0;
-        const double fraction = std::frexp(MValue, &twos);
-        constexpr double Log30Of2 = 0.20379504709050617;
-        return static_cast<int>(std::floor((twos - 2 + 2 * fraction) * Log30Of2)) + 1 - count;
-    }
+    char* MBegin;
+    char* MEnd;
+};
 
-    // The mantissa of Count digits nearest Value, the exponent moved from
-    // Exponent until the mantissa has Count digits.
-    void Scale(int exponent, long double limit) {
-        const auto scaledBy = [this](int e) { return static_cast<long double>(MValue) * LongPowerOf30(-e); };
-        long double unrounded = scaledBy(exponent);
-        // The guess can miss by one, and rounding can carry.
-        while (std::rint(unrounded) >= limit)
-            unrounded = scaledBy(++exponent);
-        while (std::rint(unrounded) < limit / 30)
-            unrounded = scaledBy(--exponent);
-        const long double scaled = std::rint(unrounded);
-        MNearest = {static_cast<std::uint64_t>(scaled), exponent};
-        MRest = unrounded - scaled;
-    }
+// A text of Mantissa * 30^Exponent: its digits as they stand, then the
+// exponent ("1RL0-2" for 57.7), or in the point form, one digit before the
+// point and the others, trailing zeros too, after it ("D.O0" for 13.8).
+struct TForm {
+    TUint128 Mantissa = 0;
+    int Exponent = 0;
+    bool PointForm = false;
+    int Length = 0;
 
-    double MValue;
-    TBase30 MNearest{};
-    long double MRest = 0;              // what Value exceeds MNearest by
-    long double MBelow = 0, MAbove = 0; // half the gaps to the doubles beside Value
-    long double MMargin = 0;
+    void Put(TText& text) const {
+        if (!PointForm) {
+            text.Put(Mantissa);
+            text.PutExponent(Exponent);
+            return;
+        }
+        std::uint8_t digits[MostDigits + 2];
+        const int count = DigitsOf(Mantissa, digits);
+        text.PutDigits(digits, 1);
+        if (count > 1) {
+            text.Put('.');
+            text.PutDigits(digits + 1, count - 1);
+        }
+        text.PutExponent(Exponent + count - 1);
+    }
 };
 
 // The offset from the nearest mantissa tried at a step: 0, -1, 1, -2, 2, ...
 int OffsetAt(int step) { return step % 2 != 0 ? -(step + 1) / 2 : step / 2; }
 
-// The offsets from the nearest mantissa whose numbers round to Value, Low to
-// High, at most Reach either way; none where Seed is not found. The numbers
-// that round to Value lie between two halfway points that hold the exact
-// value, so where any do, 0, -1 or 1 does (the first of these that does is
-// Seed), and they lie side by side.
-struct TRounding {
-    std::optional<int> Seed;
-    int Low = 0, High = -1;
-
-    bool Holds(int offset) const { return offset >= Low && offset <= High; }
-};
-
-TRounding RoundingOffsets(const TScaled& scaled, int reach) {
-    TRounding rounding;
-    for (int offset : {0, -1, 1})
-        if (scaled.RoundsTo(offset)) {
-            rounding.Seed = offset;
-            break;
-        }
-    if (!rounding.Seed)
-        return rounding;
-    rounding.Low = rounding.High = *rounding.Seed;
-    while (rounding.Low > -reach && scaled.RoundsTo(rounding.Low - 1))
-        --rounding.Low;
-    while (rounding.High < reach && scaled.RoundsTo(rounding.High + 1))
-        ++rounding.High;
-    return rounding;
-}
-
-// Number as readers take in digits without a point: without trailing zeros
-// first, the shortest text, then with more of them, as readers compute these
-// apart; none where readers get Value from neither.
-std::optional<TBase30> ReadForm(const TBase30& number, double value) {
-    for (TBase30 form = WithoutTrailingZeros(number);; form = {form.Mantissa * 30, form.Exponent - 1}) {
-        if (ReadersGet(form, value))
-            return form;
-        if (form.Exponent == number.Exponent)
-            return std::nullopt;
+// Calls Try with each mantissa of Low to High, nearest Nearest first, until it
+// answers true.
+template <class F>
+void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, F tryMantissa) {
+    for (int step = 0;; ++step) {
+        const int offset = OffsetAt(step);
+        const TUint128 distance = static_cast<TUint128>(std::abs(offset));
+        if ((distance > nearest || nearest - distance < low) && nearest + distance > high)
+            return;
+        if (offset < 0 ? distance <= nearest && nearest - distance >= low && nearest - distance <= high
+                       : nearest + distance >= low && nearest + distance <= high)
+            if (tryMantissa(offset < 0 ? nearest - distance : nearest + distance))
+                return;
     }
 }
 
-bool PutReadForm(TText& text, const TBase30& number, double value) {
-    const std::optional<TBase30> form = ReadForm(number, value);
-    if (form)
-        PutPlainForm(text, *form);
-    return form.has_value();
-}
-
-// The number of characters "+X" or "-X" takes after the digits.
-int ExponentLength(int exponent) {
-    int length = exponent == 0 ? 0 : 1;
-    for (unsigned rest = static_cast<unsigned>(std::abs(exponent)); rest > 0; rest /= 30)
-        ++length;
-    return length;
-}
-
-// The forms of a number that both ways of reading in doubles take back as
-// Value, the shortest text of them kept as the candidates come.
-class TBestForm {
+// The search for the text of a value (finite, above 0, no whole number up to
+// 2^53). Level L holds the mantissas of L digits, give or take one near a
+// power of 30: the numbers that round to the value in units of 30^(E - L + 1),
+// 30^E the power at or below the value; level 0 holds the one digit of the
+// power above, where that rounds to the value. Levels up to 13 come from level
+// 13 at once, each by a division by 30; those of 14 to 16 digits, where the
+// search comes to them, from the value.
+class TSearch {
 public:
-    explicit TBestForm(double value) : MValue(value) {}
-
-    // Number (rounding to Value) as a candidate: its digits without a point
-    // as readers take them in, without trailing zeros or with them, and its
-    // point form, which readers that take the digits as one number read as
-    // the former. Of texts of equal length the first candidate's stays.
-    void Consider(const TBase30& number) {
-        const TBase30 shorter = WithoutTrailingZeros(number);
-        const TDigits digits(shorter.Mantissa);
-        const int count = digits.Count();
-        const int exponent = shorter.Exponent + count - 1;
-        // Its texts hold its digits and, with a zero more, a point or an
-        // exponent, at least one character more but where its exponent is 0.
-        if (MLength > 0 &&
-            count + std::min({ExponentLength(shorter.Exponent), 1, (count > 1) + ExponentLength(exponent)}) >= MLength)
-            return;
-        const std::optional<TBase30> form = ReadForm(number, MValue);
-        if (!form)
-            return;
-        const int zeros = shorter.Exponent - form->Exponent;
-        Offer(*form, false, count + zeros + ExponentLength(form->Exponent));
-        // The point form, where it is shorter still.
-        const int pointLength = count + (count > 1) + ExponentLength(exponent);
-        if (zeros == 0 && pointLength < MLength && FractionReading({digits, exponent}) == MValue)
-            Offer(shorter, true, pointLength);
+    explicit TSearch(double value) : MValue(value) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        const int biased = static_cast<int>(bits >> 52);
+        const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+        const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t(1) << 52;
+        const int exponent = biased == 0 ? -1074 : biased - 1075;
+        const bool even = (mantissa & 1) == 0;
+        MValuePoint = {mantissa, exponent};
+        // Below the lowest of a binade the doubles stand half as far apart.
+        MLow = biased > 1 && fraction == 0 ? TBound{{4 * mantissa - 1, exponent - 2}, even}
+                                           : TBound{{2 * mantissa - 1, exponent - 1}, even};
+        // Above the largest double the next step is 2^1024, halfway at 2^1024 - 2^970.
+        MHigh = {{2 * mantissa + 1, exponent - 1}, even};
+        ShortLevels();
     }
 
-    bool Found() const { return MLength > 0; }
+    // The shortest text of the mantissas nearest the value at each level
+    // that both ways of reading in doubles take back; its Length is 0 where
+    // there is none.
+    TForm ShortestReadBack() {
+        TForm best;
+        for (int level = MFewest; level <= MostDigits; ++level) {
+            if (best.Length > 0 && level - 1 >= best.Length)
+                break;
+            if (best.Length > 0 && ShortestAt(level) >= best.Length)
+                continue;
+            const double power = PowerOf30(ExponentAt(level));
+            // Coarser digits reach no further: a power of 0 reads every digit as 0.
+            if (power == 0)
+                break;
+            const TLevel range = level <= MostDigitsIn64 ? MShort[static_cast<std::size_t>(level)] : LongLevel(level);
+            TUint128 low = std::max(range.Low, range.Nearest > Window ? range.Nearest - Window : 1);
+            TUint128 high = std::min(range.High, range.Nearest + Window);
+            // A power below the normal doubles holds few bits: only the digits
+            // near the value over it can read back.
+            if (power < DBL_MIN)
+                Narrow(power, low, high);
+            Scan(range, low, high, level, best);
+        }
+        return best;
+    }
 
-    void Put(TText& text) const {
-        if (MPointForm)
-            PutPointForm(text, MNumber);
-        else
-            PutPlainForm(text, MNumber);
+    // Where no text reads back both ways: the point form of a mantissa of the
+    // fewest digits, nearest first, that readers adding up the fraction take
+    // back where one does, else the nearest.
+    TForm Fallback() const {
+        const TLevel& range = MShort[static_cast<std::size_t>(MFewest)];
+        TForm chosen;
+        bool any = false;
+        NearestFirst(std::max(range.Low, range.Nearest > Window ? range.Nearest - Window : 1),
+                     std::min(range.High, range.Nearest + Window), range.Nearest, [&](TUint128 mantissa) {
+                         const TForm form = Shortened(mantissa, range.Exponent);
+                         const int count = DigitCount(form.Mantissa, 1);
+                         if (!any)
+                             chosen = form;
+                         any = true;
+                         if (FractionReading(form.Mantissa, form.Exponent + count - 1) != MValue)
+                             return false;
+                         chosen = form;
+                         return true;
+                     });
+        // The fewest digits' numbers round to the value: one is there.
+        return chosen;
     }
 
 private:
-    void Offer(const TBase30& number, bool pointForm, int length) {
-        if (MLength > 0 && length >= MLength)
+    int ExponentAt(int level) const { return MTop - level + 1; }
+
+    // Levels 0 to 13 and the fewest digits whose numbers round to the value.
+    void ShortLevels() {
+        // floor(log30(Value)), or one off from it: log2 of Value's fraction
+        // taken as the fraction less one is within 0.09 of it.
+        int twos = 0;
+        const double fraction = std::frexp(MValue, &twos);
+        constexpr double Log30Of2 = 0.20379504709050617;
+        MTop = static_cast<int>(std::floor((twos - 2 + 2 * fraction) * Log30Of2));
+        // First with room for a digit more than level 13 holds, where the
+        // guess was one too low.
+        constexpr int Rough = 56;
+        const TUint128 rough = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), Rough);
+        if (rough >= WholePowerOf30(MostDigitsIn64) << Rough)
+            ++MTop;
+        else if (rough < WholePowerOf30(MostDigitsIn64 - 1) << Rough)
+            --MTop;
+        const TUint128 at = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), 64);
+        const int exponent = ExponentAt(MostDigitsIn64);
+        std::uint64_t low = static_cast<std::uint64_t>(FirstAbove(Scaled(MLow.Point, exponent, 64), 64, exponent));
+        std::uint64_t high = static_cast<std::uint64_t>(LastBelow(Scaled(MHigh.Point, exponent, 64), 64, exponent));
+        // The nearest mantissa of each level: its floor, what the floor at
+        // level 13 exceeds it by there, and whether that is half a unit or more.
+        std::uint64_t floor = static_cast<std::uint64_t>(at >> 64), rest = 0, power = 1;
+        const bool upper = static_cast<std::uint64_t>(at) >= std::uint64_t(1) << 63;
+        MFewest = MostDigitsIn64;
+        for (int level = MostDigitsIn64; level >= 0 && low <= high; --level) {
+            MShort[static_cast<std::size_t>(level)] = {low, high, floor + (power == 1 ? upper : rest >= power - rest),
+                                                      ExponentAt(level)};
+            MFewest = level;
+            rest += floor % 30 * power;
+            power *= 30;
+            floor /= 30;
+            low = (low + 29) / 30;
+            high /= 30;
+        }
+    }
+
+    // Levels 14 to 16, from the value itself.
+    TLevel LongLevel(int level) const {
+        // 30^16 < 2^79: 49 bits of fraction fit.
+        constexpr int Fraction = 49;
+        const int exponent = ExponentAt(level);
+        const TUint128 at = Scaled(MValuePoint, exponent, Fraction);
+        return {FirstAbove(Scaled(MLow.Point, exponent, Fraction), Fraction, exponent),
+                LastBelow(Scaled(MHigh.Point, exponent, Fraction), Fraction, exponent),
+                (at + (TUint128(1) << (Fraction - 1))) >> Fraction, exponent};
+    }
+
+    // The first integer at or above the lower bound in units of 30^Exponent
+    // (above it where the bound itself rounds away), from Scaled, its fixed-
+    // point figure of Fraction bits: exactly only where that lies within
+    // Margin of a whole.
+    TUint128 FirstAbove(TUint128 scaled, int fraction, int exponent) const {
+        const TUint128 one = TUint128(1) << fraction;
+        const TUint128 whole = scaled >> fraction, part = scaled & (one - 1);
+        if (part != 0 && part < one - Margin)
+            return whole + 1;
+        const TUint128 candidate = part == 0 ? whole : whole + 1;
+        const int side = Compare(candidate, exponent, MLow.Point);
+        return side > 0 || (side == 0 && MLow.Inclusive) ? candidate : candidate + 1;
+    }
+
+    // The last integer at or below the upper bound, likewise.
+    TUint128 LastBelow(TUint128 scaled, int fraction, int exponent) const {
+        const TUint128 one = TUint128(1) << fraction;
+        const TUint128 whole = scaled >> fraction, part = scaled & (one - 1);
+        if (part != 0 && part < one - Margin)
+            return whole;
+        const TUint128 candidate = part == 0 ? whole : whole + 1;
+        const int side = Compare(candidate, exponent, MHigh.Point);
+        return side < 0 || (side == 0 && MHigh.Inclusive) ? candidate : candidate - 1;
+    }
+
+    // The length of the shortest text any mantissa of a level can have: its
+    // digits are one fewer or more than the level near a power of 30.
+    int ShortestAt(int level) const {
+        const int exponent = ExponentAt(level);
+        int shortest = MostDigits + 8;
+        for (int count = std::max(level - 1, 1); count <= level + 1; ++count)
+            shortest = std::min({shortest, count + ExponentLength(exponent),
+                                 count + (count > 1) + ExponentLength(exponent + count - 1)});
+        return shortest;
+    }
+
+    // Keeps of Low to High the mantissas whose digits added up in doubles,
+    // times Power, can be the value: the digits lie between the doubles
+    // beside the value over Power, and their sum is within 2^-48 of them.
+    void Narrow(double power, TUint128& low, TUint128& high) const {
+        const double below = std::nextafter(MValue, 0.0) / power * (1 - 0x1p-47);
+        const double above = std::nextafter(MValue, HUGE_VAL) / power * (1 + 0x1p-47);
+        constexpr double Largest = 0x1p126;
+        if (below > static_cast<double>(high))
+            low = high + 1;
+        else if (below > 0)
+            low = std::max(low, static_cast<TUint128>(below));
+        if (above < Largest)
+            high = std::min(high, static_cast<TUint128>(above) + 1);
+    }
+
+    // Mantissa with its trailing zeros taken into the exponent.
+    static TForm Shortened(TUint128 mantissa, int exponent) {
+        for (; mantissa % 30 == 0; mantissa /= 30)
+            ++exponent;
+        return {mantissa, exponent, true, 0};
+    }
+
+    // The mantissas Low to High of a level, nearest first, each offered as
+    // Best in its shorter text that both ways of reading take back where that
+    // is shorter than Best. Readers that take the digits as one number read
+    // both forms alike, and so do those that add up the fraction a text
+    // without a point. The digits of a mantissa are added up from those of
+    // the mantissa over 30, which up to 30 neighbours share.
+    void Scan(const TLevel& range, TUint128 low, TUint128 high, int level, TForm& best) const {
+        if (low > high)
             return;
-        MNumber = number;
-        MPointForm = pointForm;
-        MLength = length;
+        const auto offsetOf = [&](TUint128 mantissa) {
+            return mantissa >= range.Nearest ? static_cast<int>(std::min<TUint128>(mantissa - range.Nearest, Window + 1))
+                                             : -static_cast<int>(std::min<TUint128>(range.Nearest - mantissa, Window + 1));
+        };
+        const int first = std::max(offsetOf(low), -Window), last = std::min(offsetOf(high), Window);
+        // Lengths by the count of digits: one fewer or more than the level
+        // near a power of 30.
+        const int exponent = range.Exponent;
+        std::array<int, 3> plain, point;
+        for (int i = 0; i < 3; ++i) {
+            const int count = level - 1 + i;
+            plain[static_cast<std::size_t>(i)] = count + ExponentLength(exponent);
+            point[static_cast<std::size_t>(i)] = count + (count > 1) + ExponentLength(exponent + count - 1);
+        }
+        const TUint128 fewer = level > 0 ? WholePowerOf30(level - 1) : 0, more = WholePowerOf30(level);
+        const TUint128 over30 = Over30(range.Nearest);
+        const int lastDigit = static_cast<int>(range.Nearest - over30 * 30);
+        // fl(added-up digits of (Nearest over 30) + Group, times 30), Group -2 to 2.
+        std::array<double, 5> prefixes;
+        std::array<bool, 5> known{};
+        for (int step = 0; step <= 2 * Window; ++step) {
+            const int offset = OffsetAt(step);
+            if (offset < first || offset > last)
+                continue;
+            const TUint128 mantissa = offset < 0 ? range.Nearest - static_cast<TUint128>(-offset)
+                                                 : range.Nearest + static_cast<TUint128>(offset);
+            const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
+            if (level + static_cast<int>(lengths) - 1 > MostDigits ||
+                (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
+                continue;
+            const int position = lastDigit + offset;
+            const int group = position >= 0 ? position / 30 : -((29 - position) / 30);
+            const std::size_t slot = static_cast<std::size_t>(group + 2);
+            if (!known[slot]) {
+                const TUint128 prefix = group < 0 ? over30 - static_cast<TUint128>(-group) : over30 + group;
+                prefixes[slot] = AddedUp(prefix) * 30;
+                known[slot] = true;
+            }
+            if (!DigitsReadBack(prefixes[slot] + (position - 30 * group), exponent, MValue))
+                continue;
+            const int count = level - 1 + static_cast<int>(lengths);
+            if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
+                FractionReading(mantissa, exponent + count - 1) == MValue)
+                best = {mantissa, exponent, true, point[lengths]};
+            else if (best.Length == 0 || plain[lengths] < best.Length)
+                best = {mantissa, exponent, false, plain[lengths]};
+        }
     }
 
     double MValue;
-    TBase30 MNumber{};
-    bool MPointForm = false;
-    int MLength = 0;
+    TDyadic MValuePoint{};
+    TBound MLow{}, MHigh{};
+    int MTop = 0;
+    std::array<TLevel, MostDigitsIn64 + 1> MShort{};
+    int MFewest = MostDigitsIn64;
 };
-
-// The digits of Scaled where none within Spread of the nearest mantissa are
-// read back both ways, Rounding the mantissas of these digits that round to
-// Value. Of them, nearest first: one both ways of reading take back; else
-// the first next to the nearest (its Seed), or the first whose point form
-// readers that add up the fraction take back and is no longer. Whether both
-// ways of reading take the text back.
-bool PutExactForm(TText& text, const TScaled& scaled, const TRounding& rounding, double value) {
-    const int steps = 2 * std::max(-rounding.Low, rounding.High) + 1;
-    // Those within Spread of the nearest were tried already.
-    for (int step = 2 * Spread + 1; step < steps; ++step)
-        if (rounding.Holds(OffsetAt(step)) && PutReadForm(text, scaled.At(OffsetAt(step)), value))
-            return true;
-    const int first = *rounding.Seed;
-    const int length = Pointed(scaled.At(first)).Digits.Count();
-    const auto takenBack = [&](int offset) {
-        return rounding.Holds(offset) && Pointed(scaled.At(offset)).Digits.Count() <= length &&
-               FractionReadersGet(scaled.At(offset), value);
-    };
-    int chosen = first;
-    for (int step = 0; step < steps && !takenBack(chosen); ++step)
-        if (takenBack(OffsetAt(step)))
-            chosen = OffsetAt(step);
-    PutPointForm(text, scaled.At(chosen));
-    return false;
-}
 
 // The text of Value into Out; its length, and whether both ways of reading
 // in doubles take it back as Value.
@@ -564,44 +599,23 @@ TWritten Write(double value, char* out) {
         text.Put('-');
     value = std::fabs(value);
     if (value == std::floor(value) && value <= TwoTo53) {
-        text.Put(static_cast<std::uint64_t>(value));
+        text.Put(static_cast<TUint128>(value));
         return {text.Size(), true};
     }
-    // Value in units of the last of 11, 12 and 13 digits, each scaled once
-    // where the search first needs it.
-    std::array<std::optional<TScaled>, MostDigits - Precision + 1> scaledTo;
-    const auto digits = [&](int count) -> const TScaled& {
-        std::optional<TScaled>& scaled = scaledTo[count - Precision];
-        if (!scaled)
-            scaled.emplace(value, count);
-        return *scaled;
-    };
-    // The shortest text of the digits near the nearest that both ways of
-    // reading take back. A digit more gives no shorter one (those that end
-    // in a zero are the fewer digits' too), but where it takes the place of
-    // the exponent "+1".
-    TBestForm best(value);
-    for (int count = Precision; count <= MostDigits; ++count) {
-        if (best.Found() && digits(count - 1).Nearest().Exponent != 1)
-            break;
-        const TScaled& scaled = digits(count);
-        const TRounding rounding = RoundingOffsets(scaled, Spread);
-        for (int step = 0; step <= 2 * Spread; ++step)
-            if (rounding.Holds(OffsetAt(step)))
-                best.Consider(scaled.At(OffsetAt(step)));
+    // LO, the lowest number SPSS files hold, keeps the text earlier exports
+    // gave it, which both ways of reading take back as well as the nearest.
+    if (value == LoMagnitude) {
+        for (const char* c = LoText; *c != 0; ++c)
+            text.Put(*c);
+        return {text.Size(), true};
     }
-    if (best.Found()) {
+    TSearch search(value);
+    if (const TForm best = search.ShortestReadBack(); best.Length > 0) {
         best.Put(text);
         return {text.Size(), true};
     }
-    for (int count = Precision; count < MostDigits; ++count)
-        if (const TRounding rounding = RoundingOffsets(digits(count), ExactReach); rounding.Seed) {
-            const bool readAlike = PutExactForm(text, digits(count), rounding, value);
-            return {text.Size(), readAlike};
-        }
-    const TBase30& nearest = digits(MostDigits).Nearest();
-    PutPointForm(text, nearest);
-    return {text.Size(), ReadersGetPointForm(nearest, value)};
+    search.Fallback().Put(text);
+    return {text.Size(), false};
 }
 
 } // namespace
