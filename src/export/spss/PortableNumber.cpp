@@ -1,5 +1,7 @@
 #include "export/spss/PortableNumber.h"
 
+#include "export/spss/DoubleInBase30.h"
+#include "export/spss/PortableReadings.h"
 #include "export/spss/PowersOf30.h"
 
 #include <algorithm>
@@ -27,116 +29,6 @@ constexpr double LoMagnitude = 1.7976931348623155e+308; // the double below the 
 constexpr const char* LoText = "A9E17IR6IFKCM+6G";
 const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
 
-// Mantissa * 2^Exponent.
-struct TDyadic {
-    std::uint64_t Mantissa;
-    int Exponent;
-};
-
-// An unsigned integer as long as needed to compare a base-30 number of up to
-// 16 digits near a double with the point between two doubles exactly: some
-// 1,000 bits at most, the subnormal doubles needing the most.
-class TWide {
-public:
-    explicit TWide(TUint128 value) {
-        for (; value != 0; value >>= 32)
-            MLimbs[MSize++] = static_cast<std::uint32_t>(value);
-    }
-
-    void MultiplyByPowerOf15(int count) {
-        for (; count >= 8; count -= 8)
-            MultiplyBy(2562890625u); // 15^8
-        std::uint32_t rest = 1;
-        while (count-- > 0)
-            rest *= 15;
-        MultiplyBy(rest);
-    }
-
-    void ShiftLeft(int bits) {
-        if (MSize == 0)
-            return;
-        const std::size_t whole = static_cast<std::size_t>(bits / 32);
-        const int shift = bits % 32;
-        std::uint32_t carry = 0;
-        for (std::size_t i = MSize; i-- > 0;) {
-            const std::uint64_t moved = std::uint64_t(MLimbs[i]) << shift;
-            if (i == MSize - 1)
-                carry = static_cast<std::uint32_t>(moved >> 32);
-            MLimbs[i + whole] =
-                static_cast<std::uint32_t>(moved) | (i > 0 && shift != 0 ? MLimbs[i - 1] >> (32 - shift) : 0);
-        }
-        std::fill_n(MLimbs.begin(), whole, 0);
-        MSize += whole;
-        if (carry != 0)
-            MLimbs[MSize++] = carry;
-    }
-
-    // Below zero, zero or above zero as A is below, at or above B.
-    friend int Compare(const TWide& a, const TWide& b) {
-        if (a.MSize != b.MSize)
-            return a.MSize < b.MSize ? -1 : 1;
-        for (std::size_t i = a.MSize; i-- > 0;)
-            if (a.MLimbs[i] != b.MLimbs[i])
-                return a.MLimbs[i] < b.MLimbs[i] ? -1 : 1;
-        return 0;
-    }
-
-private:
-    void MultiplyBy(std::uint32_t factor) {
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < MSize; ++i) {
-            carry += std::uint64_t(MLimbs[i]) * factor;
-            MLimbs[i] = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        if (carry != 0)
-            MLimbs[MSize++] = static_cast<std::uint32_t>(carry);
-    }
-
-    std::array<std::uint32_t, 64> MLimbs; // least significant first, MSize of them
-    std::size_t MSize = 0;                // limbs in use, none zero on top
-};
-
-// Below zero, zero or above zero as Mantissa * 30^Exponent is below, at or
-// above Point.
-int Compare(TUint128 mantissa, int exponent, const TDyadic& point) {
-    // Both sides times 30 to the number's exponent where that is negative,
-    // then both as integers times a power of 2.
-    TWide left(mantissa), right(point.Mantissa);
-    left.MultiplyByPowerOf15(std::max(exponent, 0));
-    right.MultiplyByPowerOf15(std::max(-exponent, 0));
-    const int leftTwos = std::max(exponent, 0), rightTwos = point.Exponent + std::max(-exponent, 0);
-    if (leftTwos > rightTwos)
-        left.ShiftLeft(leftTwos - rightTwos);
-    else
-        right.ShiftLeft(rightTwos - leftTwos);
-    return Compare(left, right);
-}
-
-// Point * 30^-Exponent as a fixed-point number of Fraction bits after the
-// point, which must fit 128 bits: below the exact product by less than
-// Margin units in its last place, never above it.
-constexpr TUint128 Margin = 8;
-
-TUint128 Scaled(const TDyadic& point, int exponent, int fraction) {
-    const int shift = std::countl_zero(point.Mantissa);
-    const std::uint64_t mantissa = point.Mantissa << shift;
-    const TBinaryPower& power = BinaryPowerOf30(-exponent);
-    const TUint128 low = TUint128(mantissa) * static_cast<std::uint64_t>(power.Mantissa);
-    const TUint128 high = TUint128(mantissa) * static_cast<std::uint64_t>(power.Mantissa >> 64);
-    // The 192-bit product as words: top, middle, bottom.
-    const TUint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
-    const std::uint64_t top = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
-    const TUint128 lower = (middle << 64) | static_cast<std::uint64_t>(low);
-    const int right = -(point.Exponent - shift + power.Exponent + fraction);
-    if (right >= 192)
-        return 0;
-    if (right >= 128)
-        return top >> (right - 128);
-    // The callers' fractions keep what is left below 2^128.
-    return (TUint128(top) << (128 - right)) | (lower >> right);
-}
-
 // A point between two doubles and whether a number there rounds to the
 // double between them (ties to even).
 struct TBound {
@@ -153,29 +45,6 @@ struct TLevel {
     bool Empty() const { return Low > High; }
 };
 
-// Digits of a mantissa, most significant first; their count.
-int DigitsOf(TUint128 mantissa, std::uint8_t* digits) {
-    std::array<std::uint8_t, MostDigits + 2> reversed;
-    int count = 0;
-    auto take = [&](std::uint64_t part, int least) {
-        do {
-            reversed[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(part % 30);
-            part /= 30;
-        } while (part > 0 || count < least);
-    };
-    if (mantissa >> 64 != 0) {
-        // One wide division leaves two 64-bit parts.
-        constexpr std::uint64_t PowerOf30To8 = 656100000000;
-        take(static_cast<std::uint64_t>(mantissa % PowerOf30To8), 8);
-        take(static_cast<std::uint64_t>(mantissa / PowerOf30To8), 0);
-    } else {
-        take(static_cast<std::uint64_t>(mantissa), 0);
-    }
-    for (int i = 0; i < count; ++i)
-        digits[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
-    return count;
-}
-
 // Mantissa / 30, in 64 bits where it fits: a wide division costs a call.
 TUint128 Over30(TUint128 mantissa) {
     return mantissa >> 64 == 0 ? static_cast<std::uint64_t>(mantissa) / 30 : mantissa / 30;
@@ -188,67 +57,6 @@ int DigitCount(TUint128 mantissa, int guess) {
     while (mantissa >= WholePowerOf30(count))
         ++count;
     return count;
-}
-
-// The digits as one number, added up in doubles as readers do: digit after
-// digit, each step rounded. The steps up to 2^53 are exact, so they are taken
-// at once; the digits below are split off by the constant 30.
-double AddedUp(std::uint64_t mantissa) {
-    constexpr std::uint64_t TwoTo53Whole = std::uint64_t(1) << 53;
-    std::array<std::uint8_t, MostDigitsIn64 + 1> low;
-    int count = 0;
-    for (; mantissa > TwoTo53Whole; mantissa /= 30)
-        low[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(mantissa % 30);
-    double sum = static_cast<double>(mantissa);
-    while (count > 0)
-        sum = sum * 30 + low[static_cast<std::size_t>(--count)];
-    return sum;
-}
-
-double AddedUp(TUint128 mantissa) {
-    if (mantissa >> 64 == 0)
-        return AddedUp(static_cast<std::uint64_t>(mantissa));
-    // Past 30^13 the digits above the last 8 are below 30^8, exact.
-    constexpr std::uint64_t PowerOf30To8 = 656100000000;
-    double sum = static_cast<double>(static_cast<std::uint64_t>(mantissa / PowerOf30To8));
-    std::uint8_t low[8];
-    std::uint64_t rest = static_cast<std::uint64_t>(mantissa % PowerOf30To8);
-    for (int i = 8; i-- > 0; rest /= 30)
-        low[i] = static_cast<std::uint8_t>(rest % 30);
-    for (std::uint8_t digit : low)
-        sum = sum * 30 + digit;
-    return sum;
-}
-
-// Whether readers that compute in doubles get Value (above 0) from digits
-// that they added up to Digits, without a point or with one where the
-// exponent counts the digits after it: times 30 to the exponent from pow. One
-// such reader takes a product past the largest double as the largest double.
-bool DigitsReadBack(double digits, int exponent, double value) {
-    if (exponent == 0)
-        return digits == value;
-    const double product = digits * PowerOf30(exponent);
-    if (exponent > 0 && digits > DBL_MAX * PowerOf30(-exponent))
-        return value == DBL_MAX && product == value;
-    return product == value;
-}
-
-// What readers that add each digit after the point over its power of 30 to
-// the one before it, then multiply by 30 to the exponent, read from the point
-// form of Mantissa (one digit before the point), whose exponent is Exponent.
-// Trailing zeros add nothing.
-double FractionReading(TUint128 mantissa, int exponent) {
-    std::uint8_t digits[MostDigits + 2];
-    const int count = DigitsOf(mantissa, digits);
-    double fraction = 0, divisor = 30;
-    for (int i = 1; i < count; ++i) {
-        fraction += digits[i] / divisor;
-        divisor *= 30;
-    }
-    double read = digits[0] + fraction;
-    if (exponent != 0)
-        read *= PowerOf30(exponent);
-    return read;
 }
 
 // The number of characters "+X" or "-X" takes after the digits.
@@ -271,7 +79,7 @@ public:
     }
 
     void Put(TUint128 value) {
-        std::uint8_t digits[MostDigits + 2];
+        std::uint8_t digits[PortableDigitsRoom];
         PutDigits(digits, DigitsOf(value, digits));
     }
 
@@ -305,7 +113,7 @@ struct TForm {
             text.PutExponent(Exponent);
             return;
         }
-        std::uint8_t digits[MostDigits + 2];
+        std::uint8_t digits[PortableDigitsRoom];
         const int count = DigitsOf(Mantissa, digits);
         text.PutDigits(digits, 1);
         if (count > 1) {
@@ -463,11 +271,11 @@ private:
     // The first integer at or above the lower bound in units of 30^Exponent
     // (above it where the bound itself rounds away), from Scaled, its fixed-
     // point figure of Fraction bits: exactly only where that lies within
-    // Margin of a whole.
+    // ScaledMargin of a whole.
     TUint128 FirstAbove(TUint128 scaled, int fraction, int exponent) const {
         const TUint128 one = TUint128(1) << fraction;
         const TUint128 whole = scaled >> fraction, part = scaled & (one - 1);
-        if (part != 0 && part < one - Margin)
+        if (part != 0 && part < one - ScaledMargin)
             return whole + 1;
         const TUint128 candidate = part == 0 ? whole : whole + 1;
         const int side = Compare(candidate, exponent, MLow.Point);
@@ -478,7 +286,7 @@ private:
     TUint128 LastBelow(TUint128 scaled, int fraction, int exponent) const {
         const TUint128 one = TUint128(1) << fraction;
         const TUint128 whole = scaled >> fraction, part = scaled & (one - 1);
-        if (part != 0 && part < one - Margin)
+        if (part != 0 && part < one - ScaledMargin)
             return whole;
         const TUint128 candidate = part == 0 ? whole : whole + 1;
         const int side = Compare(candidate, exponent, MHigh.Point);

@@ -1,0 +1,86 @@
+#include "export/spss/PortableReadings.h"
+
+#include <array>
+#include <cfloat>
+
+namespace KVTstatExport {
+
+int DigitsOf(TUint128 mantissa, std::uint8_t* digits) {
+    std::array<std::uint8_t, PortableDigitsRoom> reversed;
+    int count = 0;
+    auto take = [&](std::uint64_t part, int least) {
+        do {
+            reversed[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(part % 30);
+            part /= 30;
+        } while (part > 0 || count < least);
+    };
+    if (mantissa >> 64 != 0) {
+        // One wide division leaves two 64-bit parts.
+        constexpr std::uint64_t PowerOf30To8 = 656100000000;
+        take(static_cast<std::uint64_t>(mantissa % PowerOf30To8), 8);
+        take(static_cast<std::uint64_t>(mantissa / PowerOf30To8), 0);
+    } else {
+        take(static_cast<std::uint64_t>(mantissa), 0);
+    }
+    for (int i = 0; i < count; ++i)
+        digits[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
+    return count;
+}
+
+namespace {
+
+// The steps up to 2^53 are exact, so they are taken at once; the digits below
+// are split off by the constant 30.
+double AddedUp64(std::uint64_t mantissa) {
+    constexpr std::uint64_t TwoTo53Whole = std::uint64_t(1) << 53;
+    std::array<std::uint8_t, 14> low; // 30^14 > 2^64
+    int count = 0;
+    for (; mantissa > TwoTo53Whole; mantissa /= 30)
+        low[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(mantissa % 30);
+    double sum = static_cast<double>(mantissa);
+    while (count > 0)
+        sum = sum * 30 + low[static_cast<std::size_t>(--count)];
+    return sum;
+}
+
+} // namespace
+
+double AddedUp(TUint128 mantissa) {
+    if (mantissa >> 64 == 0)
+        return AddedUp64(static_cast<std::uint64_t>(mantissa));
+    // Past 30^13 the digits above the last 8 are below 30^8, exact.
+    constexpr std::uint64_t PowerOf30To8 = 656100000000;
+    double sum = static_cast<double>(static_cast<std::uint64_t>(mantissa / PowerOf30To8));
+    std::uint8_t low[8];
+    std::uint64_t rest = static_cast<std::uint64_t>(mantissa % PowerOf30To8);
+    for (int i = 8; i-- > 0; rest /= 30)
+        low[i] = static_cast<std::uint8_t>(rest % 30);
+    for (std::uint8_t digit : low)
+        sum = sum * 30 + digit;
+    return sum;
+}
+
+bool DigitsReadBack(double digits, int exponent, double value) {
+    if (exponent == 0)
+        return digits == value;
+    const double product = digits * PowerOf30(exponent);
+    if (exponent > 0 && digits > DBL_MAX * PowerOf30(-exponent))
+        return value == DBL_MAX && product == value;
+    return product == value;
+}
+
+double FractionReading(TUint128 mantissa, int exponent) {
+    std::uint8_t digits[PortableDigitsRoom];
+    const int count = DigitsOf(mantissa, digits);
+    double fraction = 0, divisor = 30;
+    for (int i = 1; i < count; ++i) {
+        fraction += digits[i] / divisor;
+        divisor *= 30;
+    }
+    double read = digits[0] + fraction;
+    if (exponent != 0)
+        read *= PowerOf30(exponent);
+    return read;
+}
+
+} // namespace KVTstatExport
