@@ -41,8 +41,6 @@ struct TBound {
 struct TLevel {
     TUint128 Low = 1, High = 0, Nearest = 0;
     int Exponent = 0;
-
-    bool Empty() const { return Low > High; }
 };
 
 // Mantissa / 30, in 64 bits where it fits: a wide division costs a call.
@@ -124,22 +122,26 @@ struct TForm {
     }
 };
 
-// The offset from the nearest mantissa tried at a step: 0, -1, 1, -2, 2, ...
-int OffsetAt(int step) { return step % 2 != 0 ? -(step + 1) / 2 : step / 2; }
-
-// Calls Try with each mantissa of Low to High, nearest Nearest first, until it
-// answers true.
+// Calls Try with each mantissa of Low to High within Window of Nearest, and
+// its offset from it, nearest first (0, -1, 1, -2, 2, ...), until it answers
+// true.
 template <class F>
 void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, F tryMantissa) {
-    for (int step = 0;; ++step) {
-        const int offset = OffsetAt(step);
-        const TUint128 distance = static_cast<TUint128>(std::abs(offset));
-        if ((distance > nearest || nearest - distance < low) && nearest + distance > high)
+    if (low > high)
+        return;
+    const auto offsetOf = [nearest](TUint128 mantissa) {
+        return mantissa >= nearest ? static_cast<int>(std::min<TUint128>(mantissa - nearest, Window + 1))
+                                   : -static_cast<int>(std::min<TUint128>(nearest - mantissa, Window + 1));
+    };
+    const int first = std::max(offsetOf(low), -Window), last = std::min(offsetOf(high), Window);
+    for (int step = 0; step <= 2 * Window; ++step) {
+        const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
+        if (offset < first || offset > last)
+            continue;
+        const TUint128 mantissa =
+            offset < 0 ? nearest - static_cast<TUint128>(-offset) : nearest + static_cast<TUint128>(offset);
+        if (tryMantissa(mantissa, offset))
             return;
-        if (offset < 0 ? distance <= nearest && nearest - distance >= low && nearest - distance <= high
-                       : nearest + distance >= low && nearest + distance <= high)
-            if (tryMantissa(offset < 0 ? nearest - distance : nearest + distance))
-                return;
     }
 }
 
@@ -183,8 +185,7 @@ public:
             if (power == 0)
                 break;
             const TLevel range = level <= MostDigitsIn64 ? MShort[static_cast<std::size_t>(level)] : LongLevel(level);
-            TUint128 low = std::max(range.Low, range.Nearest > Window ? range.Nearest - Window : 1);
-            TUint128 high = std::min(range.High, range.Nearest + Window);
+            TUint128 low = range.Low, high = range.High;
             // A power below the normal doubles holds few bits: only the digits
             // near the value over it can read back.
             if (power < DBL_MIN)
@@ -201,18 +202,16 @@ public:
         const TLevel& range = MShort[static_cast<std::size_t>(MFewest)];
         TForm chosen;
         bool any = false;
-        NearestFirst(std::max(range.Low, range.Nearest > Window ? range.Nearest - Window : 1),
-                     std::min(range.High, range.Nearest + Window), range.Nearest, [&](TUint128 mantissa) {
-                         const TForm form = Shortened(mantissa, range.Exponent);
-                         const int count = DigitCount(form.Mantissa, 1);
-                         if (!any)
-                             chosen = form;
-                         any = true;
-                         if (FractionReading(form.Mantissa, form.Exponent + count - 1) != MValue)
-                             return false;
-                         chosen = form;
-                         return true;
-                     });
+        NearestFirst(range.Low, range.High, range.Nearest, [&](TUint128 mantissa, int) {
+            const TForm form = Shortened(mantissa, range.Exponent);
+            if (!any)
+                chosen = form;
+            any = true;
+            if (FractionReading(form.Mantissa, form.Exponent + DigitCount(form.Mantissa, 1) - 1) != MValue)
+                return false;
+            chosen = form;
+            return true;
+        });
         // The fewest digits' numbers round to the value: one is there.
         return chosen;
     }
@@ -333,13 +332,6 @@ private:
     // without a point. The digits of a mantissa are added up from those of
     // the mantissa over 30, which up to 30 neighbours share.
     void Scan(const TLevel& range, TUint128 low, TUint128 high, int level, TForm& best) const {
-        if (low > high)
-            return;
-        const auto offsetOf = [&](TUint128 mantissa) {
-            return mantissa >= range.Nearest ? static_cast<int>(std::min<TUint128>(mantissa - range.Nearest, Window + 1))
-                                             : -static_cast<int>(std::min<TUint128>(range.Nearest - mantissa, Window + 1));
-        };
-        const int first = std::max(offsetOf(low), -Window), last = std::min(offsetOf(high), Window);
         // Lengths by the count of digits: one fewer or more than the level
         // near a power of 30.
         const int exponent = range.Exponent;
@@ -355,16 +347,11 @@ private:
         // fl(added-up digits of (Nearest over 30) + Group, times 30), Group -2 to 2.
         std::array<double, 5> prefixes;
         std::array<bool, 5> known{};
-        for (int step = 0; step <= 2 * Window; ++step) {
-            const int offset = OffsetAt(step);
-            if (offset < first || offset > last)
-                continue;
-            const TUint128 mantissa = offset < 0 ? range.Nearest - static_cast<TUint128>(-offset)
-                                                 : range.Nearest + static_cast<TUint128>(offset);
+        NearestFirst(low, high, range.Nearest, [&](TUint128 mantissa, int offset) {
             const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
             if (level + static_cast<int>(lengths) - 1 > MostDigits ||
                 (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
-                continue;
+                return false;
             const int position = lastDigit + offset;
             const int group = position >= 0 ? position / 30 : -((29 - position) / 30);
             const std::size_t slot = static_cast<std::size_t>(group + 2);
@@ -374,14 +361,15 @@ private:
                 known[slot] = true;
             }
             if (!DigitsReadBack(prefixes[slot] + (position - 30 * group), exponent, MValue))
-                continue;
+                return false;
             const int count = level - 1 + static_cast<int>(lengths);
             if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
                 FractionReading(mantissa, exponent + count - 1) == MValue)
                 best = {mantissa, exponent, true, point[lengths]};
             else if (best.Length == 0 || plain[lengths] < best.Length)
                 best = {mantissa, exponent, false, plain[lengths]};
-        }
+            return false;
+        });
     }
 
     double MValue;
