@@ -293,6 +293,8 @@ public:
     static inline std::vector<std::string> MoreVariables;
     // The program the holder runs, a copy of this one; empty for this one.
     static inline std::string Program;
+    // The user (and group) ID the holder runs as, through setpriv; 0 for this process's.
+    static inline uid_t User = 0;
 
     // IdThere: in a namespace of its own, the process ID the holder takes there.
     THolder(const std::string& config, const std::string& task, const std::string& held, bool ownNamespace,
@@ -302,8 +304,12 @@ public:
                                    ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::vector<std::string> arguments;
+        if (User != 0)
+            arguments = {"/usr/bin/setpriv", "--reuid=" + std::to_string(User), "--regid=" + std::to_string(User),
+                         "--clear-groups"};
         if (ownNamespace)
-            arguments = {"/usr/bin/unshare", "--pid", "--fork"};
+            for (const char* argument : {"/usr/bin/unshare", "--pid", "--fork"})
+                arguments.push_back(argument);
         if (ownNamespace && ownProc)
             arguments.push_back("--mount-proc");
         // The namespace's first process is the shell: the holder, its child,
@@ -403,6 +409,19 @@ TEST_F(SettingsTest, ALockHolderAtWorkIsWaitedForLongerThanAStoppedOne) {
     EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
 }
 
+// Writes MainForm/Left as the program ends (FinishWrites); what the write answered.
+std::string WriteAtTheEnd() {
+    std::string saved = "not answered";
+    {
+        TRegistry registry;
+        registry.SetOnSaved([&](const std::string& error) { saved = error; });
+        EXPECT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
+        registry.WriteString("Left", "9");
+    }
+    FinishWrites();
+    return saved;
+}
+
 // Plays the holder when the test program runs as one.
 bool PlayHolder() {
     const char* holder = std::getenv(HolderVariable);
@@ -490,6 +509,28 @@ bool PlayHolder() {
         EXPECT_TRUE(qtLock.tryLock(0));
         Announce(text.substr(second + 1));
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task.substr(8))));
+        return true;
+    }
+    if (task == "judge and write") {
+        // A reader beside a program that holds Qt's lock: how it judges the
+        // program, how long its write waits and what it answers, and what
+        // the end of the program says of a write made then, a line each.
+        const std::string file = SettingsFileName(ReaderKey);
+        const TQtLockHolder judged = QtLockHolderOf(file + ".lock");
+        const TClock::time_point start = TClock::now();
+        const auto saved = std::make_shared<std::string>("not answered");
+        SubmitChange(
+            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+            nullptr, [saved](const TWriteResult& result) { *saved = result.Error; });
+        EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
+        const long waited = Since(start).count();
+        const std::string atEnd = WriteAtTheEnd();
+        std::ofstream(text.substr(second + 1) + ".part") << (judged.Seen ? "seen" : "unseen") << "\n"
+                                                         << (judged.Stopped ? "stopped" : "running") << "\n"
+                                                         << waited << "\n"
+                                                         << *saved << "\n"
+                                                         << atEnd << "\n";
+        std::filesystem::rename(text.substr(second + 1) + ".part", text.substr(second + 1));
         return true;
     }
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
@@ -920,18 +961,110 @@ TEST_F(SettingsTest, OnAFileSystemThatForwardsLocksAStoppedProgramIsGivenUpOnAsS
             nullptr, nullptr);
         ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         EXPECT_GE(Since(start).count(), TSettingsLock::StoppedMilliseconds);
-        std::string saved = "not answered";
-        {
-            TRegistry registry;
-            registry.SetOnSaved([&](const std::string& error) { saved = error; });
-            ASSERT_TRUE(registry.OpenKey(std::string(ReaderKey) + "MainForm", false));
-            registry.WriteString("Left", "9");
-        }
-        FinishWrites();
-        EXPECT_EQ(saved, "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\").");
+        EXPECT_EQ(WriteAtTheEnd(), "Another program stopped while it was writing the settings (it holds \"" + file + ".lock\").");
         const TSettingsRead read = ReadSettingsFile(file);
         EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
         SetHolderDescriptorsRead(true);
+    }
+}
+
+namespace {
+
+// The user and group IDs that play another user's program, and the reader
+// beside it.
+constexpr uid_t ProgramUser = 65534, ReaderUser = 4242;
+
+// Why this test process cannot run this program as those users with the
+// folder given (which both must write); empty where it can.
+std::string WhyNoOtherUsers(const std::string& folder) {
+    if (::geteuid() != 0)
+        return "only root runs a program as another user here (through setpriv)";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (const uid_t user : {ProgramUser, ReaderUser}) {
+        const std::string as = std::to_string(user);
+        const TCommandRun run = RunCommandLine("/usr/bin/setpriv --reuid=" + as + " --regid=" + as +
+                                               " --clear-groups /bin/sh -c " +
+                                               ShellQuoted("test -x " + ShellQuoted(self) + " && test -w " +
+                                                           ShellQuoted(folder) + " && test -x " + ShellQuoted(folder)));
+        if (run.ExitCode != 0)
+            return "user " + as + " cannot run " + self + " or write " + folder + " here: " + run.Out;
+    }
+    return "";
+}
+
+} // namespace
+
+// A program writing through Qt's settings class as another user, in a
+// settings folder both may write, beside a reader whose user may not read
+// the program's descriptors, program file or PID namespace's link: the
+// reader sees it by its status and the flock that /proc/locks lists, which
+// anyone may read. One that holds the lock for 12 s or more after the reader
+// comes (three writes of 6 s, the first under way), longer than a program the
+// reader cannot see is waited for, is waited for and loses no entry of the
+// reader's; one stopped with the lock is given up on after the table's 3 s,
+// and named stopped at the end.
+TEST_F(SettingsTest, AnotherUsersProgramIsSeenByItsFlockWaitedForAndToldStopped) {
+    if (PlayHolder())
+        return;
+    const std::string folder = MFolder.Path("shared");
+    std::filesystem::create_directories(folder + "/config/Dravono");
+    for (const std::string& path : {MFolder.Path("."), folder, folder + "/config", folder + "/config/Dravono"})
+        ::chmod(path.c_str(), path == MFolder.Path(".") ? 0755 : 0777);
+    if (const std::string why = WhyNoOtherUsers(folder); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string file = folder + "/config/Dravono/Data Reader.ini";
+    const struct {
+        const char* Task;
+        bool Stopped;
+    } cases[] = {{"qt settings", false}, {"stop qt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Task);
+        std::ofstream(file) << "[MainForm]\nTop=3\n";
+        ::chmod(file.c_str(), 0666);
+        THolder::User = ProgramUser;
+        if (!c.Stopped)
+            THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=6000"};
+        THolder program(folder + "/config", c.Task, folder + "/held", false);
+        THolder::MoreVariables.clear();
+        ASSERT_TRUE(program.Started());
+        const TClock::time_point start = TClock::now();
+        while (QtLockHolderOf(file + ".lock").Pid == 0 && Since(start).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_NE(QtLockHolderOf(file + ".lock").Pid, 0) << "the program took Qt's lock";
+        if (c.Stopped) {
+            ASSERT_TRUE(WaitForFile(folder + "/held"));
+            ASSERT_TRUE(StopsWithin(Announced(folder + "/held"), TestBounds::HangMilliseconds));
+        }
+        THolder::User = ReaderUser;
+        THolder reader(folder + "/config", "judge and write", folder + "/judged", false);
+        THolder::User = 0;
+        ASSERT_TRUE(reader.Started());
+        EXPECT_EQ(reader.Wait(), 0);
+        std::istringstream judged(TTempFolder::Read(folder + "/judged"));
+        std::string seen, state, waited, saved, atEnd;
+        for (std::string* line : {&seen, &state, &waited, &saved, &atEnd})
+            std::getline(judged, *line);
+        EXPECT_EQ(seen, "seen");
+        EXPECT_EQ(state, c.Stopped ? "stopped" : "running");
+        EXPECT_EQ(saved, "");
+        EXPECT_EQ(atEnd, c.Stopped ? "Another program stopped while it was writing the settings (it holds \"" +
+                                         file + ".lock\")."
+                                   : "");
+        if (c.Stopped) {
+            EXPECT_GE(std::atol(waited.c_str()), TSettingsLock::StoppedMilliseconds);
+        } else {
+            EXPECT_EQ(program.Wait(), 0);
+        }
+        const TSettingsRead read = ReadSettingsFile(file);
+        EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+        EXPECT_EQ(read.Text.Text("Holder/Beside"), "1");
+        if (!c.Stopped) {
+            EXPECT_EQ(read.Text.Text("MainForm/Left"), "9");
+            EXPECT_EQ(read.Text.Text("Program/Kept"), "1");
+        }
+        for (const char* name : {"/held", "/judged"})
+            std::filesystem::remove(folder + name);
+        std::filesystem::remove(file + ".lock");
     }
 }
 

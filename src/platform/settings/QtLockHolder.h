@@ -9,8 +9,9 @@ namespace Settings {
 // says (a line each: process ID, program name, host name, machine ID, boot
 // ID; the last two may be missing) and from what shows who truly holds it.
 // The holder is the process at the ID the file names, of this machine and
-// boot and in this PID namespace (a program in a PID namespace of its own
-// names its ID there, which may be another process's here), where
+// boot and in this PID namespace as its status shows (which any user may
+// read; a program in a PID namespace of its own names its ID there, which
+// may be another process's here), where
 // - its descriptors can be read (not another user's): it has the lock file
 //   open for writing, as Qt's holder keeps it from its take until it lets go
 //   (that file by device and inode, also where the name it opened shows as

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -144,7 +145,24 @@ bool ProcessesVisible() {
 }
 
 bool InThisPidNamespace(pid_t pid) {
-    if (pid <= 0 || !ProcessesVisible() || OwnPidNamespace().empty())
+    if (pid <= 0 || !ProcessesVisible())
+        return false;
+    // The status, which anyone may read (unlike the namespace's link, which
+    // only the process's own user may), lists its ID in each PID namespace
+    // from that of /proc down to its own: one ID where they are the same.
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    if (!status)
+        return false;
+    for (std::string line; std::getline(status, line);) {
+        constexpr std::string_view label = "NSpid:";
+        if (!line.starts_with(label))
+            continue;
+        std::istringstream ids(line.substr(label.size()));
+        pid_t here = 0, deeper = 0;
+        return ids >> here && here == pid && !(ids >> deeper);
+    }
+    // A kernel that shows no such line (before 4.1): the namespace's link.
+    if (OwnPidNamespace().empty())
         return false;
     std::error_code error;
     const std::string space = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/ns/pid", error).string();

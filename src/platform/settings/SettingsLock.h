@@ -36,7 +36,9 @@ struct TSettingsFileName {
 // flock of the file (a FUSE file system that forwards locks), runs the
 // program the file names as Qt judges it (QtLockHolder.h); else its holder is
 // unseen: a program in a PID namespace of its own names an ID that may be
-// another process's here.
+// another process's here. A process's PID namespace is judged by its status,
+// which any user may read, so that another user's program is seen by its
+// flock.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
@@ -263,7 +265,8 @@ private:
 // namespace that kept the /proc of its parent, a process ID read there names
 // another process.
 bool ProcessesVisible();
-// Whether Pid names a process of this PID namespace that /proc shows.
+// Whether Pid names a process of this PID namespace that /proc shows, as its
+// status says (which any user may read).
 bool InThisPidNamespace(pid_t pid);
 
 // The state of a process of this machine and PID namespace, as the system
