@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -511,6 +512,22 @@ bool PlayHolder() {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(task.substr(8))));
         return true;
     }
+    if (task.rfind("qt many ", 0) == 0) {
+        // "qt many <n>": a program with n files open before it takes Qt's
+        // lock, which it holds until it is ended.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        for (int i = std::stoi(task.substr(8)); i > 0; --i)
+            if (::open("/dev/null", O_RDONLY) < 0)
+                return true;
+        QLockFile qtLock(QString::fromStdString(SettingsFileName(ReaderKey) + ".lock"));
+        EXPECT_TRUE(qtLock.tryLock(0));
+        Announce(text.substr(second + 1));
+        ::pause();
+        return true;
+    }
     if (task == "judge and write") {
         // A reader beside a program that holds Qt's lock: how it judges the
         // program, how long its write waits and what it answers, and what
@@ -531,6 +548,48 @@ bool PlayHolder() {
                                                          << *saved << "\n"
                                                          << atEnd << "\n";
         std::filesystem::rename(text.substr(second + 1) + ".part", text.substr(second + 1));
+        return true;
+    }
+    if (task == "take its ID again") {
+        // In a PID namespace of its own, whose IDs this process chooses: a
+        // program holds Qt's lock and is seen; it is killed, and another
+        // process takes its ID before the next look, as while this reader
+        // itself stood stopped. The lock file still names the ID.
+        const std::string lockFile = SettingsFileName(ReaderKey) + ".lock";
+        std::filesystem::create_directories(std::filesystem::path(lockFile).parent_path());
+        for (const bool descriptors : {true, false}) {
+            SCOPED_TRACE(descriptors ? "its descriptors read" : "its descriptors unread");
+            SetHolderDescriptorsRead(descriptors);
+            int ready[2];
+            EXPECT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+            const pid_t program = ::fork();
+            if (program == 0) {
+                QLockFile qtLock(QString::fromStdString(lockFile));
+                const char held = qtLock.tryLock(0) ? '1' : '0';
+                (void)!::write(ready[1], &held, 1);
+                ::pause();
+                std::_Exit(0);
+            }
+            ::close(ready[1]);
+            char held = '0';
+            EXPECT_TRUE(program > 0 && ::read(ready[0], &held, 1) == 1 && held == '1') << "the program took the lock";
+            ::close(ready[0]);
+            EXPECT_TRUE(QtLockHolderOf(lockFile).Seen);
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
+            std::ofstream("/proc/sys/kernel/ns_last_pid") << program - 1 << std::flush;
+            pid_t other = 0;
+            const char* const argv[] = {"/bin/sleep", "600", nullptr};
+            EXPECT_EQ(::posix_spawn(&other, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+            EXPECT_EQ(other, program) << "the next process took the program's ID";
+            const TQtLockHolder judged = QtLockHolderOf(lockFile);
+            EXPECT_EQ(judged.Pid, program);
+            EXPECT_FALSE(judged.Seen) << "another process with the holder's ID";
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+            std::filesystem::remove(lockFile);
+        }
+        SetHolderDescriptorsRead(true);
         return true;
     }
     // "stop qt": a program stopped while it holds the lock of Qt's settings class alone.
@@ -968,6 +1027,49 @@ TEST_F(SettingsTest, OnAFileSystemThatForwardsLocksAStoppedProgramIsGivenUpOnAsS
     }
 }
 
+// A program with 10,000 files, sockets or pipes open before it takes Qt's
+// lock: its descriptors are read once for the lock file and the process, and
+// each later look reads just the one that showed the file, whether the
+// program runs or stands stopped, so that a look costs the same as beside a
+// holder of few (bench/SettingsLockBench.cpp times it). Killed, it is no
+// holder, though its lock file stays.
+TEST_F(SettingsTest, AProgramWithManyFilesOpenIsJudgedByTheOneDescriptorThatShowsItsLockFile) {
+    if (PlayHolder())
+        return;
+    constexpr int others = 10000;
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < others + 100)
+        GTEST_SKIP() << "a process may open only " << limit.rlim_max << " files here";
+    std::filesystem::create_directories(MFolder.Path("config/Dravono"));
+    THolder program(MFolder.Path("config"), "qt many " + std::to_string(others), MFolder.Path("held"), false);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitForFile(MFolder.Path("held")));
+    const pid_t pid = Announced(MFolder.Path("held"));
+    const std::string lockFile = IniFile() + ".lock";
+    const auto expect = [&](const char* step, bool seen, bool stopped) {
+        const TQtLockHolder judged = QtLockHolderOf(lockFile);
+        EXPECT_EQ(judged.Pid, pid) << step;
+        EXPECT_EQ(judged.Seen, seen) << step;
+        EXPECT_EQ(judged.Stopped, stopped) << step;
+    };
+    const std::uint64_t before = HolderDescriptorLinksRead();
+    expect("the first look", true, false);
+    const std::uint64_t first = HolderDescriptorLinksRead() - before;
+    EXPECT_GT(first, static_cast<std::uint64_t>(others)) << "the lock file stands after the others";
+    for (int look = 0; look < 20; ++look)
+        expect("running", true, false);
+    ::kill(pid, SIGSTOP);
+    ASSERT_TRUE(StopsWithin(pid, TestBounds::HangMilliseconds));
+    expect("stopped", true, true);
+    EXPECT_EQ(HolderDescriptorLinksRead() - before, first) << "later looks read no descriptor's link";
+    ::kill(pid, SIGKILL);
+    while (ProcessStateOf(pid) != TProcessState::None && std::filesystem::exists(lockFile))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(lockFile));
+    expect("killed", false, false);
+}
+
 namespace {
 
 // The user and group IDs that play another user's program, and the reader
@@ -1066,6 +1168,21 @@ TEST_F(SettingsTest, AnotherUsersProgramIsSeenByItsFlockWaitedForAndToldStopped)
             std::filesystem::remove(folder + name);
         std::filesystem::remove(file + ".lock");
     }
+}
+
+// A program that held Qt's lock is killed, and another process takes its ID
+// before the next look (as while the reader itself stood stopped), while its
+// lock file still names the ID: what was found of the program, by its
+// descriptors or its flock, is not taken for the other process's. In a PID
+// namespace of its own, whose IDs the test chooses.
+TEST_F(SettingsTest, AProcessThatTookAHoldersIdIsNotTakenForTheHolder) {
+    if (PlayHolder())
+        return;
+    if (!CanUnshare(true) || !CanChooseIdsThere())
+        GTEST_SKIP() << "no PID namespace of its own here, or none whose IDs can be chosen";
+    THolder helper(MFolder.Path("config"), "take its ID again", MFolder.Path("unused"), true, true);
+    ASSERT_TRUE(helper.Started());
+    EXPECT_EQ(helper.Wait(), 0) << "its failures stand above";
 }
 
 // The settings writer lives as long as the process: a change made as the

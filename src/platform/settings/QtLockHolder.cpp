@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -59,46 +61,94 @@ bool AnyLine(const std::string& file, F onLine) {
     return found;
 }
 
-// Whether a descriptor of Pid is open for writing, as /proc/PID/fdinfo says.
-bool OpenForWriting(pid_t pid, const char* descriptor) {
-    return AnyLine("/proc/" + std::to_string(pid) + "/fdinfo/" + descriptor, [](const char* line) {
+// What shows whether a process holds Qt's lock, beside what its file says.
+enum class TProof { Holds, HoldsNot, None };
+
+// Whether a read of the holder's descriptors failed because the descriptor
+// or the process is gone; any other failure (another user's process, a file
+// system that no longer answers) cannot tell.
+bool Gone(int error) { return error == ENOENT || error == ESRCH; }
+
+// Whether a descriptor of Pid that shows the lock file is open for writing,
+// as /proc/PID/fdinfo says.
+TProof OpenForWriting(pid_t pid, const char* descriptor) {
+    std::optional<bool> writing;
+    errno = 0;
+    AnyLine("/proc/" + std::to_string(pid) + "/fdinfo/" + descriptor, [&](const char* line) {
         unsigned flags = 0;
-        return std::sscanf(line, "flags: %o", &flags) == 1 && (flags & O_ACCMODE) != O_RDONLY;
+        if (std::sscanf(line, "flags: %o", &flags) != 1)
+            return false;
+        writing = (flags & O_ACCMODE) != O_RDONLY;
+        return true;
     });
+    if (!writing)
+        return Gone(errno) ? TProof::HoldsNot : TProof::None;
+    return *writing ? TProof::Holds : TProof::HoldsNot;
 }
 
-// Whether Pid has the file open at fd (named Name) open for writing, as the
-// holder of Qt's lock keeps it from its take until it lets go, while any
-// other process only reads it; none where its descriptors cannot be read
-// (another user's process).
-std::optional<bool> HasOpen(int fd, pid_t pid, const std::string& name) {
-    struct stat file {};
-    if (!DescriptorsRead || ::fstat(fd, &file) != 0)
-        return std::nullopt;
+// Whether Pid has File open for writing at a descriptor, as the holder of
+// Qt's lock keeps it from its take until it lets go, while any other process
+// only reads it. The descriptor shows the file by its device and inode, also
+// where the name the holder opened shows as deleted: a FUSE file system may
+// drop a name and name the same file again on a busy machine.
+TProof HasOpenAt(pid_t pid, const char* descriptor, const struct stat& file) {
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + descriptor;
+    struct stat info {};
+    if (::stat(link.c_str(), &info) != 0)
+        return Gone(errno) ? TProof::HoldsNot : TProof::None;
+    if (info.st_dev != file.st_dev || info.st_ino != file.st_ino)
+        return TProof::HoldsNot;
+    return OpenForWriting(pid, descriptor);
+}
+
+std::atomic<std::uint64_t> LinksRead{0};
+
+// What the descriptors of Pid show: the one at which it has the lock file
+// (named Name) open for writing, or that none has it, or nothing (its
+// descriptors cannot be read, as another user's, or one that might be the
+// lock file cannot).
+struct THeldAt {
+    TProof Proof = TProof::None;
+    int Descriptor = -1;
+};
+
+THeldAt FindHeldAt(pid_t pid, const struct stat& file, const std::string& name) {
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd/";
     DIR* descriptors = ::opendir(folder.c_str());
     if (!descriptors)
-        return std::nullopt;
+        return {Gone(errno) ? TProof::HoldsNot : TProof::None};
     const std::string ending = "/" + name;
-    bool open = false;
-    for (const dirent* entry; !open && (entry = ::readdir(descriptors));) {
+    bool unsure = false;
+    THeldAt held{TProof::HoldsNot};
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(descriptors);
+        if (!entry) {
+            unsure = unsure || (errno != 0 && !Gone(errno));
+            break;
+        }
+        if (entry->d_name[0] == '.')
+            continue;
         // Only a file of the lock file's name is asked for what it is: that
         // asks its file system, which may be a slow one.
-        const std::string link = folder + entry->d_name;
+        LinksRead.fetch_add(1, std::memory_order_relaxed);
         char target[4096];
-        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-        // The name the holder opened shows as deleted where the file system
-        // dropped it and named the same file again, as a FUSE file system
-        // may on a busy machine. The device and inode tell whether it is the
-        // file that stands there now.
-        const std::string_view path =
-            WithoutDeletedMark(std::string_view(target, length > 0 ? static_cast<std::size_t>(length) : 0));
-        struct stat info {};
-        open = path.ends_with(ending) && ::stat(link.c_str(), &info) == 0 && info.st_dev == file.st_dev &&
-               info.st_ino == file.st_ino && OpenForWriting(pid, entry->d_name);
+        const ssize_t length = ::readlink((folder + entry->d_name).c_str(), target, sizeof target);
+        if (length < 0) {
+            unsure = unsure || !Gone(errno);
+            continue;
+        }
+        if (!WithoutDeletedMark(std::string_view(target, static_cast<std::size_t>(length))).ends_with(ending))
+            continue;
+        const TProof proof = HasOpenAt(pid, entry->d_name, file);
+        unsure = unsure || proof == TProof::None;
+        if (proof == TProof::Holds) {
+            held = {TProof::Holds, std::atoi(entry->d_name)};
+            break;
+        }
     }
     ::closedir(descriptors);
-    return open;
+    return held.Proof == TProof::Holds || !unsure ? held : THeldAt{};
 }
 
 // The file open at a descriptor as /proc/locks names it: the device of its
@@ -148,56 +198,75 @@ pid_t ListedFlockHolder(int fd) {
     return listed;
 }
 
-// What /proc/locks said of a lock file, kept while the file and the process
-// it names stay the same: the table lists every lock of the machine and costs
-// with their number, while who holds a lock file's flock changes only with a
-// new take, which writes a new file (Qt takes the flock before it writes its
-// ID there), or when its holder ends.
-class TListedFlock {
+// A lock file (by device, inode and time of its last change) and the process
+// it names (by ID and start, which tells it from a process that took the ID
+// after it ended).
+struct TNamed {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::int64_t Modified = 0;
+    pid_t Pid = 0;
+    std::uint64_t Start = 0;
+    bool operator==(const TNamed&) const = default;
+};
+
+// What was found once of a lock file and the process it names, and holds
+// while both stay the same: where its descriptors show the file (a look then
+// reads that one descriptor, whatever else the process has open), and who
+// holds the file's flock as /proc/locks lists it (which lists every lock of
+// the machine). Neither changes but with a new take, which writes a new file
+// (Qt opens its lock file and takes the flock before it writes its ID there),
+// or when the holder ends.
+struct TFound {
+    TNamed Named;
+    std::optional<THeldAt> HeldAt;
+    std::optional<pid_t> FlockHolder;
+};
+
+class TFoundOnce {
 public:
-    pid_t Holder(int fd, pid_t named) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            return 0;
+    // What was found of Named; nothing where the last look saw another file or process.
+    TFound Of(const TNamed& named) {
         const std::lock_guard<std::mutex> guard(MLock);
-        if (!MValid || MDevice != info.st_dev || MInode != info.st_ino || MModified.tv_sec != info.st_mtim.tv_sec ||
-            MModified.tv_nsec != info.st_mtim.tv_nsec || MNamed != named) {
-            MDevice = info.st_dev;
-            MInode = info.st_ino;
-            MModified = info.st_mtim;
-            MNamed = named;
-            MHolder = ListedFlockHolder(fd);
-            MValid = true;
-        }
-        return MHolder;
+        return MFound.Named == named ? MFound : TFound{named, std::nullopt, std::nullopt};
     }
-    // The process named has ended: its ID may come to name another.
-    void Forget() {
+    void Keep(const TFound& found) {
         const std::lock_guard<std::mutex> guard(MLock);
-        MValid = false;
+        MFound = found;
     }
 
 private:
     std::mutex MLock;
-    bool MValid = false;
-    dev_t MDevice = 0;
-    ino_t MInode = 0;
-    timespec MModified{};
-    pid_t MNamed = 0, MHolder = 0;
+    TFound MFound;
 };
 
-TListedFlock ListedFlock;
+TFoundOnce FoundOnce;
 
-// What shows whether a process holds Qt's lock, beside what its file says.
-enum class TProof { Holds, HoldsNot, None };
-
-TProof ProofOf(int fd, pid_t pid, const std::string& name) {
-    if (const std::optional<bool> open = HasOpen(fd, pid, name))
-        return *open ? TProof::Holds : TProof::HoldsNot;
-    const pid_t holder = ListedFlock.Holder(fd, pid);
-    if (holder == 0)
+TProof ProofOf(int fd, const struct stat& file, const TNamed& named, const std::string& name) {
+    TFound found = FoundOnce.Of(named);
+    if (DescriptorsRead) {
+        if (!found.HeldAt) {
+            found.HeldAt = FindHeldAt(named.Pid, file, name);
+            FoundOnce.Keep(found);
+            if (found.HeldAt->Proof != TProof::None)
+                return found.HeldAt->Proof;
+        } else if (found.HeldAt->Proof == TProof::HoldsNot) {
+            return TProof::HoldsNot;
+        } else if (found.HeldAt->Proof == TProof::Holds) {
+            // Qt's holder keeps that descriptor until it lets go: closed, or
+            // showing another file, it lets go.
+            const TProof proof = HasOpenAt(named.Pid, std::to_string(found.HeldAt->Descriptor).c_str(), file);
+            if (proof != TProof::None)
+                return proof;
+        }
+    }
+    if (!found.FlockHolder) {
+        found.FlockHolder = ListedFlockHolder(fd);
+        FoundOnce.Keep(found);
+    }
+    if (*found.FlockHolder == 0)
         return TProof::None;
-    return holder == pid ? TProof::Holds : TProof::HoldsNot;
+    return *found.FlockHolder == named.Pid ? TProof::Holds : TProof::HoldsNot;
 }
 
 // Whether Pid runs the program a lock file names, as Qt judges it: a program
@@ -213,6 +282,8 @@ bool RunsProgram(pid_t pid, std::string_view program) {
 } // namespace
 
 void SetHolderDescriptorsRead(bool read) { DescriptorsRead = read; }
+
+std::uint64_t HolderDescriptorLinksRead() { return LinksRead.load(); }
 
 TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
     TQtLockHolder holder;
@@ -249,14 +320,18 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
     if (!sameMachine || (!boot.empty() && boot != QSysInfo::bootUniqueId().toStdString()) ||
         !InThisPidNamespace(process))
         return holder;
-    const TProof proof = ProofOf(fd, process, std::filesystem::path(lockFile).filename().string());
+    const TProcessStat stat = ProcessStatOf(process);
+    struct stat file {};
+    if (stat.State == TProcessState::None || ::fstat(fd, &file) != 0)
+        return holder;
+    const TNamed named{file.st_dev, file.st_ino,
+                       static_cast<std::int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec, process,
+                       stat.Start};
+    const TProof proof = ProofOf(fd, file, named, std::filesystem::path(lockFile).filename().string());
     if (proof == TProof::HoldsNot || (proof == TProof::None && !RunsProgram(process, name)))
         return holder;
-    const TProcessState state = ProcessStateOf(process);
-    if (state == TProcessState::None)
-        ListedFlock.Forget();
-    holder.Seen = state != TProcessState::None;
-    holder.Stopped = state == TProcessState::Stopped;
+    holder.Seen = true;
+    holder.Stopped = stat.State == TProcessState::Stopped;
     return holder;
 }
 

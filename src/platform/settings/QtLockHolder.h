@@ -16,14 +16,18 @@ namespace Settings {
 //   open for writing, as Qt's holder keeps it from its take until it lets go
 //   (that file by device and inode, also where the name it opened shows as
 //   deleted: a FUSE file system may drop a name and name the file again);
+//   a descriptor that cannot be read but for the process ending cannot tell;
 // - else, where /proc/locks lists a flock of the lock file: it holds that flock;
 // - else (a file system that keeps its locks to its server, as FUSE file
 //   systems that forward locks do): it runs the program the file names, as
 //   Qt judges it (a program file replaced since it started counts).
 // Its descriptors or its flock show the holder whatever its program file is
 // called now. Any other holder is unseen. A look reads the holder's state
-// each time, but /proc/locks, which lists every lock of the machine, only
-// once for a lock file and the process it names.
+// each time, but its descriptors and /proc/locks (which lists every lock of
+// the machine) only once for a lock file and the process it names (by its ID
+// and start, so that a process that took the ID since is another): later
+// looks read the one descriptor that showed the file, so that a look costs
+// the same whatever else the holder has open.
 struct TQtLockHolder {
     // The process ID the file names; 0 where it names none.
     std::int64_t Pid = 0;
@@ -36,5 +40,9 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile);
 // off to play a holder whose descriptors this process may not read, as
 // another user's.
 void SetHolderDescriptorsRead(bool read);
+
+// How many links of holders' descriptors this process read: a test tells by
+// it that a look does not read every descriptor of its holder.
+std::uint64_t HolderDescriptorLinksRead();
 
 } // namespace Settings

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -169,9 +170,9 @@ bool InThisPidNamespace(pid_t pid) {
     return !error && space == OwnPidNamespace();
 }
 
-TProcessState ProcessStateOf(pid_t pid) {
+TProcessStat ProcessStatOf(pid_t pid) {
     if (pid <= 0 || !ProcessesVisible())
-        return TProcessState::None;
+        return {};
     // Read at once: a process that ends meanwhile fails the read (ESRCH).
     char buffer[1024];
     const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
@@ -179,13 +180,20 @@ TProcessState ProcessStateOf(pid_t pid) {
     if (fd >= 0)
         ::close(fd);
     if (length <= 0)
-        return TProcessState::None;
-    const std::string_view text(buffer, static_cast<std::size_t>(length));
-    // The state follows the command name, which stands in parentheses.
+        return {};
+    std::string_view text(buffer, static_cast<std::size_t>(length));
+    // The fields follow the command name, which stands in parentheses: the
+    // state (the third field) first, the start (the 22nd) 19 fields later.
     const std::size_t close = text.rfind(')');
     if (close == std::string_view::npos || close + 2 >= text.size())
-        return TProcessState::None;
-    return text[close + 2] == 'T' || text[close + 2] == 't' ? TProcessState::Stopped : TProcessState::Running;
+        return {};
+    text.remove_prefix(close + 2);
+    TProcessStat stat;
+    stat.State = text[0] == 'T' || text[0] == 't' ? TProcessState::Stopped : TProcessState::Running;
+    for (int field = 3; field < 22 && !text.empty(); ++field)
+        text.remove_prefix(std::min(text.find(' '), text.size() - 1) + 1);
+    std::from_chars(text.data(), text.data() + text.size(), stat.Start);
+    return stat;
 }
 
 TSettingsLock::TSettingsLock(const std::string& keyPath) { Take(SettingsFileName(keyPath), false); }

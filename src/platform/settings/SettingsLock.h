@@ -38,7 +38,11 @@ struct TSettingsFileName {
 // unseen: a program in a PID namespace of its own names an ID that may be
 // another process's here. A process's PID namespace is judged by its status,
 // which any user may read, so that another user's program is seen by its
-// flock.
+// flock. What the holder's descriptors and /proc/locks show is found once for
+// a lock file and the process it names, by its ID and start (a process that
+// took the ID since is another), and a later look reads only the descriptor
+// that showed the file: a look costs the same however many files the holder
+// has open, and the bounds below hold beside any holder.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
@@ -271,9 +275,16 @@ bool InThisPidNamespace(pid_t pid);
 
 // The state of a process of this machine and PID namespace, as the system
 // shows it: none (there is no such process, or /proc does not show this
-// namespace's processes), running, or stopped (state T or t).
+// namespace's processes), running, or stopped (state T or t); and when it
+// started (in clock ticks since the boot), which tells it from a process
+// that took its ID after it ended.
 enum class TProcessState { None, Running, Stopped };
-TProcessState ProcessStateOf(pid_t pid);
+struct TProcessStat {
+    TProcessState State = TProcessState::None;
+    std::uint64_t Start = 0;
+};
+TProcessStat ProcessStatOf(pid_t pid);
+inline TProcessState ProcessStateOf(pid_t pid) { return ProcessStatOf(pid).State; }
 inline bool ProcessStopped(pid_t pid) { return ProcessStateOf(pid) == TProcessState::Stopped; }
 
 // Sets (F_WRLCK) or clears (F_UNLCK) an open-file-description lock on one byte
