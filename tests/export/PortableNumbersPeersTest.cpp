@@ -16,6 +16,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,8 +201,10 @@ TEST_F(PortableNumbersPeers, OnlyLoIsMissingWhereLoIs) {
     EXPECT_EQ(r.Out, haven);
 }
 
-// Weights, doubles of any bits, whole numbers past 2^53 and numbers below
-// 1e-296, each written as PortableNumber gives it.
+// Values at the edges of what readers take back, both ways of reading taking
+// back the text of the first ReadAlike of them; then weights, doubles of any
+// bits, whole numbers past 2^53, numbers below 1e-296 and subnormals, each
+// written as PortableNumber gives it.
 class PortableNumbersRead : public TPortableReadBack {
 protected:
     PortableNumbersRead() : TPortableReadBack("r.Dravono") {}
@@ -209,7 +212,25 @@ protected:
     void SetUp() override {
         std::mt19937_64 random(95);
         const auto unit = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
-        MValues = {0.23474197106742506, 1.6418139856739937, 4.4210225614320966e+241, -1.1352904205810249e-307};
+        const double powerOf30 = std::pow(30.0, -215); // subnormal
+        // One digit times a subnormal power of 30; a trailing zero kept; 14 to
+        // 16 digits; then none that both take back.
+        MValues = {DBL_TRUE_MIN,
+                   -DBL_TRUE_MIN,
+                   powerOf30,
+                   13.8,
+                   57.7,
+                   3.1268988418667742,
+                   0.45421612139199136,
+                   0.23474197106742506,
+                   0.20980390754259742,
+                   1.6418139856739937,
+                   0.40893255513442955,
+                   4.4210225614320966e+241,
+                   std::nextafter(powerOf30, 0.0),
+                   std::nextafter(powerOf30, HUGE_VAL),
+                   0.20371140667739523,
+                   -1.1352904205810249e-307};
         for (int i = 0; i < 300; ++i) {
             MValues.push_back(0.2 + 3 * unit());
             double value;
@@ -223,6 +244,10 @@ protected:
                 value = std::bit_cast<double>(random() & 0x80FFFFFFFFFFFFFFu);
             while (value == 0 || std::fabs(value) >= 1e-296);
             MValues.push_back(value);
+            std::uint64_t bits = 0;
+            while (bits == 0)
+                bits = random() >> (12 + random() % 52);
+            MValues.push_back(std::bit_cast<double>((random() & 0x8000000000000000u) | bits));
         }
         auto variable = std::make_shared<TNumericVariable>(1, u"X");
         variable->SetValues(MValues);
@@ -230,6 +255,7 @@ protected:
         MPor = Export("por", "r.por");
     }
 
+    static constexpr std::size_t ReadAlike = 12;
     std::vector<double> MValues;
     std::string MPor;
 };
@@ -240,13 +266,23 @@ TEST_F(PortableNumbersRead, PsppAndHavenComputeAsTheirWaysOfReadingSay) {
     ASSERT_EQ(psppRead.size(), MValues.size());
     ASSERT_EQ(havenRead.size(), MValues.size());
     for (std::size_t i = 0; i < MValues.size(); ++i) {
-        const std::string text = KVTstatExport::PortableNumber(MValues[i]);
-        EXPECT_EQ(psppRead[i], PortableReaders::DigitsReading(text)) << "PSPP reads " << text;
-        EXPECT_EQ(havenRead[i], PortableReaders::FractionReading(text)) << "haven reads " << text;
-        // Digits without a point where both ways of reading take them back.
-        if (text.find('.') == std::string::npos) {
-            EXPECT_EQ(psppRead[i], MValues[i]) << "PSPP reads " << text;
-            EXPECT_EQ(havenRead[i], MValues[i]) << "haven reads " << text;
+        const double value = MValues[i];
+        const std::string text = KVTstatExport::PortableNumber(value);
+        const auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        EXPECT_TRUE(same(psppRead[i], PortableReaders::DigitsReading(text)))
+            << "PSPP reads " << text << " as " << Shown(psppRead[i]);
+        EXPECT_TRUE(same(havenRead[i], PortableReaders::FractionReading(text)))
+            << "haven reads " << text << " as " << Shown(havenRead[i]);
+        if (i < ReadAlike) {
+            EXPECT_TRUE(KVTstatExport::PortableNumberReadAlike(value)) << Shown(value) << " as " << text;
+        }
+        if (KVTstatExport::PortableNumberReadAlike(value)) {
+            EXPECT_TRUE(same(psppRead[i], value))
+                << "PSPP reads " << text << " as " << Shown(psppRead[i]) << ", not " << Shown(value);
+            EXPECT_TRUE(same(havenRead[i], value))
+                << "haven reads " << text << " as " << Shown(havenRead[i]) << ", not " << Shown(value);
         }
     }
 }
@@ -311,8 +347,8 @@ TEST_F(PortableOrdinaryPeers, PsppAndHavenReadBackEveryValueWhereDigitsAllowIt) 
 
 // Missing values and range ends beside the doubles next to them: a reader of
 // the file counts as missing what the reader does, but beside the values the
-// export's warning names (0.23474197106742506 has no digits that either way of
-// reading takes back).
+// export's warning names (0.20371140667739523 has no digits near it that both
+// ways of reading take back).
 class PortableMissingPeers : public TPortableReadBack {
 protected:
     PortableMissingPeers() : TPortableReadBack("m.Dravono") {}
@@ -349,7 +385,7 @@ protected:
         return flags;
     }
 
-    static constexpr double Low = 0.23474197106742506, High = 1.0 / 3;
+    static constexpr double Low = 0.20371140667739523, High = 1.0 / 3;
     std::vector<double> MValues;
     std::string MPor, MWarning;
 };
@@ -359,7 +395,7 @@ TEST_F(PortableMissingPeers, ReadersCountAsMissingWhatTheReaderDoesButBesideTheN
     EXPECT_NE(MWarning.find("The export is complete, but the SPSS portable file holds these missing values in digits "
                             "that some programs read as the number "
                             "next to them, so that there a value beside them counts as missing or valid otherwise "
-                            "than in the reader:\nRANGE: 0.23474197106742506\n"),
+                            "than in the reader:\nRANGE: 0.20371140667739523\n"),
               std::string::npos)
         << MWarning;
     EXPECT_EQ(MWarning.find("\nVALUES:"), std::string::npos) << MWarning;
