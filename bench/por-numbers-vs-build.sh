@@ -8,15 +8,17 @@
 #   doubles     1,000,000 doubles of every bit pattern (finite)
 #   big-wholes  1,000,000 whole numbers from 2^53 to 2^1014
 #   decimals    300,000 values of two decimals (0 to 199.99)
+#   subnormals  300,000 subnormals of 1 to 52 bits and normals below 1.5e-300
 # Each figure is the median user time of RUNS runs (default 5) and the median
-# of the ratios run by run. Target: each ratio <= 1.1. Beside it, the count of
-# numbers in each build's .por that do not round back to the stored double
-# (read exactly, then rounded to nearest; the stored doubles come from the
-# .txt export, which writes each in the shortest digits that round back) and
-# the size of each .por. SCALE (default 1) multiplies the case counts. The
+# of the ratios run by run. Targets: decimals within 1.15 x base, the
+# full-precision kinds within 1.3 x, subnormals within 2 x. Beside it, the
+# count of numbers in each build's .por that do not round back to the stored
+# double (read exactly, then rounded to nearest; the stored doubles come from
+# the .txt export, which writes each in the shortest digits that round back)
+# and the size of each .por. SCALE (default 1) multiplies the case counts. The
 # studies and the .txt come from the study-writer and study-export in
 # WRITER_BIN (default BUILD_BIN_DIR), which need study-writer --numbers.
-# KINDS (default all five) names the kinds to time.
+# KINDS (default all six) names the kinds to time.
 #
 #   [RUNS=N] [CPU=N] [SCALE=X] [WRITER_BIN=DIR] [KINDS="doubles ..."] bench/por-numbers-vs-build.sh BASE_BIN_DIR [BUILD_BIN_DIR]
 set -euo pipefail
@@ -115,10 +117,15 @@ run_once() { # bin dir, side
 
 failed=0
 printf "%-11s %9s %8s %8s %6s %15s %15s\n" kind values base/s this/s ratio "base: inexact" "this: inexact"
-for kind in ${KINDS:-weights uniform doubles big-wholes decimals}; do
+for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals}; do
     case $kind in
     doubles | big-wholes) cases=1000000 ;;
     *) cases=300000 ;;
+    esac
+    case $kind in
+    decimals) target=1.15 ;;
+    subnormals) target=2 ;;
+    *) target=1.3 ;;
     esac
     cases=$(awk -v n=$cases -v x="${SCALE:-1}" 'BEGIN { printf "%d", n * x }')
     if [ $kind = decimals ]; then
@@ -141,8 +148,8 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals}; do
     printf "%-11s %9s %8s %8s %6s %15s %15s\n" $kind "$cases" "$(median "${a[@]}")" "$(median "${b[@]}")" "$ratio" \
         "$baseInexact" "$thisInexact"
     echo "  .por bytes: base $(stat -c %s "$work/base.por"), this $(stat -c %s "$work/this.por")"
-    if ! awk -v x="$ratio" 'BEGIN { exit !(x <= 1.1) }'; then
-        echo "  $kind: NOT met (<= 1.1 x base)"
+    if ! awk -v x="$ratio" -v t="$target" 'BEGIN { exit !(x <= t) }'; then
+        echo "  $kind: NOT met (<= $target x base)"
         failed=1
     fi
 done

@@ -34,14 +34,16 @@ void UseDecimalValues(TStudy& study);
 
 // Kinds of full-precision doubles, as weights and computed measures are.
 enum class TNumberKind {
-    Weights,   // 0.2 + 3 * U, U uniform in [0, 1)
-    Uniform,   // uniform in [0.3, 2.5)
-    Doubles,   // any finite double, each bit pattern alike
-    BigWholes, // whole numbers from 2^53 to 2^1014, each exponent alike
+    Weights,    // 0.2 + 3 * U, U uniform in [0, 1)
+    Uniform,    // uniform in [0.3, 2.5)
+    Doubles,    // any finite double, each bit pattern alike
+    BigWholes,  // whole numbers from 2^53 to 2^1014, each exponent alike
+    Subnormals, // half subnormals of 1 to 52 bits, each count alike, half normals
+                // from the lowest to below 2^-996 (1.5e-300); either sign
 };
 
-// The kind of a name: "weights", "uniform", "doubles" or "big-wholes"; false
-// for any other.
+// The kind of a name: "weights", "uniform", "doubles", "big-wholes" or
+// "subnormals"; false for any other.
 bool NumberKindNamed(const std::string& name, TNumberKind& kind);
 
 // The double of a kind that Seed draws: the same for the same seed in every

@@ -181,6 +181,16 @@ double NumberOfKind(TNumberKind kind, std::uint64_t seed) {
                 return value;
     case TNumberKind::BigWholes:
         return std::ldexp(static_cast<double>((bits >> 11) | std::uint64_t(1) << 52), 1 + static_cast<int>(bits % 961));
+    case TNumberKind::Subnormals: {
+        const std::uint64_t more = Mixed(bits), sign = (bits & 2) << 62;
+        if ((bits & 1) != 0) {
+            const int count = 1 + static_cast<int>((bits >> 2) % 52); // the subnormal's bits, the top one set
+            return std::bit_cast<double>(sign | more >> (64 - count) | std::uint64_t(1) << (count - 1));
+        }
+        // Biased exponents 1 to 26: 2^-1022 to below 2^-996.
+        const std::uint64_t exponent = 1 + (bits >> 2) % 26;
+        return std::bit_cast<double>(sign | exponent << 52 | more >> 12);
+    }
     }
     return 0;
 }
@@ -189,7 +199,8 @@ bool NumberKindNamed(const std::string& name, TNumberKind& kind) {
     const std::pair<const char*, TNumberKind> kinds[] = {{"weights", TNumberKind::Weights},
                                                          {"uniform", TNumberKind::Uniform},
                                                          {"doubles", TNumberKind::Doubles},
-                                                         {"big-wholes", TNumberKind::BigWholes}};
+                                                         {"big-wholes", TNumberKind::BigWholes},
+                                                         {"subnormals", TNumberKind::Subnormals}};
     for (const auto& [kindName, value] : kinds)
         if (name == kindName) {
             kind = value;

@@ -16,8 +16,9 @@
 //       fixed strings of W characters (1 to 255), mostly texts of W blanks,
 //       named S1, S2, ... (--labels, --weighted and --decimals do not apply);
 //       with --numbers the values are full-precision doubles of a kind:
-//       weights (0.2 + 3U), uniform (0.3 to 2.5), doubles (any finite double)
-//       or big-wholes (whole numbers from 2^53 to 2^1014)
+//       weights (0.2 + 3U), uniform (0.3 to 2.5), doubles (any finite double),
+//       big-wholes (whole numbers from 2^53 to 2^1014) or subnormals (half
+//       subnormals, half normals below 1.5e-300, either sign)
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
