@@ -1064,7 +1064,8 @@ TEST_F(SettingsTest, AProgramWithManyFilesOpenIsJudgedByTheOneDescriptorThatShow
     expect("stopped", true, true);
     EXPECT_EQ(HolderDescriptorLinksRead() - before, first) << "later looks read no descriptor's link";
     ::kill(pid, SIGKILL);
-    while (ProcessStateOf(pid) != TProcessState::None && std::filesystem::exists(lockFile))
+    const TClock::time_point killed = TClock::now();
+    while (ProcessStateOf(pid) != TProcessState::None && Since(killed).count() < TestBounds::HangMilliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(std::filesystem::exists(lockFile));
     expect("killed", false, false);
@@ -1128,6 +1129,7 @@ TEST_F(SettingsTest, AnotherUsersProgramIsSeenByItsFlockWaitedForAndToldStopped)
             THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=6000"};
         THolder program(folder + "/config", c.Task, folder + "/held", false);
         THolder::MoreVariables.clear();
+        THolder::User = 0;
         ASSERT_TRUE(program.Started());
         const TClock::time_point start = TClock::now();
         while (QtLockHolderOf(file + ".lock").Pid == 0 && Since(start).count() < TestBounds::HangMilliseconds)
