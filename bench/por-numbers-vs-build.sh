@@ -32,78 +32,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Counts the numbers of a .por ($1) that do not round back to the values of a
 # .txt ($2), for a dataset of numeric variables only.
-count_inexact() {
-    python3 - "$1" "$2" <<'EOF'
-import sys
-
-def numbers(path):
-    data = open(path, 'rb').read().replace(b'\r', b'').replace(b'\n', b'').decode('latin-1')
-    i = data.index('SPSSPORT') + 9  # and the version letter
-
-    def number():
-        nonlocal i
-        while data[i] == ' ':
-            i += 1
-        if data[i] == '*':
-            i += 2
-            return None
-        end = data.index('/', i)
-        text, i = data[i:end], end + 1
-        return text
-
-    def string():
-        nonlocal i
-        length = int(number(), 30)
-        i += length
-
-    string(), string()  # date, time
-    while True:
-        tag = data[i]
-        i += 1
-        if tag in '1236C':
-            string()
-        elif tag in '45':
-            number()
-        elif tag == '7':
-            if int(number(), 30) != 0:
-                sys.exit('string variables are not counted')
-            string()
-            for _ in range(6):
-                number()
-        elif tag in '89A':
-            number()
-        elif tag == 'B':
-            number(), number()
-        elif tag == 'F':
-            break
-        else:
-            sys.exit('unexpected record ' + tag)
-    while data[i] != 'Z':
-        yield number()
-
-def exact(text):
-    # Base-30 digits with an optional point and exponent, as a float
-    # rounded once from the exact value.
-    sign = -1 if text.startswith('-') else 1
-    text = text.lstrip('-')
-    split = max(text.rfind('+'), text.rfind('-'))
-    exponent = 0
-    if split > 0:
-        exponent = int(text[split:], 30)
-        text = text[:split]
-    whole, _, fraction = text.partition('.')
-    mantissa = int(whole + fraction, 30)
-    exponent -= len(fraction)
-    value = mantissa * 30**exponent if exponent >= 0 else mantissa / 30**-exponent
-    return sign * float(value)
-
-stored = [float(line) for line in open(sys.argv[2]) if line.strip()]
-read = list(numbers(sys.argv[1]))
-if len(read) != len(stored):
-    sys.exit('%d numbers for %d values' % (len(read), len(stored)))
-print(sum(1 for text, value in zip(read, stored) if text is None or exact(text) != value))
-EOF
-}
+count_inexact() { python3 "$(dirname "$0")/por_numbers.py" inexact "$1" "$2"; }
 
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 

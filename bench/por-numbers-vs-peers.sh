@@ -2,8 +2,10 @@
 # How many numbers of a .por PSPP and haven read back as the stored doubles,
 # bit for bit, for the .por export of one numeric variable of each kind of
 # value by the study-export of one or more builds; beside it the size of each
-# .por and the user time of its export (median of RUNS runs, default 3, pinned
-# to one core):
+# .por, the user time of its export (median of RUNS runs, default 3, pinned to
+# one core) and, as "off model", the numbers PSPP and haven read otherwise
+# than the two ways of reading in doubles of bench/por_numbers.py (and
+# tests/export/PortableReaders.h) say:
 #   weights     full-precision weights, 0.2 + 3U
 #   uniform     doubles uniform in [0.3, 2.5)
 #   doubles     doubles of every bit pattern (finite)
@@ -75,24 +77,8 @@ EOF
     }
 }
 
-# The counts of the doubles in $2 and $3 that are the stored values of the
-# .txt ($1) bit for bit.
-count_exact() {
-    python3 - "$@" <<'EOF'
-import struct, sys
-stored = [float(line) for line in open(sys.argv[1]) if line.strip()]
-bits = [struct.pack('<d', value) for value in stored]
-counts = []
-for path in sys.argv[2:]:
-    data = open(path, 'rb').read()
-    if len(data) != 8 * len(stored):
-        sys.exit('%s: %d doubles for %d values' % (path, len(data) // 8, len(stored)))
-    counts.append(sum(1 for i, b in enumerate(bits) if data[8 * i:8 * i + 8] == b))
-print(*counts)
-EOF
-}
-
-printf "%-11s %-10s %8s %13s %13s %11s %7s\n" kind build values "PSPP exact" "haven exact" ".por bytes" "user/s"
+printf "%-11s %-10s %8s %11s %11s %11s %7s %9s\n" kind build values "PSPP exact" "haven exact" ".por bytes" "user/s" \
+    "off model"
 for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals}; do
     if [ "$kind" = decimals ]; then
         "$writer/study-writer" large "$work/s.Dravono" --cases "$cases" --vars 1 --decimals
@@ -110,8 +96,9 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals}; do
                 >/dev/null 2>"$work/export.err"; } 2>&1)")
         done
         read_back "$por"
-        read -r pspp haven < <(count_exact "$work/stored.txt" "$por.pspp" "$por.haven")
-        printf "%-11s %-10s %8s %13s %13s %11s %7s\n" "$kind" "${labels[$i]}" "$cases" "$pspp" "$haven" \
-            "$(stat -c %s "$por")" "$(median "${times[@]}")"
+        read -r pspp haven psppOff havenOff < <(python3 "$(dirname "$0")/por_numbers.py" peers "$por" \
+            "$work/stored.txt" "$por.pspp" "$por.haven")
+        printf "%-11s %-10s %8s %11s %11s %11s %7s %9s\n" "$kind" "${labels[$i]}" "$cases" "$pspp" "$haven" \
+            "$(stat -c %s "$por")" "$(median "${times[@]}")" "$psppOff/$havenOff"
     done
 done
