@@ -139,28 +139,12 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_LookAtTheHolderOfQtsLock(benchmark::State& state) {
-    const TLockedFolder folder(static_cast<int>(state.range(0)));
-    Settings::SetHolderDescriptorsRead(state.range(1) != 0);
-    const TProgram program(folder.LockFile(), 0);
-    if (!program.Held()) {
-        state.SkipWithError("the program did not take Qt's lock");
-        return;
-    }
-    for (auto _ : state) {
-        const Settings::TQtLockHolder holder = Settings::QtLockHolderOf(folder.LockFile());
-        if (!holder.Seen) {
-            state.SkipWithError("the holder was not seen");
-            return;
-        }
-    }
-}
-BENCHMARK(BM_LookAtTheHolderOfQtsLock)->ArgsProduct({{0, 1000, 20000}, {1, 0}})->Unit(benchmark::kMicrosecond);
-
-void BM_LookAtAHolderOfManyDescriptors(benchmark::State& state) {
-    const TLockedFolder folder(0);
-    Settings::SetHolderDescriptorsRead(true);
-    const TProgram program(folder.LockFile(), 0, static_cast<int>(state.range(0)));
+// Looks at the holder of Qt's lock, a program that opened Descriptors files
+// before its take, beside that many other Locks.
+void LookAtTheHolder(benchmark::State& state, int locks, bool descriptorsRead, int descriptors) {
+    const TLockedFolder folder(locks);
+    Settings::SetHolderDescriptorsRead(descriptorsRead);
+    const TProgram program(folder.LockFile(), 0, descriptors);
     if (!program.Held()) {
         state.SkipWithError("the program did not take Qt's lock (too few descriptors allowed?)");
         return;
@@ -172,6 +156,15 @@ void BM_LookAtAHolderOfManyDescriptors(benchmark::State& state) {
             return;
         }
     }
+}
+
+void BM_LookAtTheHolderOfQtsLock(benchmark::State& state) {
+    LookAtTheHolder(state, static_cast<int>(state.range(0)), state.range(1) != 0, 0);
+}
+BENCHMARK(BM_LookAtTheHolderOfQtsLock)->ArgsProduct({{0, 1000, 20000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+void BM_LookAtAHolderOfManyDescriptors(benchmark::State& state) {
+    LookAtTheHolder(state, 0, true, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_LookAtAHolderOfManyDescriptors)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
