@@ -410,6 +410,16 @@ TEST_F(SettingsTest, ALockHolderAtWorkIsWaitedForLongerThanAStoppedOne) {
     EXPECT_GE(waited.count(), TSettingsLock::StoppedMilliseconds);
 }
 
+// Submits Holder/Beside as a reader does; what its write answers once it
+// has, shared with the answer, which a failed wait leaves for the next test.
+std::shared_ptr<const std::string> SubmitBeside() {
+    const auto saved = std::make_shared<std::string>("not answered");
+    SubmitChange(
+        std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
+        nullptr, [saved](const TWriteResult& result) { *saved = result.Error; });
+    return saved;
+}
+
 // Writes MainForm/Left as the program ends (FinishWrites); what the write answered.
 std::string WriteAtTheEnd() {
     std::string saved = "not answered";
@@ -535,10 +545,7 @@ bool PlayHolder() {
         const std::string file = SettingsFileName(ReaderKey);
         const TQtLockHolder judged = QtLockHolderOf(file + ".lock");
         const TClock::time_point start = TClock::now();
-        const auto saved = std::make_shared<std::string>("not answered");
-        SubmitChange(
-            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
-            nullptr, [saved](const TWriteResult& result) { *saved = result.Error; });
+        const std::shared_ptr<const std::string> saved = SubmitBeside();
         EXPECT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         const long waited = Since(start).count();
         const std::string atEnd = WriteAtTheEnd();
@@ -971,11 +978,7 @@ TEST_F(SettingsTest, AProgramWritingWhereOnlyItsDescriptorsFlockOrProgramShowItI
             std::filesystem::rename(program, program + "-old");
         SetHolderDescriptorsRead(c.Descriptors);
         const TClock::time_point submitted = TClock::now();
-        // Shared with the answer, which a failed wait leaves for the next.
-        const auto saved = std::make_shared<std::string>("not answered");
-        SubmitChange(
-            std::string(ReaderKey) + "Holder", [](TIniText& settings) { settings.SetText("Holder/Beside", "1"); }, "",
-            nullptr, [saved](const TWriteResult& result) { *saved = result.Error; });
+        const std::shared_ptr<const std::string> saved = SubmitBeside();
         ASSERT_TRUE(WaitForWrites(std::chrono::seconds(120)));
         const long waited = Since(submitted).count();
         EXPECT_EQ(*saved, "");
