@@ -134,15 +134,16 @@ void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, F tryMantissa) 
                                    : -static_cast<int>(std::min<TUint128>(nearest - mantissa, Window + 1));
     };
     const int first = std::max(offsetOf(low), -Window), last = std::min(offsetOf(high), Window);
-    for (int step = 0; step <= 2 * Window; ++step) {
-        const int offset = step % 2 != 0 ? -(step + 1) / 2 : step / 2;
-        if (offset < first || offset > last)
-            continue;
-        const TUint128 mantissa =
-            offset < 0 ? nearest - static_cast<TUint128>(-offset) : nearest + static_cast<TUint128>(offset);
-        if (tryMantissa(mantissa, offset))
+    if (first > last)
+        return;
+    const auto tryAt = [&](int offset) {
+        return offset >= first && offset <= last &&
+               tryMantissa(offset < 0 ? nearest - static_cast<TUint128>(-offset) : nearest + static_cast<TUint128>(offset),
+                           offset);
+    };
+    for (int distance = 0; distance <= std::max(-first, last); ++distance)
+        if (tryAt(-distance) || (distance > 0 && tryAt(distance)))
             return;
-    }
 }
 
 // The search for the text of a value (finite, above 0, no whole number up to
@@ -184,7 +185,7 @@ public:
             // Coarser digits reach no further: a power of 0 reads every digit as 0.
             if (power == 0)
                 break;
-            const TLevel range = level <= MostDigitsIn64 ? MShort[static_cast<std::size_t>(level)] : LongLevel(level);
+            const TLevel range = level <= MostDigitsIn64 ? ShortLevel(level) : LongLevel(level);
             TUint128 low = range.Low, high = range.High;
             // A power below the normal doubles holds few bits: only the digits
             // near the value over it can read back.
@@ -199,7 +200,7 @@ public:
     // fewest digits, nearest first, that readers adding up the fraction take
     // back where one does, else the nearest.
     TForm Fallback() const {
-        const TLevel& range = MShort[static_cast<std::size_t>(MFewest)];
+        const TLevel range = ShortLevel(MFewest);
         TForm chosen;
         bool any = false;
         NearestFirst(range.Low, range.High, range.Nearest, [&](TUint128 mantissa, int) {
@@ -227,33 +228,37 @@ private:
         const double fraction = std::frexp(MValue, &twos);
         constexpr double Log30Of2 = 0.20379504709050617;
         MTop = static_cast<int>(std::floor((twos - 2 + 2 * fraction) * Log30Of2));
-        // First with room for a digit more than level 13 holds, where the
-        // guess was one too low.
-        constexpr int Rough = 56;
-        const TUint128 rough = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), Rough);
-        if (rough >= WholePowerOf30(MostDigitsIn64) << Rough)
-            ++MTop;
-        else if (rough < WholePowerOf30(MostDigitsIn64 - 1) << Rough)
-            --MTop;
-        const TUint128 at = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), 64);
+        // Level 13 with room for a digit more, where the guess was one too low.
+        MAt = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), ShortFraction);
+        if (MAt >= WholePowerOf30(MostDigitsIn64) << ShortFraction || MAt < WholePowerOf30(MostDigitsIn64 - 1) << ShortFraction) {
+            MTop += MAt >= WholePowerOf30(MostDigitsIn64) << ShortFraction ? 1 : -1;
+            MAt = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), ShortFraction);
+        }
         const int exponent = ExponentAt(MostDigitsIn64);
-        std::uint64_t low = static_cast<std::uint64_t>(FirstAbove(Scaled(MLow.Point, exponent, 64), 64, exponent));
-        std::uint64_t high = static_cast<std::uint64_t>(LastBelow(Scaled(MHigh.Point, exponent, 64), 64, exponent));
-        // The nearest mantissa of each level: its floor, what the floor at
-        // level 13 exceeds it by there, and whether that is half a unit or more.
-        std::uint64_t floor = static_cast<std::uint64_t>(at >> 64), rest = 0, power = 1;
-        const bool upper = static_cast<std::uint64_t>(at) >= std::uint64_t(1) << 63;
+        std::uint64_t low = static_cast<std::uint64_t>(
+            FirstAbove(Scaled(MLow.Point, exponent, ShortFraction), ShortFraction, exponent));
+        std::uint64_t high = static_cast<std::uint64_t>(
+            LastBelow(Scaled(MHigh.Point, exponent, ShortFraction), ShortFraction, exponent));
         MFewest = MostDigitsIn64;
         for (int level = MostDigitsIn64; level >= 0 && low <= high; --level) {
-            MShort[static_cast<std::size_t>(level)] = {low, high, floor + (power == 1 ? upper : rest >= power - rest),
-                                                      ExponentAt(level)};
+            MShortLow[static_cast<std::size_t>(level)] = low;
+            MShortHigh[static_cast<std::size_t>(level)] = high;
             MFewest = level;
-            rest += floor % 30 * power;
-            power *= 30;
-            floor /= 30;
             low = (low + 29) / 30;
             high /= 30;
         }
+    }
+
+    // A level of up to 13 digits, its nearest mantissa from the value at
+    // level 13.
+    TLevel ShortLevel(int level) const {
+        const std::uint64_t power = static_cast<std::uint64_t>(WholePowerOf30(MostDigitsIn64 - level));
+        const std::uint64_t floor = static_cast<std::uint64_t>(MAt >> ShortFraction);
+        const std::uint64_t over = floor / power, rest = floor - over * power;
+        // Half a unit or more above Over: the power is even but at level 13.
+        const bool upper = power == 1 ? (MAt >> (ShortFraction - 1) & 1) != 0 : rest >= power - rest;
+        return {MShortLow[static_cast<std::size_t>(level)], MShortHigh[static_cast<std::size_t>(level)], over + upper,
+                ExponentAt(level)};
     }
 
     // Levels 14 to 16, from the value itself.
@@ -376,7 +381,10 @@ private:
     TDyadic MValuePoint{};
     TBound MLow{}, MHigh{};
     int MTop = 0;
-    std::array<TLevel, MostDigitsIn64 + 1> MShort{};
+    // Value at level 13, ShortFraction bits after the point.
+    static constexpr int ShortFraction = 56;
+    TUint128 MAt = 0;
+    std::array<std::uint64_t, MostDigitsIn64 + 1> MShortLow{}, MShortHigh{};
     int MFewest = MostDigitsIn64;
 };
 
