@@ -43,11 +43,6 @@ struct TLevel {
     int Exponent = 0;
 };
 
-// Mantissa / 30, in 64 bits where it fits: a wide division costs a call.
-TUint128 Over30(TUint128 mantissa) {
-    return mantissa >> 64 == 0 ? static_cast<std::uint64_t>(mantissa) / 30 : mantissa / 30;
-}
-
 int DigitCount(TUint128 mantissa, int guess) {
     int count = std::max(guess, 1);
     while (count > 1 && mantissa < WholePowerOf30(count - 1))
@@ -190,30 +185,43 @@ public:
             // A power below the normal doubles holds few bits: only the digits
             // near the value over it can read back.
             if (power < DBL_MIN)
-                Narrow(power, low, high);
+                Narrow(power, 1, low, high);
             Scan(range, low, high, level, best);
         }
         return best;
     }
 
-    // Where no text reads back both ways: the point form of a mantissa of the
-    // fewest digits, nearest first, that readers adding up the fraction take
-    // back where one does, else the nearest.
+    // Where no text reads back both ways: the point form of a mantissa of up
+    // to 13 digits that readers adding up the fraction take back, the fewest
+    // digits and nearest first; else of the nearest mantissa of the fewest
+    // digits.
     TForm Fallback() const {
-        const TLevel range = ShortLevel(MFewest);
         TForm chosen;
-        bool any = false;
+        const double power = PowerOf30(MTop);
+        for (int level = MFewest; power != 0 && level <= MostDigitsIn64 && chosen.Length == 0; ++level) {
+            const TLevel range = ShortLevel(level);
+            TUint128 low = range.Low, high = range.High;
+            // Point forms of Level digits read as their digits over
+            // 30^(Level - 1), times 30^MTop.
+            if (power < DBL_MIN && level > 0 && low >= WholePowerOf30(level - 1) && high < WholePowerOf30(level))
+                Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
+            TNeighbourReadings readings(range.Nearest);
+            NearestFirst(low, high, range.Nearest, [&](TUint128 mantissa, int offset) {
+                if (Times30To(readings.PointForm(offset), range.Exponent + DigitCount(mantissa, level) - 1) != MValue)
+                    return false;
+                chosen = Shortened(mantissa, range.Exponent);
+                chosen.Length = 1;
+                return true;
+            });
+        }
+        if (chosen.Length > 0)
+            return chosen;
+        const TLevel range = ShortLevel(MFewest);
+        // The fewest digits' numbers round to the value: one is there.
         NearestFirst(range.Low, range.High, range.Nearest, [&](TUint128 mantissa, int) {
-            const TForm form = Shortened(mantissa, range.Exponent);
-            if (!any)
-                chosen = form;
-            any = true;
-            if (FractionReading(form.Mantissa, form.Exponent + DigitCount(form.Mantissa, 1) - 1) != MValue)
-                return false;
-            chosen = form;
+            chosen = Shortened(mantissa, range.Exponent);
             return true;
         });
-        // The fewest digits' numbers round to the value: one is there.
         return chosen;
     }
 
@@ -308,12 +316,13 @@ private:
         return shortest;
     }
 
-    // Keeps of Low to High the mantissas whose digits added up in doubles,
-    // times Power, can be the value: the digits lie between the doubles
-    // beside the value over Power, and their sum is within 2^-48 of them.
-    void Narrow(double power, TUint128& low, TUint128& high) const {
-        const double below = std::nextafter(MValue, 0.0) / power * (1 - 0x1p-47);
-        const double above = std::nextafter(MValue, HUGE_VAL) / power * (1 + 0x1p-47);
+    // Keeps of Low to High the mantissas whose digits, added up in doubles
+    // and taken over Scale, times Power, can be the value: what is multiplied
+    // lies between the doubles beside the value over Power, and the sum of
+    // the digits is within 2^-48 of them.
+    void Narrow(double power, double scale, TUint128& low, TUint128& high) const {
+        const double below = std::nextafter(MValue, 0.0) / power * scale * (1 - 0x1p-47);
+        const double above = std::nextafter(MValue, HUGE_VAL) / power * scale * (1 + 0x1p-47);
         constexpr double Largest = 0x1p126;
         if (below > static_cast<double>(high))
             low = high + 1;
@@ -347,29 +356,17 @@ private:
             point[static_cast<std::size_t>(i)] = count + (count > 1) + ExponentLength(exponent + count - 1);
         }
         const TUint128 fewer = level > 0 ? WholePowerOf30(level - 1) : 0, more = WholePowerOf30(level);
-        const TUint128 over30 = Over30(range.Nearest);
-        const int lastDigit = static_cast<int>(range.Nearest - over30 * 30);
-        // fl(added-up digits of (Nearest over 30) + Group, times 30), Group -2 to 2.
-        std::array<double, 5> prefixes;
-        std::array<bool, 5> known{};
+        TNeighbourReadings readings(range.Nearest);
         NearestFirst(low, high, range.Nearest, [&](TUint128 mantissa, int offset) {
             const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
             if (level + static_cast<int>(lengths) - 1 > MostDigits ||
                 (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
                 return false;
-            const int position = lastDigit + offset;
-            const int group = position >= 0 ? position / 30 : -((29 - position) / 30);
-            const std::size_t slot = static_cast<std::size_t>(group + 2);
-            if (!known[slot]) {
-                const TUint128 prefix = group < 0 ? over30 - static_cast<TUint128>(-group) : over30 + group;
-                prefixes[slot] = AddedUp(prefix) * 30;
-                known[slot] = true;
-            }
-            if (!DigitsReadBack(prefixes[slot] + (position - 30 * group), exponent, MValue))
+            if (!DigitsReadBack(readings.AddedUp(offset), exponent, MValue))
                 return false;
             const int count = level - 1 + static_cast<int>(lengths);
             if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
-                FractionReading(mantissa, exponent + count - 1) == MValue)
+                Times30To(readings.PointForm(offset), exponent + count - 1) == MValue)
                 best = {mantissa, exponent, true, point[lengths]};
             else if (best.Length == 0 || plain[lengths] < best.Length)
                 best = {mantissa, exponent, false, plain[lengths]};

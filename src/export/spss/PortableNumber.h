@@ -14,8 +14,9 @@ namespace KVTstatExport {
 // count of digits from 1 to 16, written as their digits stand ("1RL0-2" for
 // 57.7, whose shorter "1RL-1" both read as 57.699999999999996) or with one
 // digit before the point ("D.O0" for 13.8, "2.OGIHNHA69L4"); where no such
-// text exists, the point form of a mantissa of the fewest digits, one that
-// readers adding up the digits after the point take back where one is.
+// text exists, the point form of the fewest digits, up to 13, that readers
+// adding up the digits after the point take back, else of the mantissa of
+// the fewest digits nearest the number.
 // Throws std::invalid_argument for an infinite value or NaN.
 std::string PortableNumber(double value);
 

@@ -69,18 +69,30 @@ bool DigitsReadBack(double digits, int exponent, double value) {
     return product == value;
 }
 
-double FractionReading(TUint128 mantissa, int exponent) {
+TNeighbourReadings::TNeighbourReadings(TUint128 nearest) {
+    // In 64 bits where it fits: a wide division costs a call.
+    const TUint128 over30 = nearest >> 64 == 0 ? static_cast<std::uint64_t>(nearest) / 30 : nearest / 30;
+    MLastDigit = static_cast<int>(nearest - over30 * 30);
+    for (int group = -2; group <= 2; ++group) {
+        // None below 0: a group there holds no mantissa of the walk.
+        const bool below = group < 0 && over30 < static_cast<TUint128>(-group);
+        MPrefixes[static_cast<std::size_t>(group + 2)].Value =
+            below ? 0 : group < 0 ? over30 - static_cast<TUint128>(-group) : over30 + static_cast<TUint128>(group);
+    }
+}
+
+void TNeighbourReadings::Point(TPrefix& prefix) {
     std::uint8_t digits[PortableDigitsRoom];
-    const int count = DigitsOf(mantissa, digits);
+    const int count = DigitsOf(prefix.Value, digits);
     double fraction = 0, divisor = 30;
     for (int i = 1; i < count; ++i) {
         fraction += digits[i] / divisor;
         divisor *= 30;
     }
-    double read = digits[0] + fraction;
-    if (exponent != 0)
-        read *= PowerOf30(exponent);
-    return read;
+    prefix.Leading = digits[0];
+    prefix.Fraction = fraction;
+    prefix.Divisor = divisor;
+    prefix.Pointed = true;
 }
 
 } // namespace KVTstatExport
