@@ -128,9 +128,9 @@ double Beyond(const mpz_class& number, int exponent, const mpz_class& whole) {
 struct TSearch {
     std::string InReach, Beyond;
     int FewestDigits = 0;
-    // Whether the point form of a mantissa of the fewest digits in reach is
-    // one that FractionReading takes back.
-    bool FractionTakesBackFewest = false;
+    // The fewest digits, up to 13, of which the point form of a mantissa in
+    // reach is one that FractionReading takes back; 0 for none.
+    int FractionTakesBack = 0;
 };
 
 // Mantissas of each number of digits from 1 to 17, 40 on either side of the
@@ -214,14 +214,15 @@ TSearch SearchTexts(double value, std::size_t below) {
             const int pointExponent = m.Exponent + count - 1;
             const std::size_t shortest = static_cast<std::size_t>(
                 count + std::min(ExponentLength(m.Exponent), (count > 1) + ExponentLength(pointExponent)));
-            if ((shortest >= below || (!best.empty() && shortest >= best.size())) && count != search.FewestDigits)
+            const bool fractionSought = inReach && count <= 13 && search.FractionTakesBack == 0;
+            if ((shortest >= below || (!best.empty() && shortest >= best.size())) && !fractionSought)
                 continue;
             const std::string digits = Base30Digits(m.Digits);
             const std::string plainForm = digits + ExponentText(m.Exponent);
             // Taking the digits as one number, the point form is read as the
             // plain one; only readers adding up the fraction tell them apart.
             const bool digitsTakeBack = DigitsReading(plainForm) == value;
-            if (!digitsTakeBack && (count != search.FewestDigits || !inReach))
+            if (!digitsTakeBack && !fractionSought)
                 continue;
             const std::string pointForm =
                 digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + ExponentText(pointExponent);
@@ -229,8 +230,8 @@ TSearch SearchTexts(double value, std::size_t below) {
                 offer(best, plainForm);
                 offer(best, pointForm);
             }
-            if (count == search.FewestDigits && inReach && FractionReading(pointForm) == value)
-                search.FractionTakesBackFewest = true;
+            if (fractionSought && FractionReading(pointForm) == value)
+                search.FractionTakesBack = count;
         }
     }
     return search;
@@ -248,9 +249,10 @@ int OutOfReach = 0;
 // Each number exact, in 16 digits at most; whole numbers up to 2^53 digit for
 // digit. Others, where the 64 mantissas of some number of digits nearest to
 // it have a text both ways of reading in doubles take back, in such a text
-// and no longer than the shortest of those; else in the point form of no more
-// digits than the fewest that hold it, one FractionReading takes back where
-// those digits have one. PortableNumberReadAlike says which.
+// and no longer than the shortest of those; else in the point form of the
+// fewest digits, up to 13, that FractionReading takes back among those
+// mantissas, or, where none is, of no more digits than the fewest that hold
+// it. PortableNumberReadAlike says which.
 void ExpectWellWritten(double value) {
     const std::string text = PortableNumber(value);
     char buffer[PortableNumberSize];
@@ -278,11 +280,13 @@ void ExpectWellWritten(double value) {
         return;
     const PortableReaders::TParts parts = PortableReaders::Parts(text);
     EXPECT_EQ(parts.Whole.size(), 1u) << shown << ": not a point form";
-    EXPECT_LE(DigitCount(text), search.FewestDigits) << shown;
-    if (search.FractionTakesBackFewest) {
-        EXPECT_EQ(FractionReading(text), value)
-            << shown << ": FractionReading takes back a point form of " << search.FewestDigits << " digits";
+    if (search.FractionTakesBack == 0) {
+        EXPECT_LE(DigitCount(text), search.FewestDigits) << shown;
+        return;
     }
+    EXPECT_EQ(FractionReading(text), value)
+        << shown << ": FractionReading takes back a point form of " << search.FractionTakesBack << " digits";
+    EXPECT_LE(DigitCount(text), search.FractionTakesBack) << shown;
 }
 
 // Points of choice: the shortest text both ways of reading take back, with a
