@@ -290,10 +290,11 @@ void ExpectWellWritten(double value) {
 }
 
 // Points of choice: the shortest text both ways of reading take back, with a
-// point or without, trailing zeros kept where readers need them; else a point
-// form of the fewest digits, one that readers adding up the fraction take back
-// where there is one. Where several texts are as short, Only is false: the
-// text is one of them, and the writer's is as long and read alike.
+// point or without, trailing zeros kept where readers need them; else the
+// point form of the fewest digits (up to 13) that readers adding up the
+// fraction take back, or, where there are none, of the fewest that hold the
+// number. Where several texts are as short, Only is false: the text is one of
+// them, and the writer's is as long and read alike.
 TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
     const double PowerOf30Below = std::pow(30.0, -215); // subnormal, 2.623795e-318
     const struct {
@@ -330,9 +331,11 @@ TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
         {DBL_TRUE_MIN, "1-79", true},
         {PowerOf30Below, "1-75", true},
         // None both take back: readers adding up the fraction take back the
-        // one above 30^-215, none of five digits the one below.
+        // one above 30^-215, none of up to 13 digits the one below; eleven
+        // digits hold 0.20061314403823277, but they take back only twelve.
         {std::nextafter(PowerOf30Below, HUGE_VAL), "1.0001-75", false},
         {std::nextafter(PowerOf30Below, 0.0), "T.TTS-76", false},
+        {0.20061314403823277, "6.0GGJC03EG22-1", false},
         {-1.1352904205810249e-307, "-1.TAIF3AT894F-6S", false},
     };
     for (const auto& [value, text, only] : cases) {
@@ -350,6 +353,7 @@ TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
     EXPECT_EQ(FractionReading(PortableNumber(std::nextafter(PowerOf30Below, HUGE_VAL))),
               std::nextafter(PowerOf30Below, HUGE_VAL));
     EXPECT_EQ(FractionReading(PortableNumber(-1.1352904205810249e-307)), -1.1352904205810249e-307);
+    EXPECT_EQ(FractionReading(PortableNumber(0.20061314403823277)), 0.20061314403823277);
 }
 
 // Its callers write NaN and infinite values as system-missing; the function
