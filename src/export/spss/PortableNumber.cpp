@@ -148,6 +148,16 @@ void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, F tryMantissa) 
 // power above, where that rounds to the value. Levels up to 13 come from level
 // 13 at once, each by a division by 30; those of 14 to 16 digits, where the
 // search comes to them, from the value.
+//
+// What a value costs: three 128-bit products at level 13, two divisions by 30
+// a level down to the fewest digits, and at each level the search reaches a
+// step or two in doubles a mantissa, the digits shared with the neighbours
+// added up once. Values of few digits (two decimals) end at their first
+// level or two; full-precision values at 11 to 13 digits; levels of 14 to 16
+// digits, three products more each, are reached only by the few values no
+// shorter text reads back, and subnormal values skip the mantissas that
+// their coarse powers of 30 cannot read back, so that every kind costs about
+// what the 11-digit text of earlier builds did.
 class TSearch {
 public:
     explicit TSearch(double value) : MValue(value) {
