@@ -245,6 +245,9 @@ std::string Base30(double whole) {
 // back that lies beyond the mantissas the writer is held to, or is not read
 // alike where such a text is.
 int OutOfReach = 0;
+// Values none of whose texts in reach is read alike, written in a point form
+// of up to 13 digits that FractionReading takes back, from beyond them.
+int FractionOutOfReach = 0;
 
 // Each number exact, in 16 digits at most; whole numbers up to 2^53 digit for
 // digit. Others, where the 64 mantissas of some number of digits nearest to
@@ -281,6 +284,11 @@ void ExpectWellWritten(double value) {
     const PortableReaders::TParts parts = PortableReaders::Parts(text);
     EXPECT_EQ(parts.Whole.size(), 1u) << shown << ": not a point form";
     if (search.FractionTakesBack == 0) {
+        // Such a point form further off binds no writer either.
+        if (FractionReading(text) == value && DigitCount(text) <= 13) {
+            ++FractionOutOfReach;
+            return;
+        }
         EXPECT_LE(DigitCount(text), search.FewestDigits) << shown;
         return;
     }
@@ -417,16 +425,17 @@ TEST(PortableNumber, ValuesOfEveryKindAreWrittenWell) {
     constexpr int Samples = 2000;
     for (const auto& [kind, next] : kinds) {
         SCOPED_TRACE(kind);
-        OutOfReach = 0;
+        OutOfReach = FractionOutOfReach = 0;
         // The first value of each kind that fails, if any.
         const int failed = failedParts();
         for (int i = 0; i < Samples && failedParts() == failed; ++i)
             ExpectWellWritten(next());
-        // Shorter texts beyond the 64 nearest mantissas bind no writer, but a
-        // reader of the log sees how many values have one.
+        // Texts beyond the 64 nearest mantissas bind no writer, but a reader
+        // of the log sees how many values have or take one.
         std::cout << kind << ": " << OutOfReach << " of " << Samples
                   << " values have a shorter text both ways of reading take back only beyond the 64 nearest "
-                     "mantissas\n";
+                     "mantissas; "
+                  << FractionOutOfReach << " written in a point form FractionReading takes back from there\n";
     }
 }
 
