@@ -327,23 +327,23 @@ TEST(PortableNumber, ChoosesTheDigitsReadersTakeBack) {
         {1e17, "5JAFNL7DDL3A", false},
         {4.4210225614320966e+241, "7EP8M9T8MF07+52", true},
         {7.251131108456074e-226, "7798K578HEDP-5E", false},
+        // Of 13 digits far from the nearest, more than 32 units off.
+        {3.1268988418667742, "3.3O681PLINLBT", false},
+        {0.45421612139199136, "DINP1MEP8GTH0-D", false},
+        {0.40893255513442955, "C815B2KNKT9G0-D", false},
+        {0.20061314403823277, "60GGJC03EG290-D", false},
         // Of 14 to 16 digits: no fewer digits are read back both ways.
         {0.23474197106742506, "7180TQR7A3OKRB-E", false},
-        {3.1268988418667742, "3.3O681PLINLFN3", false},
-        {0.45421612139199136, "DINP1MEP8GT8EH-E", false},
         {1.6418139856739937, "1.J7IT9PGKL6GJDF", false},
-        {0.40893255513442955, "C815B2KNKT96HFCI-G", false},
         {DBL_MAX, "A9E17IR6IFL+6I", true},
         // Subnormals: one digit times a power of 30 both ways of reading take
         // back, though the powers of 30 beside them are not exact doubles.
         {DBL_TRUE_MIN, "1-79", true},
         {PowerOf30Below, "1-75", true},
         // None both take back: readers adding up the fraction take back the
-        // one above 30^-215, none of up to 13 digits the one below; eleven
-        // digits hold 0.20061314403823277, but they take back only twelve.
+        // one above 30^-215, none of up to 13 digits the one below.
         {std::nextafter(PowerOf30Below, HUGE_VAL), "1.0001-75", false},
         {std::nextafter(PowerOf30Below, 0.0), "T.TTS-76", false},
-        {0.20061314403823277, "6.0GGJC03EG22-1", false},
         {-1.1352904205810249e-307, "-1.TAIF3AT894F-6S", false},
     };
     for (const auto& [value, text, only] : cases) {

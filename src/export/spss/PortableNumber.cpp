@@ -22,8 +22,11 @@ constexpr int MostDigits = 16;
 // Mantissas of up to 13 digits fit 64 bits (30^13 < 2^64).
 constexpr int MostDigitsIn64 = 13;
 // Mantissas tried on either side of the nearest one of each number of digits:
-// the 64 nearest, and one more.
+// the 64 nearest, and one more. Of up to 13 digits, which fit 64 bits and of
+// which, at 12 and 13, far more round to a value, the search goes further: a
+// text of those digits is shorter than any of more.
 constexpr int Window = 32;
+constexpr int WideWindow = 512;
 constexpr double TwoTo53 = 9007199254740992.0;
 constexpr double LoMagnitude = 1.7976931348623155e+308; // the double below the largest
 constexpr const char* LoText = "A9E17IR6IFKCM+6G";
@@ -117,18 +120,18 @@ struct TForm {
     }
 };
 
-// Calls Try with each mantissa of Low to High within Window of Nearest, and
+// Calls Try with each mantissa of Low to High within Reach of Nearest, and
 // its offset from it, nearest first (0, -1, 1, -2, 2, ...), until it answers
 // true.
 template <class F>
-void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, F tryMantissa) {
+void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, int reach, F tryMantissa) {
     if (low > high)
         return;
-    const auto offsetOf = [nearest](TUint128 mantissa) {
-        return mantissa >= nearest ? static_cast<int>(std::min<TUint128>(mantissa - nearest, Window + 1))
-                                   : -static_cast<int>(std::min<TUint128>(nearest - mantissa, Window + 1));
+    const auto offsetOf = [nearest, reach](TUint128 mantissa) {
+        return mantissa >= nearest ? static_cast<int>(std::min<TUint128>(mantissa - nearest, reach + 1))
+                                   : -static_cast<int>(std::min<TUint128>(nearest - mantissa, reach + 1));
     };
-    const int first = std::max(offsetOf(low), -Window), last = std::min(offsetOf(high), Window);
+    const int first = std::max(offsetOf(low), -reach), last = std::min(offsetOf(high), reach);
     if (first > last)
         return;
     const auto tryAt = [&](int offset) {
@@ -216,7 +219,7 @@ public:
             if (power < DBL_MIN && level > 0 && low >= WholePowerOf30(level - 1) && high < WholePowerOf30(level))
                 Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
             TNeighbourReadings readings(range.Nearest);
-            NearestFirst(low, high, range.Nearest, [&](TUint128 mantissa, int offset) {
+            NearestFirst(low, high, range.Nearest, Window, [&](TUint128 mantissa, int offset) {
                 if (Times30To(readings.PointForm(offset), range.Exponent + DigitCount(mantissa, level) - 1) != MValue)
                     return false;
                 chosen = Shortened(mantissa, range.Exponent);
@@ -228,7 +231,7 @@ public:
             return chosen;
         const TLevel range = ShortLevel(MFewest);
         // The fewest digits' numbers round to the value: one is there.
-        NearestFirst(range.Low, range.High, range.Nearest, [&](TUint128 mantissa, int) {
+        NearestFirst(range.Low, range.High, range.Nearest, Window, [&](TUint128 mantissa, int) {
             chosen = Shortened(mantissa, range.Exponent);
             return true;
         });
@@ -366,22 +369,29 @@ private:
             point[static_cast<std::size_t>(i)] = count + (count > 1) + ExponentLength(exponent + count - 1);
         }
         const TUint128 fewer = level > 0 ? WholePowerOf30(level - 1) : 0, more = WholePowerOf30(level);
+        // The shortest text any of Low to High can have: the search of the
+        // level ends where Best is no longer.
+        int shortest = MostDigits + 8;
+        for (std::size_t i = low < fewer ? 0 : low < more ? 1 : 2; i <= (high < fewer ? 0u : high < more ? 1u : 2u); ++i)
+            shortest = std::min({shortest, plain[i], point[i]});
         TNeighbourReadings readings(range.Nearest);
-        NearestFirst(low, high, range.Nearest, [&](TUint128 mantissa, int offset) {
-            const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
-            if (level + static_cast<int>(lengths) - 1 > MostDigits ||
-                (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
-                return false;
-            if (!DigitsReadBack(readings.AddedUp(offset), exponent, MValue))
-                return false;
-            const int count = level - 1 + static_cast<int>(lengths);
-            if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
-                Times30To(readings.PointForm(offset), exponent + count - 1) == MValue)
-                best = {mantissa, exponent, true, point[lengths]};
-            else if (best.Length == 0 || plain[lengths] < best.Length)
-                best = {mantissa, exponent, false, plain[lengths]};
-            return false;
-        });
+        const TDigitsReading digits(exponent, MValue);
+        NearestFirst(low, high, range.Nearest, level <= MostDigitsIn64 ? WideWindow : Window,
+                     [&](TUint128 mantissa, int offset) {
+                         const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
+                         if (level + static_cast<int>(lengths) - 1 > MostDigits ||
+                             (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
+                             return false;
+                         if (!digits.ReadsBack(readings.AddedUp(offset)))
+                             return false;
+                         const int count = level - 1 + static_cast<int>(lengths);
+                         if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
+                             Times30To(readings.PointForm(offset), exponent + count - 1) == MValue)
+                             best = {mantissa, exponent, true, point[lengths]};
+                         else if (best.Length == 0 || plain[lengths] < best.Length)
+                             best = {mantissa, exponent, false, plain[lengths]};
+                         return best.Length <= shortest;
+                     });
     }
 
     double MValue;

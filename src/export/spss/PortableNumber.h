@@ -11,7 +11,8 @@ namespace KVTstatExport {
 // times 30 to the exponent, or add each digit after the point over its power
 // of 30. Whole numbers up to 2^53 digit for digit. Others in the shortest text
 // that both ways take back, of the 64 mantissas nearest the number at each
-// count of digits from 1 to 16, written as their digits stand ("1RL0-2" for
+// count of digits from 1 to 16 (the 1,024 nearest of up to 13 digits),
+// written as their digits stand ("1RL0-2" for
 // 57.7, whose shorter "1RL-1" both read as 57.699999999999996) or with one
 // digit before the point ("D.O0" for 13.8, "2.OGIHNHA69L4"); where no such
 // text exists, the point form of the fewest digits, up to 13, that readers

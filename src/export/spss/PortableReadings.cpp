@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 
 namespace KVTstatExport {
 
@@ -60,25 +61,16 @@ double AddedUp(TUint128 mantissa) {
     return sum;
 }
 
-bool DigitsReadBack(double digits, int exponent, double value) {
-    if (exponent == 0)
-        return digits == value;
-    const double product = digits * PowerOf30(exponent);
-    if (exponent > 0 && digits > DBL_MAX * PowerOf30(-exponent))
-        return value == DBL_MAX && product == value;
-    return product == value;
-}
+TDigitsReading::TDigitsReading(int exponent, double value)
+    : MExponent(exponent), MValue(value), MPower(PowerOf30(exponent)),
+      MLargest(exponent > 0 ? DBL_MAX * PowerOf30(-exponent) : HUGE_VAL) {}
 
 TNeighbourReadings::TNeighbourReadings(TUint128 nearest) {
     // In 64 bits where it fits: a wide division costs a call.
-    const TUint128 over30 = nearest >> 64 == 0 ? static_cast<std::uint64_t>(nearest) / 30 : nearest / 30;
-    MLastDigit = static_cast<int>(nearest - over30 * 30);
-    for (int group = -2; group <= 2; ++group) {
-        // None below 0: a group there holds no mantissa of the walk.
-        const bool below = group < 0 && over30 < static_cast<TUint128>(-group);
-        MPrefixes[static_cast<std::size_t>(group + 2)].Value =
-            below ? 0 : group < 0 ? over30 - static_cast<TUint128>(-group) : over30 + static_cast<TUint128>(group);
-    }
+    MOver30 = nearest >> 64 == 0 ? static_cast<std::uint64_t>(nearest) / 30 : nearest / 30;
+    MLastDigit = static_cast<int>(nearest - MOver30 * 30);
+    for (TPrefix& side : MSides)
+        side = {0, MOver30};
 }
 
 void TNeighbourReadings::Point(TPrefix& prefix) {

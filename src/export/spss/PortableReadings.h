@@ -10,6 +10,7 @@
 #include "export/spss/PowersOf30.h"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 
 namespace KVTstatExport {
@@ -23,20 +24,37 @@ int DigitsOf(TUint128 mantissa, std::uint8_t* digits);
 // The digits of Mantissa as one number, added up in doubles digit after digit.
 double AddedUp(TUint128 mantissa);
 
-// Whether the readers that take the digits as one number get Value (above 0)
-// from digits they added up to Digits, Exponent the exponent less the digits
-// after the point. One such reader takes a product past the largest double as
-// the largest double.
-bool DigitsReadBack(double digits, int exponent, double value);
-
 // What the readers that add up the fraction read from a point form they took
 // in as Read (its first digit and the fraction after it): times 30 to the
 // form's exponent from pow.
 inline double Times30To(double read, int exponent) { return exponent == 0 ? read : read * PowerOf30(exponent); }
 
-// Both readings of the mantissas next to one (Nearest + Offset, Offset from
-// -32 to 32), drawn from those of the mantissa over 30, which up to 30
-// neighbours share: each takes a step or two in doubles.
+// Whether the readers that take the digits as one number get Value (above 0)
+// from digits they added up, Exponent the exponent less the digits after the
+// point: times 30 to it from pow. One such reader takes a product past the
+// largest double as the largest double.
+class TDigitsReading {
+public:
+    TDigitsReading(int exponent, double value);
+
+    bool ReadsBack(double digits) const {
+        const double product = MExponent == 0 ? digits : digits * MPower;
+        if (digits > MLargest)
+            return MValue == DBL_MAX && product == MValue;
+        return product == MValue;
+    }
+
+private:
+    int MExponent;
+    double MValue, MPower;
+    // Digits past which the product is taken as the largest double.
+    double MLargest;
+};
+
+// Both readings of the mantissas near one (Nearest + Offset), drawn from those
+// of the mantissa over 30, which up to 30 neighbours share: each takes a step
+// or two in doubles. Offsets are asked for nearest first, outward on either
+// side, so one mantissa over 30 is kept for each side.
 class TNeighbourReadings {
 public:
     explicit TNeighbourReadings(TUint128 nearest);
@@ -67,6 +85,7 @@ public:
 
 private:
     struct TPrefix {
+        int Group = 0;
         TUint128 Value = 0;
         bool Summed = false, Pointed = false;
         double TimesThirty = 0;
@@ -78,14 +97,25 @@ private:
         const int position = MLastDigit + offset;
         const int group = position >= 0 ? position / 30 : -((29 - position) / 30);
         last = position - 30 * group;
-        return MPrefixes[static_cast<std::size_t>(group + 2)];
+        TPrefix& prefix = MSides[offset < 0 ? 0 : 1];
+        if (prefix.Group != group)
+            prefix = {group, Over30(group)};
+        return prefix;
+    }
+
+    // The mantissa over 30 of the mantissas Group times 30 from Nearest's; 0
+    // below the lowest.
+    TUint128 Over30(int group) const {
+        return group >= 0 ? MOver30 + static_cast<TUint128>(group)
+               : MOver30 >= static_cast<TUint128>(-group) ? MOver30 - static_cast<TUint128>(-group)
+                                                          : 0;
     }
 
     static void Point(TPrefix& prefix);
 
+    TUint128 MOver30 = 0;
     int MLastDigit = 0;
-    // The mantissas over 30 of Nearest - 32 to Nearest + 32.
-    std::array<TPrefix, 5> MPrefixes;
+    std::array<TPrefix, 2> MSides;
 };
 
 } // namespace KVTstatExport
