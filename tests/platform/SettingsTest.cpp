@@ -76,6 +76,7 @@ protected:
         // the program ends.
         EXPECT_TRUE(WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
         SetHolderDescriptorsRead(true);
+        SetHolderDescriptorStat(nullptr);
         if (MHadPrevious)
             setenv("XDG_CONFIG_HOME", MPrevious.c_str(), 1);
         else
@@ -932,6 +933,39 @@ TEST_F(SettingsTest, QtsLockIsHeldByTheProcessThatHasItOpenOrHoldsItsFlockElseRu
             expect("naming a process that holds nothing", ::getpid(), !shown, false);
         }
     }
+}
+
+// A holder's descriptor that cannot be asked what file it shows for another
+// cause than its closing (a file system that no longer answers, a process
+// whose descriptors this one may not read) tells nothing, and the flock that
+// /proc/locks lists decides: the holder is still seen. One closed tells that
+// the holder let go.
+TEST_F(SettingsTest, AHoldersDescriptorThatCannotBeAskedLeavesTheVerdictToItsFlock) {
+    if (PlayHolder())
+        return;
+    const std::string folder = MFolder.Path("local");
+    std::filesystem::create_directories(folder + "/config/Dravono");
+    THolder holder(folder + "/config", "qt hold 600000", folder + "/held", false);
+    ASSERT_TRUE(holder.Started());
+    ASSERT_TRUE(WaitForFile(folder + "/held"));
+    const std::string lockFile = folder + "/config/Dravono/Data Reader.ini.lock";
+    ASSERT_TRUE(QtLockHolderOf(lockFile).Seen) << "its descriptor found";
+    static int failure = 0;
+    const TDescriptorStat failing = [](const char*, struct stat*) {
+        errno = failure;
+        return -1;
+    };
+    const struct {
+        int Error;
+        bool Seen;
+    } cases[] = {{EIO, true}, {EACCES, true}, {ENOTCONN, true}, {ENOENT, false}};
+    for (const auto& c : cases) {
+        failure = c.Error;
+        SetHolderDescriptorStat(failing);
+        EXPECT_EQ(QtLockHolderOf(lockFile).Seen, c.Seen) << std::strerror(c.Error);
+        SetHolderDescriptorStat(nullptr);
+    }
+    EXPECT_TRUE(QtLockHolderOf(lockFile).Seen);
 }
 
 // A program writing through Qt's settings class holds its lock for 15 s (a

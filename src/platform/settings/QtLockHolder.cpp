@@ -32,6 +32,7 @@ namespace {
 constexpr std::size_t LockFileBytes = 4096;
 
 std::atomic<bool> DescriptorsRead{true};
+std::atomic<TDescriptorStat> DescriptorStat{&::stat};
 
 // A path as /proc shows it, without what it adds where the name was removed.
 std::string_view WithoutDeletedMark(std::string_view path) {
@@ -94,7 +95,7 @@ TProof OpenForWriting(pid_t pid, const char* descriptor) {
 TProof HasOpenAt(pid_t pid, const char* descriptor, const struct stat& file) {
     const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + descriptor;
     struct stat info {};
-    if (::stat(link.c_str(), &info) != 0)
+    if (DescriptorStat.load()(link.c_str(), &info) != 0)
         return Gone(errno) ? TProof::HoldsNot : TProof::None;
     if (info.st_dev != file.st_dev || info.st_ino != file.st_ino)
         return TProof::HoldsNot;
@@ -282,6 +283,8 @@ bool RunsProgram(pid_t pid, std::string_view program) {
 } // namespace
 
 void SetHolderDescriptorsRead(bool read) { DescriptorsRead = read; }
+
+void SetHolderDescriptorStat(TDescriptorStat stat) { DescriptorStat = stat ? stat : &::stat; }
 
 std::uint64_t HolderDescriptorLinksRead() { return LinksRead.load(); }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace Settings {
 
 // Who holds the lock of Qt's settings class, judged from what its lock file
@@ -40,6 +42,11 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile);
 // off to play a holder whose descriptors this process may not read, as
 // another user's.
 void SetHolderDescriptorsRead(bool read);
+
+// How a holder's descriptor is asked what file it shows (stat by default);
+// a test puts in one that fails, as a file system that no longer answers.
+using TDescriptorStat = int (*)(const char* path, struct stat* info);
+void SetHolderDescriptorStat(TDescriptorStat stat);
 
 // How many links of holders' descriptors this process read: a test tells by
 // it that a look does not read every descriptor of its holder.
