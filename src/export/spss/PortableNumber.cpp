@@ -136,7 +136,8 @@ void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, int reach, F tr
         return;
     const auto tryAt = [&](int offset) {
         return offset >= first && offset <= last &&
-               tryMantissa(offset < 0 ? nearest - static_cast<TUint128>(-offset) : nearest + static_cast<TUint128>(offset),
+               tryMantissa(offset < 0 ? nearest - static_cast<TUint128>(-offset)
+                                      : nearest + static_cast<TUint128>(offset),
                            offset);
     };
     for (int distance = 0; distance <= std::max(-first, last); ++distance)
@@ -187,7 +188,9 @@ public:
         for (int level = MFewest; level <= MostDigits; ++level) {
             if (best.Length > 0 && level - 1 >= best.Length)
                 break;
-            if (best.Length > 0 && ShortestAt(level) >= best.Length)
+            // No text of the level, of one digit or more, is shorter than Best.
+            if (best.Length > 0 &&
+                LengthsAt(level).Shortest(static_cast<std::size_t>(std::max(2 - level, 0)), 2) >= best.Length)
                 continue;
             const double power = PowerOf30(ExponentAt(level));
             // Coarser digits reach no further: a power of 0 reads every digit as 0.
@@ -210,8 +213,9 @@ public:
     // digits.
     TForm Fallback() const {
         TForm chosen;
+        bool found = false;
         const double power = PowerOf30(MTop);
-        for (int level = MFewest; power != 0 && level <= MostDigitsIn64 && chosen.Length == 0; ++level) {
+        for (int level = MFewest; power != 0 && level <= MostDigitsIn64 && !found; ++level) {
             const TLevel range = ShortLevel(level);
             TUint128 low = range.Low, high = range.High;
             // Point forms of Level digits read as their digits over
@@ -223,11 +227,11 @@ public:
                 if (Times30To(readings.PointForm(offset), range.Exponent + DigitCount(mantissa, level) - 1) != MValue)
                     return false;
                 chosen = Shortened(mantissa, range.Exponent);
-                chosen.Length = 1;
+                found = true;
                 return true;
             });
         }
-        if (chosen.Length > 0)
+        if (found)
             return chosen;
         const TLevel range = ShortLevel(MFewest);
         // The fewest digits' numbers round to the value: one is there.
@@ -251,8 +255,9 @@ private:
         MTop = static_cast<int>(std::floor((twos - 2 + 2 * fraction) * Log30Of2));
         // Level 13 with room for a digit more, where the guess was one too low.
         MAt = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), ShortFraction);
-        if (MAt >= WholePowerOf30(MostDigitsIn64) << ShortFraction || MAt < WholePowerOf30(MostDigitsIn64 - 1) << ShortFraction) {
-            MTop += MAt >= WholePowerOf30(MostDigitsIn64) << ShortFraction ? 1 : -1;
+        const bool above = MAt >= WholePowerOf30(MostDigitsIn64) << ShortFraction;
+        if (above || MAt < WholePowerOf30(MostDigitsIn64 - 1) << ShortFraction) {
+            MTop += above ? 1 : -1;
             MAt = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), ShortFraction);
         }
         const int exponent = ExponentAt(MostDigitsIn64);
@@ -318,15 +323,32 @@ private:
         return side < 0 || (side == 0 && MHigh.Inclusive) ? candidate : candidate - 1;
     }
 
-    // The length of the shortest text any mantissa of a level can have: its
-    // digits are one fewer or more than the level near a power of 30.
-    int ShortestAt(int level) const {
+    // The lengths of the texts of a level's mantissas, plain and in the point
+    // form, by their count of digits: one fewer than the level, as many, or
+    // one more, as a mantissa lies near a power of 30.
+    struct TLengths {
+        TUint128 Fewer, More; // the mantissas of as many digits as the level: Fewer to More - 1
+        std::array<int, 3> Plain, Point;
+
+        std::size_t IndexOf(TUint128 mantissa) const { return mantissa < Fewer ? 0 : mantissa < More ? 1 : 2; }
+        // The shortest text of the counts First to Last.
+        int Shortest(std::size_t first, std::size_t last) const {
+            int shortest = Plain[first];
+            for (std::size_t i = first; i <= last; ++i)
+                shortest = std::min({shortest, Plain[i], Point[i]});
+            return shortest;
+        }
+    };
+
+    TLengths LengthsAt(int level) const {
+        TLengths lengths{level > 0 ? WholePowerOf30(level - 1) : 0, WholePowerOf30(level), {}, {}};
         const int exponent = ExponentAt(level);
-        int shortest = MostDigits + 8;
-        for (int count = std::max(level - 1, 1); count <= level + 1; ++count)
-            shortest = std::min({shortest, count + ExponentLength(exponent),
-                                 count + (count > 1) + ExponentLength(exponent + count - 1)});
-        return shortest;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const int count = level - 1 + static_cast<int>(i);
+            lengths.Plain[i] = count + ExponentLength(exponent);
+            lengths.Point[i] = count + (count > 1) + ExponentLength(exponent + count - 1);
+        }
+        return lengths;
     }
 
     // Keeps of Low to High the mantissas whose digits, added up in doubles
@@ -359,37 +381,29 @@ private:
     // without a point. The digits of a mantissa are added up from those of
     // the mantissa over 30, which up to 30 neighbours share.
     void Scan(const TLevel& range, TUint128 low, TUint128 high, int level, TForm& best) const {
-        // Lengths by the count of digits: one fewer or more than the level
-        // near a power of 30.
+        if (low > high)
+            return;
+        const TLengths lengths = LengthsAt(level);
+        // The search of the level ends where Best is no longer than any text
+        // of Low to High can be.
+        const int shortest = lengths.Shortest(lengths.IndexOf(low), lengths.IndexOf(high));
         const int exponent = range.Exponent;
-        std::array<int, 3> plain, point;
-        for (int i = 0; i < 3; ++i) {
-            const int count = level - 1 + i;
-            plain[static_cast<std::size_t>(i)] = count + ExponentLength(exponent);
-            point[static_cast<std::size_t>(i)] = count + (count > 1) + ExponentLength(exponent + count - 1);
-        }
-        const TUint128 fewer = level > 0 ? WholePowerOf30(level - 1) : 0, more = WholePowerOf30(level);
-        // The shortest text any of Low to High can have: the search of the
-        // level ends where Best is no longer.
-        int shortest = MostDigits + 8;
-        for (std::size_t i = low < fewer ? 0 : low < more ? 1 : 2; i <= (high < fewer ? 0u : high < more ? 1u : 2u); ++i)
-            shortest = std::min({shortest, plain[i], point[i]});
         TNeighbourReadings readings(range.Nearest);
         const TDigitsReading digits(exponent, MValue);
         NearestFirst(low, high, range.Nearest, level <= MostDigitsIn64 ? WideWindow : Window,
                      [&](TUint128 mantissa, int offset) {
-                         const std::size_t lengths = mantissa < fewer ? 0 : mantissa < more ? 1 : 2;
-                         if (level + static_cast<int>(lengths) - 1 > MostDigits ||
-                             (best.Length > 0 && std::min(plain[lengths], point[lengths]) >= best.Length))
+                         const std::size_t index = lengths.IndexOf(mantissa);
+                         const int count = level - 1 + static_cast<int>(index);
+                         const int plain = lengths.Plain[index], point = lengths.Point[index];
+                         if (count > MostDigits || (best.Length > 0 && std::min(plain, point) >= best.Length))
                              return false;
                          if (!digits.ReadsBack(readings.AddedUp(offset)))
                              return false;
-                         const int count = level - 1 + static_cast<int>(lengths);
-                         if (point[lengths] < plain[lengths] && (best.Length == 0 || point[lengths] < best.Length) &&
+                         if (point < plain && (best.Length == 0 || point < best.Length) &&
                              Times30To(readings.PointForm(offset), exponent + count - 1) == MValue)
-                             best = {mantissa, exponent, true, point[lengths]};
-                         else if (best.Length == 0 || plain[lengths] < best.Length)
-                             best = {mantissa, exponent, false, plain[lengths]};
+                             best = {mantissa, exponent, true, point};
+                         else if (best.Length == 0 || plain < best.Length)
+                             best = {mantissa, exponent, false, plain};
                          return best.Length <= shortest;
                      });
     }

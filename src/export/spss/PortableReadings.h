@@ -106,7 +106,7 @@ private:
     // The mantissa over 30 of the mantissas Group times 30 from Nearest's; 0
     // below the lowest.
     TUint128 Over30(int group) const {
-        return group >= 0 ? MOver30 + static_cast<TUint128>(group)
+        return group >= 0                                 ? MOver30 + static_cast<TUint128>(group)
                : MOver30 >= static_cast<TUint128>(-group) ? MOver30 - static_cast<TUint128>(-group)
                                                           : 0;
     }
