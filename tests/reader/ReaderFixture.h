@@ -2,8 +2,10 @@
 
 #include "foundation/Process.h"
 #include "foundation/TempFolder.h"
+#include "platform/settings/SettingsWriter.h"
 #include "reader/Application.h"
 #include "reader/Dialogs.h"
+#include "support/HangBound.h"
 
 #include <QUrl>
 
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -87,6 +90,10 @@ protected:
         Shell::SetProgramPath(DRAVONO_BIN_DIR "/DravonoDataReader");
     }
     void TearDown() override {
+        // What the test saved last (a reopen list, a layout) is written
+        // behind it: it lands before the folder goes, and no write holds a
+        // lock file of Qt's when the program ends and Qt takes its parts down.
+        EXPECT_TRUE(::Settings::WaitForWrites(TestBounds::HangBound(std::chrono::seconds(30))));
         Shell::SetProgramPath("");
         for (auto it = MSavedEnvironment.rbegin(); it != MSavedEnvironment.rend(); ++it) {
             if (it->second)
