@@ -203,9 +203,7 @@ pid_t ListedFlockHolder(int fd) {
 // it names (by ID and start, which tells it from a process that took the ID
 // after it ended).
 struct TNamed {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    std::int64_t Modified = 0;
+    TLockFileIdentity File;
     pid_t Pid = 0;
     std::uint64_t Start = 0;
     bool operator==(const TNamed&) const = default;
@@ -282,6 +280,11 @@ bool RunsProgram(pid_t pid, std::string_view program) {
 
 } // namespace
 
+TLockFileIdentity LockFileIdentityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 void SetHolderDescriptorsRead(bool read) { DescriptorsRead = read; }
 
 void SetHolderDescriptorStat(TDescriptorStat stat) { DescriptorStat = stat ? stat : &::stat; }
@@ -327,9 +330,7 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
     struct stat file {};
     if (stat.State == TProcessState::None || ::fstat(fd, &file) != 0)
         return holder;
-    const TNamed named{file.st_dev, file.st_ino,
-                       static_cast<std::int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec, process,
-                       stat.Start};
+    const TNamed named{LockFileIdentityOf(file), process, stat.Start};
     const TProof proof = ProofOf(fd, file, named, std::filesystem::path(lockFile).filename().string());
     if (proof == TProof::HoldsNot || (proof == TProof::None && !RunsProgram(process, name)))
         return holder;

@@ -7,6 +7,17 @@
 
 namespace Settings {
 
+// A lock file as the disk shows it: a new take of Qt's lock writes a new
+// file, so that the same device, inode and time of its last change tell the
+// same take.
+struct TLockFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::int64_t Modified = 0;
+    bool operator==(const TLockFileIdentity&) const = default;
+};
+TLockFileIdentity LockFileIdentityOf(const struct stat& info);
+
 // Who holds the lock of Qt's settings class, judged from what its lock file
 // says (a line each: process ID, program name, host name, machine ID, boot
 // ID; the last two may be missing) and from what shows who truly holds it.

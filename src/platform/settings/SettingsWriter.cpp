@@ -176,20 +176,12 @@ std::string ReaderHolds(const std::string& file, TSettingsLockWait::TVerdict ver
     }
 }
 
-// What a file is on the disk, to know a lock file again.
-struct TLockFileIdentity {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    std::int64_t Modified = 0;
-    bool operator==(const TLockFileIdentity&) const = default;
-};
-
+// The lock file that stands now; none where there is none.
 std::optional<TLockFileIdentity> LockFileIdentity(const std::string& lockFile) {
     struct stat info {};
     if (::lstat(lockFile.c_str(), &info) != 0)
         return std::nullopt;
-    return TLockFileIdentity{info.st_dev, info.st_ino,
-                             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return LockFileIdentityOf(info);
 }
 
 // The lock of Qt's settings class ("<file>.lock", taken while it reads,
