@@ -46,15 +46,6 @@ struct TLevel {
     int Exponent = 0;
 };
 
-int DigitCount(TUint128 mantissa, int guess) {
-    int count = std::max(guess, 1);
-    while (count > 1 && mantissa < WholePowerOf30(count - 1))
-        --count;
-    while (mantissa >= WholePowerOf30(count))
-        ++count;
-    return count;
-}
-
 // The number of characters "+X" or "-X" takes after the digits.
 int ExponentLength(int exponent) {
     // A double's exponents stay below 30^2.
@@ -188,9 +179,9 @@ public:
         for (int level = MFewest; level <= MostDigits; ++level) {
             if (best.Length > 0 && level - 1 >= best.Length)
                 break;
+            const TLengths lengths = LengthsAt(level);
             // No text of the level, of one digit or more, is shorter than Best.
-            if (best.Length > 0 &&
-                LengthsAt(level).Shortest(static_cast<std::size_t>(std::max(2 - level, 0)), 2) >= best.Length)
+            if (best.Length > 0 && lengths.Shortest(static_cast<std::size_t>(std::max(2 - level, 0)), 2) >= best.Length)
                 continue;
             const double power = PowerOf30(ExponentAt(level));
             // Coarser digits reach no further: a power of 0 reads every digit as 0.
@@ -202,7 +193,7 @@ public:
             // near the value over it can read back.
             if (power < DBL_MIN)
                 Narrow(power, 1, low, high);
-            Scan(range, low, high, level, best);
+            Scan(range, low, high, lengths, best);
         }
         return best;
     }
@@ -217,6 +208,7 @@ public:
         const double power = PowerOf30(MTop);
         for (int level = MFewest; power != 0 && level <= MostDigitsIn64 && !found; ++level) {
             const TLevel range = ShortLevel(level);
+            const TLengths lengths = LengthsAt(level);
             TUint128 low = range.Low, high = range.High;
             // Point forms of Level digits read as their digits over
             // 30^(Level - 1), times 30^MTop.
@@ -224,7 +216,8 @@ public:
                 Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
             TNeighbourReadings readings(range.Nearest);
             NearestFirst(low, high, range.Nearest, Window, [&](TUint128 mantissa, int offset) {
-                if (Times30To(readings.PointForm(offset), range.Exponent + DigitCount(mantissa, level) - 1) != MValue)
+                if (Times30To(readings.PointForm(offset),
+                              range.Exponent + lengths.CountAt(lengths.IndexOf(mantissa)) - 1) != MValue)
                     return false;
                 chosen = Shortened(mantissa, range.Exponent);
                 found = true;
@@ -327,10 +320,13 @@ private:
     // form, by their count of digits: one fewer than the level, as many, or
     // one more, as a mantissa lies near a power of 30.
     struct TLengths {
+        int Level;
         TUint128 Fewer, More; // the mantissas of as many digits as the level: Fewer to More - 1
         std::array<int, 3> Plain, Point;
 
         std::size_t IndexOf(TUint128 mantissa) const { return mantissa < Fewer ? 0 : mantissa < More ? 1 : 2; }
+        // The count of digits of the mantissas at Index.
+        int CountAt(std::size_t index) const { return Level - 1 + static_cast<int>(index); }
         // The shortest text of the counts First to Last.
         int Shortest(std::size_t first, std::size_t last) const {
             int shortest = Plain[first];
@@ -341,7 +337,7 @@ private:
     };
 
     TLengths LengthsAt(int level) const {
-        TLengths lengths{level > 0 ? WholePowerOf30(level - 1) : 0, WholePowerOf30(level), {}, {}};
+        TLengths lengths{level, level > 0 ? WholePowerOf30(level - 1) : 0, WholePowerOf30(level), {}, {}};
         const int exponent = ExponentAt(level);
         for (std::size_t i = 0; i < 3; ++i) {
             const int count = level - 1 + static_cast<int>(i);
@@ -380,20 +376,19 @@ private:
     // both forms alike, and so do those that add up the fraction a text
     // without a point. The digits of a mantissa are added up from those of
     // the mantissa over 30, which up to 30 neighbours share.
-    void Scan(const TLevel& range, TUint128 low, TUint128 high, int level, TForm& best) const {
+    void Scan(const TLevel& range, TUint128 low, TUint128 high, const TLengths& lengths, TForm& best) const {
         if (low > high)
             return;
-        const TLengths lengths = LengthsAt(level);
         // The search of the level ends where Best is no longer than any text
         // of Low to High can be.
         const int shortest = lengths.Shortest(lengths.IndexOf(low), lengths.IndexOf(high));
         const int exponent = range.Exponent;
         TNeighbourReadings readings(range.Nearest);
         const TDigitsReading digits(exponent, MValue);
-        NearestFirst(low, high, range.Nearest, level <= MostDigitsIn64 ? WideWindow : Window,
+        NearestFirst(low, high, range.Nearest, lengths.Level <= MostDigitsIn64 ? WideWindow : Window,
                      [&](TUint128 mantissa, int offset) {
                          const std::size_t index = lengths.IndexOf(mantissa);
-                         const int count = level - 1 + static_cast<int>(index);
+                         const int count = lengths.CountAt(index);
                          const int plain = lengths.Plain[index], point = lengths.Point[index];
                          if (count > MostDigits || (best.Length > 0 && std::min(plain, point) >= best.Length))
                              return false;

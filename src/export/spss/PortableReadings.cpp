@@ -6,6 +6,15 @@
 
 namespace KVTstatExport {
 
+namespace {
+
+// Past 30^13, where a mantissa leaves 64 bits, it is split at 30^8: the part
+// above is below 30^9 (of up to 17 digits), which fits 64 bits and is exact
+// in a double.
+constexpr std::uint64_t PowerOf30To8 = 656100000000;
+
+} // namespace
+
 int DigitsOf(TUint128 mantissa, std::uint8_t* digits) {
     std::array<std::uint8_t, PortableDigitsRoom> reversed;
     int count = 0;
@@ -17,7 +26,6 @@ int DigitsOf(TUint128 mantissa, std::uint8_t* digits) {
     };
     if (mantissa >> 64 != 0) {
         // One wide division leaves two 64-bit parts.
-        constexpr std::uint64_t PowerOf30To8 = 656100000000;
         take(static_cast<std::uint64_t>(mantissa % PowerOf30To8), 8);
         take(static_cast<std::uint64_t>(mantissa / PowerOf30To8), 0);
     } else {
@@ -49,8 +57,7 @@ double AddedUp64(std::uint64_t mantissa) {
 double AddedUp(TUint128 mantissa) {
     if (mantissa >> 64 == 0)
         return AddedUp64(static_cast<std::uint64_t>(mantissa));
-    // Past 30^13 the digits above the last 8 are below 30^8, exact.
-    constexpr std::uint64_t PowerOf30To8 = 656100000000;
+    // The digits above the last 8 as one number are exact.
     double sum = static_cast<double>(static_cast<std::uint64_t>(mantissa / PowerOf30To8));
     std::uint8_t low[8];
     std::uint64_t rest = static_cast<std::uint64_t>(mantissa % PowerOf30To8);
