@@ -1,6 +1,7 @@
 #include "export/spss/PortableNumber.h"
 
 #include "export/spss/DoubleInBase30.h"
+#include "export/spss/NearestFirst.h"
 #include "export/spss/PortableReadings.h"
 #include "export/spss/PowersOf30.h"
 
@@ -111,31 +112,6 @@ struct TForm {
     }
 };
 
-// Calls Try with each mantissa of Low to High within Reach of Nearest, and
-// its offset from it, nearest first (0, -1, 1, -2, 2, ...), until it answers
-// true.
-template <class F>
-void NearestFirst(TUint128 low, TUint128 high, TUint128 nearest, int reach, F tryMantissa) {
-    if (low > high)
-        return;
-    const auto offsetOf = [nearest, reach](TUint128 mantissa) {
-        return mantissa >= nearest ? static_cast<int>(std::min<TUint128>(mantissa - nearest, reach + 1))
-                                   : -static_cast<int>(std::min<TUint128>(nearest - mantissa, reach + 1));
-    };
-    const int first = std::max(offsetOf(low), -reach), last = std::min(offsetOf(high), reach);
-    if (first > last)
-        return;
-    const auto tryAt = [&](int offset) {
-        return offset >= first && offset <= last &&
-               tryMantissa(offset < 0 ? nearest - static_cast<TUint128>(-offset)
-                                      : nearest + static_cast<TUint128>(offset),
-                           offset);
-    };
-    for (int distance = 0; distance <= std::max(-first, last); ++distance)
-        if (tryAt(-distance) || (distance > 0 && tryAt(distance)))
-            return;
-}
-
 // The search for the text of a value (finite, above 0, no whole number up to
 // 2^53). Level L holds the mantissas of L digits, give or take one near a
 // power of 30: the numbers that round to the value in units of 30^(E - L + 1),
@@ -215,24 +191,25 @@ public:
             if (power < DBL_MIN && level > 0 && low >= WholePowerOf30(level - 1) && high < WholePowerOf30(level))
                 Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
             TNeighbourReadings readings(range.Nearest);
-            NearestFirst(low, high, range.Nearest, Window, [&](TUint128 mantissa, int offset) {
-                if (Times30To(readings.PointForm(offset),
-                              range.Exponent + lengths.CountAt(lengths.IndexOf(mantissa)) - 1) != MValue)
-                    return false;
-                chosen = Shortened(mantissa, range.Exponent);
-                found = true;
-                return true;
-            });
+            // A group's mantissas have as many digits, so their point forms
+            // one exponent.
+            const auto pointForm = [&](int group, int last) {
+                const TUint128 mantissa = range.Nearest + static_cast<TUint128>(group * 30 + last - readings.LastDigit());
+                return Times30To(readings.PointForm(group, last),
+                                 range.Exponent + lengths.CountAt(lengths.IndexOf(mantissa)) - 1);
+            };
+            NearestFirstReadBack(low, high, range.Nearest, readings.LastDigit(), Window, MValue, pointForm,
+                                 [&](TUint128 mantissa, int) {
+                                     chosen = Shortened(mantissa, range.Exponent);
+                                     found = true;
+                                     return true;
+                                 });
         }
         if (found)
             return chosen;
+        // The fewest digits' numbers round to the value: the nearest of them.
         const TLevel range = ShortLevel(MFewest);
-        // The fewest digits' numbers round to the value: one is there.
-        NearestFirst(range.Low, range.High, range.Nearest, Window, [&](TUint128 mantissa, int) {
-            chosen = Shortened(mantissa, range.Exponent);
-            return true;
-        });
-        return chosen;
+        return Shortened(std::clamp(range.Nearest, range.Low, range.High), range.Exponent);
     }
 
 private:
@@ -385,22 +362,25 @@ private:
         const int exponent = range.Exponent;
         TNeighbourReadings readings(range.Nearest);
         const TDigitsReading digits(exponent, MValue);
-        NearestFirst(low, high, range.Nearest, lengths.Level <= MostDigitsIn64 ? WideWindow : Window,
-                     [&](TUint128 mantissa, int offset) {
-                         const std::size_t index = lengths.IndexOf(mantissa);
-                         const int count = lengths.CountAt(index);
-                         const int plain = lengths.Plain[index], point = lengths.Point[index];
-                         if (count > MostDigits || (best.Length > 0 && std::min(plain, point) >= best.Length))
-                             return false;
-                         if (!digits.ReadsBack(readings.AddedUp(offset)))
-                             return false;
-                         if (point < plain && (best.Length == 0 || point < best.Length) &&
-                             Times30To(readings.PointForm(offset), exponent + count - 1) == MValue)
-                             best = {mantissa, exponent, true, point};
-                         else if (best.Length == 0 || plain < best.Length)
-                             best = {mantissa, exponent, false, plain};
-                         return best.Length <= shortest;
-                     });
+        const auto addedUp = [&](int group, int last) { return digits.Reading(readings.AddedUp(group, last)); };
+        NearestFirstReadBack(
+            low, high, range.Nearest, readings.LastDigit(), lengths.Level <= MostDigitsIn64 ? WideWindow : Window,
+            MValue, addedUp, [&](TUint128 mantissa, int offset) {
+                const std::size_t index = lengths.IndexOf(mantissa);
+                const int count = lengths.CountAt(index);
+                const int plain = lengths.Plain[index], point = lengths.Point[index];
+                if (count > MostDigits || (best.Length > 0 && std::min(plain, point) >= best.Length))
+                    return false;
+                const int group = (readings.LastDigit() + offset) >= 0 ? (readings.LastDigit() + offset) / 30
+                                                                       : -((29 - readings.LastDigit() - offset) / 30);
+                const int last = readings.LastDigit() + offset - 30 * group;
+                if (point < plain && (best.Length == 0 || point < best.Length) &&
+                    Times30To(readings.PointForm(group, last), exponent + count - 1) == MValue)
+                    best = {mantissa, exponent, true, point};
+                else if (best.Length == 0 || plain < best.Length)
+                    best = {mantissa, exponent, false, plain};
+                return best.Length <= shortest;
+            });
     }
 
     double MValue;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 namespace KVTstatExport {
@@ -37,12 +38,16 @@ class TDigitsReading {
 public:
     TDigitsReading(int exponent, double value);
 
-    bool ReadsBack(double digits) const {
-        const double product = MExponent == 0 ? digits : digits * MPower;
-        if (digits > MLargest)
-            return MValue == DBL_MAX && product == MValue;
-        return product == MValue;
+    // What such a reader gets from Digits, or an infinity where it takes the
+    // product for the largest double and the value is another: never falls
+    // as Digits grows.
+    double Reading(double digits) const {
+        if (digits > MLargest && MValue != DBL_MAX)
+            return HUGE_VAL;
+        return MExponent == 0 ? digits : digits * MPower;
     }
+
+    bool ReadsBack(double digits) const { return Reading(digits) == MValue; }
 
 private:
     int MExponent;
@@ -51,18 +56,20 @@ private:
     double MLargest;
 };
 
-// Both readings of the mantissas near one (Nearest + Offset), drawn from those
-// of the mantissa over 30, which up to 30 neighbours share: each takes a step
-// or two in doubles. Offsets are asked for nearest first, outward on either
-// side, so one mantissa over 30 is kept for each side.
+// Both readings of the mantissas near one (Nearest), drawn from those of the
+// mantissa over 30, which 30 neighbours share: each takes a step or two in
+// doubles.
 class TNeighbourReadings {
 public:
     explicit TNeighbourReadings(TUint128 nearest);
 
-    // The digits of Nearest + Offset added up as one number.
-    double AddedUp(int offset) {
-        int last = 0;
-        TPrefix& prefix = PrefixOf(offset, last);
+    // Mantissas are named by their group, the mantissa over 30 counted from
+    // Nearest's (0 its own, -1 the one below), and their last digit.
+    int LastDigit() const { return MLastDigit; }
+
+    // The digits of a mantissa added up as one number.
+    double AddedUp(int group, int last) {
+        TPrefix& prefix = PrefixOf(group);
         if (!prefix.Summed) {
             prefix.TimesThirty = KVTstatExport::AddedUp(prefix.Value) * 30;
             prefix.Summed = true;
@@ -70,12 +77,11 @@ public:
         return prefix.TimesThirty + last;
     }
 
-    // The point form of Nearest + Offset as the readers that add up the
-    // fraction take it before its power of 30: its first digit and the
-    // fraction after it.
-    double PointForm(int offset) {
-        int last = 0;
-        TPrefix& prefix = PrefixOf(offset, last);
+    // The point form of a mantissa as the readers that add up the fraction
+    // take it before its power of 30: its first digit and the fraction after
+    // it.
+    double PointForm(int group, int last) {
+        TPrefix& prefix = PrefixOf(group);
         if (prefix.Value == 0)
             return last;
         if (!prefix.Pointed)
@@ -93,18 +99,16 @@ private:
         double Leading = 0, Fraction = 0, Divisor = 0;
     };
 
-    TPrefix& PrefixOf(int offset, int& last) {
-        const int position = MLastDigit + offset;
-        const int group = position >= 0 ? position / 30 : -((29 - position) / 30);
-        last = position - 30 * group;
-        TPrefix& prefix = MSides[offset < 0 ? 0 : 1];
+    // Groups are asked for outward on either side of Nearest's, so one is
+    // kept for each side.
+    TPrefix& PrefixOf(int group) {
+        TPrefix& prefix = MSides[group < 0 ? 0 : 1];
         if (prefix.Group != group)
             prefix = {group, Over30(group)};
         return prefix;
     }
 
-    // The mantissa over 30 of the mantissas Group times 30 from Nearest's; 0
-    // below the lowest.
+    // The mantissa over 30 of Group; 0 below the lowest.
     TUint128 Over30(int group) const {
         return group >= 0                                 ? MOver30 + static_cast<TUint128>(group)
                : MOver30 >= static_cast<TUint128>(-group) ? MOver30 - static_cast<TUint128>(-group)
