@@ -359,6 +359,8 @@ private:
         // The search of the level ends where Best is no longer than any text
         // of Low to High can be.
         const int shortest = lengths.Shortest(lengths.IndexOf(low), lengths.IndexOf(high));
+        if (best.Length > 0 && shortest >= best.Length)
+            return;
         const int exponent = range.Exponent;
         TNeighbourReadings readings(range.Nearest);
         const TDigitsReading digits(exponent, MValue);
