@@ -81,16 +81,28 @@ TNeighbourReadings::TNeighbourReadings(TUint128 nearest) {
 }
 
 void TNeighbourReadings::Point(TPrefix& prefix) {
-    std::uint8_t digits[PortableDigitsRoom];
-    const int count = DigitsOf(prefix.Value, digits);
-    double fraction = 0, divisor = 30;
-    for (int i = 1; i < count; ++i) {
-        fraction += digits[i] / divisor;
-        divisor *= 30;
+    const TUint128 over900 = prefix.Value / 30;
+    if (over900 == 0) {
+        // One digit: nothing after the point.
+        prefix.Leading = static_cast<double>(static_cast<unsigned>(prefix.Value));
+        prefix.Fraction = 0;
+        prefix.Divisor = 30;
+    } else {
+        if (!MOver900.Made || MOver900.Value != over900) {
+            std::uint8_t digits[PortableDigitsRoom];
+            const int count = DigitsOf(over900, digits);
+            double fraction = 0, divisor = 30;
+            for (int i = 1; i < count; ++i) {
+                fraction += digits[i] / divisor;
+                divisor *= 30;
+            }
+            MOver900 = {over900, true, static_cast<double>(digits[0]), fraction, divisor};
+        }
+        const auto last = static_cast<unsigned>(prefix.Value - over900 * 30);
+        prefix.Leading = MOver900.Leading;
+        prefix.Fraction = MOver900.Fraction + last / MOver900.Divisor;
+        prefix.Divisor = MOver900.Divisor * 30;
     }
-    prefix.Leading = digits[0];
-    prefix.Fraction = fraction;
-    prefix.Divisor = divisor;
     prefix.Pointed = true;
 }
 

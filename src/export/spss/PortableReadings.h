@@ -115,11 +115,22 @@ private:
                                                           : 0;
     }
 
-    static void Point(TPrefix& prefix);
+    // A point form's first digit, the fraction of the digits after it added
+    // up in turn and 30 to their count, of a mantissa over 30 and over 900.
+    struct TPointed {
+        TUint128 Value = 0;
+        bool Made = false;
+        double Leading = 0, Fraction = 0, Divisor = 0;
+    };
+
+    void Point(TPrefix& prefix);
 
     TUint128 MOver30 = 0;
     int MLastDigit = 0;
     std::array<TPrefix, 2> MSides;
+    // The 30 groups under one mantissa over 900 share all their digits after
+    // the point but the last, so a group's fraction takes one step from it.
+    TPointed MOver900;
 };
 
 } // namespace KVTstatExport
