@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace KVTstatExport {
@@ -182,21 +183,47 @@ public:
         TForm chosen;
         bool found = false;
         const double power = PowerOf30(MTop);
+        // The doubles whose products with the powers of the point forms of
+        // a count of digits (one fewer than the level, as many, one more)
+        // are the value, each asked for once.
+        std::array<std::optional<TProductRange>, 3> reach;
         for (int level = MFewest; power != 0 && level <= MostDigitsIn64 && !found; ++level) {
             const TLevel range = ShortLevel(level);
             const TLengths lengths = LengthsAt(level);
             TUint128 low = range.Low, high = range.High;
+            if (low > high)
+                continue;
+            // Point forms of as many digits as the level read times 30^MTop,
+            // of one fewer or more times 30 to one less or more: where no
+            // double times these powers is the value, none is read back.
+            const std::size_t lowest = lengths.IndexOf(std::max<TUint128>(low, 1)), highest = lengths.IndexOf(high);
+            bool reachable = false;
+            for (std::size_t index = lowest; index <= highest; ++index) {
+                if (!reach[index])
+                    reach[index] = ProductRange(MValue, PowerOf30(MTop + static_cast<int>(index) - 1));
+                reachable = reachable || !reach[index]->Known || reach[index]->Low <= reach[index]->High;
+            }
+            if (!reachable)
+                continue;
             // Point forms of Level digits read as their digits over
             // 30^(Level - 1), times 30^MTop.
-            if (power < DBL_MIN && level > 0 && low >= WholePowerOf30(level - 1) && high < WholePowerOf30(level))
-                Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
+            if (level > 0 && lowest == 1 && highest == 1) {
+                if (reach[1]->Known)
+                    PointFormsReading(*reach[1], level, low, high);
+                else if (power < DBL_MIN)
+                    Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
+            }
             TNeighbourReadings readings(range.Nearest);
             // A group's mantissas have as many digits, so their point forms
             // one exponent.
+            int powerGroup = 0;
+            double groupPower = PowerOfGroup(range, lengths, readings, 0);
             const auto pointForm = [&](int group, int last) {
-                const TUint128 mantissa = range.Nearest + static_cast<TUint128>(group * 30 + last - readings.LastDigit());
-                return Times30To(readings.PointForm(group, last),
-                                 range.Exponent + lengths.CountAt(lengths.IndexOf(mantissa)) - 1);
+                if (group != powerGroup) {
+                    powerGroup = group;
+                    groupPower = PowerOfGroup(range, lengths, readings, group);
+                }
+                return readings.PointForm(group, last) * groupPower;
             };
             NearestFirstReadBack(low, high, range.Nearest, readings.LastDigit(), Window, MValue, pointForm,
                                  [&](TUint128 mantissa, int) {
@@ -329,15 +356,52 @@ private:
     // lies between the doubles beside the value over Power, and the sum of
     // the digits is within 2^-48 of them.
     void Narrow(double power, double scale, TUint128& low, TUint128& high) const {
-        const double below = std::nextafter(MValue, 0.0) / power * scale * (1 - 0x1p-47);
-        const double above = std::nextafter(MValue, HUGE_VAL) / power * scale * (1 + 0x1p-47);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(MValue);
+        const double below = std::bit_cast<double>(bits - 1) / power * scale * (1 - 0x1p-47);
+        const double above = std::bit_cast<double>(bits + 1) / power * scale * (1 + 0x1p-47);
         constexpr double Largest = 0x1p126;
         if (below > static_cast<double>(high))
             low = high + 1;
         else if (below > 0)
-            low = std::max(low, static_cast<TUint128>(below));
+            low = std::max(low, Whole(below));
         if (above < Largest)
-            high = std::min(high, static_cast<TUint128>(above) + 1);
+            high = std::min(high, Whole(above) + 1);
+    }
+
+    // Keeps of Low to High, mantissas of Level digits, those whose point
+    // forms, as readers that add up the fraction take them before their
+    // power of 30, can lie in Range: that reading, a double of 1 to 30, is
+    // within 2^-48 of the mantissa over 30^(Level - 1) (half a unit in its
+    // last place, 2^-49 at most, and the steps of the fraction, each exact
+    // but for its rounding, below 2^-50 together).
+    static void PointFormsReading(const TProductRange& range, int level, TUint128& low, TUint128& high) {
+        // In units of 2^-52, in which doubles of 1 and above are whole.
+        constexpr double Unit = 0x1p52;
+        constexpr TUint128 Margin = 16;
+        if (range.High < 1 || range.Low >= 30) {
+            low = high + 1;
+            return;
+        }
+        const TUint128 scale = WholePowerOf30(level - 1);
+        const auto lowest = static_cast<TUint128>(static_cast<std::uint64_t>(std::max(range.Low, 1.0) * Unit));
+        const auto highest = static_cast<TUint128>(static_cast<std::uint64_t>(range.High * Unit));
+        low = std::max(low, ((lowest - Margin) * scale) >> 52);
+        high = std::min(high, (((highest + Margin) * scale) >> 52) + 1);
+    }
+
+    // A double of 0 up to 2^126 without its fraction; in 64 bits where it fits,
+    // a wider conversion taking a call.
+    static TUint128 Whole(double value) {
+        return value < 0x1p64 ? static_cast<std::uint64_t>(value) : static_cast<TUint128>(value);
+    }
+
+    // What the readers that add up the fraction multiply the point forms of a
+    // group by: a group's mantissas have as many digits, so one power of 30.
+    static double PowerOfGroup(const TLevel& range, const TLengths& lengths, const TNeighbourReadings& readings,
+                               int group) {
+        // Of the group under 30, 1 to 29 (0 never rounds to a value).
+        const TUint128 first = range.Nearest + static_cast<TUint128>(group * 30 - readings.LastDigit());
+        return PowerOf30(range.Exponent + lengths.CountAt(lengths.IndexOf(std::max<TUint128>(first, 1))) - 1);
     }
 
     // Mantissa with its trailing zeros taken into the exponent.

@@ -1,6 +1,7 @@
 #include "export/spss/PortableReadings.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -66,6 +67,38 @@ double AddedUp(TUint128 mantissa) {
     for (std::uint8_t digit : low)
         sum = sum * 30 + digit;
     return sum;
+}
+
+TProductRange ProductRange(double value, double power) {
+    const double start = value / power;
+    if (!std::isfinite(start) || start == 0)
+        return {};
+    const auto step = [](double factor, bool up) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(factor);
+        return std::bit_cast<double>(up ? bits + 1 : bits - 1);
+    };
+    constexpr int MostSteps = 8;
+    // The lowest double whose product is at or above the value.
+    double low = start;
+    int steps = 0;
+    if (low * power >= value)
+        for (double below = step(low, false); below > 0 && below * power >= value && steps < MostSteps;
+             below = step(low, false), ++steps)
+            low = below;
+    else
+        for (; low * power < value && steps < MostSteps; ++steps)
+            low = step(low, true);
+    if (steps == MostSteps)
+        return {};
+    if (low * power != value)
+        return {true, 1, 0};
+    double high = low;
+    for (steps = 0; step(high, true) * power == value; ++steps) {
+        if (steps == MostSteps)
+            return {};
+        high = step(high, true);
+    }
+    return {true, low, high};
 }
 
 TDigitsReading::TDigitsReading(int exponent, double value)

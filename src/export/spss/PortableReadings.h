@@ -30,6 +30,16 @@ double AddedUp(TUint128 mantissa);
 // form's exponent from pow.
 inline double Times30To(double read, int exponent) { return exponent == 0 ? read : read * PowerOf30(exponent); }
 
+// The doubles Low to High (none where Low > High) whose products with Power
+// (above 0), rounded, are Value (above 0): the products never fall as the
+// double grows, so they are found by a few steps from Value over Power.
+// Known is false where that takes more steps, as by a power of very few bits.
+struct TProductRange {
+    bool Known = false;
+    double Low = 1, High = 0;
+};
+TProductRange ProductRange(double value, double power);
+
 // Whether the readers that take the digits as one number get Value (above 0)
 // from digits they added up, Exponent the exponent less the digits after the
 // point: times 30 to it from pow. One such reader takes a product past the
