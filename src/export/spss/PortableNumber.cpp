@@ -212,6 +212,8 @@ public:
                     PointFormsReading(*reach[1], level, low, high);
                 else if (power < DBL_MIN)
                     Narrow(power, static_cast<double>(WholePowerOf30(level - 1)), low, high);
+                if (low > high)
+                    continue;
             }
             TNeighbourReadings readings(range.Nearest);
             // A group's mantissas have as many digits, so their point forms
@@ -460,6 +462,67 @@ private:
     int MFewest = MostDigitsIn64;
 };
 
+// The text of a value of few base-30 places (two decimals are exact in two,
+// 30^2 being 9 x 100), from 2^-20 to below 2^50, found with no search: the
+// mantissa of at most six places that rounds to the value, where the doubles
+// beside it lie closer than such a unit, so that it and its multiples by 30
+// are the only mantissas of their levels. The first of them, fewest digits
+// first, that the readers that take the digits as one number read back is
+// the shortest text both read back. False where there is none.
+bool ShortExactForm(double value, TForm& form) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased < 1023 - 20 || biased >= 1023 + 50)
+        return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(1) << 52;
+    const int twos = biased - 1075; // value = mantissa * 2^twos
+    // The most places, up to 6, whose unit 30^-Places exceeds the step
+    // 2^Twos between doubles: 30^k < 2^(5k).
+    int most = 0;
+    while (most < 6 && 5 * (most + 1) <= -twos)
+        ++most;
+    if (most == 0)
+        return false;
+    // Value * 30^Most = Mantissa * 15^Most / 2^Shift, below 2^77.
+    const TUint128 scaled = TUint128(mantissa) * static_cast<std::uint64_t>(WholePowerOf30(most) >> most);
+    const int shift = -(twos + most);
+    TUint128 nearest = (scaled + (TUint128(1) << (shift - 1))) >> shift;
+    // Nearest * 30^-Most rounds to the value where it lies within half the
+    // step below or above it, in units of 2^-Shift times 15^Most / 2 (the
+    // step below a power of 2 is half as long); 15^Most being odd, no tie.
+    const TUint128 unit = static_cast<std::uint64_t>(WholePowerOf30(most) >> most);
+    const TUint128 at = nearest << shift;
+    const bool below = at < scaled;
+    const TUint128 distance = below ? scaled - at : at - scaled;
+    if (nearest == 0 || (below && mantissa == std::uint64_t(1) << 52 ? 4 * distance : 2 * distance) >= unit)
+        return false;
+    int places = most;
+    for (; nearest % 30 == 0 && places > 0; nearest /= 30)
+        --places;
+    if (places == 0)
+        return false;
+    for (; places <= most; ++places, nearest *= 30) {
+        const int exponent = -places;
+        const auto digits = static_cast<double>(static_cast<std::uint64_t>(nearest));
+        if (digits * PowerOf30(exponent) != value)
+            continue;
+        std::uint8_t figures[PortableDigitsRoom];
+        const int count = DigitsOf(nearest, figures);
+        const int plain = count + ExponentLength(exponent);
+        const int point = count + (count > 1) + ExponentLength(exponent + count - 1);
+        if (point < plain) {
+            TNeighbourReadings readings(nearest);
+            if (Times30To(readings.PointForm(0, readings.LastDigit()), exponent + count - 1) == value) {
+                form = {nearest, exponent, true, point};
+                return true;
+            }
+        }
+        form = {nearest, exponent, false, plain};
+        return true;
+    }
+    return false;
+}
+
 // The text of Value into Out; its length, and whether both ways of reading
 // in doubles take it back as Value.
 struct TWritten {
@@ -483,6 +546,10 @@ TWritten Write(double value, char* out) {
     if (value == LoMagnitude) {
         for (const char* c = LoText; *c != 0; ++c)
             text.Put(*c);
+        return {text.Size(), true};
+    }
+    if (TForm form; ShortExactForm(value, form)) {
+        form.Put(text);
         return {text.Size(), true};
     }
     TSearch search(value);
