@@ -82,10 +82,10 @@ int DigitsOfWellFormed(const std::string& text) {
     return digits;
 }
 
-std::string Base30(mpz_class number) {
+std::string Base30(std::uint64_t number) {
     std::string digits;
     do {
-        digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRST"[mpz_class(number % 30).get_ui()]);
+        digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRST"[number % 30]);
         number /= 30;
     } while (number > 0);
     return digits;
@@ -156,12 +156,12 @@ void ForEachExponent(int top, int count, F f) {
         f(exponent);
 }
 
-std::string PointForm(const mpz_class& mantissa, int count, int exponent) {
+std::string PointForm(std::uint64_t mantissa, int count, int exponent) {
     const std::string digits = Base30(mantissa);
     std::string text = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "");
     const int pointExponent = exponent + count - 1;
     if (pointExponent != 0)
-        text += (pointExponent < 0 ? "-" : "+") + Base30(std::abs(pointExponent));
+        text += (pointExponent < 0 ? "-" : "+") + Base30(static_cast<std::uint64_t>(std::abs(pointExponent)));
     return text;
 }
 
@@ -189,8 +189,12 @@ void CheckFallback(double value, const std::string& text, int digits) {
     for (int count = fewest; count <= 13 && fractionTakesBack == 0; ++count)
         ForEachExponent(top, count, [&](int exponent) {
             const TMantissas mantissas(rounding, count, exponent);
-            const mpz_class last = std::min(mantissas.To, mpz_class(mantissas.Nearest + 16));
-            for (mpz_class m = std::max(mantissas.From, mpz_class(mantissas.Nearest - 16)); m <= last; ++m)
+            if (mantissas.From > mantissas.To)
+                return;
+            // Mantissas of up to 13 digits fit 64 bits.
+            const std::uint64_t first = mpz_class(std::max(mantissas.From, mpz_class(mantissas.Nearest - 16))).get_ui();
+            const std::uint64_t last = mpz_class(std::min(mantissas.To, mpz_class(mantissas.Nearest + 16))).get_ui();
+            for (std::uint64_t m = first; m <= last; ++m)
                 if (Same(FractionReading(PointForm(m, count, exponent)), value))
                     fractionTakesBack = count;
         });
@@ -254,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const double magnitude = std::fabs(Value);
     if (magnitude == std::floor(magnitude) && magnitude <= 0x1p53) {
-        Expect(Text == (negative ? "-" : "") + Base30(mpz_class(magnitude)), "a whole number not digit for digit");
+        Expect(Text == (negative ? "-" : "") + Base30(static_cast<std::uint64_t>(magnitude)),
+               "a whole number not digit for digit");
     }
     // -0 is written as 0, which both ways of reading take as +0.
     const double wanted = Value == 0 ? 0.0 : Value;
