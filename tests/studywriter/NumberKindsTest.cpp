@@ -55,6 +55,7 @@ TEST(NumberKinds, EachNameDrawsItsBandAlike) {
         for (std::uint64_t seed = 0; seed < 10000; ++seed) {
             const double value = StudyWriter::NumberOfKind(kind, seed);
             ASSERT_TRUE(kindCase.InBand(value)) << std::hexfloat << value << " of seed " << seed;
+            ASSERT_NE(value, StudyWriter::SysMissing) << "seed " << seed;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(StudyWriter::NumberOfKind(kind, seed)));
             negative += std::signbit(value);
         }
@@ -67,19 +68,22 @@ TEST(NumberKinds, EachNameDrawsItsBandAlike) {
     EXPECT_FALSE(StudyWriter::NumberKindNamed("band", kind));
 }
 
-// The bands' edges are drawn too: every exponent of a band, DBL_MAX among the
-// largest, both directions of the moves.
+// The bands' edges are drawn too: every exponent of a band, the largest
+// values a study holds (DBL_MAX stands for system-missing), both directions
+// of the moves.
 TEST(NumberKinds, BandsReachTheirEdges) {
-    bool exponents[4] = {}, max = false, below = false, above = false;
+    bool exponents[4] = {}, max = false, belowMax = false, below = false, above = false;
     for (std::uint64_t seed = 0; seed < 10000; ++seed) {
         exponents[std::ilogb(StudyWriter::NumberOfKind(TNumberKind::Band966, seed)) + 966] = true;
-        max = max || std::fabs(StudyWriter::NumberOfKind(TNumberKind::NearMax, seed)) == DBL_MAX;
+        const double large = StudyWriter::NumberOfKind(TNumberKind::NearMax, seed);
+        max = max || large == -DBL_MAX;
+        belowMax = belowMax || large == std::nextafter(DBL_MAX, 0.0);
         const double one = StudyWriter::NumberOfKind(TNumberKind::OneUlps, seed);
         below = below || one < 1;
         above = above || one > 1;
     }
     EXPECT_TRUE(exponents[0] && exponents[1] && exponents[2] && exponents[3]);
-    EXPECT_TRUE(max);
+    EXPECT_TRUE(max && belowMax);
     EXPECT_TRUE(below && above);
 }
 

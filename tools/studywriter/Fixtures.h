@@ -45,7 +45,7 @@ enum class TNumberKind {
     Band966,       // [2^-966, 2^-962), about 2e-290
     TopSubnormals, // subnormals with the top bit (bit 51) set
     LowestNormals, // the smallest normals, biased exponents 1 to 3
-    NearMax,       // biased exponent 2046, DBL_MAX itself one time in 64
+    NearMax,       // biased exponent 2046, -DBL_MAX or the double below DBL_MAX one time in 64
     DecimalsUlps,  // two-decimal values 0.01 to 199.99 moved 1 to 3 ulps up or down
     OneUlps,       // 1 moved 1 to 1,000 ulps up or down
 };

@@ -200,8 +200,10 @@ double NumberOfKind(TNumberKind kind, std::uint64_t seed) {
         return std::bit_cast<double>((bits & 1) << 63 | (1 + (bits >> 1) % 3) << 52 | Mixed(bits) >> 12);
     case TNumberKind::NearMax: {
         const std::uint64_t sign = (bits & 1) << 63;
+        // DBL_MAX stands for system-missing: the largest value is -DBL_MAX, and
+        // the double below DBL_MAX on the other side.
         if ((bits >> 1) % 64 == 0)
-            return std::bit_cast<double>(sign | std::bit_cast<std::uint64_t>(DBL_MAX));
+            return sign != 0 ? -DBL_MAX : std::nextafter(DBL_MAX, 0.0);
         return std::bit_cast<double>(sign | std::uint64_t(2046) << 52 | Mixed(bits) >> 12);
     }
     case TNumberKind::DecimalsUlps: {
