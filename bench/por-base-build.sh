@@ -98,3 +98,11 @@ build_revision() { # build dir
     home=$(cache_value "$1" CMAKE_HOME_DIRECTORY)
     echo "$(git -C "$home" rev-parse --short HEAD)$(git -C "$home" diff --quiet HEAD -- || echo +changes)"
 }
+
+# The processor and the load averages of the host, to read timings by: other
+# processors (subnormals cost some far more than others) and other loads give
+# other ratios.
+host_line() {
+    echo "host: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(nproc) cores," \
+        "load averages $(cut -d ' ' -f 1-3 /proc/loadavg)"
+}

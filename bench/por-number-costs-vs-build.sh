@@ -40,6 +40,7 @@ compile "$base_src" "$base_build" "$work/base-costs"
 compile "$(cache_value "$build" CMAKE_HOME_DIRECTORY)" "$build" "$work/this-costs"
 
 echo "base $rev ($base_build) against $(build_revision "$build") ($build), both $build_type, $cxx $cxx_flags"
+host_line
 echo "pinned to core $cpu; each value written $repeats times, the least time counting; nanoseconds"
 for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals band-966 top-subnormals lowest-normals \
     near-max decimals-ulps one-ulps}; do
@@ -65,3 +66,5 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals band
         sed -n 's/^dear \([^ ]*\) \([^ ]*\) \(.*\)/    \1 (\2) \3 ns/p' "$work/$side.out"
     done
 done
+echo
+host_line

@@ -49,6 +49,7 @@ por_base_build "$rev" "$build"
 bin=$build/bin
 base=$base_build/bin
 echo "base $rev ($base_build) against $(build_revision "$build") ($build), both $build_type, $cxx $cxx_flags"
+host_line
 echo "pinned to core $cpu; $runs pairs counted; user seconds"
 
 work=$(mktemp -d)
@@ -112,6 +113,7 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals band
         failed=1
     fi
 done
+host_line
 for line in "${missed[@]}"; do
     echo "$line"
 done
