@@ -28,10 +28,11 @@
 # writes each in the shortest digits that round back). Targets this/base:
 # decimals 1.15, weights, uniform, doubles and big-wholes 1.3, subnormals 2,
 # each band 3; a kind that misses its target is named NOT met, and the exit
-# status is 1. KINDS names the kinds to time (default all); BASE_WORK,
+# status is 1. SCALE (default 1) multiplies the case counts, for longer runs
+# on a busy host. KINDS names the kinds to time (default all); BASE_WORK,
 # BASE_BUILD_TYPE, BUILD_CPUS and JOBS are bench/por-base-build.sh's.
 #
-#   [RUNS=N] [CPU=N] [FULL=1] [KINDS="doubles ..."] [BASE_WORK=DIR] [BUILD_CPUS=LIST] [JOBS=N] \
+#   [RUNS=N] [CPU=N] [FULL=1] [SCALE=X] [KINDS="doubles ..."] [BASE_WORK=DIR] [BUILD_CPUS=LIST] [JOBS=N] \
 #       bench/por-numbers-vs-build.sh BASE_REV [BUILD_DIR]
 set -euo pipefail
 rev=${1:?usage: bench/por-numbers-vs-build.sh BASE_REV [BUILD_DIR]}
@@ -87,6 +88,7 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals band
     subnormals) target=2 ;;
     *) target=3 ;;
     esac
+    cases=$(awk -v n=$cases -v x="${SCALE:-1}" 'BEGIN { printf "%d", n * x }')
     if [ "$kind" = decimals ]; then
         "$bin/study-writer" large "$work/s.Dravono" --cases $cases --vars $vars --decimals
     else
