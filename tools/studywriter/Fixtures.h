@@ -40,10 +40,19 @@ enum class TNumberKind {
     BigWholes,  // whole numbers from 2^53 to 2^1014, each exponent alike
     Subnormals, // half subnormals of 1 to 52 bits, each count alike, half normals
                 // from the lowest to below 2^-996 (1.5e-300); either sign
+    // Bands of values whose texts take the writer long; each mantissa bit
+    // pattern alike where not said otherwise, either sign where not said.
+    Band966,       // [2^-966, 2^-962), about 2e-290
+    TopSubnormals, // subnormals with the top bit (bit 51) set
+    LowestNormals, // the smallest normals, biased exponents 1 to 3
+    NearMax,       // biased exponent 2046, -DBL_MAX or the double below DBL_MAX one time in 64
+    DecimalsUlps,  // two-decimal values 0.01 to 199.99 moved 1 to 3 ulps up or down
+    OneUlps,       // 1 moved 1 to 1,000 ulps up or down
 };
 
-// The kind of a name: "weights", "uniform", "doubles", "big-wholes" or
-// "subnormals"; false for any other.
+// The kind of a name: "weights", "uniform", "doubles", "big-wholes",
+// "subnormals", "band-966", "top-subnormals", "lowest-normals", "near-max",
+// "decimals-ulps" or "one-ulps"; false for any other.
 bool NumberKindNamed(const std::string& name, TNumberKind& kind);
 
 // The double of a kind that Seed draws: the same for the same seed in every

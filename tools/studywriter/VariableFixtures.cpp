@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -191,6 +192,31 @@ double NumberOfKind(TNumberKind kind, std::uint64_t seed) {
         const std::uint64_t exponent = 1 + (bits >> 2) % 26;
         return std::bit_cast<double>(sign | exponent << 52 | more >> 12);
     }
+    case TNumberKind::Band966: // biased exponents 57 to 60
+        return std::bit_cast<double>((bits & 1) << 63 | (57 + (bits >> 1) % 4) << 52 | Mixed(bits) >> 12);
+    case TNumberKind::TopSubnormals:
+        return std::bit_cast<double>((bits & 1) << 63 | std::uint64_t(1) << 51 | Mixed(bits) >> 13);
+    case TNumberKind::LowestNormals:
+        return std::bit_cast<double>((bits & 1) << 63 | (1 + (bits >> 1) % 3) << 52 | Mixed(bits) >> 12);
+    case TNumberKind::NearMax: {
+        const std::uint64_t sign = (bits & 1) << 63;
+        // DBL_MAX stands for system-missing: the largest value is -DBL_MAX, and
+        // the double below DBL_MAX on the other side.
+        if ((bits >> 1) % 64 == 0)
+            return sign != 0 ? -DBL_MAX : std::nextafter(DBL_MAX, 0.0);
+        return std::bit_cast<double>(sign | std::uint64_t(2046) << 52 | Mixed(bits) >> 12);
+    }
+    case TNumberKind::DecimalsUlps: {
+        // Positive doubles step by one ulp with their bits, across powers of two too.
+        const std::uint64_t ulps = 1 + (bits >> 1) % 3;
+        const double decimal = static_cast<double>(1 + Mixed(bits) % 19999) / 100;
+        const std::uint64_t base = std::bit_cast<std::uint64_t>(decimal);
+        return std::bit_cast<double>((bits & 1) != 0 ? base + ulps : base - ulps);
+    }
+    case TNumberKind::OneUlps: {
+        const std::uint64_t ulps = 1 + (bits >> 1) % 1000, one = std::bit_cast<std::uint64_t>(1.0);
+        return std::bit_cast<double>((bits & 1) != 0 ? one + ulps : one - ulps);
+    }
     }
     return 0;
 }
@@ -200,7 +226,13 @@ bool NumberKindNamed(const std::string& name, TNumberKind& kind) {
                                                          {"uniform", TNumberKind::Uniform},
                                                          {"doubles", TNumberKind::Doubles},
                                                          {"big-wholes", TNumberKind::BigWholes},
-                                                         {"subnormals", TNumberKind::Subnormals}};
+                                                         {"subnormals", TNumberKind::Subnormals},
+                                                         {"band-966", TNumberKind::Band966},
+                                                         {"top-subnormals", TNumberKind::TopSubnormals},
+                                                         {"lowest-normals", TNumberKind::LowestNormals},
+                                                         {"near-max", TNumberKind::NearMax},
+                                                         {"decimals-ulps", TNumberKind::DecimalsUlps},
+                                                         {"one-ulps", TNumberKind::OneUlps}};
     for (const auto& [kindName, value] : kinds)
         if (name == kindName) {
             kind = value;

@@ -17,8 +17,12 @@
 //       named S1, S2, ... (--labels, --weighted and --decimals do not apply);
 //       with --numbers the values are full-precision doubles of a kind:
 //       weights (0.2 + 3U), uniform (0.3 to 2.5), doubles (any finite double),
-//       big-wholes (whole numbers from 2^53 to 2^1014) or subnormals (half
-//       subnormals, half normals below 1.5e-300, either sign)
+//       big-wholes (whole numbers from 2^53 to 2^1014), subnormals (half
+//       subnormals, half normals below 1.5e-300, either sign), band-966
+//       (2^-966 to below 2^-962), top-subnormals (subnormals with the top
+//       bit set), lowest-normals (biased exponents 1 to 3), near-max (biased
+//       exponent 2046 and DBL_MAX), decimals-ulps (two-decimal values moved 1
+//       to 3 ulps) or one-ulps (1 moved 1 to 1,000 ulps)
 //   study-writer seeds DIR
 //       the small studies of the fuzz seed corpus
 //   study-writer sample FILE
