@@ -24,8 +24,8 @@ constexpr int MostDigits = 16;
 // Mantissas of up to 13 digits fit 64 bits (30^13 < 2^64).
 constexpr int MostDigitsIn64 = 13;
 // Mantissas tried on either side of the nearest one of each number of digits:
-// the 64 nearest, and one more. Of up to 13 digits, which fit 64 bits and of
-// which, at 12 and 13, far more round to a value, the search goes further: a
+// 32, the 65 nearest in all. Of up to 13 digits, which fit 64 bits and of
+// which, at 12 and 13, far more round to a value, 512, the 1,025 nearest: a
 // text of those digits is shorter than any of more.
 constexpr int Window = 32;
 constexpr int WideWindow = 512;
@@ -121,15 +121,10 @@ struct TForm {
 // 13 at once, each by a division by 30; those of 14 to 16 digits, where the
 // search comes to them, from the value.
 //
-// What a value costs: three 128-bit products at level 13, two divisions by 30
-// a level down to the fewest digits, and at each level the search reaches a
-// step or two in doubles a mantissa, the digits shared with the neighbours
-// added up once. Values of few digits (two decimals) end at their first
-// level or two; full-precision values at 11 to 13 digits; levels of 14 to 16
-// digits, three products more each, are reached only by the few values no
-// shorter text reads back, and subnormal values skip the mantissas that
-// their coarse powers of 30 cannot read back, so that every kind costs about
-// what the 11-digit text of earlier builds did.
+// A level's walk asks each group of 30 mantissas (one mantissa over 30) at
+// its ends whether any of it reads back, and visits only those that do, so
+// that a level none of whose mantissas reads back costs a look or two a
+// group, not one a mantissa.
 class TSearch {
 public:
     explicit TSearch(double value) : MValue(value) {
