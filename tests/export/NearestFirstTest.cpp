@@ -49,8 +49,8 @@ TEST(NearestFirst, VisitsWhatEveryMantissaTriedInTurnFindsInTheSameOrder) {
             return readings(readings.Nearest - static_cast<TUint128>(lastDigit) + static_cast<TUint128>(30 * group) +
                             static_cast<TUint128>(digit));
         };
-        NearestFirstReadBack(low, high, readings.Nearest, lastDigit, reach, 1.0, reading, [&](TUint128, int offset) {
-            visited.push_back(offset);
+        NearestFirstReadBack(low, high, readings.Nearest, lastDigit, reach, 1.0, reading, [&](TUint128 mantissa, int, int) {
+            visited.push_back(static_cast<int>(static_cast<long long>(mantissa - readings.Nearest)));
             return visited.size() == 40;
         });
         // Offsets 0, -1, 1, -2, 2, ... tried one by one.

@@ -47,10 +47,10 @@ int LastReadBack(R reading, double value, int from, int to) {
 }
 
 // Calls Visit with each mantissa of Low to High within Reach of Nearest whose
-// Reading is Value, and its offset from Nearest, nearest first (0, -1, 1, -2,
-// 2, ...), until it answers true. Reading(Group, Last) reads a mantissa by its
-// group (its mantissa over 30 less Nearest's) and its last digit; LastDigit
-// is Nearest's.
+// Reading is Value, nearest first (Nearest, one below, one above, two
+// below, ...), until it answers true. Reading(Group, Last) reads a mantissa
+// by its group (its mantissa over 30 less Nearest's) and its last digit, and
+// Visit(Mantissa, Group, Last) takes them too; LastDigit is Nearest's.
 template <class R, class V>
 void NearestFirstReadBack(TUint128 low, TUint128 high, TUint128 nearest, int lastDigit, int reach, double value,
                           R reading, V visit) {
@@ -95,11 +95,15 @@ void NearestFirstReadBack(TUint128 low, TUint128 high, TUint128 nearest, int las
     while (up <= last || down >= first) {
         // At equal distances the one below comes first.
         if (down >= first && (up > last || -down <= up)) {
-            if (visit(nearest - static_cast<TUint128>(-down), down))
+            int group = 0;
+            const int digit = place(down, group);
+            if (visit(nearest - static_cast<TUint128>(-down), group, digit))
                 return;
             down = downFrom(down - 1);
         } else {
-            if (visit(nearest + static_cast<TUint128>(up), up))
+            int group = 0;
+            const int digit = place(up, group);
+            if (visit(nearest + static_cast<TUint128>(up), group, digit))
                 return;
             up = upFrom(up + 1);
         }
