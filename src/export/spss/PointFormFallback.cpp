@@ -44,9 +44,12 @@ double PowerOfGroup(const TLevel& range, const TLengths& lengths, const TNeighbo
 
 // Mantissa with its trailing zeros taken into the exponent.
 TForm Shortened(TUint128 mantissa, int exponent) {
-    for (; mantissa % 30 == 0; mantissa /= 30)
+    // Mantissas of up to 13 digits fit 64 bits, where a division by 30 is a
+    // product.
+    auto shorter = static_cast<std::uint64_t>(mantissa);
+    for (; shorter % 30 == 0; shorter /= 30)
         ++exponent;
-    return {mantissa, exponent, true, 0};
+    return {shorter, exponent, true, 0};
 }
 
 } // namespace
@@ -89,6 +92,9 @@ TForm PointFormFallback(const TLevels& levels) {
             if (low > high)
                 continue;
         }
+        // Only the mantissas within the window of the nearest are tried.
+        if (low > range.Nearest + Window || high + Window < range.Nearest)
+            continue;
         TNeighbourReadings readings(range.Nearest);
         // A group's mantissas have as many digits, so their point forms
         // one exponent.

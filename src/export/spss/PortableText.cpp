@@ -10,12 +10,6 @@ const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRST";
 
 } // namespace
 
-int ExponentLength(int exponent) {
-    // A double's exponents stay below 30^2.
-    const int magnitude = std::abs(exponent);
-    return magnitude == 0 ? 0 : magnitude < 30 ? 2 : 3;
-}
-
 void TText::PutDigits(const std::uint8_t* digits, int count) {
     for (int i = 0; i < count; ++i)
         Put(Digits[digits[i]]);

@@ -11,7 +11,11 @@
 namespace KVTstatExport {
 
 // The number of characters "+X" or "-X" takes after the digits.
-int ExponentLength(int exponent);
+inline int ExponentLength(int exponent) {
+    // A double's exponents stay below 30^2.
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    return magnitude == 0 ? 0 : magnitude < 30 ? 2 : 3;
+}
 
 // Text written into a buffer of PortableNumberSize characters.
 class TText {
