@@ -49,10 +49,11 @@ TEST(NearestFirst, VisitsWhatEveryMantissaTriedInTurnFindsInTheSameOrder) {
             return readings(readings.Nearest - static_cast<TUint128>(lastDigit) + static_cast<TUint128>(30 * group) +
                             static_cast<TUint128>(digit));
         };
-        NearestFirstReadBack(low, high, readings.Nearest, lastDigit, reach, 1.0, reading, [&](TUint128 mantissa, int, int) {
-            visited.push_back(static_cast<int>(static_cast<long long>(mantissa - readings.Nearest)));
-            return visited.size() == 40;
-        });
+        NearestFirstReadBack(
+            low, high, readings.Nearest, lastDigit, reach, 1.0, reading, [&](TUint128 mantissa, int, int) {
+                visited.push_back(static_cast<int>(static_cast<long long>(mantissa - readings.Nearest)));
+                return visited.size() == 40;
+            });
         // Offsets 0, -1, 1, -2, 2, ... tried one by one.
         std::vector<int> expected;
         for (int step = 0; step <= 2 * reach && expected.size() < 40; ++step) {
@@ -68,8 +69,13 @@ TEST(NearestFirst, VisitsWhatEveryMantissaTriedInTurnFindsInTheSameOrder) {
 TEST(NearestFirst, ProductRangeHoldsEveryDoubleWhoseProductIsTheValue) {
     std::mt19937_64 random(11);
     // Powers of full precision, below the normal doubles and of a few bits.
-    const double powers[] = {std::pow(30.0, -2), std::pow(30.0, 5), std::pow(30.0, -209), std::pow(30.0, -213),
-                             std::pow(30.0, -217), 0.1, 3.0};
+    const double powers[] = {std::pow(30.0, -2),
+                             std::pow(30.0, 5),
+                             std::pow(30.0, -209),
+                             std::pow(30.0, -213),
+                             std::pow(30.0, -217),
+                             0.1,
+                             3.0};
     for (double power : powers)
         for (int trial = 0; trial < 2000; ++trial) {
             const double value = power * (1 + static_cast<double>(random() >> 11) * 0x1p-53 * 29);

@@ -35,8 +35,7 @@ void PointFormsReading(const TProductRange& range, int level, TUint128& low, TUi
 
 // What the readers that add up the fraction multiply the point forms of a
 // group by: a group's mantissas have as many digits, so one power of 30.
-double PowerOfGroup(const TLevel& range, const TLengths& lengths, const TNeighbourReadings& readings,
-                           int group) {
+double PowerOfGroup(const TLevel& range, const TLengths& lengths, const TNeighbourReadings& readings, int group) {
     // Of the group under 30, 1 to 29 (0 never rounds to a value).
     const TUint128 first = range.Nearest + static_cast<TUint128>(group * 30 - readings.LastDigit());
     return PowerOf30(range.Exponent + lengths.CountAt(lengths.IndexOf(std::max<TUint128>(first, 1))) - 1);

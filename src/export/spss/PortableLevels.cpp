@@ -49,10 +49,10 @@ void TLevels::ShortLevels() {
         MAt = Scaled(MValuePoint, ExponentAt(MostDigitsIn64), ShortFraction);
     }
     const int exponent = ExponentAt(MostDigitsIn64);
-    std::uint64_t low = static_cast<std::uint64_t>(
-        FirstAbove(Scaled(MLow.Point, exponent, ShortFraction), ShortFraction, exponent));
-    std::uint64_t high = static_cast<std::uint64_t>(
-        LastBelow(Scaled(MHigh.Point, exponent, ShortFraction), ShortFraction, exponent));
+    std::uint64_t low =
+        static_cast<std::uint64_t>(FirstAbove(Scaled(MLow.Point, exponent, ShortFraction), ShortFraction, exponent));
+    std::uint64_t high =
+        static_cast<std::uint64_t>(LastBelow(Scaled(MHigh.Point, exponent, ShortFraction), ShortFraction, exponent));
     MFewest = MostDigitsIn64;
     for (int level = MostDigitsIn64; level >= 0 && low <= high; --level) {
         MShortLow[static_cast<std::size_t>(level)] = low;

@@ -29,8 +29,8 @@ void Scan(double value, const TLevel& range, TUint128 low, TUint128 high, const 
     const TDigitsReading digits(exponent, value);
     const auto addedUp = [&](int group, int last) { return digits.Reading(readings.AddedUp(group, last)); };
     NearestFirstReadBack(
-        low, high, range.Nearest, readings.LastDigit(), lengths.Level <= MostDigitsIn64 ? WideWindow : Window,
-        value, addedUp, [&](TUint128 mantissa, int group, int last) {
+        low, high, range.Nearest, readings.LastDigit(), lengths.Level <= MostDigitsIn64 ? WideWindow : Window, value,
+        addedUp, [&](TUint128 mantissa, int group, int last) {
             const std::size_t index = lengths.IndexOf(mantissa);
             const int count = lengths.CountAt(index);
             const int plain = lengths.Plain[index], point = lengths.Point[index];
