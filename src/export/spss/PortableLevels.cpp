@@ -53,24 +53,32 @@ void TLevels::ShortLevels() {
         static_cast<std::uint64_t>(FirstAbove(Scaled(MLow.Point, exponent, ShortFraction), ShortFraction, exponent));
     std::uint64_t high =
         static_cast<std::uint64_t>(LastBelow(Scaled(MHigh.Point, exponent, ShortFraction), ShortFraction, exponent));
+    // The nearest mantissa of a level is the value at level 13 over the
+    // level's unit, Unit, rounded: Over and the Rest below it, taken down a
+    // level at a time by the constant 30; half a unit or more above Over
+    // rounds up (at level 13, half a unit from the fraction).
+    std::uint64_t over = static_cast<std::uint64_t>(MAt >> ShortFraction), rest = 0, unit = 1;
+    const bool half = (MAt >> (ShortFraction - 1) & 1) != 0;
     MFewest = MostDigitsIn64;
     for (int level = MostDigitsIn64; level >= 0 && low <= high; --level) {
-        MShortLow[static_cast<std::size_t>(level)] = low;
-        MShortHigh[static_cast<std::size_t>(level)] = high;
+        const auto at = static_cast<std::size_t>(level);
+        MShortLow[at] = low;
+        MShortHigh[at] = high;
+        MShortNearest[at] = over + (unit == 1 ? half : rest >= unit - rest);
         MFewest = level;
         low = (low + 29) / 30;
         high /= 30;
+        rest += over % 30 * unit;
+        over /= 30;
+        unit *= 30;
     }
 }
 
 TLevel TLevels::Short(int level) const {
-    const std::uint64_t power = static_cast<std::uint64_t>(WholePowerOf30(MostDigitsIn64 - level));
-    const std::uint64_t floor = static_cast<std::uint64_t>(MAt >> ShortFraction);
-    const std::uint64_t over = floor / power, rest = floor - over * power;
-    // Half a unit or more above Over: the power is even but at level 13.
-    const bool upper = power == 1 ? (MAt >> (ShortFraction - 1) & 1) != 0 : rest >= power - rest;
-    return {MShortLow[static_cast<std::size_t>(level)], MShortHigh[static_cast<std::size_t>(level)], over + upper,
-            ExponentAt(level)};
+    if (level < MFewest)
+        return {1, 0, 0, ExponentAt(level)};
+    const auto at = static_cast<std::size_t>(level);
+    return {MShortLow[at], MShortHigh[at], MShortNearest[at], ExponentAt(level)};
 }
 
 TLevel TLevels::Long(int level) const {

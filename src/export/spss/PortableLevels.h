@@ -88,8 +88,7 @@ private:
 
     // Levels 0 to 13 and the fewest digits whose numbers round to the value.
     void ShortLevels();
-    // A level of up to 13 digits, its nearest mantissa from the value at
-    // level 13.
+    // A level of up to 13 digits; none below the fewest.
     TLevel Short(int level) const;
     // Levels 14 to 16, from the value itself.
     TLevel Long(int level) const;
@@ -103,7 +102,8 @@ private:
     // Value at level 13, ShortFraction bits after the point.
     static constexpr int ShortFraction = 56;
     TUint128 MAt = 0;
-    std::array<std::uint64_t, MostDigitsIn64 + 1> MShortLow{}, MShortHigh{};
+    // Levels Fewest to 13: their mantissas and the nearest.
+    std::array<std::uint64_t, MostDigitsIn64 + 1> MShortLow, MShortHigh, MShortNearest;
     int MFewest = MostDigitsIn64;
 };
 
