@@ -52,7 +52,8 @@ por_base_build() { # base rev, build dir
         fi
     else
         mkdir -p "$work"
-        git -C "$repo" worktree add --quiet --detach "$base_src" "$commit" >/dev/null
+        # --force: a worktree whose folder went with the rest of /tmp is still registered.
+        git -C "$repo" worktree add --quiet --force --detach "$base_src" "$commit" >/dev/null
     fi
 
     local args=(-S "$base_src" -B "$base_build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"

@@ -3,21 +3,21 @@
 # base revision built the same way: bench/por-base-build.sh checks BASE_REV
 # out in a worktree, kept for the next run, and builds its study-export with
 # BUILD_DIR's build type, compiler and flags; builds of other types are not
-# compared (exit 2). For each kind of value, a study of one numeric variable
-# (study-writer large --numbers KIND, of this build):
-#   weights         300,000 full-precision weights, 0.2 + 3U
-#   uniform         300,000 doubles uniform in [0.3, 2.5)
-#   doubles         300,000 doubles of every bit pattern (finite)
-#   big-wholes      300,000 whole numbers from 2^53 to 2^1014
-#   decimals        300,000 values of two decimals, 0 to 199.99 (--decimals;
+# compared (exit 2). For each kind of value, a study of this build's
+# study-writer (large --numbers KIND), of cases x numeric variables:
+#   weights         300,000 x 5 full-precision weights, 0.2 + 3U
+#   uniform         300,000 x 5 doubles uniform in [0.3, 2.5)
+#   doubles         300,000 x 5 doubles of every bit pattern (finite)
+#   big-wholes      300,000 x 5 whole numbers from 2^53 to 2^1014
+#   decimals        300,000 x 1 values of two decimals, 0 to 199.99 (--decimals;
 #                   with FULL=1 10^6 cases x 20 variables)
-#   subnormals      300,000 subnormals of 1 to 52 bits and normals below 1.5e-300
-#   band-966        300,000 values in [2^-966, 2^-962)
-#   top-subnormals  300,000 subnormals with the top bit set
-#   lowest-normals  300,000 normals of biased exponent 1 to 3
-#   near-max        300,000 values of biased exponent 2046 and DBL_MAX
-#   decimals-ulps   300,000 two-decimal values moved 1 to 3 ulps
-#   one-ulps        300,000 values 1 to 1,000 ulps from 1
+#   subnormals      300,000 x 1 subnormals of 1 to 52 bits and normals below 1.5e-300
+#   band-966        300,000 x 1 values in [2^-966, 2^-962)
+#   top-subnormals  300,000 x 1 subnormals with the top bit set
+#   lowest-normals  300,000 x 1 normals of biased exponent 1 to 3
+#   near-max        300,000 x 1 values of biased exponent 2046 and -DBL_MAX
+#   decimals-ulps   300,000 x 1 two-decimal values moved 1 to 3 ulps
+#   one-ulps        300,000 x 1 values 1 to 1,000 ulps from 1
 # is exported by the base and this build in turns (base, this, base, this,
 # ...), each pinned to core CPU (default 1), one pair not counted first and
 # RUNS pairs (default 5, at least 5) counted. Prints per kind each side's
@@ -28,9 +28,11 @@
 # writes each in the shortest digits that round back). Targets this/base:
 # decimals 1.15, weights, uniform, doubles and big-wholes 1.3, subnormals 2,
 # each band 3; a kind that misses its target is named NOT met, and the exit
-# status is 1. SCALE (default 1) multiplies the case counts, for longer runs
-# on a busy host. KINDS names the kinds to time (default all); BASE_WORK,
-# BASE_BUILD_TYPE, BUILD_CPUS and JOBS are bench/por-base-build.sh's.
+# status is 1. SCALE (default 1) multiplies the case counts: an export of
+# 300,000 values of a cheap kind takes under 0.1 s of user time, whose ratios
+# pair by pair spread by up to half their median, at SCALE=5 by about a fifth
+# (on an 8-core AMD EPYC host). KINDS names the kinds to time (default all);
+# BASE_WORK, BASE_BUILD_TYPE, BUILD_CPUS and JOBS are bench/por-base-build.sh's.
 #
 #   [RUNS=N] [CPU=N] [FULL=1] [SCALE=X] [KINDS="doubles ..."] [BASE_WORK=DIR] [BUILD_CPUS=LIST] [JOBS=N] \
 #       bench/por-numbers-vs-build.sh BASE_REV [BUILD_DIR]
@@ -84,7 +86,7 @@ for kind in ${KINDS:-weights uniform doubles big-wholes decimals subnormals band
             cases=1000000 vars=20
         fi
         ;;
-    weights | uniform | doubles | big-wholes) target=1.3 ;;
+    weights | uniform | doubles | big-wholes) target=1.3 vars=5 ;;
     subnormals) target=2 ;;
     *) target=3 ;;
     esac

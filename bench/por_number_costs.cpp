@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
     const auto costAt = [&](double fromTop) {
-        return costs[order[std::min(order.size() - 1, static_cast<std::size_t>(fromTop * static_cast<double>(order.size())))]];
+        return costs[order[std::min(order.size() - 1,
+                                    static_cast<std::size_t>(fromTop * static_cast<double>(order.size())))]];
     };
     std::vector<std::size_t> dearest(order.begin(), order.begin() + std::min<std::size_t>(1000, order.size()));
     std::sort(dearest.begin(), dearest.end()); // in the file's order, as a column holds them

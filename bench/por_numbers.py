@@ -115,7 +115,8 @@ def fraction_reading(text):
 
 
 def stored(path):
-    return [float(line) for line in open(path) if line.strip()]
+    """The values of a .txt export, case by case, a case's variables in turn."""
+    return [float(field) for line in open(path) for field in line.split()]
 
 
 def doubles(path, count):

@@ -56,7 +56,8 @@ TEST(NumberKinds, EachNameDrawsItsBandAlike) {
             const double value = StudyWriter::NumberOfKind(kind, seed);
             ASSERT_TRUE(kindCase.InBand(value)) << std::hexfloat << value << " of seed " << seed;
             ASSERT_NE(value, StudyWriter::SysMissing) << "seed " << seed;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(StudyWriter::NumberOfKind(kind, seed)));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(value),
+                      std::bit_cast<std::uint64_t>(StudyWriter::NumberOfKind(kind, seed)));
             negative += std::signbit(value);
         }
         if (kindCase.BothSigns)
