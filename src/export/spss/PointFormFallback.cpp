@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <optional>
 
@@ -13,24 +14,29 @@ namespace KVTstatExport {
 namespace {
 
 // Keeps of Low to High, mantissas of Level digits, those whose point
-// forms, as readers that add up the fraction take them before their
-// power of 30, can lie in Range: that reading, a double of 1 to 30, is
-// within 2^-48 of the mantissa over 30^(Level - 1) (half a unit in its
-// last place, 2^-49 at most, and the steps of the fraction, each exact
-// but for its rounding, below 2^-50 together).
+// forms, as readers that add up the fraction take them before their power of
+// 30, can lie in Range. That reading, a double of 1 to 30, is the first digit
+// plus the fraction after it, rounded (by half a unit in the last place of
+// the reading at most), the fraction added up in doubles digit by digit,
+// each over an exact power of 30 (its steps, of up to 13 digits, off by
+// 6.5 x 2^-53 together at most), so that it lies within that of the mantissa
+// over 30^(Level - 1).
 void PointFormsReading(const TProductRange& range, int level, TUint128& low, TUint128& high) {
-    // In units of 2^-52, in which doubles of 1 and above are whole.
-    constexpr double Unit = 0x1p52;
-    constexpr TUint128 Margin = 16;
     if (range.High < 1 || range.Low >= 30) {
         low = high + 1;
         return;
     }
+    // In units of 2^-52, in which doubles of 1 and above are whole: the
+    // fraction's steps 3.25 at most, half the last place of a reading below
+    // 2^(K + 1) 2^(K - 1).
+    constexpr double Unit = 0x1p52;
+    const auto lowest = static_cast<std::uint64_t>(std::max(range.Low, 1.0) * Unit);
+    const auto highest = static_cast<std::uint64_t>(range.High * Unit);
+    const int binade = 63 - std::countl_zero(highest) - 52;
+    const TUint128 margin = 4 + (TUint128(1) << binade) / 2 + (binade == 0);
     const TUint128 scale = WholePowerOf30(level - 1);
-    const auto lowest = static_cast<TUint128>(static_cast<std::uint64_t>(std::max(range.Low, 1.0) * Unit));
-    const auto highest = static_cast<TUint128>(static_cast<std::uint64_t>(range.High * Unit));
-    low = std::max(low, ((lowest - Margin) * scale) >> 52);
-    high = std::min(high, (((highest + Margin) * scale) >> 52) + 1);
+    low = std::max(low, ((lowest - margin) * scale) >> 52);
+    high = std::min(high, (((highest + margin) * scale) >> 52) + 1);
 }
 
 // What the readers that add up the fraction multiply the point forms of a
