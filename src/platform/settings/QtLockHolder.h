@@ -52,19 +52,21 @@ TLockFileIdentity LockFileIdentityOf(const struct stat& info);
 // Its descriptors or its flock show the holder whatever its program file is
 // called now. Any other holder is unseen, and one that holds not as well.
 //
-// What a look keeps, for a lock file (device, inode, time of its last
-// change) and the process it names (ID and start, so that a process that
-// took the ID since is another), only says where the next look reads first:
-// the descriptor that showed the file, and whose flock /proc/locks (which
-// lists every lock of the machine) listed, or that it listed none. The
-// listing is kept while each look finds the flock held, and read again where
-// it named another process; whose a held flock is changes only with a take
-// between two looks, where the one holder let go and another took the flock
-// of the same file (Qt does only to remove the file). So a look costs the
-// same whatever else the holder has open and whatever other locks the
-// machine holds, but the first after its descriptor moved, which reads all
-// of them, and each look at a process that has no descriptor of the file
-// while another holds its flock, which reads all of them to show it.
+// What a look keeps, for a lock file (device, inode, time of its last change)
+// and the process it names (ID and start, so that a process that took the ID
+// since is another), only says where the next look reads first: the
+// descriptor that showed the file, and whose flock /proc/locks (which lists
+// every lock of the machine) listed, or that it listed none. The listing is
+// kept while each look finds the flock held, and read again where it named
+// another process; whose a held flock is changes only with a take between two
+// looks, where the one holder let go and another took the flock of the same
+// file (Qt takes the flock of a lock file that stands only to remove it). So
+// a look costs the same whatever else the holder has open and whatever other
+// locks the machine holds (bench/SettingsLockBench.cpp: 55 to 80 µs beside a
+// holder of few descriptors or of 10,000, of which the take of the flock is 1
+// to 3 µs), but the first after its descriptor moved, which reads all of them
+// (58 ms for 10,000), and each look at a process that has no descriptor of
+// the file while another holds its flock, which reads all of them to show it.
 //
 // The look's take of the flock is shared, so that looks never meet each
 // other, and let go at once: only a take of the file's flock by another
@@ -75,18 +77,18 @@ TLockFileIdentity LockFileIdentityOf(const struct stat& info);
 // does while the file stands, and tries again within its timeout (QSettings
 // waits with none).
 //
-// File systems: the take meets the holder's flock where the file system
-// keeps flocks for this machine. A FUSE file system that keeps flocks in the
-// kernel (one that takes none itself) keeps them per mount: holders through
-// the same mount are met and listed in /proc/locks as on a local disk; a
-// holder through another mount of the same files, or the folder below the
-// mount, holds a flock no look meets: it is judged let go, and given up on
-// after the table's 10 s. One that forwards flocks to its server (bindfs
-// --enable-lock-forwarding, network file systems) forwards the look's take
-// too, which then meets the holder's flock as far as the server keeps it
-// from other takers (a server that grants every flock shows every holder
-// let go); /proc/locks lists no flock there, so that the holder's
-// descriptors or its program tell whose it is.
+// File systems: the take meets the holder's flock where the file system keeps
+// flocks for this machine. A FUSE file system that keeps flocks in the kernel
+// (one that takes none itself) keeps them per mount: holders through the same
+// mount are met and listed in /proc/locks as on a local disk; a holder
+// through another mount of the same files, or the folder below the mount,
+// holds a flock no look meets: it is judged let go, and given up on after the
+// table's 10 s. One that forwards flocks to its server (bindfs
+// --enable-lock-forwarding, clients of network file systems that forward
+// locks) forwards the look's take too, which then meets the holder's flock as
+// far as the server keeps it from other takers (a server that grants every
+// flock shows every holder let go); /proc/locks lists no flock there, so that
+// the holder's descriptors or its program tell whose it is.
 struct TQtLockHolder {
     // The process ID the file names; 0 where it names none.
     std::int64_t Pid = 0;
