@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -382,6 +383,15 @@ void Announce(const std::string& file) {
 // The process ID a holder announced.
 pid_t Announced(const std::string& file) { return static_cast<pid_t>(std::atoi(TTempFolder::Read(file).c_str())); }
 
+// The descriptor at which this process has File open; -1 where none has it.
+int DescriptorOf(const std::string& file) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        if (std::filesystem::read_symlink(entry.path(), error).string() == file)
+            return std::atoi(entry.path().filename().c_str());
+    return -1;
+}
+
 bool WaitForFile(const std::string& file) {
     const TClock::time_point end = TClock::now() + TestBounds::HangBound(std::chrono::seconds(30));
     while (!std::filesystem::exists(file) && TClock::now() < end)
@@ -537,6 +547,64 @@ bool PlayHolder() {
         EXPECT_TRUE(qtLock.tryLock(0));
         Announce(text.substr(second + 1));
         ::pause();
+        return true;
+    }
+    if (task.rfind("qt keep ", 0) == 0) {
+        // "qt keep <how> <ms> <ms>": a program that takes Qt's lock and reads
+        // the settings as Qt's settings class does, with a umask of 022 (a
+        // lock file only its user may write), and then beside its lock:
+        // - "move": after the first time, moves the lock's descriptor to
+        //   11000 (the flock goes with it), holds on the second;
+        // - "reopen": closes the lock's descriptor (letting go of the flock)
+        //   at once, opens the file again after the first time, takes its
+        //   flock again and holds on the second;
+        // - "release": after the first time, closes the lock's descriptor and
+        //   lives on with the lock file left until it is ended.
+        // Then it puts in place what it read with Program/Kept, and lets go.
+        std::istringstream words(task.substr(8));
+        std::string how;
+        long before = 0, after = 0;
+        words >> how >> before >> after;
+        ::umask(022);
+        const std::string file = SettingsFileName(ReaderKey), lockFile = file + ".lock";
+        QLockFile qtLock(QString::fromStdString(lockFile));
+        EXPECT_TRUE(qtLock.tryLock(0));
+        const std::string read = TTempFolder::Read(file);
+        const int fd = DescriptorOf(lockFile);
+        EXPECT_GE(fd, 0) << "the lock's descriptor";
+        if (how == "reopen")
+            ::close(fd);
+        Announce(text.substr(second + 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(before));
+        if (how == "release") {
+            ::close(fd);
+            for (;;)
+                ::pause();
+        }
+        constexpr int moved = 11000;
+        if (how == "move") {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            EXPECT_EQ(::dup2(fd, moved), moved);
+            ::close(fd);
+        } else {
+            const int again = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            if (again != fd) {
+                EXPECT_EQ(::dup2(again, fd), fd);
+                ::close(again);
+            }
+            EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "its flock taken again";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(after));
+        // Qt's lock closes the descriptor it took: the lock's goes back there.
+        if (how == "move") {
+            ::dup2(moved, fd);
+            ::close(moved);
+        }
+        std::ofstream(file + ".kept") << read << "\n[Program]\nKept=1\n";
+        std::filesystem::rename(file + ".kept", file);
         return true;
     }
     if (task == "judge and write") {
@@ -825,10 +893,12 @@ namespace {
 // after a failure, lazily where a process still uses it.
 class TLockForwardingMount {
 public:
-    explicit TLockForwardingMount(const std::string& folder) : MPath(folder + "/mounted") {
+    // OtherUsers: users other than this process's may use it too.
+    explicit TLockForwardingMount(const std::string& folder, bool otherUsers = false) : MPath(folder + "/mounted") {
         std::filesystem::create_directories(folder + "/source");
         std::filesystem::create_directories(MPath);
         const TCommandRun run = RunCommandLine("bindfs --multithreaded --enable-lock-forwarding " +
+                                               std::string(otherUsers ? "-o allow_other " : "") +
                                                ShellQuoted(folder + "/source") + " " + ShellQuoted(MPath));
         struct stat mounted {};
         struct stat parent {};
@@ -938,8 +1008,9 @@ TEST_F(SettingsTest, QtsLockIsHeldByTheProcessThatHasItOpenOrHoldsItsFlockElseRu
 // A holder's descriptor that cannot be asked what file it shows for another
 // cause than its closing (a file system that no longer answers, a process
 // whose descriptors this one may not read) tells nothing, and the flock that
-// /proc/locks lists decides: the holder is still seen. One closed tells that
-// the holder let go.
+// /proc/locks lists decides: the holder is still seen. One closed sends the
+// look to all the holder's descriptors: where each says it is closed, the
+// holder has no descriptor of the file and holds not, though its flock is held.
 TEST_F(SettingsTest, AHoldersDescriptorThatCannotBeAskedLeavesTheVerdictToItsFlock) {
     if (PlayHolder())
         return;
@@ -1066,10 +1137,11 @@ TEST_F(SettingsTest, OnAFileSystemThatForwardsLocksAStoppedProgramIsGivenUpOnAsS
 
 // A program with 10,000 files, sockets or pipes open before it takes Qt's
 // lock: its descriptors are read once for the lock file and the process, and
-// each later look reads just the one that showed the file, whether the
-// program runs or stands stopped, so that a look costs the same as beside a
-// holder of few (bench/SettingsLockBench.cpp times it). Killed, it is no
-// holder, though its lock file stays.
+// each later look reads just the one that showed the file while it shows it
+// (a test below has one moved), whether the program runs or stands stopped,
+// so that a look costs the same as beside a holder of few
+// (bench/SettingsLockBench.cpp times it). Killed, it is no holder, though its
+// lock file stays.
 TEST_F(SettingsTest, AProgramWithManyFilesOpenIsJudgedByTheOneDescriptorThatShowsItsLockFile) {
     if (PlayHolder())
         return;
@@ -1206,6 +1278,161 @@ TEST_F(SettingsTest, AnotherUsersProgramIsSeenByItsFlockWaitedForAndToldStopped)
         for (const char* name : {"/held", "/judged"})
             std::filesystem::remove(folder + name);
         std::filesystem::remove(file + ".lock");
+    }
+}
+
+namespace {
+
+// A holder of Qt's lock beside a reader that writes, each a process of its
+// own: what the holder does, as whom they run and where, and what comes of it.
+struct TQtHolderCase {
+    // The holder's task (see PlayHolder).
+    const char* Task;
+    enum TOutcome {
+        // It holds on until it puts its copy in place: the reader waits.
+        Live,
+        // It lets go of the flock and lives on with the file left: the reader
+        // gives it up as unseen, after the table's 10 s.
+        LetGo,
+        // It stops with the lock: the reader gives it up as stopped, after 3 s.
+        Stopped,
+    } Outcome;
+    // The holder runs as ProgramUser and the reader as ReaderUser, else both as this process's.
+    bool OtherUsers;
+    // On a FUSE file system that forwards locks (bindfs), else on local disk.
+    bool Fuse;
+};
+
+// Plays the case in a folder of that name in a test's temporary folder: the
+// holder takes Qt's lock, then the reader judges it, writes Holder/Beside
+// beside it and MainForm/Left as it ends; what comes of it, as the case's
+// outcome says.
+void PlayHolderCase(const TTempFolder& temp, const std::string& name, const TQtHolderCase& c) {
+    std::optional<TLockForwardingMount> mount;
+    if (c.Fuse) {
+        mount.emplace(temp.Path(name), c.OtherUsers);
+        if (!mount->Mounted())
+            GTEST_SKIP() << mount->Why();
+    }
+    const std::string folder = c.Fuse ? mount->Path() : temp.Path(name);
+    std::filesystem::create_directories(folder + "/config/Dravono");
+    for (const std::string& path : {temp.Path("."), folder, folder + "/config", folder + "/config/Dravono"})
+        ::chmod(path.c_str(), path == temp.Path(".") ? 0755 : 0777);
+    if (const std::string why = c.OtherUsers ? WhyNoOtherUsers(folder) : ""; !why.empty())
+        GTEST_SKIP() << why;
+    const std::string file = folder + "/config/Dravono/Data Reader.ini";
+    std::ofstream(file) << "[MainForm]\nTop=3\n";
+    ::chmod(file.c_str(), 0666);
+    const bool qtSettings = std::string(c.Task) == "qt settings";
+    THolder::User = c.OtherUsers ? ProgramUser : 0;
+    // Three writes of 6 s: it holds Qt's lock 12 s or more after the reader comes.
+    if (qtSettings)
+        THolder::MoreVariables = {"LD_PRELOAD=" DRAVONO_SLOW_DISK_SHIM, "DRAVONO_SLOW_DISK_MS=6000"};
+    THolder program(folder + "/config", c.Task, folder + "/held", false);
+    THolder::MoreVariables.clear();
+    THolder::User = 0;
+    ASSERT_TRUE(program.Started());
+    if (qtSettings) {
+        const TClock::time_point start = TClock::now();
+        while (QtLockHolderOf(file + ".lock").Pid == 0 && Since(start).count() < TestBounds::HangMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_NE(QtLockHolderOf(file + ".lock").Pid, 0) << "the program took Qt's lock";
+    } else {
+        ASSERT_TRUE(WaitForFile(folder + "/held"));
+    }
+    if (c.Outcome == TQtHolderCase::Stopped) {
+        ASSERT_TRUE(StopsWithin(Announced(folder + "/held"), TestBounds::HangMilliseconds));
+    }
+    THolder::User = c.OtherUsers ? ReaderUser : 0;
+    THolder reader(folder + "/config", "judge and write", folder + "/judged", false);
+    THolder::User = 0;
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(), 0);
+    std::istringstream judged(TTempFolder::Read(folder + "/judged"));
+    std::string seen, state, waited, saved, atEnd;
+    for (std::string* line : {&seen, &state, &waited, &saved, &atEnd})
+        std::getline(judged, *line);
+    SCOPED_TRACE("the reader judged the holder " + seen + ", " + state + ", and waited " + waited + " ms");
+    EXPECT_EQ(saved, "");
+    // What a live holder puts in place is there once it ends.
+    if (c.Outcome == TQtHolderCase::Live) {
+        EXPECT_EQ(program.Wait(), 0);
+    }
+    const TSettingsRead read = ReadSettingsFile(file);
+    EXPECT_EQ(read.Text.Text("MainForm/Top"), "3");
+    EXPECT_EQ(read.Text.Text("Holder/Beside"), "1") << "the reader's entry";
+    const std::string lock = " (it holds \"" + file + ".lock\").";
+    switch (c.Outcome) {
+    case TQtHolderCase::Live:
+        EXPECT_EQ(atEnd, "");
+        EXPECT_EQ(read.Text.Text("Program/Kept"), "1") << "the holder's own key";
+        EXPECT_EQ(read.Text.Text("MainForm/Left"), "9");
+        break;
+    case TQtHolderCase::LetGo:
+        // A waiter that took it for a running holder waits the 60 s whole.
+        EXPECT_LT(std::atol(waited.c_str()), TSettingsLock::WaitMilliseconds / 2);
+        EXPECT_EQ(atEnd, "Another program is still writing the settings" + lock);
+        break;
+    case TQtHolderCase::Stopped:
+        EXPECT_EQ(state, "stopped");
+        EXPECT_GE(std::atol(waited.c_str()), TSettingsLock::StoppedMilliseconds);
+        EXPECT_LT(std::atol(waited.c_str()), TSettingsLock::ProgramUnseenMilliseconds);
+        EXPECT_EQ(atEnd, "Another program stopped while it was writing the settings" + lock);
+        break;
+    }
+}
+
+} // namespace
+
+// Each look at the holder of Qt's lock judges "holds" or "let go" by what it
+// reads then (the lock file's flock), and what it kept of the holder (which
+// descriptor showed the file, whose flock /proc/locks listed) only says
+// where to look. Each holder below takes 10 s or more after the reader's
+// first look, beyond the 10 s that a holder judged let go is waited for.
+//
+// A holder that moves its lock's descriptor 2 s after its take (to 11000,
+// the flock going with it) and then holds 12 s is found there: the reader
+// waits, and neither its entry nor the holder's own key is lost.
+TEST_F(SettingsTest, AHolderThatMovesItsLockDescriptorIsFoundAgainAndLosesNothing) {
+    if (PlayHolder())
+        return;
+    PlayHolderCase(MFolder, "shared", {"qt keep move 2000 12000", TQtHolderCase::Live, false, false});
+}
+
+// A holder that closes its lock's descriptor right after its take, and 3 s
+// later opens the same file, takes its flock again and holds 10 s, is seen
+// again once it does: judged let go for those 3 s, never given up on.
+TEST_F(SettingsTest, AHolderThatLetsGoAndTakesTheSameFlockAgainIsSeenAgainAndLosesNothing) {
+    if (PlayHolder())
+        return;
+    PlayHolderCase(MFolder, "shared", {"qt keep reopen 3000 10000", TQtHolderCase::Live, false, false});
+}
+
+// Another user's holder that lets go of the flock 2 s after its take and
+// lives on with its lock file left, which the reader may not remove (Qt's
+// own removal of a stale lock opens it for writing): given up on after the
+// table's 10 s, not the 60 s of a running one.
+TEST_F(SettingsTest, AnotherUsersHolderThatLetsGoOfItsFlockIsGivenUpOnByTheTable) {
+    if (PlayHolder())
+        return;
+    PlayHolderCase(MFolder, "shared", {"qt keep release 2000 0", TQtHolderCase::LetGo, true, false});
+}
+
+// On a FUSE file system that forwards locks, where /proc/locks lists no
+// flock, another user's program writing through Qt's settings class is seen
+// by its flock and its name as the system shows it (its program file cannot
+// be read): waited for while it writes, losing nothing, and given up on
+// after 3 s once stopped, and named stopped.
+TEST_F(SettingsTest, AnotherUsersProgramOnAFileSystemThatForwardsLocksIsWaitedForOrToldStopped) {
+    if (PlayHolder())
+        return;
+    int round = 0;
+    for (const TQtHolderCase& c : {TQtHolderCase{"qt settings", TQtHolderCase::Live, true, true},
+                                   TQtHolderCase{"stop qt", TQtHolderCase::Stopped, true, true}}) {
+        SCOPED_TRACE(c.Task);
+        PlayHolderCase(MFolder, "fuse-" + std::to_string(++round), c);
+        if (::testing::Test::IsSkipped())
+            return;
     }
 }
 

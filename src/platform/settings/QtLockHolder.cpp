@@ -22,6 +22,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,22 @@ pid_t ListedFlockHolder(int fd) {
     return listed;
 }
 
+// Whether anyone holds the flock of the file open at fd, as a take of it
+// that does not wait shows: a shared take, which fails while anyone holds the
+// file's exclusive flock (as Qt's holder does from before it writes its ID
+// into the file until it lets go) and never while another look holds its
+// own; where it succeeds, it is let go at once. "Unknown" where the file
+// system takes no flock.
+enum class TFlock { Held, Free, Unknown };
+
+TFlock FlockOf(int fd) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return TFlock::Free;
+    }
+    return errno == EWOULDBLOCK ? TFlock::Held : TFlock::Unknown;
+}
+
 // A lock file (by device, inode and time of its last change) and the process
 // it names (by ID and start, which tells it from a process that took the ID
 // after it ended).
@@ -209,17 +226,17 @@ struct TNamed {
     bool operator==(const TNamed&) const = default;
 };
 
-// What was found once of a lock file and the process it names, and holds
-// while both stay the same: where its descriptors show the file (a look then
-// reads that one descriptor, whatever else the process has open), and who
-// holds the file's flock as /proc/locks lists it (which lists every lock of
-// the machine). Neither changes but with a new take, which writes a new file
-// (Qt opens its lock file and takes the flock before it writes its ID there),
-// or when the holder ends.
+// What looks found of a lock file and the process it names, which only says
+// where the next look reads first, never what it finds there: the descriptor
+// at which the process last showed the file open for writing, and whose
+// flock /proc/locks (which lists every lock of the machine) last listed, 0
+// for none (a file system that forwards its locks to its server). A look
+// whose take of the flock succeeds, or fails for another cause than a
+// holder, forgets the listing.
 struct TFound {
     TNamed Named;
-    std::optional<THeldAt> HeldAt;
-    std::optional<pid_t> FlockHolder;
+    int Descriptor = -1;
+    std::optional<pid_t> Listed;
 };
 
 class TFoundOnce {
@@ -227,7 +244,7 @@ public:
     // What was found of Named; nothing where the last look saw another file or process.
     TFound Of(const TNamed& named) {
         const std::lock_guard<std::mutex> guard(MLock);
-        return MFound.Named == named ? MFound : TFound{named, std::nullopt, std::nullopt};
+        return MFound.Named == named ? MFound : TFound{named, -1, std::nullopt};
     }
     void Keep(const TFound& found) {
         const std::lock_guard<std::mutex> guard(MLock);
@@ -241,41 +258,61 @@ private:
 
 TFoundOnce FoundOnce;
 
+// Whether the process Named holds Qt's lock, from what this look reads:
+// the file's flock decides whether anyone holds it; its descriptors, else
+// /proc/locks, tell whether that is the process (None: neither can tell).
 TProof ProofOf(int fd, const struct stat& file, const TNamed& named, const std::string& name) {
     TFound found = FoundOnce.Of(named);
+    const TFlock probe = FlockOf(fd);
+    if (probe != TFlock::Held)
+        found.Listed.reset();
+    if (probe == TFlock::Free) {
+        FoundOnce.Keep(found);
+        return TProof::HoldsNot;
+    }
     if (DescriptorsRead) {
-        if (!found.HeldAt) {
-            found.HeldAt = FindHeldAt(named.Pid, file, name);
+        // First the descriptor that showed the file last; where it shows it
+        // no longer (closed, moved, another file) or none did, all of them.
+        TProof proof = TProof::HoldsNot;
+        if (found.Descriptor >= 0 &&
+            (proof = HasOpenAt(named.Pid, std::to_string(found.Descriptor).c_str(), file)) == TProof::Holds)
+            return proof;
+        if (proof == TProof::HoldsNot) {
+            const THeldAt held = FindHeldAt(named.Pid, file, name);
+            found.Descriptor = held.Proof == TProof::Holds ? held.Descriptor : -1;
             FoundOnce.Keep(found);
-            if (found.HeldAt->Proof != TProof::None)
-                return found.HeldAt->Proof;
-        } else if (found.HeldAt->Proof == TProof::HoldsNot) {
-            return TProof::HoldsNot;
-        } else if (found.HeldAt->Proof == TProof::Holds) {
-            // Qt's holder keeps that descriptor until it lets go: closed, or
-            // showing another file, it lets go.
-            const TProof proof = HasOpenAt(named.Pid, std::to_string(found.HeldAt->Descriptor).c_str(), file);
-            if (proof != TProof::None)
-                return proof;
+            if (held.Proof != TProof::None)
+                return held.Proof;
         }
     }
-    if (!found.FlockHolder) {
-        found.FlockHolder = ListedFlockHolder(fd);
+    // Whose flock it is changes while the flock stays held only with a take
+    // between two looks, after the holder let go (Qt takes the flock of a
+    // lock file that stands only to remove it): a listing of the process the
+    // file names, or of none, holds while each look finds the flock held; one
+    // of another process is read again.
+    if (!found.Listed || (*found.Listed != 0 && *found.Listed != named.Pid)) {
+        found.Listed = ListedFlockHolder(fd);
         FoundOnce.Keep(found);
     }
-    if (*found.FlockHolder == 0)
+    if (*found.Listed == 0)
         return TProof::None;
-    return *found.FlockHolder == named.Pid ? TProof::Holds : TProof::HoldsNot;
+    return *found.Listed == named.Pid ? TProof::Holds : TProof::HoldsNot;
 }
 
-// Whether Pid runs the program a lock file names, as Qt judges it: a program
-// whose file was replaced (a package upgrade) or removed since it started
-// still counts.
-bool RunsProgram(pid_t pid, std::string_view program) {
+// Whether Pid runs the program a lock file names, as Qt judges it: by the
+// file it runs (one replaced or removed since it started still counts), or,
+// where that may not be read (another user's process), by the name the system
+// gave the process when it started its program (the first 15 bytes of the
+// name of the file it started), which anyone may read.
+bool RunsProgram(pid_t pid, std::string_view program, const std::string& processName) {
+    const std::string named = std::filesystem::path(std::string(program)).filename().string();
     std::error_code error;
     const std::string running = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
-    return !error && std::filesystem::path(std::string(WithoutDeletedMark(running))).filename() ==
-                         std::filesystem::path(std::string(program)).filename();
+    if (!error)
+        return std::filesystem::path(std::string(WithoutDeletedMark(running))).filename().string() == named;
+    constexpr std::size_t ProcessNameBytes = 15;
+    return (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) &&
+           !processName.empty() && processName == named.substr(0, ProcessNameBytes);
 }
 
 } // namespace
@@ -332,7 +369,7 @@ TQtLockHolder QtLockHolderOf(const std::string& lockFile) {
         return holder;
     const TNamed named{LockFileIdentityOf(file), process, stat.Start};
     const TProof proof = ProofOf(fd, file, named, std::filesystem::path(lockFile).filename().string());
-    if (proof == TProof::HoldsNot || (proof == TProof::None && !RunsProgram(process, name)))
+    if (proof == TProof::HoldsNot || (proof == TProof::None && !RunsProgram(process, name, stat.Name)))
         return holder;
     holder.Seen = true;
     holder.Stopped = stat.State == TProcessState::Stopped;

@@ -184,11 +184,12 @@ TProcessStat ProcessStatOf(pid_t pid) {
     std::string_view text(buffer, static_cast<std::size_t>(length));
     // The fields follow the command name, which stands in parentheses: the
     // state (the third field) first, the start (the 22nd) 19 fields later.
-    const std::size_t close = text.rfind(')');
-    if (close == std::string_view::npos || close + 2 >= text.size())
+    const std::size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close + 2 >= text.size())
         return {};
-    text.remove_prefix(close + 2);
     TProcessStat stat;
+    stat.Name = text.substr(open + 1, close - open - 1);
+    text.remove_prefix(close + 2);
     stat.State = text[0] == 'T' || text[0] == 't' ? TProcessState::Stopped : TProcessState::Running;
     for (int field = 3; field < 22 && !text.empty(); ++field)
         text.remove_prefix(std::min(text.find(' '), text.size() - 1) + 1);

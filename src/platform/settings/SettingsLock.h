@@ -30,19 +30,24 @@ struct TSettingsFileName {
 // is seen only where /proc is this PID namespace's own (ProcessesVisible) and
 // the holder's ID holds in this namespace on this boot; Qt's lock is held by
 // the process at the ID its file names, of the host, machine and boot it
-// names, where that process has the lock file open for writing, or, where its
-// descriptors cannot be read, holds the file's flock as /proc/locks shows it
-// (whatever its program file is called now), or, where /proc/locks lists no
-// flock of the file (a FUSE file system that forwards locks), runs the
-// program the file names as Qt judges it (QtLockHolder.h); else its holder is
-// unseen: a program in a PID namespace of its own names an ID that may be
-// another process's here. A process's PID namespace is judged by its status,
-// which any user may read, so that another user's program is seen by its
-// flock. What the holder's descriptors and /proc/locks show is found once for
-// a lock file and the process it names, by its ID and start (a process that
-// took the ID since is another), and a later look reads only the descriptor
-// that showed the file: a look costs the same however many files the holder
-// has open, and the bounds below hold beside any holder.
+// names, while the file's flock is held, as a take of it that does not wait
+// (let go at once) shows at each look, and that process is the one that
+// holds it: it has the lock file open for writing, or, where its descriptors
+// cannot be read, holds the flock as /proc/locks shows it (whatever its
+// program file is called now), or, where /proc/locks lists no flock of the
+// file (a FUSE file system that forwards locks), runs the program the file
+// names as Qt judges it, or as the name the system gave it shows where its
+// program file may not be read (QtLockHolder.h); else its holder is unseen:
+// a program in a PID namespace of its own names an ID that may be another
+// process's here, and one whose flock a look finds let go holds not. A
+// process's PID namespace is judged by its status, which any user may read,
+// so that another user's program is seen by its flock. Each look judges by
+// what it reads then; what it keeps of a lock file and the process it names
+// (by its ID and start: a process that took the ID since is another) only
+// says where the next one reads first (the descriptor that showed the file,
+// whose flock /proc/locks listed), so that a look costs the same however
+// many files the holder has open, and the bounds below hold beside any
+// holder.
 //
 // | holder, as a waiter sees it           | an ordinary write waits | a write at the end waits | named at the end |
 // |---------------------------------------|-------------------------|--------------------------|------------------|
@@ -277,11 +282,14 @@ bool InThisPidNamespace(pid_t pid);
 // shows it: none (there is no such process, or /proc does not show this
 // namespace's processes), running, or stopped (state T or t); and when it
 // started (in clock ticks since the boot), which tells it from a process
-// that took its ID after it ended.
+// that took its ID after it ended; and the name the system gave it when it
+// started its program (the first 15 bytes of the program file's name),
+// which any user may read.
 enum class TProcessState { None, Running, Stopped };
 struct TProcessStat {
     TProcessState State = TProcessState::None;
     std::uint64_t Start = 0;
+    std::string Name;
 };
 TProcessStat ProcessStatOf(pid_t pid);
 inline TProcessState ProcessStateOf(pid_t pid) { return ProcessStatOf(pid).State; }
