@@ -75,7 +75,7 @@ TForm PointFormFallback(const TLevels& levels) {
         TUint128 low = range.Low, high = range.High;
         if (low > high)
             continue;
-        // Point forms of as many digits as the level read times 30^MTop,
+        // Point forms of as many digits as the level read times 30^Top,
         // of one fewer or more times 30 to one less or more: where no
         // double times these powers is the value, none is read back.
         const std::size_t lowest = lengths.IndexOf(std::max<TUint128>(low, 1)), highest = lengths.IndexOf(high);
@@ -88,7 +88,7 @@ TForm PointFormFallback(const TLevels& levels) {
         if (!reachable)
             continue;
         // Point forms of Level digits read as their digits over
-        // 30^(Level - 1), times 30^MTop.
+        // 30^(Level - 1), times 30^Top.
         if (level > 0 && lowest == 1 && highest == 1) {
             if (reach[1]->Known)
                 PointFormsReading(*reach[1], level, low, high);
@@ -97,7 +97,8 @@ TForm PointFormFallback(const TLevels& levels) {
             if (low > high)
                 continue;
         }
-        // Only the mantissas within the window of the nearest are tried.
+        // Only the mantissas within the window of the nearest are tried:
+        // where none of those kept lies there, no readings are drawn up.
         if (low > range.Nearest + Window || high + Window < range.Nearest)
             continue;
         TNeighbourReadings readings(range.Nearest);

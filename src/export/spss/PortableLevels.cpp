@@ -121,8 +121,8 @@ TLengths TLevels::LengthsAt(int level) const {
     const int exponent = ExponentAt(level);
     for (std::size_t i = 0; i < 3; ++i) {
         const int count = level - 1 + static_cast<int>(i);
-        lengths.Plain[i] = count + ExponentLength(exponent);
-        lengths.Point[i] = count + (count > 1) + ExponentLength(exponent + count - 1);
+        lengths.Plain[i] = PlainLength(count, exponent);
+        lengths.Point[i] = PointLength(count, exponent);
     }
     return lengths;
 }

@@ -17,6 +17,13 @@ inline int ExponentLength(int exponent) {
     return magnitude == 0 ? 0 : magnitude < 30 ? 2 : 3;
 }
 
+// The length of the text of a mantissa of Count digits times 30^Exponent:
+// its digits as they stand, then the exponent; or in the point form, one
+// digit, the point where more follow, the others and the exponent moved by
+// them.
+inline int PlainLength(int count, int exponent) { return count + ExponentLength(exponent); }
+inline int PointLength(int count, int exponent) { return count + (count > 1) + ExponentLength(exponent + count - 1); }
+
 // Text written into a buffer of PortableNumberSize characters.
 class TText {
 public:

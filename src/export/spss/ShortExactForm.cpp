@@ -23,17 +23,17 @@ bool ShortExactForm(double value, TForm& form) {
     if (most == 0)
         return false;
     // Value * 30^Most = Mantissa * 15^Most / 2^Shift, below 2^77.
-    const TUint128 scaled = TUint128(mantissa) * static_cast<std::uint64_t>(WholePowerOf30(most) >> most);
+    const TUint128 fifteens = WholePowerOf30(most) >> most;
+    const TUint128 scaled = mantissa * fifteens;
     const int shift = -(twos + most);
     TUint128 nearest = (scaled + (TUint128(1) << (shift - 1))) >> shift;
     // Nearest * 30^-Most rounds to the value where it lies within half the
     // step below or above it, in units of 2^-Shift times 15^Most / 2 (the
     // step below a power of 2 is half as long); 15^Most being odd, no tie.
-    const TUint128 unit = static_cast<std::uint64_t>(WholePowerOf30(most) >> most);
     const TUint128 at = nearest << shift;
     const bool below = at < scaled;
     const TUint128 distance = below ? scaled - at : at - scaled;
-    if (nearest == 0 || (below && mantissa == std::uint64_t(1) << 52 ? 4 * distance : 2 * distance) >= unit)
+    if (nearest == 0 || (below && mantissa == std::uint64_t(1) << 52 ? 4 * distance : 2 * distance) >= fifteens)
         return false;
     int places = most;
     for (; nearest % 30 == 0 && places > 0; nearest /= 30)
@@ -42,13 +42,13 @@ bool ShortExactForm(double value, TForm& form) {
         return false;
     for (; places <= most; ++places, nearest *= 30) {
         const int exponent = -places;
-        const auto digits = static_cast<double>(static_cast<std::uint64_t>(nearest));
-        if (digits * PowerOf30(exponent) != value)
+        // Below 2^53 (the value is below 2^(Twos + 53) and 2^Twos * 30^Most
+        // below 1), the digits added up are the mantissa itself.
+        if (!TDigitsReading(exponent, value).ReadsBack(static_cast<double>(static_cast<std::uint64_t>(nearest))))
             continue;
         std::uint8_t figures[PortableDigitsRoom];
         const int count = DigitsOf(nearest, figures);
-        const int plain = count + ExponentLength(exponent);
-        const int point = count + (count > 1) + ExponentLength(exponent + count - 1);
+        const int plain = PlainLength(count, exponent), point = PointLength(count, exponent);
         if (point < plain) {
             TNeighbourReadings readings(nearest);
             if (Times30To(readings.PointForm(0, readings.LastDigit()), exponent + count - 1) == value) {
